@@ -1,0 +1,120 @@
+#include "app/game_app.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <random>
+
+#include "app/paths.hpp"
+#include "platform/device.hpp"
+#include "platform/headless/null_audio.hpp"
+#include "platform/log.hpp"
+#include "platform/runner.hpp"
+#include "platform/sdl/sdl_backend.hpp"
+#include "platform/store/sqlite_store.hpp"
+#include "scenes/scenes.hpp"
+
+namespace ff {
+
+namespace {
+struct GameOptions {
+  std::string data, profile, scene = scenes::kStartScene, screenshot, script;
+  bool headless = false;
+  double seconds = -1;
+  std::uint64_t seed = 0;
+  bool seedGiven = false;
+  std::string language, country, deviceId, model, os, separator;
+  int screenWidth = 0, screenHeight = 0;
+  int windowHeight = 960;
+  bool fullscreen = false;
+};
+
+bool scriptTakesScreenshots(const std::vector<ScriptAction>& script) {
+  for (const auto& a : script)
+    if (a.kind == ScriptAction::Kind::Screenshot) return true;
+  return false;
+}
+}  // namespace
+
+int gameMain(int argc, char** argv) {
+  CLI::App app{"Fivefold: five heroes, endless waves."};
+  GameOptions o;
+  app.add_option("--data", o.data, "Data folder (default: the installed data, else ./data)");
+  app.add_option("--profile", o.profile, "Profile folder holding the saves (default: $XDG_DATA_HOME/fivefold)");
+  app.add_option("--scene", o.scene, "Start scene");
+  app.add_flag("--headless", o.headless, "No window and no audio; fixed 1/60 s steps as fast as possible");
+  app.add_option("--seconds", o.seconds, "Quit after this many seconds of real time since start")->check(CLI::NonNegativeNumber);
+  app.add_option("--screenshot", o.screenshot, "Render the last frame to this PNG (needs no display)");
+  app.add_option("--script", o.script, "Play a script of timed taps, keys and screenshots");
+  app.add_option("--seed", o.seed, "Seed of the game's random source, for a replayable run");
+  app.add_option("--device-language", o.language, "Device language name (English, Korean, Japanese, ...)");
+  app.add_option("--country", o.country, "Mobile network country code (empty: no network)");
+  app.add_option("--device-id", o.deviceId, "Unique device identifier");
+  app.add_option("--device-model", o.model, "Device model name");
+  app.add_option("--device-os", o.os, "Operating-system description");
+  app.add_option("--screen-width", o.screenWidth, "Screen width the game is told");
+  app.add_option("--screen-height", o.screenHeight, "Screen height the game is told");
+  app.add_option("--group-separator", o.separator, "Thousands separator of the device");
+  app.add_option("--window-height", o.windowHeight, "Initial window height in pixels")->check(CLI::Range(200, 8000));
+  app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
+  app.set_version_flag("--version", std::string("fivefold ") + FIVEFOLD_VERSION);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  o.seedGiven = app.count("--seed") > 0;
+
+  try {
+    const auto dataDir = resolveDataDir(o.data);
+    const auto profileDir = resolveProfileDir(o.profile);
+    RunOptions run;
+    run.seconds = o.seconds;
+    run.screenshot = o.screenshot;
+    if (!o.script.empty()) run.script = loadScript(o.script);
+    const bool wantsPictures = !o.screenshot.empty() || scriptTakesScreenshots(run.script);
+
+    std::unique_ptr<Frontend> frontend;
+    std::unique_ptr<AudioPlayer> audio;
+    if (!o.headless && sdl::displayAvailable()) {
+      frontend = sdl::makeWindowFrontend(dataDir, {"Fivefold", o.windowHeight, o.fullscreen});
+      audio = sdl::makeAudio(dataDir);
+    } else if (o.headless || wantsPictures) {
+      frontend = std::make_unique<HeadlessFrontend>(wantsPictures ? sdl::makeOffscreenRenderer(dataDir) : nullptr);
+      audio = std::make_unique<NullAudio>();
+    } else {
+      log::error("no display to open a window on; use --headless, or --screenshot FILE to render without one");
+      return 2;
+    }
+
+    SqliteStore store(storeFile(profileDir));
+    DeviceInfo device = detectDevice(profileDir);
+    if (!o.language.empty()) device.language = o.language;
+    if (app.count("--country")) device.countryCode = o.country;
+    if (!o.deviceId.empty()) device.uniqueId = o.deviceId;
+    if (!o.model.empty()) device.model = o.model;
+    if (!o.os.empty()) device.os = o.os;
+    if (o.screenWidth > 0) device.screenWidth = o.screenWidth;
+    if (o.screenHeight > 0) device.screenHeight = o.screenHeight;
+    if (app.count("--group-separator")) device.groupSeparator = o.separator;
+
+    Engine::Config config;
+    config.prefs = &store;
+    config.audio = audio.get();
+    config.device = device;
+    config.dataDir = dataDir.string();
+    config.seed = o.seedGiven ? o.seed : std::random_device{}();
+    Engine engine(std::move(config));
+    log::info("seed ", engine.random().seed(), " (replay with --seed ", engine.random().seed(), ")");
+    scenes::registerAll();
+    engine.loadScene(o.scene);
+    return runFrames(engine, *frontend, run);
+  } catch (const std::exception& e) {
+    log::error(e.what());
+    return 1;
+  }
+}
+
+}  // namespace ff

@@ -1,0 +1,3 @@
+#include "app/tool.hpp"
+
+int main(int argc, char** argv) { return ff::toolMain(argc, argv); }

@@ -1,0 +1,630 @@
+#include "platform/engine.hpp"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "platform/draw.hpp"
+#include "platform/log.hpp"
+#include "platform/widgets.hpp"
+
+namespace ff {
+
+namespace {
+Engine* g_current = nullptr;
+
+std::map<std::string, SceneSetup, std::less<>>& sceneTable() {
+  static std::map<std::string, SceneSetup, std::less<>> table;
+  return table;
+}
+std::set<std::string, std::less<>>& operationNames() {
+  static std::set<std::string, std::less<>> names;
+  return names;
+}
+
+// Scene setups and template copies build whole trees before anything in them wakes up,
+// so that fields set after add<T>() are in place when awake() runs.
+struct BatchScope {
+  explicit BatchScope(int& depth) : depth_(depth) { ++depth_; }
+  ~BatchScope() { --depth_; }
+  int& depth_;
+};
+
+constexpr double kTimeEpsilon = 1e-9;
+constexpr double kDoubleClickSeconds = 0.35;
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Component
+
+bool Component::activeAndEnabled() const {
+  return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (engine_ && engine_->batchDepth_ == 0) engine_->announce(*object_);
+}
+
+void Component::startRoutine(Routine routine) {
+  auto h = routine.release();
+  if (!h) return;
+  if (!activeAndEnabled()) {
+    h.destroy();
+    log::warn("a routine was started on the hidden object \"", object_->name, "\"; it does not run");
+    return;
+  }
+  engine_->addRoutine(*this, h);
+}
+
+void Component::stopRoutines() { engine_->stopRoutines(*this); }
+
+// ---------------------------------------------------------------------------------------------
+// Object
+
+bool Object::activeInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->active_ || o->destroyed_) return false;
+  return true;
+}
+
+void Object::setActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  engine_->announce(*this);
+}
+
+void Object::setParent(Object* parent) {
+  if (parent == parent_) return;
+  auto& from = parent_ ? parent_->children_ : engine_->roots_;
+  from.erase(std::remove(from.begin(), from.end(), this), from.end());
+  parent_ = parent;
+  (parent_ ? parent_->children_ : engine_->roots_).push_back(this);
+  if (parent_) layer = parent_->layer;
+  engine_->announce(*this);
+}
+
+Object* Object::find(std::string_view path) const {
+  const Object* at = this;
+  while (!path.empty() && at) {
+    const auto slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Object* next = nullptr;
+    for (const Object* c : at->children_)
+      if (!c->destroyed_ && c->name == part) {
+        next = c;
+        break;
+      }
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Object*>(at);
+}
+
+std::string Object::path() const {
+  std::string p = name;
+  for (const Object* o = parent_; o; o = o->parent_) p = o->name + "/" + p;
+  return p;
+}
+
+Vec2 Object::worldPosition() const {
+  if (!parent_) return position;
+  return parent_->worldPosition() + position * parent_->worldScale();
+}
+
+Vec2 Object::worldScale() const { return parent_ ? parent_->worldScale() * scale : scale; }
+
+float Object::worldAlpha() const { return parent_ ? parent_->worldAlpha() * alpha : alpha; }
+
+void Object::setWorldPosition(Vec2 p) {
+  if (!parent_) {
+    position = p;
+    return;
+  }
+  const Vec2 base = parent_->worldPosition();
+  const Vec2 s = parent_->worldScale();
+  position = {s.x != 0 ? (p.x - base.x) / s.x : 0, s.y != 0 ? (p.y - base.y) / s.y : 0};
+}
+
+void Object::attach(std::unique_ptr<Component> c) {
+  Component& ref = *c;
+  ref.object_ = this;
+  ref.engine_ = engine_;
+  components_.push_back(std::move(c));
+  engine_->componentAttached(ref);
+}
+
+int Object::send(std::string_view op, const OpArg& arg, bool includeChildren) {
+  int answered = 0;
+  // Indexes, not iterators: an operation may add components.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (c.destroyed_ || !c.enabled_) continue;
+    for (const OpEntry& e : c.ops()) {
+      if (e.name != op) continue;
+      if (e.kind != ArgKind::None && e.kind != kindOf(arg)) {
+        log::warn("operation ", op, " on \"", path(), "\" was sent the wrong kind of argument; ignored");
+        continue;
+      }
+      e.call(c, arg);
+      ++answered;
+    }
+  }
+  if (includeChildren) {
+    const auto kids = children_;  // an operation may reparent or destroy
+    for (Object* ch : kids)
+      if (!ch->destroyed_) answered += ch->send(op, arg, true);
+  }
+  return answered;
+}
+
+void Object::destroy() {
+  if (destroyed_) return;
+  // Hide first so components hear onDisable and routines end, then mark the whole subtree.
+  std::vector<Object*> stack{this};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    o->destroyed_ = true;
+    for (Object* ch : o->children_) stack.push_back(ch);
+  }
+  engine_->announce(*this);
+  engine_->destroyPending_ = true;
+  if (!engine_->inFrame_) engine_->endOfFrame();
+}
+
+Object* ObjectRef::get() const { return id_ && Engine::exists() ? Engine::current().byId(id_) : nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+// Engine: construction, scenes, objects
+
+Engine::Engine(Config config) : config_(std::move(config)), random_(config_.seed), drawList_(std::make_unique<DrawList>()) {
+  if (!config_.prefs || !config_.audio) throw std::invalid_argument("the engine needs a preference store and an audio player");
+  g_current = this;
+}
+
+Engine::~Engine() {
+  // Components may still reach the engine while they are torn down.
+  for (auto& s : routines_)
+    if (s.handle) s.handle.destroy();
+  routines_.clear();
+  for (Object* r : std::vector<Object*>(roots_)) r->destroyed_ = true;
+  for (auto& o : objects_)
+    for (auto& c : o->components_) {
+      if (!c->destroyed_) c->onDestroy();
+      c->destroyed_ = true;
+    }
+  components_.clear();
+  objects_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::current() {
+  if (!g_current) throw std::logic_error("no engine is running");
+  return *g_current;
+}
+bool Engine::exists() { return g_current != nullptr; }
+
+void Engine::registerScene(std::string name, SceneSetup setup) { sceneTable()[std::move(name)] = setup; }
+bool Engine::hasScene(std::string_view name) { return sceneTable().find(name) != sceneTable().end(); }
+std::vector<std::string> Engine::sceneNames() {
+  std::vector<std::string> out;
+  for (auto& [n, _] : sceneTable()) out.push_back(n);
+  return out;
+}
+
+void Engine::loadScene(std::string_view name) {
+  if (!hasScene(name)) throw std::invalid_argument("unknown scene \"" + std::string(name) + "\"");
+  pendingScene_ = std::string(name);
+  if (!inFrame_ && !loadingScene_) endOfFrame();
+}
+
+void Engine::performSceneLoad(const std::string& name) {
+  // A load asked for while this one runs (a setup or an awake that moves on at once) waits
+  // for it to finish; endOfFrame() then takes it.
+  loadingScene_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{loadingScene_};
+  const bool wasInFrame = std::exchange(inFrame_, true);  // destroy() must not end the frame itself
+  for (Object* r : std::vector<Object*>(roots_))
+    if (!r->keepAlive_ && !r->destroyed_) r->destroy();
+  destroyPending_ = true;
+  endOfFrame();
+  inFrame_ = wasInFrame;
+  sceneName_ = name;
+  {
+    BatchScope batch(batchDepth_);
+    sceneTable().find(name)->second(*this);
+  }
+  flushAwake();
+}
+
+Object& Engine::newObject(std::string name, Object* parent, Layer layer) {
+  auto o = std::unique_ptr<Object>(new Object(*this, nextId_++));
+  Object& ref = *o;
+  ref.name = std::move(name);
+  ref.layer = parent ? parent->layer : layer;
+  ref.parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(&ref);
+  byId_[ref.id_] = &ref;
+  objects_.push_back(std::move(o));
+  return ref;
+}
+
+Object& Engine::create(std::string name, Object* parent) { return newObject(std::move(name), parent, Layer::World); }
+Object& Engine::createUI(std::string name, Object* parent) { return newObject(std::move(name), parent, Layer::UI); }
+
+Object& Engine::instantiate(const Template& tmpl, Vec2 localPosition, Object* parent, std::string name) {
+  Object* made = nullptr;
+  {
+    BatchScope batch(batchDepth_);
+    made = &newObject(std::move(name), parent, Layer::World);
+    made->position = localPosition;
+    if (tmpl) tmpl(*made);
+  }
+  if (batchDepth_ == 0) flushAwake();
+  return *made;
+}
+
+Object* Engine::find(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  Object* start = nullptr;
+  for (Object* r : roots_)
+    if (!r->destroyed_ && r->name == first) {
+      start = r;
+      break;
+    }
+  if (!start) {
+    // Not a root: the first object of that name anywhere, in creation order.
+    for (auto& o : objects_)
+      if (!o->destroyed_ && o->name == first) {
+        start = o.get();
+        break;
+      }
+  }
+  if (!start) return nullptr;
+  return rest.empty() ? start : start->find(rest);
+}
+
+Object* Engine::byId(ObjectId id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() || it->second->destroyed_ ? nullptr : it->second;
+}
+
+bool Engine::knownOperation(std::string_view name) { return operationNames().count(name) != 0; }
+void Engine::noteOperation(std::string_view name) {
+  if (!knownOperation(name)) operationNames().emplace(name);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void Engine::componentAttached(Component& c) {
+  components_.push_back(&c);
+  if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.push_back(col);
+  for (const OpEntry& e : c.ops()) noteOperation(e.name);
+  pendingAwake_.push_back(&c);
+  if (batchDepth_ == 0) flushAwake();
+}
+
+void Engine::flushAwake() {
+  // Awaking may add components; take them in the same pass.
+  for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
+    Component* c = pendingAwake_[i];
+    if (!c->destroyed_) announce(*c->object_);
+  }
+  pendingAwake_.clear();
+}
+
+// Brings every component at and below o in line with its activity: awake and onEnable when it
+// comes alive, onDisable (and the end of its routines) when it is hidden or destroyed.
+void Engine::announce(Object& root) {
+  if (batchDepth_ > 0) {
+    for (auto& c : root.components_) pendingAwake_.push_back(c.get());
+    for (Object* ch : root.children_) announce(*ch);
+    return;
+  }
+  const bool active = root.activeInHierarchy();
+  for (std::size_t i = 0; i < root.components_.size(); ++i) {
+    Component& c = *root.components_[i];
+    if (active && !c.awoken_ && !c.destroyed_) {
+      c.awoken_ = true;
+      c.awake();
+    }
+    const bool live = active && c.enabled_ && !c.destroyed_ && root.activeInHierarchy();
+    if (live && !c.live_) {
+      c.live_ = true;
+      c.onEnable();
+    } else if (!live && c.live_) {
+      c.live_ = false;
+      c.onDisable();
+      stopRoutines(c);
+    }
+  }
+  const auto kids = root.children_;
+  for (Object* ch : kids) announce(*ch);
+}
+
+void Engine::pause(bool paused) {
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    if (!components_[i]->destroyed_ && components_[i]->awoken_) components_[i]->onPause(paused);
+}
+
+void Engine::quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    if (!components_[i]->destroyed_ && components_[i]->awoken_) components_[i]->onQuit();
+}
+
+void Engine::destroyNow(Object& o) {
+  for (Object* ch : std::vector<Object*>(o.children_)) destroyNow(*ch);
+  for (auto& c : o.components_) {
+    stopRoutines(*c);
+    if (c->awoken_) c->onDestroy();
+    c->destroyed_ = true;
+  }
+  auto& siblings = o.parent_ ? o.parent_->children_ : roots_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), &o), siblings.end());
+  byId_.erase(o.id_);
+}
+
+void Engine::endOfFrame() {
+  if (destroyPending_) {
+    destroyPending_ = false;
+    for (Object* r : std::vector<Object*>(roots_))
+      if (r->destroyed_) destroyNow(*r);
+    // Indexes: onDestroy may create objects.
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+      if (objects_[i]->destroyed_ && byId_.count(objects_[i]->id_)) destroyNow(*objects_[i]);
+    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(colliders_, [](Collider* c) { return c->destroyed_; });
+    std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(contacts_, [](auto& p) { return p.first->destroyed_ || p.second->destroyed_; });
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
+  }
+  std::erase_if(routines_, [](const Scheduled& s) { return s.dead; });
+  while (!pendingScene_.empty() && !loadingScene_) {
+    std::string name = std::exchange(pendingScene_, {});
+    performSceneLoad(name);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+void Engine::addRoutine(Component& owner, Routine::Handle h) {
+  routines_.push_back({&owner, h, false});
+  resume(routines_.back());
+}
+
+void Engine::resume(Scheduled& entry) {
+  // The entry may move while the routine runs (it can start others); keep the handle.
+  const Routine::Handle h = entry.handle;
+  const Routine::Handle outer = running_;
+  running_ = h;
+  h.resume();
+  running_ = outer;
+  auto it = std::find_if(routines_.begin(), routines_.end(), [&](const Scheduled& s) { return s.handle == h; });
+  auto& p = h.promise();
+  if (p.error) {
+    auto err = p.error;
+    if (it != routines_.end()) {
+      it->dead = true;
+      it->handle = {};
+    }
+    h.destroy();
+    std::rethrow_exception(err);
+  }
+  if (it == routines_.end()) return;
+  if (h.done() || it->dead) {
+    it->dead = true;
+    it->handle = {};
+    h.destroy();
+    return;
+  }
+  p.resumeAt = (p.waitKind == WaitKind::Unscaled ? time_.unscaledTime : time_.time) + p.waitSeconds;
+  p.suspendedFrame = time_.frameCount;
+}
+
+void Engine::runRoutines() {
+  const std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (routines_[i].dead || !routines_[i].handle) continue;
+    auto& p = routines_[i].handle.promise();
+    if (time_.frameCount <= p.suspendedFrame) continue;  // never twice in one frame
+    bool ready = false;
+    switch (p.waitKind) {
+      case WaitKind::Scaled: ready = time_.time + kTimeEpsilon >= p.resumeAt; break;
+      case WaitKind::Unscaled: ready = time_.unscaledTime + kTimeEpsilon >= p.resumeAt; break;
+      case WaitKind::NextFrame: case WaitKind::None: ready = true; break;
+      case WaitKind::Until: ready = !p.until || p.until(); break;
+    }
+    if (ready) resume(routines_[i]);
+  }
+}
+
+void Engine::stopRoutines(Component& owner) {
+  for (auto& s : routines_) {
+    if (s.owner != &owner || s.dead) continue;
+    s.dead = true;
+    if (s.handle == running_) continue;  // it is on the stack; resume() destroys it when it yields
+    // A routine further down the resume stack cannot be told apart cheaply; routines that
+    // stop their own owner do so from the running one, which is the case handled above.
+    s.handle.destroy();
+    s.handle = {};
+  }
+}
+
+std::size_t Engine::routineCount() const {
+  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const Scheduled& s) { return !s.dead; }));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input and hit tests
+
+void Engine::pointerDown(Vec2 p) { pointerQueue_.push_back({PointerQueue::Down, p}); }
+void Engine::pointerUp(Vec2 p) { pointerQueue_.push_back({PointerQueue::Up, p}); }
+void Engine::pointerMove(Vec2 p) { pointerQueue_.push_back({PointerQueue::Move, p}); }
+void Engine::backKey() { backQueued_ = true; }
+
+void Engine::sendPointer(ObjectId id, PointerEvent e) {
+  Object* o = byId(id);
+  if (!o) return;
+  for (std::size_t i = 0; i < o->components_.size(); ++i) {
+    Component& c = *o->components_[i];
+    if (c.activeAndEnabled()) c.onPointer(e);
+  }
+}
+
+void Engine::handlePointerEvents() {
+  input_.pressed = input_.released = false;
+  input_.backPressed = std::exchange(backQueued_, false);
+  const auto queue = std::move(pointerQueue_);
+  pointerQueue_.clear();
+  for (const auto& ev : queue) {
+    input_.position = ev.pos;
+    Collider* hit = hitTest(Layer::UI, ev.pos);
+    const ObjectId hitId = hit ? hit->object().id() : 0;
+    if (hitId != pointer_.hovered) {
+      if (pointer_.hovered) sendPointer(pointer_.hovered, PointerEvent::HoverOut);
+      pointer_.hovered = hitId;
+      if (hitId) sendPointer(hitId, PointerEvent::HoverIn);
+    }
+    switch (ev.kind) {
+      case PointerQueue::Down:
+        input_.pressed = input_.held = true;
+        input_.overUi = hit != nullptr;
+        pointer_.pressed = hitId;
+        if (hitId) sendPointer(hitId, PointerEvent::Press);
+        break;
+      case PointerQueue::Up: {
+        input_.released = true;
+        input_.held = false;
+        const ObjectId pressed = std::exchange(pointer_.pressed, 0);
+        if (pressed) sendPointer(pressed, PointerEvent::Release);
+        if (pressed && pressed == hitId) {
+          sendPointer(hitId, PointerEvent::Click);
+          if (pointer_.lastClickObject == hitId && time_.unscaledTime - pointer_.lastClickTime < kDoubleClickSeconds) {
+            sendPointer(hitId, PointerEvent::DoubleClick);
+            pointer_.lastClickObject = 0;
+          } else {
+            pointer_.lastClickObject = hitId;
+            pointer_.lastClickTime = time_.unscaledTime;
+          }
+        }
+        break;
+      }
+      case PointerQueue::Move: break;
+    }
+  }
+}
+
+Collider* Engine::hitTest(Layer layer, Vec2 point, std::string_view tag) const {
+  Collider* best = nullptr;
+  for (Collider* col : colliders_) {
+    if (!col->activeAndEnabled() || col->object().layer != layer) continue;
+    if (!tag.empty() && col->object().tag != tag) continue;
+    if (!col->worldBox().contains(point)) continue;
+    if (!best || col->order >= best->order) best = col;
+  }
+  return best;
+}
+
+Collider* Engine::hitTestRef(Vec2 refPos) const {
+  if (Collider* ui = hitTest(Layer::UI, refPos)) return ui;
+  return hitTest(Layer::World, camera_.refToWorld(refPos));
+}
+
+void Engine::checkContacts() {
+  auto& movers = contactMovers_;
+  movers.clear();
+  for (Collider* col : colliders_)
+    if (col->reportsContacts && col->activeAndEnabled()) movers.push_back(col);
+  if (movers.empty()) {
+    contacts_.clear();
+    return;
+  }
+  auto& now = contactsNow_;
+  now.clear();
+  for (Collider* a : movers) {
+    const Box ab = a->worldBox();
+    for (Collider* b : colliders_) {
+      if (!b->activeAndEnabled() || a == b || a->object().layer != b->object().layer || &a->object() == &b->object()) continue;
+      if (b->reportsContacts && b < a) continue;  // each pair of movers once
+      if (!ab.overlaps(b->worldBox())) continue;
+      const std::pair<const Collider*, const Collider*> key{std::min<const Collider*>(a, b), std::max<const Collider*>(a, b)};
+      now.push_back(key);
+      if (std::find(contacts_.begin(), contacts_.end(), key) != contacts_.end()) continue;
+      for (std::size_t i = 0; i < a->object().components_.size(); ++i)
+        if (a->object().components_[i]->activeAndEnabled()) a->object().components_[i]->onContact(*b);
+      for (std::size_t i = 0; i < b->object().components_.size(); ++i)
+        if (b->object().components_[i]->activeAndEnabled()) b->object().components_[i]->onContact(*a);
+    }
+  }
+  std::swap(contacts_, now);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+void Engine::tick(float unscaledDt) {
+  struct FrameScope {
+    explicit FrameScope(bool& f) : f_(f) { f_ = true; }
+    ~FrameScope() { f_ = false; }
+    bool& f_;
+  } frame(inFrame_);
+
+  time_.unscaledDeltaTime = unscaledDt;
+  time_.deltaTime = unscaledDt * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += unscaledDt;
+  ++time_.frameCount;
+
+  handlePointerEvents();
+
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c->started_ && c->live_ && c->activeAndEnabled()) {
+      c->started_ = true;
+      c->start();
+    }
+  }
+  for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->live_ && c->activeAndEnabled()) c->update(time_.deltaTime);
+  }
+  runRoutines();
+  checkContacts();
+  endOfFrame();
+}
+
+void Engine::draw(Renderer& renderer) {
+  DrawList& list = *drawList_;
+  list.clear();
+  struct Visit {
+    DrawList& list;
+    void operator()(const Object& o) const {
+      if (!o.activeSelf() || o.destroyed()) return;
+      for (const auto& c : o.components())
+        if (c->draws() && c->activeAndEnabled()) c->draw(list);
+      for (const Object* ch : o.children()) (*this)(*ch);
+    }
+  } visit{list};
+  for (const Object* r : roots_) visit(*r);
+  std::sort(list.items.begin(), list.items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.seq < b.seq;
+  });
+  renderer.render(list, clearColor);
+}
+
+}  // namespace ff

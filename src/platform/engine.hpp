@@ -1,0 +1,380 @@
+#pragma once
+// The scene engine: objects with components, scenes by name, the frame, time, routines,
+// named operations, hit tests and the services the game reaches through it.
+//
+// Contract for components (see docs/ARCHITECTURE.md):
+//  - awake()     once, when the component first comes alive on an active object
+//  - onEnable()  / onDisable() whenever its object becomes shown / hidden in the hierarchy
+//  - start()     once, before the first update() in which it is active
+//  - update(dt)  every frame while active, dt in seconds of scaled time; state changes belong here
+//  - onPause(paused), onQuit()  application events
+//  - onDestroy() when the component or its object is destroyed (at the end of the frame)
+// Game code never reads the wall clock: all timing comes from dt or from routines.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.hpp"
+#include "platform/op.hpp"
+#include "platform/random.hpp"
+#include "platform/routine.hpp"
+#include "platform/services.hpp"
+
+namespace ff {
+
+class Engine;
+class Object;
+class Renderer;
+class Collider;
+struct DrawList;
+
+// World objects live in the camera's world (units, y up); UI objects in the 720 x 1280
+// reference layout (pixels, origin top left, y down) scaled to the window.
+enum class Layer : std::uint8_t { World, UI };
+
+inline constexpr float kRefWidth = 720;
+inline constexpr float kRefHeight = 1280;
+
+enum class PointerEvent { Press, Release, Click, DoubleClick, HoverIn, HoverOut };
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  Object& object() const { return *object_; }
+  Engine& engine() const { return *engine_; }
+
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void start() {}
+  virtual void update(float /*dt*/) {}
+  virtual void onPause(bool /*paused*/) {}
+  virtual void onQuit() {}
+  virtual void onDestroy() {}
+  // Pointer events on this component's object (it needs a Collider to be hit).
+  virtual void onPointer(PointerEvent /*event*/) {}
+  // A collider of this object began to touch another.
+  virtual void onContact(Collider& /*other*/) {}
+  // Widgets add what they draw; only components that draw override this.
+  virtual void draw(DrawList& /*list*/) const {}
+  virtual bool draws() const { return false; }
+  // The named operations this component answers to.
+  virtual std::span<const OpEntry> ops() const { return {}; }
+
+  // A disabled component gets no updates and answers no named operations.
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool activeAndEnabled() const;
+  bool started() const { return started_; }
+
+  // Runs the routine at once up to its first wait; it then belongs to this component.
+  void startRoutine(Routine routine);
+  void stopRoutines();
+
+ private:
+  friend class Engine;
+  friend class Object;
+  Object* object_ = nullptr;
+  Engine* engine_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;       // onEnable has been called and onDisable not yet
+  bool destroyed_ = false;
+};
+
+using ObjectId = std::uint64_t;
+
+class Object {
+ public:
+  std::string name;
+  std::string tag;
+  Vec2 position;            // local, relative to the parent
+  Vec2 scale{1, 1};         // local
+  float rotation = 0;       // degrees, applied to this object's own drawing
+  float alpha = 1;          // multiplies the alpha of everything drawn at and below this object
+  Layer layer = Layer::World;
+
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  ObjectId id() const { return id_; }
+  Engine& engine() const { return *engine_; }
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void setActive(bool active);
+
+  Object* parent() const { return parent_; }
+  const std::vector<Object*>& children() const { return children_; }
+  void setParent(Object* parent);
+  // A child by name, or a path of names below this object ("Bar_Hp", "Slot/Bar_Hp").
+  Object* find(std::string_view path) const;
+  std::string path() const;
+
+  Vec2 worldPosition() const;
+  Vec2 worldScale() const;
+  float worldAlpha() const;
+  void setWorldPosition(Vec2 p);
+
+  template <class T, class... A> T& add(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+  }
+  template <class T> T* get() const {
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T> T* getInChildren() const {
+    if (auto* t = get<T>()) return t;
+    for (auto* ch : children_)
+      if (auto* t = ch->getInChildren<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Calls the named operation on every component of this object that has it (and, with
+  // includeChildren, on every object below). Returns how many components answered.
+  int send(std::string_view op, const OpArg& arg = {}, bool includeChildren = false);
+
+  // Destroyed at the end of the frame, with its children.
+  void destroy();
+  bool destroyed() const { return destroyed_; }
+  // Survives scene loads (with its children).
+  void keepAlive() { keepAlive_ = true; }
+  bool keptAlive() const { return keepAlive_; }
+
+ private:
+  friend class Engine;
+  friend class Component;
+  Object(Engine& engine, ObjectId id) : engine_(&engine), id_(id) {}
+  void attach(std::unique_ptr<Component> c);
+  void hierarchyActivityChanged();
+
+  Engine* engine_;
+  ObjectId id_;
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool active_ = true;
+  bool destroyed_ = false;
+  bool keepAlive_ = false;
+  bool wasActive_ = false;   // activity in the hierarchy as last announced to components
+};
+
+// A reference to an object that notices when the object is gone.
+class ObjectRef {
+ public:
+  ObjectRef() = default;
+  ObjectRef(Object* o) : id_(o ? o->id() : 0) {}  // NOLINT: implicit on purpose
+  Object* get() const;
+  explicit operator bool() const { return get() != nullptr; }
+  Object* operator->() const { return get(); }
+
+ private:
+  ObjectId id_ = 0;
+};
+
+struct Time {
+  float deltaTime = 0;          // scaled seconds of this frame
+  float unscaledDeltaTime = 0;  // real seconds of this frame (capped by the runner)
+  float timeScale = 1;          // 0 freezes everything scaled
+  double time = 0;              // scaled seconds since start
+  double unscaledTime = 0;      // real seconds since start
+  std::uint64_t frameCount = 0;
+  int targetFrameRate = 60;
+  bool vsync = false;
+  bool screenNeverSleeps = false;
+};
+
+// The orthographic world camera: halfHeight world units from the centre to the top edge.
+struct Camera {
+  Vec2 position;
+  float halfHeight = 5;
+  float pixelsPerUnit() const { return (kRefHeight * 0.5f) / halfHeight; }
+  Vec2 worldToRef(Vec2 w) const {
+    const float k = pixelsPerUnit();
+    return {kRefWidth * 0.5f + (w.x - position.x) * k, kRefHeight * 0.5f - (w.y - position.y) * k};
+  }
+  Vec2 refToWorld(Vec2 r) const {
+    const float k = pixelsPerUnit();
+    return {position.x + (r.x - kRefWidth * 0.5f) / k, position.y - (r.y - kRefHeight * 0.5f) / k};
+  }
+};
+
+// Input as the game reads it each frame. Positions are in reference UI coordinates.
+struct Input {
+  bool pressed = false;     // the pointer went down this frame
+  bool released = false;    // the pointer went up this frame
+  bool held = false;
+  bool overUi = false;      // the current press began on a UI collider
+  Vec2 position;
+  bool backPressed = false; // the device's back key (Escape, Backspace)
+};
+
+using SceneSetup = void (*)(Engine&);
+// A template to copy into the scene: builds the object's components and children.
+using Template = std::function<void(Object&)>;
+
+class Engine {
+ public:
+  struct Config {
+    PrefStore* prefs = nullptr;
+    AudioPlayer* audio = nullptr;
+    DeviceInfo device;
+    std::string dataDir;
+    std::uint64_t seed = 0x5eed;
+  };
+
+  explicit Engine(Config config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that is running; game code reaches services through it.
+  static Engine& current();
+  static bool exists();
+
+  // Scenes -------------------------------------------------------------------------------
+  static void registerScene(std::string name, SceneSetup setup);
+  static bool hasScene(std::string_view name);
+  static std::vector<std::string> sceneNames();
+  // Requested during a frame it takes effect at the end of that frame; outside a frame, at once.
+  void loadScene(std::string_view name);
+  const std::string& sceneName() const { return sceneName_; }
+  const std::string& pendingScene() const { return pendingScene_; }
+
+  // Objects ------------------------------------------------------------------------------
+  Object& create(std::string name, Object* parent = nullptr);
+  Object& createUI(std::string name, Object* parent = nullptr);
+  Object& instantiate(const Template& tmpl, Vec2 localPosition, Object* parent, std::string name = {});
+  // A root object by name, or a path from a root ("PLAYEROB_2/Bar_Hp").
+  Object* find(std::string_view path) const;
+  Object* byId(ObjectId id) const;
+  const std::vector<Object*>& roots() const { return roots_; }
+  template <class T> T* findComponent() const {
+    for (auto* c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  std::size_t objectCount() const { return objects_.size(); }
+
+  // Named operations ----------------------------------------------------------------------
+  // Relays that name an operation no component registers are reported once.
+  static bool knownOperation(std::string_view name);
+
+  // Frame ---------------------------------------------------------------------------------
+  void tick(float unscaledDt);
+  void draw(Renderer& renderer);
+  void pause(bool paused);
+  void quit();
+  bool quitRequested() const { return quitRequested_; }
+  bool inFrame() const { return inFrame_; }
+
+  // Input, fed by the backends before tick().
+  void pointerDown(Vec2 refPos);
+  void pointerUp(Vec2 refPos);
+  void pointerMove(Vec2 refPos);
+  void backKey();
+  // Topmost collider under a point (world units for World, reference pixels for UI).
+  Collider* hitTest(Layer layer, Vec2 point, std::string_view tag = {}) const;
+  // A tap at a reference point: UI colliders first, then the world.
+  Collider* hitTestRef(Vec2 refPos) const;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Camera& camera() { return camera_; }
+  const Input& input() const { return input_; }
+  Random& random() { return random_; }
+  PrefStore& prefs() { return *config_.prefs; }
+  AudioPlayer& audio() { return *config_.audio; }
+  DeviceInfo& device() { return config_.device; }
+  const std::string& dataDir() const { return config_.dataDir; }
+  Color clearColor = Color::rgb(0x101418);
+
+  // Internal: routines and components (used by Component and Object).
+  void addRoutine(Component& owner, Routine::Handle h);
+  void stopRoutines(Component& owner);
+  std::size_t routineCount() const;
+  void noteOperation(std::string_view name);
+
+ private:
+  friend class Object;
+  friend class Component;
+  struct Scheduled {
+    Component* owner;
+    Routine::Handle handle;
+    bool dead = false;
+  };
+  struct Pointer {
+    Vec2 pos;
+    bool down = false;
+    ObjectId pressed = 0;
+    ObjectId hovered = 0;
+    double lastClickTime = -10;
+    ObjectId lastClickObject = 0;
+  };
+
+  Object& newObject(std::string name, Object* parent, Layer layer);
+  void componentAttached(Component& c);
+  void flushAwake();
+  void announce(Object& o);
+  void resume(Scheduled& s);
+  void runRoutines();
+  void checkContacts();
+  void endOfFrame();
+  void destroyNow(Object& o);
+  void performSceneLoad(const std::string& name);
+  void sendPointer(ObjectId id, PointerEvent e);
+  void handlePointerEvents();
+
+  Config config_;
+  Time time_;
+  Camera camera_;
+  Input input_;
+  Random random_;
+  std::string sceneName_;
+  std::string pendingScene_;
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::unordered_map<ObjectId, Object*> byId_;
+  std::vector<Object*> roots_;
+  std::vector<Component*> components_;      // creation order = update order
+  std::vector<Component*> pendingAwake_;
+  int batchDepth_ = 0;
+  std::vector<Scheduled> routines_;
+  Routine::Handle running_{};
+  ObjectId nextId_ = 1;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  bool destroyPending_ = false;
+  struct PointerQueue {
+    enum Kind { Down, Up, Move } kind;
+    Vec2 pos;
+  };
+  std::vector<PointerQueue> pointerQueue_;
+  bool backQueued_ = false;
+  Pointer pointer_;
+  std::vector<std::pair<const Collider*, const Collider*>> contacts_;
+  std::vector<std::pair<const Collider*, const Collider*>> contactsNow_;
+  std::vector<Collider*> colliders_;
+  std::vector<Collider*> contactMovers_;
+  bool loadingScene_ = false;
+  std::unique_ptr<DrawList> drawList_;
+};
+
+}  // namespace ff

@@ -1,0 +1,76 @@
+#include "platform/script.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace ff {
+
+namespace {
+bool toDouble(const std::string& s, double& out) {
+  const char* b = s.data();
+  const char* e = b + s.size();
+  auto r = std::from_chars(b, e, out);
+  return r.ec == std::errc{} && r.ptr == e;
+}
+}  // namespace
+
+std::vector<ScriptAction> parseScript(const std::string& text, const std::string& source) {
+  std::vector<ScriptAction> out;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string x; words >> x;) w.push_back(x);
+    if (w.empty()) continue;
+    auto bad = [&](const std::string& why) -> ScriptError {
+      return ScriptError(source + ":" + std::to_string(number) + ": " + why);
+    };
+    ScriptAction a{};
+    a.line = number;
+    if (!toDouble(w[0], a.at) || a.at < 0) throw bad("expected a time in seconds, got \"" + w[0] + "\"");
+    if (w.size() < 2) throw bad("expected an action after the time");
+    const std::string& act = w[1];
+    const std::size_t args = w.size() - 2;
+    if (act == "tap") {
+      double x = 0, y = 0;
+      if (args != 2 || !toDouble(w[2], x) || !toDouble(w[3], y)) throw bad("tap takes two numbers: tap X Y");
+      a.kind = ScriptAction::Kind::Tap;
+      a.point = {static_cast<float>(x), static_cast<float>(y)};
+    } else if (act == "tap-object") {
+      if (args != 1) throw bad("tap-object takes one object name or path");
+      a.kind = ScriptAction::Kind::TapObject;
+      a.text = w[2];
+    } else if (act == "key") {
+      if (args != 1 || w[2] != "back") throw bad("the only key is \"back\": key back");
+      a.kind = ScriptAction::Kind::KeyBack;
+    } else if (act == "screenshot") {
+      if (args != 1) throw bad("screenshot takes one file name");
+      a.kind = ScriptAction::Kind::Screenshot;
+      a.text = w[2];
+    } else if (act == "quit") {
+      if (args != 0) throw bad("quit takes no arguments");
+      a.kind = ScriptAction::Kind::Quit;
+    } else {
+      throw bad("unknown action \"" + act + "\" (tap, tap-object, key, screenshot, quit)");
+    }
+    out.push_back(std::move(a));
+  }
+  std::stable_sort(out.begin(), out.end(), [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
+  return out;
+}
+
+std::vector<ScriptAction> loadScript(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ScriptError("cannot read the script " + file.string());
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return parseScript(ss.str(), file.string());
+}
+
+}  // namespace ff

@@ -1,0 +1,35 @@
+#pragma once
+// Scripted play: one action per line, "<seconds> <action> [args]", seconds of real time since start.
+//   tap X Y            a tap at reference UI coordinates
+//   tap-object PATH    a tap at the centre of the collider of the object with that name or path
+//   key back           the device's back key
+//   screenshot FILE    the current frame to a PNG
+//   quit
+// '#' starts a comment. A bad line is an error naming its line number.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/math.hpp"
+
+namespace ff {
+
+struct ScriptAction {
+  enum class Kind { Tap, TapObject, KeyBack, Screenshot, Quit } kind;
+  double at = 0;
+  Vec2 point;
+  std::string text;   // object path or screenshot file
+  int line = 0;
+};
+
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Parses a script text; source names the file in error messages.
+std::vector<ScriptAction> parseScript(const std::string& text, const std::string& source);
+std::vector<ScriptAction> loadScript(const std::filesystem::path& file);
+
+}  // namespace ff

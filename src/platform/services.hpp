@@ -1,0 +1,81 @@
+#pragma once
+// The narrow interfaces the game calls besides the scene engine: preference store, audio, device facts.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ff {
+
+// Key-value settings. Keys are byte strings of any content (NUL and U+FFFD included).
+// Reading a key with the wrong kind, or an absent key, gives the default: 0, 0.0 or "".
+class PrefStore {
+ public:
+  enum class Kind { Int, Float, Text };
+  struct Entry {
+    std::string key;
+    Kind kind = Kind::Int;
+    std::int64_t i = 0;
+    double f = 0;
+    std::string s;
+  };
+  // One write of a batch: a value to set, or (erase) a key to delete.
+  struct Write {
+    std::string key;
+    Kind kind = Kind::Text;
+    std::int64_t i = 0;
+    double f = 0;
+    std::string s;
+    bool erase = false;
+    static Write text(std::string k, std::string v) { return {std::move(k), Kind::Text, 0, 0, std::move(v), false}; }
+    static Write integer(std::string k, std::int64_t v) { return {std::move(k), Kind::Int, v, 0, {}, false}; }
+    static Write number(std::string k, double v) { return {std::move(k), Kind::Float, 0, v, {}, false}; }
+    static Write remove(std::string k) { return {std::move(k), Kind::Int, 0, 0, {}, true}; }
+  };
+
+  virtual ~PrefStore() = default;
+  virtual int getInt(std::string_view key, int defaultValue = 0) const = 0;
+  virtual float getFloat(std::string_view key, float defaultValue = 0) const = 0;
+  virtual std::string getString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+  virtual void setInt(std::string_view key, int value) = 0;
+  virtual void setFloat(std::string_view key, float value) = 0;
+  virtual void setString(std::string_view key, std::string_view value) = 0;
+  virtual bool hasKey(std::string_view key) const = 0;
+  virtual void deleteKey(std::string_view key) = 0;
+  virtual void deleteAll() = 0;
+  // Every write is durable when the call returns; a batch lands whole or not at all.
+  virtual void apply(std::span<const Write> writes) = 0;
+  virtual std::optional<Entry> entry(std::string_view key) const = 0;
+  virtual std::vector<Entry> entries() const = 0;
+};
+
+// Audio playback: one-shot effects and one looping music track that can be muted.
+class AudioPlayer {
+ public:
+  virtual ~AudioPlayer() = default;
+  // Registers 16-bit mono samples under a name (sounds synthesised at start-up).
+  virtual void addClip(std::string_view name, std::vector<std::int16_t> samples, int rate) = 0;
+  virtual bool hasClip(std::string_view name) const = 0;
+  virtual void playEffect(std::string_view name, float volume = 1.0f) = 0;
+  virtual void playMusic(std::string_view name) = 0;
+  virtual void stopMusic() = 0;
+  virtual void setMusicMuted(bool muted) = 0;
+  virtual bool musicMuted() const = 0;
+  virtual std::string currentMusic() const = 0;
+};
+
+// What the game may know of the device. Every field can be overridden from the command line.
+struct DeviceInfo {
+  std::string uniqueId;        // generated once, kept in the profile
+  std::string language = "English";
+  std::string model;
+  std::string os;
+  int screenWidth = 720;
+  int screenHeight = 1280;
+  std::string countryCode;     // mobile network country; empty without one
+  std::string groupSeparator = ",";
+};
+
+}  // namespace ff

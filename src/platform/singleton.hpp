@@ -1,0 +1,49 @@
+#pragma once
+// A glorified global: the one live component of type T, found or made on first use.
+//
+// Instance() returns the registered instance; when none is registered it takes an existing
+// component of that type in the running scene, and when there is none it creates an object
+// named "_" + the type name, adds the component and keeps the object alive across loads.
+// Quitting or destroying the component clears the registration.
+#include <string>
+
+#include "platform/engine.hpp"
+
+namespace ff {
+
+std::string demangledName(const std::type_info& type);
+
+template <class T> class Singleton : public Component {
+ public:
+  static T& Instance() {
+    if (registered_) return *registered_;
+    Engine& e = Engine::current();
+    if (T* found = e.findComponent<T>()) {
+      registered_ = found;
+      return *found;
+    }
+    Object& o = e.create("_" + demangledName(typeid(T)));
+    o.keepAlive();
+    T& made = o.add<T>();
+    registered_ = &made;
+    return made;
+  }
+  static bool HasInstance() { return registered_ != nullptr; }
+
+  void onQuit() override { clear(); }
+  void onDestroy() override { clear(); }
+
+ protected:
+  Singleton() {
+    if (!registered_) registered_ = static_cast<T*>(this);
+  }
+  ~Singleton() override { clear(); }
+
+ private:
+  void clear() {
+    if (registered_ == static_cast<T*>(this)) registered_ = nullptr;
+  }
+  static inline T* registered_ = nullptr;
+};
+
+}  // namespace ff

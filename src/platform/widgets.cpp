@@ -1,0 +1,218 @@
+#include "platform/widgets.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ff {
+
+Vec2 screenScale(const Object& o) {
+  const Vec2 ws = o.worldScale();
+  if (o.layer == Layer::UI) return ws;
+  const float k = o.engine().camera().pixelsPerUnit();
+  return ws * k;
+}
+
+Box screenBox(const Object& o, Vec2 offset, Vec2 size) {
+  const Vec2 ws = o.worldScale();
+  const Vec2 at = o.worldPosition() + offset * ws;
+  if (o.layer == Layer::UI) return {at, {std::fabs(size.x * ws.x), std::fabs(size.y * ws.y)}};
+  const Camera& cam = o.engine().camera();
+  const float k = cam.pixelsPerUnit();
+  return {cam.worldToRef(at), {std::fabs(size.x * ws.x * k), std::fabs(size.y * ws.y * k)}};
+}
+
+void Sprite::draw(DrawList& list) const {
+  if (picture.empty()) return;
+  const float a = alpha * object().worldAlpha();
+  if (a <= 0) return;
+  DrawItem& d = list.add(object(), depth);
+  d.kind = DrawItem::Kind::Picture;
+  d.box = screenBox(object(), offset, size);
+  d.color = tint.withAlpha(a);
+  d.fill = std::clamp(fill, 0.0f, 1.0f);
+  d.fillMode = fillMode;
+  d.rotation = object().rotation;
+  d.flipX = flipX != (object().worldScale().x < 0);
+  d.name = &picture;
+}
+
+void Panel::draw(DrawList& list) const {
+  const float a = object().worldAlpha();
+  if (a <= 0 || color.a == 0) return;
+  DrawItem& d = list.add(object(), depth);
+  d.kind = DrawItem::Kind::Rect;
+  d.box = screenBox(object(), offset, size);
+  d.color = color.withAlpha(a);
+}
+
+void Label::draw(DrawList& list) const {
+  if (text.empty()) return;
+  const float a = alpha * object().worldAlpha();
+  if (a <= 0) return;
+  DrawItem& d = list.add(object(), depth);
+  d.kind = DrawItem::Kind::Text;
+  const Vec2 s = screenScale(object());
+  d.box = screenBox(object(), offset, {0, 0});
+  d.color = color.withAlpha(a);
+  d.name = &text;
+  d.font = font;
+  d.fontSize = fontSize * std::fabs(s.y);
+  d.align = align;
+  d.wrapWidth = wrapWidth * std::fabs(s.x);
+  d.shadow = shadow;
+}
+
+void ProgressBar::draw(DrawList& list) const {
+  const float a = object().worldAlpha();
+  if (a <= 0) return;
+  const Box full = screenBox(object(), offset, size);
+  DrawItem& back = list.add(object(), depth);
+  back.box = full;
+  if (backPicture.empty()) {
+    back.kind = DrawItem::Kind::Rect;
+    back.color = backColor.withAlpha(a);
+  } else {
+    back.kind = DrawItem::Kind::Picture;
+    back.name = &backPicture;
+    back.color = colors::white.withAlpha(a);
+  }
+  const float v = std::clamp(value, 0.0f, 1.0f);
+  if (v <= 0) return;
+  DrawItem& front = list.add(object(), depth + 1);
+  if (frontPicture.empty()) {
+    front.kind = DrawItem::Kind::Rect;
+    front.box = {{full.center.x - full.size.x * (1 - v) * 0.5f, full.center.y}, {full.size.x * v, full.size.y}};
+    front.color = frontColor.withAlpha(a);
+  } else {
+    front.kind = DrawItem::Kind::Picture;
+    front.box = full;
+    front.name = &frontPicture;
+    front.fill = v;
+    front.color = frontColor.withAlpha(a);
+  }
+}
+
+Box Collider::worldBox() const {
+  const Object& o = object();
+  const Vec2 ws = o.worldScale();
+  return {o.worldPosition() + offset * ws, {std::fabs(size.x * ws.x), std::fabs(size.y * ws.y)}};
+}
+
+void Button::onPointer(PointerEvent e) {
+  switch (e) {
+    case PointerEvent::Press:
+      if (!pressed_) {
+        restScale_ = object().scale;
+        object().scale = restScale_ * pressedScale;
+        pressed_ = true;
+      }
+      break;
+    case PointerEvent::Release:
+      if (pressed_) {
+        object().scale = restScale_;
+        pressed_ = false;
+      }
+      break;
+    case PointerEvent::Click:
+      if (onClick) onClick();
+      break;
+    default: break;
+  }
+}
+
+void Button::onDisable() {
+  if (pressed_) {
+    object().scale = restScale_;
+    pressed_ = false;
+  }
+}
+
+void Tween::play() {
+  elapsed_ = 0;
+  playing_ = true;
+  apply(0);
+}
+
+void Tween::onEnable() {
+  if (playOnEnable) play();
+}
+
+void Tween::apply(float t) {
+  if (easeOut) t = 1 - (1 - t) * (1 - t);
+  const Vec2 v = from + (to - from) * t;
+  switch (target) {
+    case TweenTarget::Position: object().position = v; break;
+    case TweenTarget::Scale: object().scale = v; break;
+    case TweenTarget::Alpha: object().alpha = v.x; break;
+  }
+}
+
+void Tween::update(float dt) {
+  if (!playing_) return;
+  elapsed_ += ignoreTimeScale ? engine().time().unscaledDeltaTime : dt;
+  const float run = elapsed_ - delay;
+  if (run < 0) return;
+  const float d = duration > 0 ? duration : 1e-6f;
+  float t = run / d;
+  if (t >= 1) {
+    switch (loop) {
+      case TweenLoop::Once:
+        apply(1);
+        playing_ = false;
+        if (onFinished) onFinished();
+        return;
+      case TweenLoop::Loop: t = std::fmod(t, 1.0f); break;
+      case TweenLoop::PingPong: {
+        const float cycle = std::fmod(t, 2.0f);
+        t = cycle <= 1 ? cycle : 2 - cycle;
+        break;
+      }
+    }
+  }
+  apply(t);
+}
+
+const AnimClip* Animator::find(std::string_view name) const {
+  for (const auto& c : clips)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+void Animator::setTrigger(std::string_view trigger) {
+  for (const auto& [t, clip] : triggers)
+    if (t == trigger) {
+      play(clip, speed);
+      return;
+    }
+}
+
+void Animator::play(std::string_view clip, float s) {
+  if (!find(clip)) return;
+  current_ = std::string(clip);
+  speed = s == 0 ? 1 : s;
+  t_ = 0;
+  if (const AnimClip* c = find(current_); c && c->sample) c->sample(object(), 0);
+}
+
+void Animator::onEnable() {
+  if (current_.empty() && !defaultClip.empty()) play(defaultClip, speed);
+}
+
+void Animator::update(float dt) {
+  const AnimClip* c = find(current_);
+  if (!c) return;
+  t_ += (ignoreTimeScale ? engine().time().unscaledDeltaTime : dt) * speed;
+  if (t_ >= c->duration) {
+    if (c->loop) {
+      t_ = c->duration > 0 ? std::fmod(t_, c->duration) : 0;
+    } else {
+      if (c->sample) c->sample(object(), c->duration);
+      if (!defaultClip.empty() && defaultClip != current_) play(defaultClip, 1);
+      else current_.clear();
+      return;
+    }
+  }
+  if (c->sample) c->sample(object(), t_);
+}
+
+}  // namespace ff

@@ -1,0 +1,169 @@
+#pragma once
+// The widget toolkit: sprites, labels, bars, colliders, buttons, tweens and the animator.
+// Sizes and positions are in the units of the object's layer (world units or reference pixels).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/draw.hpp"
+#include "platform/engine.hpp"
+
+namespace ff {
+
+// Where a box of the given local size, centred at a local offset of the object, lands on screen.
+Box screenBox(const Object& o, Vec2 offset, Vec2 size);
+// Reference pixels per local unit of the object's layer, times its world scale.
+Vec2 screenScale(const Object& o);
+
+class Sprite : public Component {
+ public:
+  std::string picture;       // a file name under data/art without extension
+  Vec2 size{1, 1};
+  Vec2 offset;
+  Color tint = colors::white;
+  float alpha = 1;
+  float fill = 1;            // fill amount 0..1
+  FillMode fillMode = FillMode::Horizontal;
+  bool flipX = false;
+  int depth = 0;
+
+  Sprite() = default;
+  Sprite(std::string pic, Vec2 sz, int d = 0) : picture(std::move(pic)), size(sz), depth(d) {}
+  bool draws() const override { return true; }
+  void draw(DrawList& list) const override;
+};
+
+// A filled rectangle (panels, backdrops, plain bars).
+class Panel : public Component {
+ public:
+  Vec2 size{1, 1};
+  Vec2 offset;
+  Color color = colors::black;
+  int depth = 0;
+  Panel() = default;
+  Panel(Vec2 sz, Color c, int d = 0) : size(sz), color(c), depth(d) {}
+  bool draws() const override { return true; }
+  void draw(DrawList& list) const override;
+};
+
+// Text with colour markup: "[rrggbb]" starts a colour, "[-]" returns to the previous one; "\n" breaks.
+class Label : public Component {
+ public:
+  std::string text;
+  float fontSize = 28;
+  Color color = colors::white;
+  float alpha = 1;
+  Align align = Align::Center;
+  float wrapWidth = 0;       // 0: one line per "\n"
+  int font = 0;              // font slot, one per language index
+  int depth = 10;
+  bool shadow = true;
+  Vec2 offset;
+
+  Label() = default;
+  explicit Label(std::string t, float size = 28, Align a = Align::Center) : text(std::move(t)), fontSize(size), align(a) {}
+  bool draws() const override { return true; }
+  void draw(DrawList& list) const override;
+  void setText(std::string t) {
+    if (t != text) text = std::move(t);
+  }
+};
+
+// A horizontal bar: background and a foreground filled to value (0..1).
+class ProgressBar : public Component {
+ public:
+  float value = 1;
+  Vec2 size{1, 0.15f};
+  Vec2 offset;
+  std::string backPicture;    // empty: a plain rectangle of backColor
+  std::string frontPicture;   // empty: a plain rectangle of frontColor
+  Color backColor = Color::rgb(0x202020, 200);
+  Color frontColor = Color::rgb(0x3ad13a);
+  int depth = 5;
+  bool draws() const override { return true; }
+  void draw(DrawList& list) const override;
+};
+
+// A rectangle that hit tests and contacts see; the object's tag names what was hit.
+class Collider : public Component {
+ public:
+  Vec2 size{1, 1};
+  Vec2 offset;
+  int order = 0;             // higher is on top for hit tests
+  bool reportsContacts = false;
+  Collider() = default;
+  explicit Collider(Vec2 sz, int ord = 0) : size(sz), order(ord) {}
+  Box worldBox() const;      // in the layer's own space (world units or reference pixels)
+};
+
+// Pointer feedback for a UI object with a Collider: shrinks while pressed, runs onClick.
+class Button : public Component {
+ public:
+  std::function<void()> onClick;
+  float pressedScale = 0.94f;
+  void onPointer(PointerEvent e) override;
+  void onDisable() override;
+
+ private:
+  Vec2 restScale_{1, 1};
+  bool pressed_ = false;
+};
+
+enum class TweenTarget { Position, Scale, Alpha };
+enum class TweenLoop { Once, Loop, PingPong };
+
+class Tween : public Component {
+ public:
+  TweenTarget target = TweenTarget::Position;
+  Vec2 from, to;             // alpha uses x
+  float duration = 1;
+  float delay = 0;
+  TweenLoop loop = TweenLoop::Once;
+  bool ignoreTimeScale = false;
+  bool playOnEnable = true;
+  bool easeOut = false;
+  std::function<void()> onFinished;
+
+  Tween() = default;
+  Tween(TweenTarget t, Vec2 f, Vec2 e, float dur) : target(t), from(f), to(e), duration(dur) {}
+  void play();
+  void stop() { playing_ = false; }
+  bool playing() const { return playing_; }
+  void onEnable() override;
+  void update(float dt) override;
+
+ private:
+  void apply(float t);
+  float elapsed_ = 0;
+  bool playing_ = false;
+};
+
+// Named clips that sample the object over time; triggers map to clips.
+struct AnimClip {
+  std::string name;
+  float duration = 1;
+  bool loop = false;
+  std::function<void(Object&, float t)> sample;  // t in seconds since the clip began
+};
+
+class Animator : public Component {
+ public:
+  std::vector<AnimClip> clips;
+  std::vector<std::pair<std::string, std::string>> triggers;  // trigger name -> clip name
+  std::string defaultClip;
+  float speed = 1;
+  bool ignoreTimeScale = false;
+
+  void setTrigger(std::string_view trigger);
+  void play(std::string_view clip, float speed = 1);
+  const std::string& current() const { return current_; }
+  void onEnable() override;
+  void update(float dt) override;
+
+ private:
+  const AnimClip* find(std::string_view name) const;
+  std::string current_;
+  float t_ = 0;
+};
+
+}  // namespace ff

@@ -1,0 +1,11 @@
+#include "scenes/scenes.hpp"
+
+#include "platform/engine.hpp"
+
+namespace scenes {
+
+void registerAll() {
+  ff::Engine::registerScene("Showcase", &setupShowcase);
+}
+
+}  // namespace scenes

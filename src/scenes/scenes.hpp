@@ -1,0 +1,18 @@
+#pragma once
+// Every scene the game knows, registered by name. One file per scene sets it up.
+
+namespace ff {
+class Engine;
+}
+
+namespace scenes {
+
+// The scene the game starts in unless --scene says otherwise.
+inline constexpr const char* kStartScene = "Showcase";
+
+// Registers every scene setup with the engine (call once before the first load).
+void registerAll();
+
+void setupShowcase(ff::Engine& engine);
+
+}  // namespace scenes
