@@ -31,6 +31,8 @@ int toolMain(int argc, char** argv) {
   tool.require_subcommand(1);
   tool.set_version_flag("--version", std::string("fivefold-tool ") + FIVEFOLD_VERSION);
   addPrefCommands(tool);
+  addSaveCommands(tool);
+  addTablesCommands(tool);
   try {
     tool.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

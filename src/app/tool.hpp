@@ -21,6 +21,8 @@ int toolMain(int argc, char** argv);
 // Shows a key or value with its non-printable bytes escaped (\x00), for one-line output.
 std::string printable(std::string_view bytes);
 
-void addPrefCommands(CLI::App& tool);
+void addPrefCommands(CLI::App& tool);    // app/tool_pref.cpp
+void addSaveCommands(CLI::App& tool);    // record/tool_save.cpp
+void addTablesCommands(CLI::App& tool);  // tables/tool_tables.cpp: tables check, text
 
 }  // namespace ff
