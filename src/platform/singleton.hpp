@@ -16,7 +16,7 @@ std::string demangledName(const std::type_info& type);
 template <class T> class Singleton : public Component {
  public:
   static T& Instance() {
-    if (registered_) return *registered_;
+    if (registered_) return static_cast<T&>(*registered_);
     Engine& e = Engine::current();
     if (T* found = e.findComponent<T>()) {
       registered_ = found;
@@ -35,15 +35,16 @@ template <class T> class Singleton : public Component {
 
  protected:
   Singleton() {
-    if (!registered_) registered_ = static_cast<T*>(this);
+    if (!registered_) registered_ = this;
   }
   ~Singleton() override { clear(); }
 
  private:
   void clear() {
-    if (registered_ == static_cast<T*>(this)) registered_ = nullptr;
+    if (registered_ == this) registered_ = nullptr;
   }
-  static inline T* registered_ = nullptr;
+  // The base, not T: the registration happens while T is still being built.
+  static inline Singleton* registered_ = nullptr;
 };
 
 }  // namespace ff

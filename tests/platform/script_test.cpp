@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "platform/script.hpp"
+
+namespace {
+
+TEST(ScriptTest, ParsesActionsInTimeOrder) {
+  const auto s = ff::parseScript("# demo\n2 screenshot a.png\n0.5 tap 360 640  # the centre\n\n1 tap-object ENEMYOB_3\n1.5 key back\n3 quit\n", "demo");
+  ASSERT_EQ(s.size(), 5u);
+  EXPECT_EQ(s[0].kind, ff::ScriptAction::Kind::Tap);
+  EXPECT_EQ(s[0].point, (ff::Vec2{360, 640}));
+  EXPECT_EQ(s[1].text, "ENEMYOB_3");
+  EXPECT_EQ(s[2].kind, ff::ScriptAction::Kind::KeyBack);
+  EXPECT_EQ(s[3].text, "a.png");
+  EXPECT_EQ(s[3].line, 2);
+  EXPECT_EQ(s[4].kind, ff::ScriptAction::Kind::Quit);
+}
+
+TEST(ScriptTest, BadLinesNameTheirLineNumber) {
+  for (const char* bad : {"x tap 1 2", "1 tap 1", "1 tap a b", "1 key home", "1 jump", "1", "-1 quit", "1 quit now"}) {
+    try {
+      ff::parseScript(std::string("# ok\n") + bad + "\n", "s.txt");
+      ADD_FAILURE() << bad;
+    } catch (const ff::ScriptError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("s.txt:2: ", 0), 0u) << e.what();
+    }
+  }
+}
+
+}  // namespace
