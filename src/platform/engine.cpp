@@ -160,6 +160,12 @@ int Object::send(std::string_view op, const OpArg& arg, bool includeChildren) {
   return answered;
 }
 
+int Object::sendRequired(std::string_view op, const OpArg& arg, bool includeChildren) {
+  const int answered = send(op, arg, includeChildren);
+  if (answered == 0) throw std::logic_error("\"" + path() + "\" has no component answering " + std::string(op));
+  return answered;
+}
+
 void Object::destroy() {
   if (destroyed_) return;
   // Hide first so components hear onDisable and routines end, then mark the whole subtree.

@@ -150,6 +150,8 @@ class Object {
   // Calls the named operation on every component of this object that has it (and, with
   // includeChildren, on every object below). Returns how many components answered.
   int send(std::string_view op, const OpArg& arg = {}, bool includeChildren = false);
+  // As send(), for receivers that must be there: throws std::logic_error when nothing answered.
+  int sendRequired(std::string_view op, const OpArg& arg = {}, bool includeChildren = false);
 
   // Destroyed at the end of the frame, with its children.
   void destroy();

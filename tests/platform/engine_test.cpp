@@ -220,6 +220,7 @@ TEST_F(OperationTest, DeliversToEveryComponentThatHasItAndIgnoresTheRest) {
   EXPECT_EQ(parent.send("Add", 2), 2);
   EXPECT_EQ(parent.send("Add", 1, true), 3);
   EXPECT_EQ(parent.send("NoSuchOperation", 1, true), 0);
+  EXPECT_THROW(parent.sendRequired("NoSuchOperation", 1), std::logic_error);
   EXPECT_EQ(parent.send("Ping", 5), 2);  // an operation without an argument ignores the one sent
   EXPECT_EQ(parent.send("SetTextData", 5), 0);  // wrong kind: not called
   EXPECT_EQ(parent.send("SetTextData", std::string("hi")), 2);
