@@ -1,8 +1,53 @@
 #include "tables/text_numbers.hpp"
 
+// Every text number the game's code looks up by itself. Table rows that only a scene
+// label names (its CSVNUM) are not listed: the scene decides those.
+//
+// Numbers 900 and up in both tables belong to our own screens' captions; they are
+// added together with the screens that show them.
+
 namespace tables {
 
-std::span<const int> RequiredLanguageTexts() { return {}; }
-std::span<const int> RequiredDataTexts() { return {}; }
+namespace {
+
+constexpr int kLanguageTexts[] = {
+    36,                           // dungeon title suffix on a clear
+    50,  52,  129, 210, 376,      // rank bonus captions: hit points, damage, attack speed, max hit points, skill charge
+    58,                           // tab lock text, before the required floor
+    78,  79,  279,                // gold, gems, bones after an amount
+    110, 111, 112, 113, 114,      // loading tips, one drawn at random
+    126,                          // equipment, the fast-quest draw tag
+    180, 181, 182, 183, 184,      // hero names in the armor panel and boss mode
+    185, 249,                     // current floor label and the floor suffix after a number
+    186, 375,                     // party damage, and the level its boss-mode figure assumes
+    197, 198, 217, 218, 246, 247, // skill panel: heal, charge time, all enemies, all heroes, taunt, seconds
+    200,                          // not enough gems
+    212,                          // after a rank bonus line
+    219,                          // player, the fast-quest level goal
+    235,                          // rebirth lock, before the required floor
+    251,                          // dungeon title suffix on a defeat
+    371, 372, 373, 374,           // fast-quest goals: defeat, draw, boss tag, bonus rewards
+};
+
+constexpr int kDataTexts[] = {
+    1,   2,   3,   4,   5,                                     // hero names in the hero list and plus page
+    6,   7,   8,   9,   10,  11,  12,  13,                     // power-up names (9 and 11 also name plus milestones)
+    15,                                                        // quest name for an unknown quest
+    16,  17,  18,  19,  20,  21,  22,  23,                     // power-up descriptions
+    52,  53,  54,  64,  69,                                    // stat names: damage, hit points, attack speed, skill charge, skill damage
+    81,  82,  83,  84,  85,                                    // skill names
+    90,  91,  92,  93,  94,                                    // dungeon names
+    100, 101, 102, 103, 104,                                   // equipment slot names
+    110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120,     // quest names (111 also names the floor goal)
+    150, 151, 152, 153, 154, 155, 156, 157, 158, 159,          // special ability names, 150 + 4 * hero + ability
+    160, 161, 162, 163, 164, 165, 166, 167, 168, 169,
+    170, 171, 172, 173, 174, 175, 176, 177, 178, 179,          // special ability descriptions
+    180, 181, 182, 183, 184, 185, 186, 187, 188, 189,
+};
+
+}  // namespace
+
+std::span<const int> RequiredLanguageTexts() { return kLanguageTexts; }
+std::span<const int> RequiredDataTexts() { return kDataTexts; }
 
 }  // namespace tables
