@@ -6,6 +6,7 @@ namespace scenes {
 
 void registerAll() {
   ff::Engine::registerScene("Showcase", &setupShowcase);
+  ff::Engine::registerScene("LanguageTest", &setupLanguageTest);
 }
 
 }  // namespace scenes

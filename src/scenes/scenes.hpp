@@ -14,5 +14,6 @@ inline constexpr const char* kStartScene = "Showcase";
 void registerAll();
 
 void setupShowcase(ff::Engine& engine);
+void setupLanguageTest(ff::Engine& engine);
 
 }  // namespace scenes
