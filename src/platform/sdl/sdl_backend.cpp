@@ -1,20 +1,18 @@
-// Placeholder until the SDL backend lands: no display, no pictures.
+// Start-up of the SDL libraries the backend shares; the backends themselves live beside this file
+// (renderer, fonts, pictures, text, window, audio).
 #include "platform/sdl/sdl_backend.hpp"
 
 #include <stdexcept>
 
-#include "platform/headless/null_audio.hpp"
+#include "platform/log.hpp"
+#include "platform/sdl/sdl_common.hpp"
 
 namespace ff::sdl {
 
-FontFamilies defaultFontFamilies() { return {}; }
-bool displayAvailable() { return false; }
-std::unique_ptr<Renderer> makeOffscreenRenderer(const std::filesystem::path&, int, int) {
-  throw std::runtime_error("the SDL renderer is not built yet");
+TtfLibrary::TtfLibrary() {
+  if (TTF_Init() != 0) throw std::runtime_error(cat("the font library cannot start: ", TTF_GetError()));
 }
-std::unique_ptr<Frontend> makeWindowFrontend(const std::filesystem::path&, const WindowOptions&) {
-  throw std::runtime_error("the SDL window is not built yet");
-}
-std::unique_ptr<AudioPlayer> makeAudio(const std::filesystem::path&) { return std::make_unique<NullAudio>(); }
+
+TtfLibrary::~TtfLibrary() { TTF_Quit(); }
 
 }  // namespace ff::sdl

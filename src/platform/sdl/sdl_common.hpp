@@ -1,0 +1,86 @@
+#pragma once
+// Shared pieces of the SDL backend: owning pointers, library start-up and a small LRU cache.
+// Internal to platform/sdl; the rest of the game never sees SDL.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+namespace ff::sdl {
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct TextureDeleter {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+// SDL_ttf is reference counted: every holder of fonts keeps one of these alive.
+class TtfLibrary {
+ public:
+  TtfLibrary();
+  ~TtfLibrary();
+  TtfLibrary(const TtfLibrary&) = delete;
+  TtfLibrary& operator=(const TtfLibrary&) = delete;
+};
+
+inline std::uint64_t mixHash(std::uint64_t h, std::uint64_t v) {
+  // splitmix-style finaliser: cheap, and spreads small integers (sizes, colours) well.
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  h ^= h >> 31;
+  h *= 0xbf58476d1ce4e5b9ull;
+  return h ^ (h >> 29);
+}
+inline std::uint64_t hashText(std::string_view s) { return std::hash<std::string_view>{}(s); }
+
+// Least recently used entries by a 64-bit hash of their key. The entry itself holds the full key,
+// so a lookup confirms the match and a hash collision only costs a miss. Lookups do not allocate.
+template <class Entry> class LruCache {
+ public:
+  template <class Match> Entry* find(std::uint64_t hash, Match&& matches) {
+    auto it = index_.find(hash);
+    if (it == index_.end() || !matches(it->second->entry)) return nullptr;
+    nodes_.splice(nodes_.begin(), nodes_, it->second);
+    return &it->second->entry;
+  }
+  Entry& insert(std::uint64_t hash, Entry entry) {
+    if (auto it = index_.find(hash); it != index_.end()) {
+      nodes_.erase(it->second);
+      index_.erase(it);
+    }
+    nodes_.push_front({hash, std::move(entry)});
+    index_[hash] = nodes_.begin();
+    return nodes_.front().entry;
+  }
+  // Drops least recently used entries while over() holds, keeping at least `keep`; gone(entry)
+  // hears of each before it goes.
+  template <class Over, class Gone> void trim(Over&& over, Gone&& gone, std::size_t keep = 1) {
+    while (nodes_.size() > keep && over(nodes_.size())) {
+      gone(nodes_.back().entry);
+      index_.erase(nodes_.back().hash);
+      nodes_.pop_back();
+    }
+  }
+  void clear() {
+    nodes_.clear();
+    index_.clear();
+  }
+  std::size_t size() const { return nodes_.size(); }
+
+ private:
+  struct Node {
+    std::uint64_t hash;
+    Entry entry;
+  };
+  std::list<Node> nodes_;
+  std::unordered_map<std::uint64_t, typename std::list<Node>::iterator> index_;
+};
+
+}  // namespace ff::sdl

@@ -1,0 +1,74 @@
+#pragma once
+// Labels as textures: markup runs laid out in lines (wrapping at spaces, or between characters
+// in scripts written without them), rendered once and kept while nothing that shapes them changes.
+// Internal to platform/sdl.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <string_view>
+#include <vector>
+
+#include "platform/draw.hpp"
+#include "platform/sdl/fonts.hpp"
+#include "platform/sdl/sdl_common.hpp"
+
+namespace ff::sdl {
+
+// Everything besides the text itself that changes how it looks, in target pixels.
+struct TextStyle {
+  int slot = 0;
+  int pixelSize = 0;
+  Color color;        // the colour outside any markup; its alpha is applied when drawn, not here
+  int wrapPixels = 0; // 0: lines break only where the text says
+  Align align = Align::Center;
+};
+
+struct TextBlock {
+  TexturePtr texture;  // null for a text with nothing to draw
+  int width = 0, height = 0;
+};
+
+struct TextPiece {
+  std::string text;
+  Color color;
+};
+struct TextLine {
+  std::vector<TextPiece> pieces;
+};
+
+// Splits marked-up text into lines that fit wrapPixels (when > 0) in the given font.
+std::vector<TextLine> layoutText(TTF_Font* font, std::string_view markup, Color base, int wrapPixels);
+
+class TextCache {
+ public:
+  TextCache(SDL_Renderer* renderer, FontSet& fonts);
+  // The rendered text; one hash lookup when it was drawn before.
+  const TextBlock& get(const std::string& markup, const TextStyle& style);
+  // The size the text would have, in pixels, without rendering it.
+  std::pair<int, int> measure(const std::string& markup, const TextStyle& style);
+  void dropTextures();
+  std::size_t size() const { return blocks_.size(); }
+
+  std::uint64_t renders = 0;  // texts laid out and rendered so far
+
+ private:
+  struct Entry {
+    std::string markup;
+    TextStyle style;
+    TextBlock block;
+  };
+  struct Measured {
+    std::string markup;
+    TextStyle style;
+    int width = 0, height = 0;
+  };
+  TextBlock render(const std::string& markup, const TextStyle& style);
+
+  SDL_Renderer* renderer_;
+  FontSet& fonts_;
+  LruCache<Entry> blocks_;
+  LruCache<Measured> sizes_;
+  std::size_t bytes_ = 0;
+};
+
+}  // namespace ff::sdl

@@ -1,0 +1,254 @@
+// The desktop window: a resizable portrait window keeping the reference aspect with bars, mouse
+// (and touch, which SDL turns into mouse events) as the pointer, Escape and Backspace as the
+// back key, F11 for full screen, and frame pacing that all but sleeps while minimised.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/log.hpp"
+#include "platform/sdl/renderer.hpp"
+#include "platform/sdl/sdl_backend.hpp"
+
+namespace ff::sdl {
+
+namespace {
+
+// Seconds of game time a single frame may advance at most, so a stall is not one huge step.
+constexpr double kMaxFrameTime = 0.1;
+// Hidden, the game ticks this often: enough to keep its clocks honest, close to idle for the CPU.
+constexpr int kHiddenTicksPerSecond = 10;
+
+bool isRealDriver(const char* driver) {
+  return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 &&
+         std::strcmp(driver, "evdev") != 0;
+}
+
+class VideoSubsystem {
+ public:
+  VideoSubsystem() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+      throw std::runtime_error(cat("cannot open the display: ", SDL_GetError()));
+  }
+  ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+  VideoSubsystem(const VideoSubsystem&) = delete;
+  VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+};
+
+struct WindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+
+class WindowFrontend final : public Frontend {
+ public:
+  WindowFrontend(const std::filesystem::path& dataDir, const WindowOptions& options) {
+    if (!isRealDriver(SDL_GetCurrentVideoDriver()))
+      throw std::runtime_error("no display to open a window on");
+    const int height = std::max(480, options.height);
+    const int width = static_cast<int>(std::lround(height * kRefWidth / kRefHeight));
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags));
+    if (!window_) throw std::runtime_error(cat("cannot open the window: ", SDL_GetError()));
+    SDL_SetWindowMinimumSize(window_.get(), 270, 480);
+    fullscreen_ = options.fullscreen;
+
+    // The engine paces the frames itself, so no vsync; a GPU renderer when there is one.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // A click that focuses the window is a tap too, as a touch would be.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_Renderer* r = SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED);
+    if (!r) {
+      log::warn("no accelerated renderer (", SDL_GetError(), "); drawing in software");
+      r = SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) throw std::runtime_error(cat("cannot draw into the window: ", SDL_GetError()));
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) == 0) log::info("drawing with SDL's ", info.name, " renderer");
+    renderer_ = std::make_unique<SdlRenderer>(r, nullptr, dataDir);
+    // Attaching a renderer hides and shows the window once; that is no pause.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+
+    frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    last_ = SDL_GetPerformanceCounter();
+    deadline_ = last_;
+  }
+
+  ~WindowFrontend() override {
+    renderer_.reset();
+    window_.reset();
+  }
+
+  bool pump(Engine& engine) override {
+    applyScreenSaver(engine);
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: open = false; break;
+        case SDL_WINDOWEVENT: open = windowEvent(e.window) && open; break;
+        case SDL_KEYDOWN:
+          if (e.key.repeat) break;
+          if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
+            engine.backKey();
+          else if (e.key.keysym.sym == SDLK_F11)
+            toggleFullscreen();
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.button == SDL_BUTTON_LEFT) {
+            const Vec2 p = toReference(e.button.x, e.button.y);
+            if (Viewport::insideReference(p)) {
+              down_ = true;
+              engine.pointerMove(p);
+              engine.pointerDown(p);
+            }
+          }
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT && down_) {
+            // A press that began inside ends wherever the pointer went, held to the game area.
+            down_ = false;
+            engine.pointerUp(clampToReference(toReference(e.button.x, e.button.y)));
+          }
+          break;
+        case SDL_MOUSEMOTION: {
+          const Vec2 p = toReference(e.motion.x, e.motion.y);
+          if (down_) engine.pointerMove(clampToReference(p));
+          else if (Viewport::insideReference(p)) engine.pointerMove(p);
+          break;
+        }
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: renderer_->dropTextures(); break;
+        default: break;
+      }
+    }
+    // Judged from the window's state once the queue is empty, so a hide and show in one batch
+    // (as when a renderer is attached) does not pause the game.
+    if (visibilityChanged_) {
+      visibilityChanged_ = false;
+      const Uint32 flags = SDL_GetWindowFlags(window_.get());
+      setVisible(engine, (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0);
+    }
+    return open;
+  }
+
+  float frameTime() override {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = static_cast<double>(now - last_) / frequency_;
+    last_ = now;
+    return static_cast<float>(std::min(dt, kMaxFrameTime));
+  }
+
+  Renderer* renderer() override { return renderer_.get(); }
+  bool visible() const override { return visible_; }
+  bool drawsEveryFrame() const override { return true; }
+  void present() override { SDL_RenderPresent(renderer_->sdlRenderer()); }
+
+  void pace(int targetFrameRate) override {
+    const int fps = visible_ ? (targetFrameRate > 0 ? targetFrameRate : 60) : kHiddenTicksPerSecond;
+    const Uint64 period = static_cast<Uint64>(frequency_ / fps);
+    deadline_ += period;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // Fell behind by more than a frame (a stall, a slow frame): start counting afresh, no burst.
+    if (now > deadline_ + period || deadline_ > now + 2 * period) deadline_ = now;
+    if (now >= deadline_) return;
+    // SDL_Delay for the whole milliseconds, short sleeps for the rest, and only the last
+    // fraction of a millisecond spent yielding: a steady rate without burning a core.
+    const double toTicks = frequency_ / 1000.0;
+    auto remainingMs = [&] { return static_cast<double>(deadline_ - std::min(deadline_, SDL_GetPerformanceCounter())) / toTicks; };
+    if (const double ms = remainingMs(); ms > 2.0) SDL_Delay(static_cast<Uint32>(ms - 1.0));
+    while (remainingMs() > 0.25) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    while (SDL_GetPerformanceCounter() < deadline_) std::this_thread::yield();
+  }
+
+ private:
+  bool windowEvent(const SDL_WindowEvent& w) {
+    switch (w.event) {
+      case SDL_WINDOWEVENT_CLOSE: return false;
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_EXPOSED: visibilityChanged_ = true; break;
+      default: break;
+    }
+    return true;
+  }
+
+  void setVisible(Engine& engine, bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    if (!visible && down_) {
+      down_ = false;
+      engine.pointerUp(lastPointer_);
+    }
+    engine.pause(!visible);
+  }
+
+  void toggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_.get(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+
+  void applyScreenSaver(Engine& engine) {
+    const bool keepAwake = engine.time().screenNeverSleeps;
+    if (keepAwake == keptAwake_) return;
+    keptAwake_ = keepAwake;
+    if (keepAwake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  }
+
+  // Mouse positions come in window points; the renderer draws in pixels (more of them on HiDPI).
+  Vec2 toReference(int x, int y) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    const Viewport vp = renderer_->viewport();
+    const float sx = ww > 0 ? static_cast<float>(vp.width) / static_cast<float>(ww) : 1;
+    const float sy = wh > 0 ? static_cast<float>(vp.height) / static_cast<float>(wh) : 1;
+    const Vec2 p = vp.toReference({static_cast<float>(x) * sx, static_cast<float>(y) * sy});
+    lastPointer_ = clampToReference(p);
+    return p;
+  }
+  static Vec2 clampToReference(Vec2 p) { return {std::clamp(p.x, 0.0f, kRefWidth), std::clamp(p.y, 0.0f, kRefHeight)}; }
+
+  VideoSubsystem video_;
+  std::unique_ptr<SDL_Window, WindowDeleter> window_;
+  std::unique_ptr<SdlRenderer> renderer_;
+  double frequency_ = 1;
+  Uint64 last_ = 0;
+  Uint64 deadline_ = 0;
+  bool visible_ = true;
+  bool down_ = false;
+  bool fullscreen_ = false;
+  bool visibilityChanged_ = false;
+  bool keptAwake_ = true;  // SDL keeps the screen awake unless told otherwise
+  Vec2 lastPointer_;
+};
+
+}  // namespace
+
+bool displayAvailable() {
+  // Without a display named, probing would only make the Wayland client complain on stderr; a
+  // driver chosen explicitly (SDL_VIDEODRIVER) is still tried.
+  const auto set = [](const char* var) {
+    const char* v = SDL_getenv(var);
+    return v && *v;
+  };
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const bool real = isRealDriver(SDL_GetCurrentVideoDriver()) && SDL_GetNumVideoDisplays() > 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return real;
+}
+
+std::unique_ptr<Frontend> makeWindowFrontend(const std::filesystem::path& dataDir, const WindowOptions& options) {
+  return std::make_unique<WindowFrontend>(dataDir, options);
+}
+
+}  // namespace ff::sdl

@@ -1,0 +1,64 @@
+// SDL_mixer audio on whatever device the test run has (CTest picks SDL's dummy driver): clips by
+// name, files looked up in the sounds folder, music that loops and mutes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/sdl/sdl_backend.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A tiny 8 kHz mono WAV file: the header and a short ramp.
+void writeWav(const fs::path& file) {
+  const int n = 800;
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out << "RIFF";
+  u32(36 + n * 2);
+  out << "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(8000);
+  u32(16000);
+  u16(2);
+  u16(16);
+  out << "data";
+  u32(n * 2);
+  for (int i = 0; i < n; ++i) u16(static_cast<std::uint16_t>(i * 20));
+}
+
+TEST(SdlAudio, ClipsFilesAndMusicByName) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);  // a machine without a sound card still has a device
+  const fs::path dir = fs::temp_directory_path() / "fivefold-sdl-audio";
+  fs::create_directories(dir / "sounds");
+  writeWav(dir / "sounds" / "coin.wav");
+  {
+    auto audio = ff::sdl::makeAudio(dir);
+    std::vector<std::int16_t> tone(2205);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<std::int16_t>(8000 * std::sin(0.3 * static_cast<double>(i)));
+    audio->addClip("beep", tone, 22050);  // not the device rate: converted on the way in
+    EXPECT_TRUE(audio->hasClip("beep"));
+    EXPECT_TRUE(audio->hasClip("coin"));   // from the sounds folder
+    EXPECT_FALSE(audio->hasClip("no_such_sound"));
+    for (int i = 0; i < 40; ++i) audio->playEffect(i % 2 ? "beep" : "coin", 0.5f);  // more than there are channels
+    audio->playEffect("no_such_sound");
+
+    audio->playMusic("beep");
+    EXPECT_EQ(audio->currentMusic(), "beep");
+    audio->setMusicMuted(true);
+    EXPECT_TRUE(audio->musicMuted());
+    audio->addClip("beep", tone, 44100);  // replacing a clip that is playing
+    audio->stopMusic();
+    EXPECT_EQ(audio->currentMusic(), "");
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
