@@ -8,6 +8,8 @@ packages=(
   libfontconfig-dev fontconfig fonts-dejavu-core fonts-wqy-microhei fonts-thai-tlwg
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
+# CI also runs the game in a real window under Xvfb.
+[ "${FIVEFOLD_CI:-0}" = 1 ] && packages+=(xvfb xauth)
 [ "${FIVEFOLD_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

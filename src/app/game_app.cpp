@@ -57,7 +57,7 @@ int gameMain(int argc, char** argv) {
   app.add_option("--screen-width", o.screenWidth, "Screen width the game is told");
   app.add_option("--screen-height", o.screenHeight, "Screen height the game is told");
   app.add_option("--group-separator", o.separator, "Thousands separator of the device");
-  app.add_option("--window-height", o.windowHeight, "Initial window height in pixels")->check(CLI::Range(200, 8000));
+  app.add_option("--window-height", o.windowHeight, "Initial window height in pixels")->check(CLI::Range(480, 8000));
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
   app.set_version_flag("--version", std::string("fivefold ") + FIVEFOLD_VERSION);
   try {
