@@ -230,7 +230,10 @@ class Checker {
       const RefLevel& s = it->second;
       checkPlaces(t, k, s.Monsters(), k % 10 == 0, cat("stage ", k, " ends a block of ten but"));
       checkLevels(t, k, s.MAP_LV, previous);
-      if (backgrounds.insert(s.MAP_GR_IMG).second) picture(cat("BG_", s.MAP_GR_IMG), at(t, k), "background");
+      if (backgrounds.insert(s.MAP_GR_IMG).second) {
+        picture(cat("BG_", s.MAP_GR_IMG), at(t, k), "background");
+        picture(cat("Tile_", s.MAP_GR_IMG), at(t, k), "ground tile");
+      }
     }
     for (int k : keysInFileOrder(t, m_.refLevel))
       if (k < 1 || k > kStages) warning(at(t, k), cat("stage ", k, " is never used (stages are 1..", kStages, ")"));
@@ -266,6 +269,7 @@ class Checker {
       const RefMonster& mon = m_.refMonster.at(k);
       const std::string where = at(t, k);
       if (k < 1) problem(where, cat("monster ", k, ": monster numbers start at 1 (0 is an empty place)"));
+      picture(cat("Mon_", k), where, cat("monster ", k));
       if (mon.E_TYPE < 0 || mon.E_TYPE > 4) problem(where, cat("E_TYPE: ", mon.E_TYPE, " is not a monster kind (0..4)"));
       if (mon.E_HP < 1) problem(where, cat("E_HP: ", mon.E_HP, " hit points"));
       const std::pair<const char*, int> amounts[] = {{"E_RARE", mon.E_RARE},   {"E_DAMAGE", mon.E_DAMAGE},
@@ -392,7 +396,7 @@ class Checker {
     const std::filesystem::path dir(o_.artDir);
     for (const char* ext : {".svg", ".png"})
       if (std::filesystem::exists(dir / (name + ext))) return;
-    warning(where, cat("no picture ", name, " (.svg or .png) in ", o_.artDir, " for the ", what));
+    warning(where, cat("no picture ", name, " (.svg or .png) in ", o_.artDir, " (", what, ")"));
   }
 
   DataTableManager& m_;

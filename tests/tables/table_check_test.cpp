@@ -67,7 +67,11 @@ class CheckData : public fftest::TablesFixture {
 
     fs::create_directories(dir / "art");
     std::vector<std::string> pictures = {"Icon_Gem"};
-    for (int i = 1; i <= 10; ++i) pictures.push_back(cat("BG_", i));
+    for (int i = 1; i <= 10; ++i) {
+      pictures.push_back(cat("BG_", i));
+      pictures.push_back(cat("Tile_", i));
+    }
+    for (int i = 1; i <= 3; ++i) pictures.push_back(cat("Mon_", i));
     for (int i = 0; i < 5; ++i) pictures.push_back(cat("icon_j_", i));
     for (int i = 0; i < 18; ++i) pictures.push_back(cat("ARTI_", i));
     for (const auto& p : pictures) std::ofstream(dir / "art" / (p + (p.size() % 2 ? ".svg" : ".png"))) << "x";
@@ -197,6 +201,7 @@ TEST_F(CheckData, PicturesAndSoftLimitsOnlyWarn) {
   for (const char* ext : {".svg", ".png"}) {
     fs::remove(dir / "art" / (std::string("ARTI_5") + ext));
     fs::remove(dir / "art" / (std::string("BG_3") + ext));
+    fs::remove(dir / "art" / (std::string("Mon_2") + ext));
   }
   files["tables/Artifact.csv"][9] = "9,46,47,0,1,90,50,10,";        // -90 % level prices
   files["tables/Level.csv"][30] = "30,2,3,1,1,1,1,2,0";              // a level below the stage before
@@ -208,12 +213,14 @@ TEST_F(CheckData, PicturesAndSoftLimitsOnlyWarn) {
   for (const std::string& want : {
            path("tables/Artifact.csv") + ":7: warning: no picture ARTI_5 (.svg or .png) in",
            path("tables/Level.csv") + ":22: warning: no picture BG_3",
+           path("tables/Monster.csv") + ":3: warning: no picture Mon_2 (.svg or .png) in " + (dir / "art").string() +
+               " (monster 2)",
            path("tables/Artifact.csv") + ":10: warning: artifact 8 cuts hero level prices by 90%",
            path("tables/Level.csv") + ":31: warning: MAP_LV 2 is below the level 29",
            path("tables/Level.csv") + ":102: warning: stage 101 is never used",
            path("text/Language.csv") + ":5: warning: text 900 is empty in KO JP CN TI IN RU VI PO GE TU"})
     EXPECT_NE(w.find(want), std::string::npos) << "wanted: " << want << "\ngot:\n" << w;
-  EXPECT_EQ(r.warnings.size(), 6u) << w;
+  EXPECT_EQ(r.warnings.size(), 7u) << w;
 }
 
 TEST_F(CheckData, MissingFilesAreReportedAsSuch) {
