@@ -22,7 +22,10 @@ template <class T> class Singleton : public Component {
       registered_ = found;
       return *found;
     }
-    Object& o = e.create("_" + demangledName(typeid(T)));
+    // Appended rather than "_" + name: g++ 12 warns falsely (-Wrestrict) on that once inlined.
+    std::string name = "_";
+    name += demangledName(typeid(T));
+    Object& o = e.create(std::move(name));
     o.keepAlive();
     T& made = o.add<T>();
     registered_ = &made;

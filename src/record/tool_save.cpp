@@ -1,6 +1,188 @@
-// fivefold-tool save: coming with the player record.
+// fivefold-tool save: look into, back up and mend the stored player record.
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "app/paths.hpp"
 #include "app/tool.hpp"
+#include "platform/store/sqlite_store.hpp"
+#include "record/data_manager.hpp"
+#include "record/passphrase.hpp"
+#include "record/pref_vault.hpp"
 
 namespace ff {
-void addSaveCommands(CLI::App&) {}
+
+namespace {
+using record::RecordError;
+using Write = PrefStore::Write;
+
+struct SaveArgs {
+  std::string profile, passphrase, file, name;
+  long long count = 0;
+};
+
+std::string trimmed(std::string s) {
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  std::size_t b = 0, e = s.size();
+  while (b < e && space(s[b])) ++b;
+  while (e > b && space(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+std::string readAll(std::istream& in) { return std::string(std::istreambuf_iterator<char>(in), {}); }
+
+// The JSON text of a stored copy after its checksum, cipher and members check out.
+std::string readable(const record::StoredCopy& c, const char* what) {
+  if (!c.verifies()) throw ToolError(std::string(what) + " is damaged: its checksum does not match");
+  try {
+    std::string json = PrefVaultPro2::Decode(c.value);
+    (void)record::fromJson<GameData>(json);
+    return json;
+  } catch (const RecordError& e) {
+    throw ToolError(std::string(what) + " does not decode: " + e.what());
+  }
+}
+
+class Session {
+ public:
+  explicit Session(const SaveArgs& a)
+      : dir_(resolveProfileDir(a.profile)), store_(storeFile(dir_)), slot_(record::slotKeys(DataManager::kRecordKey)) {
+    PrefVaultPro2::Init(a.passphrase.empty() ? record::configuredPassphrase() : a.passphrase);
+    PrefVaultPro2::storeOverride = &store_;
+  }
+  ~Session() { PrefVaultPro2::storeOverride = nullptr; }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  SqliteStore& store() { return store_; }
+  const record::SlotKeys& slot() const { return slot_; }
+  record::StoredCopy current() const { return record::readCopy(store_, slot_.value, slot_.checksum); }
+  record::StoredCopy backup() const { return record::readCopy(store_, slot_.backup, slot_.backupChecksum); }
+  record::StoredCopy need(record::StoredCopy c, const char* what) const {
+    if (!c.present) throw ToolError(std::string("no ") + what + " in " + dir_.string());
+    return c;
+  }
+
+ private:
+  std::filesystem::path dir_;
+  SqliteStore store_;
+  record::SlotKeys slot_;
+};
+
+void commonOptions(CLI::App* cmd, SaveArgs& a) {
+  cmd->add_option("--profile", a.profile, "Profile folder");
+  cmd->add_option("--passphrase", a.passphrase, "Passphrase of the record cipher (default: $FIVEFOLD_PASSPHRASE, else the built-in one)");
+}
+
+// A stored value from a file holding either a stored value or a record's JSON.
+std::string storedFromInput(const std::string& text) {
+  if (!text.empty() && text.front() == '{') return PrefVaultPro2::Encode(record::toJson(record::fromJson<GameData>(text)));
+  (void)PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, text);
+  return text;
+}
+}  // namespace
+
+void addSaveCommands(CLI::App& tool) {
+  auto a = std::make_shared<SaveArgs>();
+  auto* save = tool.add_subcommand("save", "The stored player record: show, export, import, restore, encode, decode, key");
+  save->require_subcommand(1);
+
+  auto* show = save->add_subcommand("show", "The stored player record as its JSON text, one line");
+  commonOptions(show, *a);
+  show->callback([a] {
+    Session s(*a);
+    std::cout << readable(s.need(s.current(), "player record"), "the player record") << '\n';
+  });
+
+  auto* exp = save->add_subcommand("export", "The stored value (Base64) of the player record, one line");
+  commonOptions(exp, *a);
+  exp->callback([a] {
+    Session s(*a);
+    std::cout << s.need(s.current(), "player record").value << '\n';
+  });
+
+  auto* imp = save->add_subcommand("import", "Replace the player record with FILE (a stored value or a record's JSON); the current one becomes the backup");
+  imp->add_option("FILE", a->file)->required();
+  commonOptions(imp, *a);
+  imp->callback([a] {
+    std::ifstream in(a->file, std::ios::binary);
+    if (!in) throw ToolError("cannot read " + a->file);
+    const std::string text = trimmed(readAll(in));
+    Session s(*a);
+    std::string stored;
+    try {
+      stored = storedFromInput(text);
+    } catch (const RecordError& e) {
+      throw ToolError(a->file + " is not a player record: " + e.what());
+    }
+    record::commitStored(s.store(), s.slot(), stored);
+  });
+
+  auto* restore = save->add_subcommand("restore", "Put the backup record back; the current one becomes the backup");
+  commonOptions(restore, *a);
+  restore->callback([a] {
+    Session s(*a);
+    const record::StoredCopy back = s.need(s.backup(), "backup record");
+    (void)readable(back, "the backup record");
+    const record::StoredCopy cur = s.current();
+    const auto& k = s.slot();
+    std::vector<Write> writes{Write::text(k.value, back.value), Write::text(k.checksum, record::sha256Hex(back.value))};
+    if (cur.present) {
+      writes.push_back(Write::text(k.backup, cur.value));
+      writes.push_back(cur.checksum ? Write::text(k.backupChecksum, *cur.checksum) : Write::remove(k.backupChecksum));
+    } else {
+      writes.push_back(Write::remove(k.backup));
+      writes.push_back(Write::remove(k.backupChecksum));
+    }
+    s.store().apply(writes);
+  });
+
+  auto* enc = save->add_subcommand("encode", "A record's JSON on standard input to its stored value on standard output");
+  enc->add_option("--passphrase", a->passphrase, "Passphrase of the record cipher (default: $FIVEFOLD_PASSPHRASE, else the built-in one)");
+  enc->callback([a] {
+    PrefVaultPro2::Init(a->passphrase.empty() ? record::configuredPassphrase() : a->passphrase);
+    const std::string text = trimmed(readAll(std::cin));
+    if (!record::isJsonObject(text)) throw ToolError("standard input is not a JSON object");
+    std::cout << PrefVaultPro2::Encode(text) << '\n';
+  });
+
+  auto* dec = save->add_subcommand("decode", "A stored value on standard input to the record's JSON on standard output");
+  dec->add_option("--passphrase", a->passphrase, "Passphrase of the record cipher (default: $FIVEFOLD_PASSPHRASE, else the built-in one)");
+  dec->callback([a] {
+    PrefVaultPro2::Init(a->passphrase.empty() ? record::configuredPassphrase() : a->passphrase);
+    try {
+      std::cout << record::toJson(PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, trimmed(readAll(std::cin)))) << '\n';
+    } catch (const RecordError& e) {
+      throw ToolError(std::string("standard input is not a stored record: ") + e.what());
+    }
+  });
+
+  auto* key = save->add_subcommand("key", "The storage key of a logical key, as its UTF-8 bytes in lowercase hexadecimal");
+  key->add_option("NAME", a->name)->required();
+  key->callback([a] { std::cout << record::toHex(record::storageKey(a->name)) << '\n'; });
+
+  // For the kill test: saves the record in a loop, printing each amount once it is durable.
+  auto* stress = save->add_subcommand("stress", "Save in a loop (for crash tests)");
+  stress->group("");
+  stress->add_option("--count", a->count, "Saves to make (0: until killed)");
+  commonOptions(stress, *a);
+  stress->callback([a] {
+    Session s(*a);
+    const record::StoredCopy cur = s.current();
+    GameData g = cur.present ? record::fromJson<GameData>(readable(cur, "the player record")) : GameData{};
+    for (long long i = 0; a->count == 0 || i < a->count; ++i) {
+      g.gold += 1;
+      g.MAX_KILLMONSTER += 3;
+      if (!g.HeroLv.empty()) g.HeroLv[static_cast<std::size_t>(i) % g.HeroLv.size()] += 1;
+      if (!g.BuffTime.empty()) g.BuffTime[static_cast<std::size_t>(i) % g.BuffTime.size()] = static_cast<float>(i) * 0.1f;
+      PrefVaultPro2::SetClass(DataManager::kRecordKey, g);
+      std::cout << "saved " << static_cast<long long>(g.gold) << std::endl;
+    }
+  });
+}
+
 }  // namespace ff

@@ -1,0 +1,224 @@
+// The cost of saving and loading the player record, beside the floor no save can beat: one
+// triple-DES pass over the same bytes plus one durable SQLite commit of them. Saves run per
+// wave, so also the worst of a thousand saves, store checkpoints included, must not stall a frame.
+//
+// Per-save times are taken one by one, so the counters show medians and the worst, not means.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/store/sqlite_store.hpp"
+#include "record/game_data.hpp"
+#include "record/passphrase.hpp"
+#include "record/pref_vault.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A record well into a long game: every used member set, big currencies, long arrays.
+GameData battleRecord() {
+  GameData g;
+  g.UserName = "Player of the Week";
+  g.playerName = "A5B4C3D2E1F0";
+  g.playerLevel = 87;
+  g.gold = 8.123456789012345e21;
+  g.gem = 123456;
+  g.key = 98765.25;
+  g.bone = 4.5e12;
+  g.Honer = 1.25e9;
+  for (int i = 0; i < 5; ++i) {
+    g.Material_Armor[i] = 1000 + i * 37;
+    g.HeroLv[i] = 2500 + i * 111;
+    g.HeroRank[i] = i % 5;
+    g.HeroPlus[i] = 40 + i;
+  }
+  for (auto* a : {&g.Hero_A_1, &g.Hero_A_2, &g.Hero_A_3, &g.Hero_A_4, &g.Hero_A_5})
+    for (int i = 0; i < 5; ++i) (*a)[i] = 150 + i * 13;
+  for (int i = 0; i < 5; ++i) g.Dungeon_Clear[i] = 40 + i;
+  for (int i = 0; i < 18; ++i) g.ArtipactLv[i] = 20 + i * 3;
+  for (int i = 0; i < 8; ++i) g.UpgradeLv_PowerUp[i] = 300 + i;
+  for (int i = 0; i < 4; ++i) g.UpgradeLv[i] = 5 + i;
+  for (int i = 0; i < 11; ++i) g.QuestLv[i] = 60 + i;
+  for (int i = 0; i < 20; ++i) g.BuffTime[i] = i % 3 ? 1234.5678f - i : 0;
+  for (auto* s : {&g.Sp_1, &g.Sp_2, &g.Sp_3, &g.Sp_4, &g.Sp_5})
+    for (int i = 0; i < 4; ++i) (*s)[i] = 10 + i;
+  for (auto* s : {&g.Sp_1_bool, &g.Sp_2_bool, &g.Sp_3_bool, &g.Sp_4_bool, &g.Sp_5_bool}) s->assign(4, true);
+  for (int i = 1; i < 60; ++i) g.Fast_Quest[i] = true;
+  g.Fast_Quest_Now_index = 60;
+  for (int i = 0; i < 12; ++i) g.Fast_Quest_Now_Value[i] = 100000 + i * 777;
+  g.ClearStage = 12345;
+  g.MAX_DUNGEON = 23456;
+  g.MAX_REBIRTH = 321;
+  g.MAX_TIME = 3600 * 500;
+  g.MAX_KILLMONSTER = 12345678;
+  g.RaidTime = 123.456f;
+  g.RaidTicket = 7;
+  g.SoulStone = 13;
+  g.PotionHave = 9;
+  return g;
+}
+
+// A fresh profile folder per benchmark, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "fivefold-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) std::abort();
+    path = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
+double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+const record::Digest16& cipherKey() {
+  if (!PrefVaultPro2::secret) PrefVaultPro2::Init(record::kDefaultPassphrase);
+  return *PrefVaultPro2::secret;
+}
+
+struct Setup {
+  const record::Digest16& key = cipherKey();
+  GameData g = battleRecord();
+  std::string json = record::toJson(g);
+  std::string cipher = record::tdesEncrypt(key, json);
+  std::string stored = record::base64Encode(cipher);
+};
+
+// One save as the game makes it, against the floor, alternating so both see the same machine.
+void BM_SaveAgainstFloor(benchmark::State& state) {
+  Setup s;
+  TempDir dir;
+  ff::SqliteStore store(dir.path / "prefs.sqlite3");
+  ff::SqliteStore floorStore(dir.path / "floor.sqlite3");
+  PrefVaultPro2::storeOverride = &store;
+  std::vector<double> saves, floors;
+  for (auto _ : state) {
+    s.g.MAX_KILLMONSTER += 1;  // a changed record: an unchanged one is not written at all
+    const std::string json = record::toJson(s.g);  // the bytes this save enciphers
+    auto t0 = Clock::now();
+    floorStore.setString("c", record::tdesEncrypt(*PrefVaultPro2::secret, json));
+    auto t1 = Clock::now();
+    PrefVaultPro2::SetClass("gameData", s.g);
+    auto t2 = Clock::now();
+    floors.push_back(micros(t1 - t0));
+    saves.push_back(micros(t2 - t1));
+  }
+  PrefVaultPro2::storeOverride = nullptr;
+  const double ms = median(saves), mf = median(floors);
+  state.counters["save_median_us"] = ms;
+  state.counters["floor_median_us"] = mf;
+  state.counters["save_per_floor"] = ms / mf;
+  state.counters["json_bytes"] = static_cast<double>(s.json.size());
+}
+BENCHMARK(BM_SaveAgainstFloor)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// A load as start-up and LoadData make it (checksum, Base64, cipher, JSON), against one
+// decryption of the same bytes: loads read from memory, there is no commit to add.
+void BM_LoadAgainstFloor(benchmark::State& state) {
+  Setup s;
+  ff::MemoryStore store;
+  PrefVaultPro2::storeOverride = &store;
+  PrefVaultPro2::SetClass("gameData", s.g);
+  const record::SlotKeys slot = record::slotKeys("gameData");
+  std::vector<double> loads, floors;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    benchmark::DoNotOptimize(record::tdesDecrypt(*PrefVaultPro2::secret, s.cipher));
+    auto t1 = Clock::now();
+    const record::StoredCopy copy = record::readCopy(store, slot.value, slot.checksum);
+    if (!copy.verifies()) std::abort();
+    benchmark::DoNotOptimize(PrefVaultPro2::GetClass_String<GameData>("gameData", copy.value));
+    auto t2 = Clock::now();
+    floors.push_back(micros(t1 - t0));
+    loads.push_back(micros(t2 - t1));
+  }
+  PrefVaultPro2::storeOverride = nullptr;
+  const double ml = median(loads), mf = median(floors);
+  state.counters["load_median_us"] = ml;
+  state.counters["floor_median_us"] = mf;
+  state.counters["load_per_floor"] = ml / mf;
+}
+BENCHMARK(BM_LoadAgainstFloor)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// A thousand saves on a fresh store, as a long session makes them; the worst one counts.
+void BM_WorstOfAThousandSaves(benchmark::State& state) {
+  Setup s;
+  for (auto _ : state) {
+    TempDir dir;
+    ff::SqliteStore store(dir.path / "prefs.sqlite3");
+    PrefVaultPro2::storeOverride = &store;
+    std::vector<double> t;
+    t.reserve(1000);
+    for (int i = 0; i < 1000; ++i) {
+      s.g.MAX_KILLMONSTER += 5;
+      auto t0 = Clock::now();
+      PrefVaultPro2::SetClass("gameData", s.g);
+      t.push_back(micros(Clock::now() - t0));
+    }
+    PrefVaultPro2::storeOverride = nullptr;
+    std::sort(t.begin(), t.end());
+    state.counters["median_us"] = t[500];
+    state.counters["p99_us"] = t[990];
+    state.counters["worst_us"] = t.back();
+  }
+}
+BENCHMARK(BM_WorstOfAThousandSaves)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The layers of a save on their own, to see where the time goes.
+void BM_SaveLayerJson(benchmark::State& state) {
+  Setup s;
+  for (auto _ : state) benchmark::DoNotOptimize(record::toJson(s.g));
+}
+BENCHMARK(BM_SaveLayerJson)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveLayerCipher(benchmark::State& state) {
+  Setup s;
+  for (auto _ : state) benchmark::DoNotOptimize(record::tdesEncrypt(*PrefVaultPro2::secret, s.json));
+}
+BENCHMARK(BM_SaveLayerCipher)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveLayerBase64(benchmark::State& state) {
+  Setup s;
+  for (auto _ : state) benchmark::DoNotOptimize(record::base64Encode(s.cipher));
+}
+BENCHMARK(BM_SaveLayerBase64)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveLayerChecksum(benchmark::State& state) {
+  Setup s;
+  for (auto _ : state) benchmark::DoNotOptimize(record::sha256Hex(s.stored));
+}
+BENCHMARK(BM_SaveLayerChecksum)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveLayerStoreWrite(benchmark::State& state) {
+  Setup s;
+  TempDir dir;
+  ff::SqliteStore store(dir.path / "prefs.sqlite3");
+  const record::SlotKeys slot = record::slotKeys("gameData");
+  std::string values[2] = {s.stored, record::base64Encode(record::tdesEncrypt(*PrefVaultPro2::secret, s.json + " "))};
+  int n = 0;
+  for (auto _ : state) record::commitStored(store, slot, values[n++ & 1]);
+}
+BENCHMARK(BM_SaveLayerStoreWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadLayerJson(benchmark::State& state) {
+  Setup s;
+  for (auto _ : state) benchmark::DoNotOptimize(record::fromJson<GameData>(s.json));
+}
+BENCHMARK(BM_LoadLayerJson)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include "record/data_manager.hpp"
+
+#include <cctype>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "flow/debug_log.hpp"
+#include "platform/game_services.hpp"
+#include "platform/log.hpp"
+#include "platform/widgets.hpp"
+#include "record/passphrase.hpp"
+#include "record/pref_vault.hpp"
+
+namespace {
+
+std::optional<std::string>& passphraseSetting() {
+  static std::optional<std::string> p;
+  return p;
+}
+
+// A message the player must see: the debug overlay and the process log, even when quiet.
+void tell(const std::string& line) {
+  ff::log::warn(line);
+  if (DebugManager::instance) DebugManager::instance->GetData(line);
+}
+
+struct Opened {
+  std::optional<GameData> record;
+  std::string problem;
+};
+
+Opened open(const record::StoredCopy& copy) {
+  if (!copy.present) return {std::nullopt, "it is missing"};
+  if (!copy.verifies()) return {std::nullopt, "its checksum does not match"};
+  try {
+    return {PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, copy.value), {}};
+  } catch (const record::RecordError& e) {
+    return {std::nullopt, e.what()};
+  }
+}
+
+}  // namespace
+
+DataManager::DataManager() {
+  const auto& set = passphraseSetting();
+  PrefVaultPro2::Init(set ? *set : record::configuredPassphrase());
+}
+
+void DataManager::SetPassphrase(std::string passphrase) { passphraseSetting() = std::move(passphrase); }
+
+void DataManager::awake() {
+  if (&Instance() != this) {
+    duplicate_ = true;
+    setEnabled(false);
+    return;
+  }
+  object().keepAlive();
+}
+
+void DataManager::start() {
+  if (duplicate_) return;
+  if (TestMode) buildOverlay();
+  const record::SlotKeys slot = record::slotKeys(kRecordKey);
+  ff::PrefStore& store = PrefVaultPro2::store();
+
+  if (PrefVaultPro2::HasKey(kRecordKey)) {
+    DebugLine("Data Load : 기존데이터");
+    Opened current = open(record::readCopy(store, slot.value, slot.checksum));
+    if (current.record) {
+      gameData = std::move(*current.record);
+      return;
+    }
+    const std::string kept = record::damagedKey(slot, store.getString(slot.value));
+    const record::StoredCopy backupCopy = record::readCopy(store, slot.backup, slot.backupChecksum);
+    Opened backup = open(backupCopy);
+    if (backup.record) {
+      gameData = std::move(*backup.record);
+      try {
+        std::vector<ff::PrefStore::Write> writes;
+        if (auto keep = record::damagedCopy(store, slot, slot.value)) writes.push_back(std::move(*keep));
+        writes.push_back(ff::PrefStore::Write::text(slot.value, backupCopy.value));
+        writes.push_back(ff::PrefStore::Write::text(slot.checksum, record::sha256Hex(backupCopy.value)));
+        store.apply(writes);
+      } catch (const std::exception& e) {
+        holdSaves_ = true;
+        ff::log::error("The save before it could not be stored back: ", e.what());
+      }
+      tell("The saved game was damaged (" + current.problem + "); the save before it was put back. The damaged copy is kept as \"" + kept + "\".");
+      return;
+    }
+    holdSaves_ = true;
+    secureDamaged();
+    tell("The saved game could not be read (" + current.problem + ") and no earlier copy reads either; a new game begins. The damaged copy is kept as \"" + kept +
+         "\" (fivefold-tool save can look into it).");
+    if (engine().sceneName() == ThisScene) createPlayer(false);
+    return;
+  }
+  if (engine().sceneName() != ThisScene) return;
+  createPlayer(true);
+}
+
+void DataManager::createPlayer(bool firstRun) {
+  gameData.PotionHave = 2;
+  gameData.SoulStone = 5;
+  gameData.material.assign(100, 0);
+  gameData.playerName = GetVantoro12UUID();
+  if (firstRun) {
+    // Settings before the record: a run cut short in between finds no record next time and
+    // writes them again, instead of finding the record and never writing them.
+    CheckLanguage();
+    using W = ff::PrefStore::Write;
+    const W settings[] = {W::integer("WideCam", 1),
+                          W::number("POTION_USE_FLOAT_0", 0.7f), W::number("POTION_USE_FLOAT_1", 0.7f),
+                          W::number("POTION_USE_FLOAT_2", 0.7f), W::number("POTION_USE_FLOAT_3", 0.7f),
+                          W::number("POTION_USE_FLOAT_4", 0.7f)};
+    try {
+      PrefVaultPro2::store().apply(settings);
+    } catch (const std::exception& e) {
+      ff::log::error("The new player's settings could not be written: ", e.what());
+    }
+  }
+  Save_AutoPass();
+  if (firstRun) DebugLine("NotFound : gameData Key");
+  DebugLine("Data Create : 데이터 생성");
+}
+
+bool DataManager::secureDamaged() {
+  const record::SlotKeys slot = record::slotKeys(kRecordKey);
+  ff::PrefStore& store = PrefVaultPro2::store();
+  try {
+    if (store.hasKey(slot.value) && !open(record::readCopy(store, slot.value, slot.checksum)).record)
+      record::keepDamaged(store, slot, slot.value);
+    if (store.hasKey(slot.backup) && !open(record::readCopy(store, slot.backup, slot.backupChecksum)).record)
+      record::keepDamaged(store, slot, slot.backup);
+    holdSaves_ = false;
+    return true;
+  } catch (const std::exception& e) {
+    ff::log::error("The damaged save could not be kept aside, so nothing is saved over it: ", e.what());
+    return false;
+  }
+}
+
+void DataManager::CheckLanguage() {
+  const std::string& language = engine().device().language;
+  DebugLine(language);
+  try {
+    PrefVaultPro2::store().setInt("Language", LanguageIndex(language));
+  } catch (const std::exception& e) {
+    ff::log::error("The language could not be stored: ", e.what());
+  }
+}
+
+int DataManager::LanguageIndex(std::string_view language) {
+  // French and Spanish have no text column of their own and read English; Thai and
+  // Indonesian have columns 4 and 5.
+  static constexpr std::pair<std::string_view, int> table[] = {
+      {"English", 0}, {"Korean", 1}, {"Japanese", 2}, {"Chinese", 3}, {"ChineseSimplified", 3},
+      {"ChineseTraditional", 3}, {"Thai", 4}, {"Indonesian", 5}, {"Russian", 6}, {"Vietnamese", 7},
+      {"Portuguese", 8}, {"German", 9}, {"Turkish", 10}, {"French", 0}, {"Spanish", 0}};
+  for (const auto& [name, index] : table)
+    if (name == language) return index;
+  return 0;
+}
+
+std::string DataManager::GetVantoro12UUID() const {
+  const std::string& id = engine().device().uniqueId;
+  // Twelve characters, not bytes: count back over UTF-8 continuation bytes.
+  std::size_t start = id.size();
+  for (int chars = 0; chars < 12 && start > 0; ++chars) {
+    --start;
+    while (start > 0 && (static_cast<unsigned char>(id[start]) & 0xC0) == 0x80) --start;
+  }
+  std::string tag = id.substr(start);
+  for (char& c : tag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return tag;
+}
+
+bool DataManager::LoadData() {
+  if (!PrefVaultPro2::HasKey(kRecordKey)) {
+    DebugLine("NotFound : gameData Key");
+    return false;
+  }
+  const record::SlotKeys slot = record::slotKeys(kRecordKey);
+  ff::PrefStore& store = PrefVaultPro2::store();
+  Opened current = open(record::readCopy(store, slot.value, slot.checksum));
+  if (current.record) {
+    gameData = std::move(*current.record);
+    return true;
+  }
+  holdSaves_ = true;
+  secureDamaged();
+  tell("The saved game could not be read (" + current.problem + "); the game in memory goes on. The damaged copy is kept as \"" +
+       record::damagedKey(slot, store.getString(slot.value)) + "\".");
+  return false;
+}
+
+bool DataManager::SaveData() {
+  try {
+    if (holdSaves_ && !secureDamaged()) return false;
+    PrefVaultPro2::SetClass(kRecordKey, gameData);
+    return true;
+  } catch (const std::exception& e) {
+    tell(std::string("The game could not be saved: ") + e.what());
+    return false;
+  }
+}
+
+bool DataManager::Save_AutoPass() { return SaveData(); }
+
+void DataManager::SaveData_Cloud() {
+  ff::GameServices& services = ff::gameServices();
+  if (!services.IsLogined()) return;
+  if (!services.Check_Bool_Opend()) {
+    services.Check_Data_Opened();
+    return;
+  }
+  const std::string text = PrefVaultPro2::GetStringData(kRecordKey, gameData);
+  services.Save_Cloud({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+bool DataManager::LoadData_Cloud(const std::string& text) {
+  if (text.empty()) return false;
+  try {
+    gameData = PrefVaultPro2::GetClass_String<GameData>(kRecordKey, text);
+  } catch (const record::RecordError& e) {
+    tell(std::string("The cloud save could not be read (") + e.what() + "); nothing was changed.");
+    return false;
+  }
+  return SaveData();
+}
+
+void DataManager::buildOverlay() {
+  auto button = [&](const char* name, ff::Vec2 centre, ff::Vec2 size, std::function<void()> onClick) {
+    ff::Object& o = engine().createUI(name, &object());
+    o.layer = ff::Layer::UI;  // children take their parent's layer; this one is screen furniture
+    o.position = centre;
+    o.add<ff::Panel>(size, ff::Color::rgb(0x303030, 220), 20000);
+    auto& label = o.add<ff::Label>(name, 24);
+    label.depth = 20001;
+    o.add<ff::Collider>(size, 20000);
+    o.add<ff::Button>().onClick = std::move(onClick);
+  };
+  // "Delete" sits at the top edge from the middle of the screen, "Save" in the top left corner.
+  button("Delete", {ff::kRefWidth * 0.5f + 50, 25}, {100, 50}, [] {
+    PrefVaultPro2::DeleteAll();
+    DebugLine("Data Delete");
+  });
+  button("Save", {50, 50}, {100, 100}, [this] { SaveData(); });
+}

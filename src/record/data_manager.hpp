@@ -1,0 +1,67 @@
+#pragma once
+// The owner of the one player record, alive from the first scene until the application quits.
+//
+// Scene setup: put it on a root object of the start scene (it keeps that object alive):
+//   auto& dm = engine.create("DataManager").add<DataManager>();
+//   dm.ThisScene = "<the scene in which a first run creates the new player>";
+//   dm.TestMode = false;   // true shows the Delete / Save overlay
+// A second DataManager met later (the start scene loaded again) stays inert.
+//
+// Start-up, when its scene starts: a stored record is loaded; with none, and only in ThisScene,
+// a new player is created and stored at once. A stored record that fails its checksum or does
+// not decode is never used and never lost: its text is kept under a key of its own, the
+// backup takes its place when that one reads, else the game goes on with a new player's
+// record; the player is told in one line (debug log and process log).
+#include <string>
+#include <string_view>
+
+#include "platform/singleton.hpp"
+#include "record/game_data.hpp"
+#include "scenes/scenes.hpp"
+
+class DataManager : public ff::Singleton<DataManager> {
+ public:
+  static constexpr const char* kRecordKey = "gameData";
+
+  std::string ThisScene = scenes::kStartScene;
+  GameData gameData;
+  bool TestMode = false;
+
+  // The cipher key is set here, before anything else of the manager runs.
+  DataManager();
+
+  // The passphrase for managers made from now on; by default $FIVEFOLD_PASSPHRASE or the
+  // built-in one (record/passphrase.hpp).
+  static void SetPassphrase(std::string passphrase);
+
+  void awake() override;
+  void start() override;
+
+  // Writes "Language" from the device language.
+  void CheckLanguage();
+  // The last 12 characters of the device's unique identifier, upper-cased (all of it when shorter).
+  std::string GetVantoro12UUID() const;
+  // Replaces gameData with the stored record. False, with gameData unchanged, when there is
+  // none or it does not read (its text is then kept aside, see above).
+  bool LoadData();
+  // Stores gameData. A failed write is logged and returns false; the game goes on and the
+  // store keeps the last good record.
+  bool SaveData();
+  bool Save_AutoPass();
+  // Sends the stored form of gameData to the cloud slot when signed in and the slot is open;
+  // with the slot closed it only asks to open it.
+  void SaveData_Cloud();
+  // Takes the stored form read from the cloud slot: empty changes nothing; a text that does not
+  // decode changes nothing and returns false; otherwise it replaces gameData and saves.
+  bool LoadData_Cloud(const std::string& text);
+
+  // The text column for a device language name.
+  static int LanguageIndex(std::string_view deviceLanguage);
+
+ private:
+  void createPlayer(bool firstRun);
+  bool secureDamaged();
+  void buildOverlay();
+  bool duplicate_ = false;
+  bool holdSaves_ = false;   // a damaged text could not be kept aside yet: do not overwrite it
+};

@@ -1,0 +1,80 @@
+#include "record/pref_vault.hpp"
+
+#include <vector>
+
+#include "platform/engine.hpp"
+
+namespace record {
+
+using Write = ff::PrefStore::Write;
+
+SlotKeys slotKeys(std::string_view logicalKey) {
+  const std::string k(logicalKey);
+  return {k, storageKey(logicalKey), k + ".sha256", k + ".backup", k + ".backup.sha256"};
+}
+
+bool StoredCopy::verifies() const { return present && (!checksum || *checksum == sha256Hex(value)); }
+
+StoredCopy readCopy(const ff::PrefStore& store, const std::string& valueKey, const std::string& checksumKey) {
+  StoredCopy c;
+  c.present = store.hasKey(valueKey);
+  if (!c.present) return c;
+  c.value = store.getString(valueKey);
+  if (store.hasKey(checksumKey)) c.checksum = store.getString(checksumKey);
+  return c;
+}
+
+void commitStored(ff::PrefStore& store, const SlotKeys& slot, const std::string& stored) {
+  std::string sum = sha256Hex(stored);
+  std::vector<Write> writes;
+  writes.reserve(4);
+  if (auto old = store.entry(slot.value)) {
+    if (old->kind == ff::PrefStore::Kind::Text && old->s == stored && store.getString(slot.checksum) == sum) return;
+    Write w = Write::text(slot.backup, std::move(old->s));
+    w.kind = old->kind;
+    w.i = old->i;
+    w.f = old->f;
+    writes.push_back(std::move(w));
+    if (store.hasKey(slot.checksum)) writes.push_back(Write::text(slot.backupChecksum, store.getString(slot.checksum)));
+    else writes.push_back(Write::remove(slot.backupChecksum));
+  }
+  writes.push_back(Write::text(slot.value, stored));
+  writes.push_back(Write::text(slot.checksum, std::move(sum)));
+  store.apply(writes);
+}
+
+std::string damagedKey(const SlotKeys& slot, std::string_view value) {
+  return slot.logical + ".damaged." + sha256Hex(value).substr(0, 16);
+}
+
+std::optional<Write> damagedCopy(const ff::PrefStore& store, const SlotKeys& slot, const std::string& fromKey) {
+  auto e = store.entry(fromKey);
+  if (!e) return std::nullopt;
+  std::string to = damagedKey(slot, e->s);
+  if (store.hasKey(to)) return std::nullopt;
+  Write w = Write::text(std::move(to), std::move(e->s));
+  w.kind = e->kind;
+  w.i = e->i;
+  w.f = e->f;
+  return w;
+}
+
+std::string keepDamaged(ff::PrefStore& store, const SlotKeys& slot, const std::string& fromKey) {
+  if (!store.hasKey(fromKey)) return {};
+  if (auto w = damagedCopy(store, slot, fromKey)) store.apply({&*w, 1});
+  return damagedKey(slot, store.getString(fromKey));
+}
+
+}  // namespace record
+
+ff::PrefStore& PrefVaultPro2::store() { return storeOverride ? *storeOverride : ff::Engine::current().prefs(); }
+
+bool PrefVaultPro2::HasKey(std::string_view key) { return store().hasKey(record::storageKey(key)); }
+
+void PrefVaultPro2::DeleteKey(std::string_view key) {
+  const record::SlotKeys slot = record::slotKeys(key);
+  const ff::PrefStore::Write writes[] = {ff::PrefStore::Write::remove(slot.value), ff::PrefStore::Write::remove(slot.checksum)};
+  store().apply(writes);
+}
+
+void PrefVaultPro2::DeleteAll() { store().deleteAll(); }

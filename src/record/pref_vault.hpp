@@ -1,0 +1,99 @@
+#pragma once
+// Whole records in the preference store, unreadable to someone browsing it: JSON text,
+// enciphered with two-key triple DES (ECB, PKCS #7), kept as Base64 under a storage key made
+// from the MD5 digest of the logical key.
+//
+// Beside each stored value the store keeps, written in the same transaction:
+//   <logical key>.sha256          SHA-256 (hex) of the stored value, to notice damage that the
+//                                 cipher cannot (ECB only checks the padding of the last block)
+//   <logical key>.backup          the value that the last write replaced
+//   <logical key>.backup.sha256   its checksum
+// The stored value itself keeps the exact format: cloud copies and older stores rely on it, and
+// a value without a checksum (written before checksums existed) is read as it is.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/services.hpp"
+#include "record/cipher.hpp"
+#include "record/record_json.hpp"
+
+namespace record {
+
+// The storage key of a logical key: the 16 digest bytes decoded as UTF-8 with replacement, so
+// mostly control characters and U+FFFD (for "gameData" a NUL among them).
+std::string storageKey(std::string_view logicalKey);
+
+// The keys of one record's slot in the store.
+struct SlotKeys {
+  std::string logical;
+  std::string value;           // the storage key
+  std::string checksum;
+  std::string backup;
+  std::string backupChecksum;
+};
+SlotKeys slotKeys(std::string_view logicalKey);
+
+// One stored value as found in the store.
+struct StoredCopy {
+  bool present = false;
+  std::string value;
+  std::optional<std::string> checksum;  // absent: written before checksums, read unchecked
+  bool verifies() const;                // no checksum, or the one that matches value
+};
+StoredCopy readCopy(const ff::PrefStore& store, const std::string& valueKey, const std::string& checksumKey);
+
+// Writes a stored value into the slot in one durable transaction; the value it replaces moves
+// to the backup with its checksum. Writing the value already there changes nothing, so the
+// backup keeps the last value that differed. Throws what the store throws.
+void commitStored(ff::PrefStore& store, const SlotKeys& slot, const std::string& stored);
+
+// The write that keeps an entry aside under its damaged key, or none when that copy exists.
+std::optional<ff::PrefStore::Write> damagedCopy(const ff::PrefStore& store, const SlotKeys& slot, const std::string& fromKey);
+// Keeps an entry that failed to read under "<logical key>.damaged.<first 16 hex digits of
+// its SHA-256>", untouched, unless that copy is already there; returns the key.
+std::string keepDamaged(ff::PrefStore& store, const SlotKeys& slot, const std::string& fromKey);
+// The key keepDamaged() uses for an entry's value.
+std::string damagedKey(const SlotKeys& slot, std::string_view value);
+
+}  // namespace record
+
+class PrefVaultPro2 {
+ public:
+  // The process-wide cipher key, MD5 of the passphrase; absent until Init.
+  static inline std::optional<record::Digest16> secret;
+
+  static void Init(std::string_view passphrase) { secret = record::md5(passphrase); }
+
+  // The stored value of a JSON text and back (Base64, cipher, padding and UTF-8 layers).
+  // Decode throws record::RecordError; both throw std::logic_error before Init.
+  static std::string Encode(std::string_view json);
+  static std::string Decode(std::string_view stored);
+
+  // Stores the record under the logical key (with checksum and backup, see above).
+  template <class R> static void SetClass(std::string_view key, const R& r) {
+    record::commitStored(store(), record::slotKeys(key), GetStringData(key, r));
+  }
+  // The stored record under the logical key; callers check HasKey first. Throws RecordError.
+  template <class R> static R GetClass(std::string_view key) {
+    return GetClass_String<R>(key, store().getString(record::storageKey(key)));
+  }
+  // The stored value of a record, without writing it (the cloud copy).
+  template <class R> static std::string GetStringData(std::string_view, const R& r) {
+    return Encode(record::toJson(r));
+  }
+  // A record from a stored value handed in (the cloud copy); the key plays no part.
+  template <class R> static R GetClass_String(std::string_view, std::string_view stored) {
+    return record::fromJson<R>(Decode(stored));
+  }
+
+  static bool HasKey(std::string_view key);
+  // Removes the record and its checksum; the backup stays, so the tool can bring it back.
+  static void DeleteKey(std::string_view key);
+  // Empties the whole store, plain settings included.
+  static void DeleteAll();
+
+  // The store these operations use: the running engine's, unless one is set here.
+  static ff::PrefStore& store();
+  static inline ff::PrefStore* storeOverride = nullptr;
+};

@@ -1,0 +1,241 @@
+#include "record/record_json.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "record/utf8.hpp"
+
+namespace record {
+
+void appendInt(std::string& out, std::int64_t v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+// JSON has no NaN or infinity. A NaN is kept as null (read back as NaN); an infinite amount
+// is kept as the largest finite one, so the record always reads back.
+template <class F> static void appendReal(std::string& out, F v) {
+  if (std::isnan(v)) {
+    out.append("null");
+    return;
+  }
+  if (std::isinf(v)) v = std::copysign(std::numeric_limits<F>::max(), v);
+  if (v == 0 && std::signbit(v)) {
+    out.append("-0.0");  // "-0" would read back as the integer 0 and lose its sign
+    return;
+  }
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void appendFloat(std::string& out, float v) { appendReal(out, v); }
+void appendDouble(std::string& out, double v) { appendReal(out, v); }
+void appendBool(std::string& out, bool v) { out.append(v ? "true" : "false"); }
+
+void appendText(std::string& out, const std::optional<std::string>& v) {
+  if (!v) {
+    out.append("null");
+    return;
+  }
+  static constexpr char hex[] = "0123456789abcdef";
+  // Ill-formed bytes in a text would make the whole record unreadable: store them replaced.
+  const std::string fixed = isValidUtf8(*v) ? std::string() : decodeUtf8Lossy(*v);
+  const std::string& s = fixed.empty() ? *v : fixed;
+  out.push_back('"');
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out.append("\\\""); break;
+      case '\\': out.append("\\\\"); break;
+      case '\b': out.append("\\b"); break;
+      case '\f': out.append("\\f"); break;
+      case '\n': out.append("\\n"); break;
+      case '\r': out.append("\\r"); break;
+      case '\t': out.append("\\t"); break;
+      default:
+        if (c < 0x20) {
+          out.append("\\u00");
+          out.push_back(hex[c >> 4]);
+          out.push_back(hex[c & 15]);
+        } else {
+          out.push_back(ch);
+        }
+    }
+  }
+  out.push_back('"');
+}
+
+namespace {
+[[noreturn]] void wrongKind(std::string_view member, const char* what) {
+  throw RecordError("member \"" + std::string(member) + "\" is not " + what);
+}
+}  // namespace
+
+std::int32_t toInt32(const Scalar& v, std::string_view member) {
+  constexpr auto lo = std::numeric_limits<std::int32_t>::min();
+  constexpr auto hi = std::numeric_limits<std::int32_t>::max();
+  switch (v.kind) {
+    case Scalar::Int:
+      if (v.i >= lo && v.i <= hi) return static_cast<std::int32_t>(v.i);
+      break;
+    case Scalar::Uint:
+      if (v.u <= static_cast<std::uint64_t>(hi)) return static_cast<std::int32_t>(v.u);
+      break;
+    case Scalar::Float:
+      // 3.0 and 3e0 are the integer 3; 3.5 is no integer at all.
+      if (std::isfinite(v.f) && std::trunc(v.f) == v.f && v.f >= lo && v.f <= hi) return static_cast<std::int32_t>(v.f);
+      break;
+    default: break;
+  }
+  wrongKind(member, "a 32-bit integer");
+}
+
+double toDouble(const Scalar& v, std::string_view member) {
+  switch (v.kind) {
+    case Scalar::Int: return static_cast<double>(v.i);
+    case Scalar::Uint: return static_cast<double>(v.u);
+    case Scalar::Float: return v.f;
+    case Scalar::Null: return std::numeric_limits<double>::quiet_NaN();
+    default: wrongKind(member, "a number");
+  }
+}
+
+float toFloat(const Scalar& v, std::string_view member) {
+  const double d = toDouble(v, member);
+  // Beyond the float range a cast is undefined; round as the hardware does instead.
+  constexpr double kOverflow = 0x1.ffffffp+127;  // halfway between FLT_MAX and 2^128
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  if (std::fabs(d) >= kOverflow) return d > 0 ? inf : -inf;
+  if (std::fabs(d) > FLT_MAX) return d > 0 ? FLT_MAX : -FLT_MAX;
+  return static_cast<float>(d);
+}
+
+bool toBool(const Scalar& v, std::string_view member) {
+  if (v.kind != Scalar::Bool) wrongKind(member, "true or false");
+  return v.b;
+}
+
+std::optional<std::string> toText(const Scalar& v, std::string_view member) {
+  if (v.kind == Scalar::Null) return std::nullopt;
+  if (v.kind != Scalar::Text) wrongKind(member, "a text");
+  return *v.s;
+}
+
+namespace {
+using json = nlohmann::json;
+
+// Streams the JSON text straight into the record, without building a document.
+class Reader final : public nlohmann::json_sax<json> {
+ public:
+  explicit Reader(MemberSink& sink) : sink_(sink) {}
+
+  bool null() override { return value(Scalar{}); }
+  bool boolean(bool b) override {
+    Scalar v;
+    v.kind = Scalar::Bool;
+    v.b = b;
+    return value(v);
+  }
+  bool number_integer(number_integer_t i) override {
+    Scalar v;
+    v.kind = Scalar::Int;
+    v.i = i;
+    return value(v);
+  }
+  bool number_unsigned(number_unsigned_t u) override {
+    Scalar v;
+    v.kind = Scalar::Uint;
+    v.u = u;
+    return value(v);
+  }
+  bool number_float(number_float_t f, const string_t&) override {
+    Scalar v;
+    v.kind = Scalar::Float;
+    v.f = f;
+    return value(v);
+  }
+  bool string(string_t& s) override {
+    Scalar v;
+    v.kind = Scalar::Text;
+    v.s = &s;
+    return value(v);
+  }
+  bool binary(binary_t&) override { return value(Scalar{}); }
+  bool start_object(std::size_t) override {
+    if (depth_ == 1 && member_ >= 0) wrongKind(sink_.name(member_), "a plain value or array");
+    if (depth_ == 2 && array_ >= 0) wrongKind(sink_.name(array_), "an array of plain values");
+    ++depth_;
+    return true;
+  }
+  bool key(string_t& k) override {
+    if (depth_ == 1) member_ = sink_.find(k);
+    return true;
+  }
+  bool end_object() override {
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    if (depth_ == 0) throw RecordError("the text is not a JSON object");
+    if (depth_ == 1 && member_ >= 0) {
+      sink_.beginArray(member_);
+      array_ = member_;
+    }
+    if (depth_ == 2 && array_ >= 0) wrongKind(sink_.name(array_), "an array of plain values");
+    ++depth_;
+    return true;
+  }
+  bool end_array() override {
+    if (--depth_ == 1) array_ = -1;
+    return true;
+  }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+    throw RecordError("the text is not valid JSON (at byte " + std::to_string(position) + ")");
+  }
+
+ private:
+  bool value(const Scalar& v) {
+    if (depth_ == 0) throw RecordError("the text is not a JSON object");
+    if (depth_ == 1 && member_ >= 0) sink_.scalar(member_, v);
+    else if (depth_ == 2 && array_ >= 0) sink_.element(array_, v);
+    return true;
+  }
+
+  MemberSink& sink_;
+  int depth_ = 0;
+  int member_ = -1;  // the known member whose value comes next (depth 1)
+  int array_ = -1;   // the known member whose array is open (depth 2)
+};
+
+class NoMembers final : public MemberSink {
+ public:
+  int find(std::string_view) const override { return -1; }
+  void scalar(int, const Scalar&) override {}
+  void beginArray(int) override {}
+  void element(int, const Scalar&) override {}
+  std::string_view name(int) const override { return {}; }
+};
+}  // namespace
+
+void readMembers(std::string_view text, MemberSink& sink) {
+  Reader reader(sink);
+  json::sax_parse(text.begin(), text.end(), &reader, json::input_format_t::json, true, false);
+}
+
+bool isJsonObject(std::string_view text) {
+  try {
+    NoMembers none;
+    readMembers(text, none);
+    return true;
+  } catch (const RecordError&) {
+    return false;
+  }
+}
+
+}  // namespace record
