@@ -3,7 +3,8 @@
 // next free raid ticket. They count the scaled frame time, so the game speed speeds them up
 // and a frozen or paused game stops them; nothing is credited for time the game was closed.
 // The values come from the record when the manager's scene starts and go back into it through
-// the battle save. Put one in every scene where the clocks run.
+// the battle save. Put one in every scene where the clocks run; in the start scene, after the
+// DataManager (components start in creation order, and the record must be loaded first).
 #include <array>
 #include <functional>
 
