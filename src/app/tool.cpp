@@ -33,6 +33,7 @@ int toolMain(int argc, char** argv) {
   addPrefCommands(tool);
   addSaveCommands(tool);
   addTablesCommands(tool);
+  addSoundCommands(tool);
   try {
     tool.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

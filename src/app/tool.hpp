@@ -24,5 +24,6 @@ std::string printable(std::string_view bytes);
 void addPrefCommands(CLI::App& tool);    // app/tool_pref.cpp
 void addSaveCommands(CLI::App& tool);    // record/tool_save.cpp
 void addTablesCommands(CLI::App& tool);  // tables/tool_tables.cpp: tables check, text
+void addSoundCommands(CLI::App& tool);   // flow/tool_sounds.cpp: sounds list, export
 
 }  // namespace ff

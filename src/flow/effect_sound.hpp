@@ -1,5 +1,5 @@
 #pragma once
-// Effect sound n as a clip name ("effect_2" is the error sound), honouring "effectoff".
+// Effect sound n as a clip name (2 is the error sound, "sfx_error"), honouring "effectoff".
 #include <string>
 
 namespace ff {

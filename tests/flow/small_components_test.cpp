@@ -136,7 +136,7 @@ TEST_F(SmallComponents, InactiveStageButtonIsGrayAndOnlyBeeps) {
   engine.pointerUp({500, 300});
   frames(1);
   EXPECT_TRUE(t.got.empty());
-  EXPECT_EQ(audio.played, std::vector<std::string>{"effect_2"});
+  EXPECT_EQ(audio.played, std::vector<std::string>{"sfx_error"});
   engine.pointerDown({300, 300});
   engine.pointerUp({300, 300});
   frames(1);

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/synth.hpp"
+
+using namespace ff::synth;
+
+namespace {
+
+constexpr int kRate = 22050;
+
+// Rising zero crossings per second over [from, to) seconds: the pitch of a plain wave.
+float pitchBetween(const std::vector<float>& s, float from, float to) {
+  const auto a = static_cast<std::size_t>(from * kRate), b = static_cast<std::size_t>(to * kRate);
+  int crossings = 0;
+  for (std::size_t i = a + 1; i < b; ++i)
+    if (s[i - 1] < 0 && s[i] >= 0) ++crossings;
+  return static_cast<float>(crossings) / (to - from);
+}
+
+float rms(std::span<const float> s) {
+  double sum = 0;
+  for (float v : s) sum += static_cast<double>(v) * v;
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(s.size())));
+}
+
+Tone busyTone() {
+  Tone t;
+  t.wave = Wave::Noise;
+  t.frequency = 9000;
+  t.sweepTo = 2000;
+  t.vibratoHz = 6;
+  t.vibratoDepth = 0.5f;
+  t.arpeggio[1] = 4;
+  t.arpeggio[2] = 7;
+  t.arpeggioHz = 30;
+  t.gate = 0.2f;
+  t.filter = {Filter::Kind::Bandpass, 300, 3000, 0, 0.6f};
+  t.seed = 77;
+  return t;
+}
+
+std::vector<float> render(const Tone& t) {
+  std::vector<float> out;
+  addToneAt(out, kRate, 0, t);
+  return out;
+}
+
+}  // namespace
+
+TEST(Synth, SameInputsGiveTheSameSamples) {
+  EXPECT_EQ(render(busyTone()), render(busyTone()));
+  Tone other = busyTone();
+  other.seed = 78;
+  EXPECT_NE(render(busyTone()), render(other));
+
+  Pattern p;
+  p.steps = 16;
+  p.tracks.push_back({busyTone(), 0.8f, 1, parseSteps("x . o . x - . . x . . . o . . .")});
+  EXPECT_EQ(renderLoop(p, kRate), renderLoop(p, kRate));
+}
+
+TEST(Synth, EnvelopeRisesHoldsAndFallsToZero) {
+  const Envelope e{0.01f, 0.02f, 0.5f, 0.1f};
+  struct Case {
+    float t, gate, level;
+  } cases[] = {
+      {0, 1, 0},         {0.005f, 1, 0.5f}, {0.01f, 1, 1},  {0.03f, 1, 0.5f}, {0.5f, 1, 0.5f},
+      {1.05f, 1, 0.125f},  // halfway through the release: (1/2)² of the held level
+      {1.1f, 1, 0},      {5, 1, 0},
+      {0.105f, 0.005f, 0},  // released in the attack: falls from where it was, never jumps
+      {0.055f, 0.005f, 0.125f},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(e.level(c.t, c.gate), c.level, 1e-4f) << "t " << c.t << " gate " << c.gate;
+}
+
+TEST(Synth, ToneStartsAndEndsInSilenceAndStaysInItsSpan) {
+  for (Wave w : {Wave::Sine, Wave::Square, Wave::Triangle, Wave::Saw, Wave::Noise}) {
+    Tone t;
+    t.wave = w;
+    t.frequency = 330;
+    t.gate = 0.05f;
+    t.filter = {Filter::Kind::Lowpass, 3000};
+    std::vector<float> out(t.samples(kRate) + 100, 0.0f);
+    addTone(out, kRate, 50, t);
+    EXPECT_EQ(out[50], 0.0f) << static_cast<int>(w);
+    EXPECT_EQ(out[50 + t.samples(kRate) - 1], 0.0f) << static_cast<int>(w);
+    for (std::size_t i = 0; i < 50; ++i) ASSERT_EQ(out[i], 0.0f);
+    for (std::size_t i = 50 + t.samples(kRate); i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f);
+    EXPECT_GT(peak(out), 0.3f);
+  }
+  // A buffer too short for the tone is filled to its end and not beyond.
+  Tone t;
+  std::vector<float> shortBuffer(10, 0.0f);
+  addTone(shortBuffer, kRate, 5, t);
+  addTone(shortBuffer, kRate, 10, t);
+  SUCCEED();
+}
+
+TEST(Synth, PitchFollowsFrequencySweepAndNoteNumbers) {
+  Tone t;
+  t.wave = Wave::Sine;
+  t.frequency = 441;
+  t.envelope = {0.001f, 0, 1, 0.001f};
+  t.gate = 1;
+  EXPECT_NEAR(pitchBetween(render(t), 0.1f, 0.9f), 441, 3);
+
+  t.wave = Wave::Square;
+  t.frequency = 200;
+  t.sweepTo = 800;
+  t.sweepTime = 0.5f;
+  const auto swept = render(t);
+  EXPECT_NEAR(pitchBetween(swept, 0.0f, 0.2f), 267, 8);  // exponential: 200 · 4^(t/0.5) averages 267 Hz here
+  EXPECT_NEAR(pitchBetween(swept, 0.6f, 0.95f), 800, 8);   // and then holds
+
+  EXPECT_NEAR(noteHz(69), 440, 1e-3);
+  EXPECT_NEAR(noteHz(60), 261.626f, 1e-2);
+  EXPECT_EQ(parseSteps("A4 C4 Bb3 C#5").at(3).midi, 73);
+}
+
+TEST(Synth, FiltersPassTheirBandAndStopTheRest) {
+  struct Case {
+    Filter::Kind kind;
+    float cutoff, toneHz;
+    bool passes;
+  } cases[] = {
+      {Filter::Kind::Lowpass, 500, 100, true},    {Filter::Kind::Lowpass, 500, 5000, false},
+      {Filter::Kind::Highpass, 3000, 8000, true}, {Filter::Kind::Highpass, 3000, 200, false},
+      {Filter::Kind::Bandpass, 1000, 1000, true}, {Filter::Kind::Bandpass, 1000, 8000, false},
+      {Filter::Kind::Bandpass, 1000, 60, false},
+  };
+  for (const auto& c : cases) {
+    Tone t;
+    t.wave = Wave::Sine;
+    t.frequency = c.toneHz;
+    t.envelope = {0.001f, 0, 1, 0.001f};
+    t.gate = 0.3f;
+    t.filter = {c.kind, c.cutoff, 0, 0, 0.2f};
+    const auto out = render(t);
+    const float level = rms(std::span<const float>(out).subspan(kRate / 10, kRate / 10)) * std::sqrt(2.0f);
+    if (c.passes) {
+      EXPECT_GT(level, 0.5f) << static_cast<int>(c.kind) << " " << c.toneHz;
+    } else {
+      EXPECT_LT(level, 0.2f) << static_cast<int>(c.kind) << " " << c.toneHz;
+    }
+  }
+}
+
+TEST(Synth, StepNotationReadsNotesHoldsRestsAndHits) {
+  const auto notes = parseSteps("C4 - - . | E4 x o F#3", 8, 2);
+  ASSERT_EQ(notes.size(), 5u);
+  EXPECT_EQ(notes[0].step, 8);
+  EXPECT_EQ(notes[0].length, 3);
+  EXPECT_EQ(notes[0].midi, 62);
+  EXPECT_EQ(notes[1].step, 12);
+  EXPECT_EQ(notes[1].midi, 66);
+  EXPECT_EQ(notes[2].midi, -1);  // hits keep the instrument's own pitch, untransposed
+  EXPECT_EQ(notes[2].velocity, 1.0f);
+  EXPECT_EQ(notes[3].velocity, 0.5f);
+  EXPECT_EQ(notes[3].step, 14);
+  EXPECT_EQ(notes[4].midi, 56);
+  EXPECT_EQ(countSteps("C4 - - . | E4 x o F#3"), 8);
+  for (const char* bad : {"- C4", "C4 . -", "H3", "C", "Cx4", "?"}) EXPECT_THROW(parseSteps(bad), std::invalid_argument) << bad;
+}
+
+// Playing a loop twice must sound exactly like one performance of twice its length: notes ringing
+// over the end come back at the start, so the join has no seam.
+TEST(Synth, LoopsJoinWithoutASeam) {
+  Tone lead;
+  lead.wave = Wave::Saw;
+  lead.envelope = {0.005f, 0.05f, 0.6f, 0.3f};  // long release: rings well past the loop's end
+  lead.filter = {Filter::Kind::Lowpass, 2000};
+  const char* tune = "C5 - E5 G5 . . A4 - - - C5 . E5 - - -";
+  Pattern once;
+  once.bpm = 150;
+  once.steps = 16;
+  once.tracks.push_back({lead, 0.9f, 1, parseSteps(tune)});
+  Pattern twice = once;
+  twice.steps = 32;
+  auto second = parseSteps(tune, 16);
+  twice.tracks[0].notes.insert(twice.tracks[0].notes.end(), second.begin(), second.end());
+
+  const auto a = renderLoop(once, kRate);
+  const auto b = renderLoop(twice, kRate);
+  ASSERT_EQ(a.size(), once.loopSamples(kRate));
+  EXPECT_EQ(a.size(), static_cast<std::size_t>(std::llround(16 * 0.1 * kRate)));
+  ASSERT_EQ(b.size(), 2 * a.size());
+  EXPECT_GT(std::fabs(a.front()), 0.01f);  // the last note's tail really is there
+  for (std::size_t i = 0; i < b.size(); ++i) ASSERT_NEAR(b[i], a[i % a.size()], 1e-5f) << i;
+}
+
+TEST(Synth, BufferHelpers) {
+  std::vector<float> s = {0.0f, 0.25f, -0.5f};
+  scaleToPeak(s, 0.8f);
+  EXPECT_FLOAT_EQ(peak(s), 0.8f);
+  EXPECT_FLOAT_EQ(s[1], 0.4f);
+  std::vector<float> silent(4, 0.0f);
+  scaleToPeak(silent, 0.8f);
+  EXPECT_EQ(peak(silent), 0.0f);
+  EXPECT_NEAR(gainToDb(dbToGain(-12)), -12, 1e-4);
+
+  std::vector<float> echo = {1.0f, 0.0f};
+  addEcho(echo, 3, 0.5f, 2);
+  EXPECT_EQ(echo, (std::vector<float>{1, 0, 0, 0.5f, 0, 0, 0.25f, 0}));
+
+  const auto pcm = toPcm16(std::vector<float>{0, 0.5f, -0.5f, 1, -1, 1.7f, -3, 1e-5f});
+  EXPECT_EQ(pcm, (std::vector<std::int16_t>{0, 16384, -16384, 32767, -32767, 32767, -32767, 0}));
+}
+
+TEST(Synth, WavBytesAreAMonoSixteenBitFile) {
+  const std::vector<std::int16_t> samples = {0, 1, -2, 0x1234};
+  const std::string w = wavBytes(samples, 22050);
+  ASSERT_EQ(w.size(), 44u + 8u);
+  auto u32 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(w[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(w[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(w[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(w[at + 3])) << 24;
+  };
+  auto u16 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(w[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(w[at + 1])) << 8;
+  };
+  EXPECT_EQ(w.substr(0, 4), "RIFF");
+  EXPECT_EQ(u32(4), 36u + 8u);
+  EXPECT_EQ(w.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ(u32(16), 16u);
+  EXPECT_EQ(u16(20), 1u);   // PCM
+  EXPECT_EQ(u16(22), 1u);   // mono
+  EXPECT_EQ(u32(24), 22050u);
+  EXPECT_EQ(u32(28), 44100u);
+  EXPECT_EQ(u16(32), 2u);
+  EXPECT_EQ(u16(34), 16u);
+  EXPECT_EQ(w.substr(36, 4), "data");
+  EXPECT_EQ(u32(40), 8u);
+  EXPECT_EQ(u16(46), 1u);
+  EXPECT_EQ(u16(48), 0xfffeu);  // -2, little-endian two's complement
+  EXPECT_EQ(u16(50), 0x1234u);
+}
