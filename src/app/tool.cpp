@@ -34,6 +34,7 @@ int toolMain(int argc, char** argv) {
   addSaveCommands(tool);
   addTablesCommands(tool);
   addSoundCommands(tool);
+  addRulesCommands(tool);
   try {
     tool.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -25,5 +25,6 @@ void addPrefCommands(CLI::App& tool);    // app/tool_pref.cpp
 void addSaveCommands(CLI::App& tool);    // record/tool_save.cpp
 void addTablesCommands(CLI::App& tool);  // tables/tool_tables.cpp: tables check, text
 void addSoundCommands(CLI::App& tool);   // flow/tool_sounds.cpp: sounds list, export
+void addRulesCommands(CLI::App& tool);   // rules/tool_rules.cpp: rules call, list
 
 }  // namespace ff
