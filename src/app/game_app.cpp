@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/paths.hpp"
+#include "flow/sound_bank.hpp"
 #include "platform/device.hpp"
 #include "platform/headless/null_audio.hpp"
 #include "platform/log.hpp"
@@ -81,6 +82,7 @@ int gameMain(int argc, char** argv) {
     if (!o.headless && sdl::displayAvailable()) {
       frontend = sdl::makeWindowFrontend(dataDir, {"Fivefold", o.windowHeight, o.fullscreen});
       audio = sdl::makeAudio(dataDir);
+      RegisterGameSounds(*audio);  // headless runs play nothing, so they skip the synthesis
     } else if (o.headless || wantsPictures) {
       frontend = std::make_unique<HeadlessFrontend>(wantsPictures ? sdl::makeOffscreenRenderer(dataDir) : nullptr);
       audio = std::make_unique<NullAudio>();

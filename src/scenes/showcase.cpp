@@ -1,9 +1,18 @@
-// The engine showcase: texts in five scripts, a picture, a bar filled by a routine and a button
-// whose relay changes a label. The start scene until the game's own scenes take over.
+// The start scene until the game's own scenes take over: it loads the player record and the
+// tables as the game's start does, and shows the engine at work: texts in five scripts, the five
+// heroes named in the player's language, a bar filled by a routine and a button whose relay
+// changes a label.
+#include "flow/display_components.hpp"
+#include "flow/device_facts.hpp"
 #include "flow/frame_rate.hpp"
 #include "flow/relays.hpp"
 #include "platform/widgets.hpp"
+#include "record/data_manager.hpp"
+#include "record/data_stream_manager.hpp"
 #include "scenes/scenes.hpp"
+#include "tables/data_table_manager.hpp"
+#include "tables/font_manager.hpp"
+#include "tables/language_labels.hpp"
 
 namespace {
 
@@ -54,6 +63,12 @@ namespace scenes {
 
 void setupShowcase(ff::Engine& e) {
   e.clearColor = ff::Color::rgb(0x1b2433);
+  // Start-up: the record first (components start in creation order), then its clocks and the tables.
+  e.create("DataManager").add<DataManager>().ThisScene = "Showcase";
+  e.create("DataStreamManager").add<DataStreamManager>();
+  e.create("DataTableManager").add<DataTableManager>();
+  e.create("FontManager").add<FontManager>();
+
   auto& root = e.createUI("UI Root");
   root.add<fps60>();
   auto& back = e.createUI("Backdrop", &root);
@@ -68,13 +83,40 @@ void setupShowcase(ff::Engine& e) {
   addLabel(e, &root, "Text_Thai", {360, 420}, "ห้าวีรบุรุษ คลื่นไม่รู้จบ", 34, 4);
 
   auto& hero = e.createUI("Picture", &root);
-  hero.position = {360, 640};
-  hero.add<ff::Sprite>("showcase_hero", ff::Vec2{260, 260});
-  auto& bob = hero.add<ff::Tween>(ff::TweenTarget::Position, ff::Vec2{360, 630}, ff::Vec2{360, 650}, 1.2f);
+  hero.position = {360, 590};
+  hero.add<ff::Sprite>("showcase_hero", ff::Vec2{180, 180});
+  auto& bob = hero.add<ff::Tween>(ff::TweenTarget::Position, ff::Vec2{360, 582}, ff::Vec2{360, 598}, 1.2f);
   bob.loop = ff::TweenLoop::PingPong;
 
+  // The five heroes, named from the text table in the player's language.
+  static constexpr const char* kPortraits[] = {"K_1", "A_1", "M_1", "P_1", "T_1"};
+  for (int h = 0; h < 5; ++h) {
+    auto& slot = e.createUI("Hero_" + std::to_string(h), &root);
+    slot.position = {80.0f + 140.0f * static_cast<float>(h), 750};
+    slot.add<ff::Sprite>(kPortraits[h], ff::Vec2{88, 110});
+    auto& name = e.createUI("Name", &slot);
+    name.position = {0, 76};
+    name.add<ff::Label>("", 24);
+    name.add<Language_Set_Csv>().CSVNUM = 180 + h;
+  }
+
+  // The player's purse, straight from the record.
+  auto& purse = e.createUI("Purse", &root);
+  purse.position = {360, 478};
+  auto& gold = e.createUI("Gold", &purse);
+  gold.position = {-90, 0};
+  auto& goldLabel = gold.add<ff::Label>("", 28, ff::Align::Left);
+  gold.add<ff::Sprite>("Coin_100", ff::Vec2{34, 34}).offset = {-24, 0};
+  auto& gem = e.createUI("Gem", &purse);
+  gem.position = {70, 0};
+  auto& gemLabel = gem.add<ff::Label>("", 28, ff::Align::Left);
+  gem.add<ff::Sprite>("Gem", ff::Vec2{34, 34}).offset = {-24, 0};
+  auto& top = purse.add<UI_TOPFORM>();
+  top.LABEL_GOLD = &goldLabel;
+  top.LABEL_GEM = &gemLabel;
+
   auto& barObject = e.createUI("Bar", &root);
-  barObject.position = {360, 840};
+  barObject.position = {360, 880};
   auto& bar = barObject.add<ff::ProgressBar>();
   bar.size = {480, 28};
   bar.value = 0;
@@ -93,6 +135,20 @@ void setupShowcase(ff::Engine& e) {
   button.add<UIButtonMessageInt>(&counter, "AddTaps", 1);
   auto& caption = e.createUI("Caption", &button);
   caption.add<ff::Label>("Tap me", 36);
+
+  auto& tip = e.createUI("Tip", &root);
+  tip.position = {360, 1190};
+  auto& tipLabel = tip.add<ff::Label>("", 22);
+  tipLabel.wrapWidth = 660;
+  tipLabel.color = ff::Color::rgb(0xb0bccb);
+  tip.add<TipText>().Label_TipText = &tipLabel;
+
+  auto& version = e.createUI("Version", &root);
+  version.position = {700, 1260};
+  auto& versionLabel = version.add<ff::Label>("", 18, ff::Align::Right);
+  versionLabel.color = ff::Color::rgb(0x708090);
+  version.add<Main_Vip>();
+  version.add<Label_Ver>().Label_This = &versionLabel;
 }
 
 }  // namespace scenes

@@ -144,3 +144,61 @@ TEST_F(SmallComponents, InactiveStageButtonIsGrayAndOnlyBeeps) {
 }
 
 }  // namespace
+
+#include <set>
+
+#include "flow/display_components.hpp"
+#include "record/data_manager.hpp"
+#include "tables/data_table_manager.hpp"
+
+namespace {
+
+TEST_F(SmallComponents, TipsComeFromTheFiveLoadingTips) {
+  engine.create("DataTableManager").add<DataTableManager>();
+  std::set<int> seen;
+  for (int i = 0; i < 200; ++i) {
+    auto& o = engine.createUI("Tip");
+    auto& label = o.add<ff::Label>();
+    o.add<TipText>().Label_TipText = &label;
+    frames(1);
+    const int n = o.get<TipText>()->TipTextNumber;
+    ASSERT_GE(n, 110);
+    ASSERT_LE(n, 114);
+    EXPECT_EQ(label.text, DataTableManager::instance->GetLanguageData(n));
+    seen.insert(n);
+    o.destroy();
+  }
+  EXPECT_EQ(seen.size(), 5u);
+}
+
+TEST_F(SmallComponents, HeaderVersionAndSwitches) {
+  auto& dm = engine.create("DataManager").add<DataManager>();
+  dm.gameData.gold = 1234567.9;
+  dm.gameData.gem = 12;
+  auto& header = engine.createUI("Header");
+  auto& gold = header.add<ff::Label>();
+  auto& gem = engine.createUI("Gem", &header).add<ff::Label>();
+  auto& top = header.add<UI_TOPFORM>();
+  top.LABEL_GOLD = &gold;
+  top.LABEL_GEM = &gem;
+  store.setString("VERSION", "0.9");
+  auto& ver = engine.createUI("Ver");
+  ver.add<Label_Ver>().Label_This = &ver.add<ff::Label>();
+  frames(1);
+  EXPECT_EQ(gold.text, "1234567");
+  EXPECT_EQ(gem.text, "12");
+  EXPECT_EQ(ver.get<ff::Label>()->text, "v 0.9");
+
+  auto& a = engine.create("A");
+  auto& b = engine.create("B");
+  auto& hideAll = engine.create("Hide").add<Ios_DeActive>();
+  hideAll.Deactive_Ob = {&a, &b};
+  hideAll.object().send("Active_All");
+  EXPECT_FALSE(a.activeSelf() || b.activeSelf());
+  auto& showAll = engine.create("Show").add<Ios_Active>();
+  showAll.Deactive_Ob = {&a, &b};
+  showAll.Active_All();
+  EXPECT_TRUE(a.activeSelf() && b.activeSelf());
+}
+
+}  // namespace
