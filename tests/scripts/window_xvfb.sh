@@ -14,8 +14,19 @@ printf '1 screenshot %s\n1.2 tap 360 990\n' "$dir/window.png" >"$dir/script.txt"
 # The system's GL driver and D-Bus library keep a few allocations until exit, which a sanitizer
 # build would report as leaks of ours; the unit tests check the renderer's own memory.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-if ! SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x1280x24" \
-    "$game" --data "$data" --profile "$dir/p" --seconds 2 --script "$dir/script.txt" 2>"$dir/log"; then
+# xvfb-run -a picks a free display number, which another run starting at the same moment can
+# take first; such a start fails with "no display", so it gets a few more tries.
+ok=0
+for attempt in 1 2 3; do
+  if SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x1280x24" \
+      "$game" --data "$data" --profile "$dir/p" --seconds 2 --script "$dir/script.txt" 2>"$dir/log"; then
+    ok=1
+    break
+  fi
+  grep -q "no display" "$dir/log" || break
+  sleep 1
+done
+if [ "$ok" != 1 ]; then
   cat "$dir/log"
   exit 1
 fi
