@@ -2,8 +2,8 @@
 // screen, each shown through the label components. Labels translate themselves once, when they
 // start, so the scene builds one block of labels per frame with the language switched for it, and
 // puts the player's own language back afterwards.
-#include "flow/frame_rate.hpp"
 #include "platform/widgets.hpp"
+#include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
 #include "tables/data_table_manager.hpp"
 #include "tables/font_manager.hpp"
@@ -97,15 +97,9 @@ class LanguageTestBlocks : public ff::Component {
 namespace scenes {
 
 void setupLanguageTest(ff::Engine& e) {
-  e.clearColor = ff::Color::rgb(0x1b2433);
   e.create("DataTableManager").add<DataTableManager>();
   e.create("FontManager").add<FontManager>();
-
-  auto& root = e.createUI("UI Root");
-  root.add<fps60>();
-  auto& back = e.createUI("Backdrop", &root);
-  back.position = {360, 640};
-  back.add<ff::Panel>(ff::Vec2{720, 1280}, ff::Color::rgb(0x1b2433), -100);
+  auto& root = addPlainUiRoot(e, ff::Color::rgb(0x1b2433));
 
   auto& title = e.createUI("Title", &root);
   title.position = {360, 70};

@@ -4,14 +4,10 @@
 // changes a label.
 #include "flow/display_components.hpp"
 #include "flow/device_facts.hpp"
-#include "flow/frame_rate.hpp"
 #include "flow/relays.hpp"
 #include "platform/widgets.hpp"
-#include "record/data_manager.hpp"
-#include "record/data_stream_manager.hpp"
+#include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
-#include "tables/data_table_manager.hpp"
-#include "tables/font_manager.hpp"
 #include "tables/language_labels.hpp"
 
 namespace {
@@ -62,18 +58,8 @@ ff::Label& addLabel(ff::Engine& e, ff::Object* parent, const char* name, ff::Vec
 namespace scenes {
 
 void setupShowcase(ff::Engine& e) {
-  e.clearColor = ff::Color::rgb(0x1b2433);
-  // Start-up: the record first (components start in creation order), then its clocks and the tables.
-  e.create("DataManager").add<DataManager>().ThisScene = "Showcase";
-  e.create("DataStreamManager").add<DataStreamManager>();
-  e.create("DataTableManager").add<DataTableManager>();
-  e.create("FontManager").add<FontManager>();
-
-  auto& root = e.createUI("UI Root");
-  root.add<fps60>();
-  auto& back = e.createUI("Backdrop", &root);
-  back.position = {360, 640};
-  back.add<ff::Panel>(ff::Vec2{720, 1280}, ff::Color::rgb(0x1b2433), -100);
+  addStartUpManagers(e, "Showcase");
+  auto& root = addPlainUiRoot(e, ff::Color::rgb(0x1b2433));
 
   addLabel(e, &root, "Title", {360, 90}, "[FFFF66]Fivefold[-]", 64, 0);
   addLabel(e, &root, "Text_Latin", {360, 180}, "Five heroes, endless waves", 34, 0);

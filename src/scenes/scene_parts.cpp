@@ -1,0 +1,29 @@
+#include "scenes/scene_parts.hpp"
+
+#include "flow/frame_rate.hpp"
+#include "platform/widgets.hpp"
+#include "record/data_manager.hpp"
+#include "record/data_stream_manager.hpp"
+#include "tables/data_table_manager.hpp"
+#include "tables/font_manager.hpp"
+
+namespace scenes {
+
+void addStartUpManagers(ff::Engine& e, const std::string& thisScene) {
+  e.create("DataManager").add<DataManager>().ThisScene = thisScene;
+  e.create("DataStreamManager").add<DataStreamManager>();
+  e.create("DataTableManager").add<DataTableManager>();
+  e.create("FontManager").add<FontManager>();
+}
+
+ff::Object& addPlainUiRoot(ff::Engine& e, ff::Color backdrop) {
+  e.clearColor = backdrop;
+  auto& root = e.createUI("UI Root");
+  root.add<fps60>();
+  auto& back = e.createUI("Backdrop", &root);
+  back.position = {ff::kRefWidth / 2, ff::kRefHeight / 2};
+  back.add<ff::Panel>(ff::Vec2{ff::kRefWidth, ff::kRefHeight}, backdrop, -100);
+  return root;
+}
+
+}  // namespace scenes
