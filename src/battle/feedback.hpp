@@ -1,0 +1,336 @@
+#pragma once
+// The battle's feedback: effect, sound and popup catalogues, numbers drawn with digit pictures,
+// battle music, the ground tiles and the small self-running effect components.
+//
+// The catalogues hold templates; the battle spawns them by entry number:
+//   EF_TEXT  0 hero hurt, 2 monster hurt, 3 skill damage, 4 heal, 5 critical, 6 magic critical
+//   EF_ETC   0 level-up, 1 rebirth, 3 button flash, 4 skill cast, 5 defeat, 6 revive, 7 potion,
+//            8 party heal, 9 chest opening, 10 death
+//   EF_UI    0 stage cleared, 1 defeat, 2 stage start, 3 boss wave
+// Every template sizes itself by the layer it lands in, so the same entry works in the field
+// (world units) and on the interface (reference pixels). Spawned effects remove themselves.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine.hpp"
+#include "platform/widgets.hpp"
+
+// What the feedback reads from the battle that runs it. The battle controller points these at its
+// own fields when it comes alive and clears them when it goes; unset, the wave reads as 0.
+struct FeedbackBattle {
+  static inline const int* NowWave = nullptr;         // the stage battle's current wave
+  static inline const int* BossBackground = nullptr;  // the boss scene's ground picture
+  static int Wave() { return NowWave ? *NowWave : 0; }
+};
+
+// A one-shot sound player that can be muted on its own ("effectoff" silences every one).
+struct FeedbackAudio {
+  bool mute = false;
+  void PlayOneShot(std::string_view clip) const;
+};
+
+// ---- Catalogues -----------------------------------------------------------------------------
+
+class Manager_Effect : public ff::Component {
+ public:
+  static inline Manager_Effect* instance = nullptr;
+
+  std::vector<ff::Template> FX_Slash_Hero;   // element h: hero h's slash
+  ff::Template FX_Slash_Enemey;
+  ff::Template FX_HIT_Normal, FX_HIT_Magic;
+  std::vector<ff::Template> EF_TEXT;         // floating numbers by style
+  std::vector<ff::Template> EF_ETC;          // field effects
+  std::vector<ff::Template> EF_UI;           // banners
+  std::vector<ff::Template> EF_SKILL_PING;   // element h: hero h's cast ping
+  std::vector<std::string> SFX_EF;           // clips: 0 skill cast, 5 chest opening
+  FeedbackAudio Audio_This;
+  float HitRotation = 0;                     // degrees the hit sparks are turned by
+
+  ff::Object* FieldRoot = nullptr;           // where field effects go (world layer)
+  ff::Object* UiRoot = nullptr;              // where banners and flashes go (UI layer)
+
+  void awake() override;
+  void onDestroy() override;
+
+  // A hit spark at a world point: FX_HIT_Normal for kind != 0, FX_HIT_Magic for kind 0.
+  void Make_FX_Hit(int kind, float x, float y, float z);
+  void PlaySfx(int clip);
+
+  // Spawns a template in the field at a world point (nullptr for an empty template).
+  ff::Object* Spawn(const ff::Template& tmpl, ff::Vec2 worldPosition);
+  // Spawns a template where an object is: on the interface for UI objects, else in the field.
+  ff::Object* SpawnAt(const ff::Template& tmpl, const ff::Object& at);
+  // Spawns EF_ETC[n] at a world point; an entry that is missing or empty spawns nothing.
+  ff::Object* Make_EF_ETC(int n, ff::Vec2 worldPosition);
+  // Spawns number style EF_TEXT[style] at a world point and sends it "SetTextData" with value.
+  ff::Object* Make_EF_TEXT(int style, ff::Vec2 worldPosition, int value);
+  // Spawns banner EF_UI[n] on the interface.
+  ff::Object* Make_EF_UI(int n);
+
+  std::span<const ff::OpEntry> ops() const override;
+};
+
+class Manager_Effect2 : public ff::Component {
+ public:
+  static inline Manager_Effect2* instance = nullptr;
+  std::vector<std::string> SFX_EF;  // 0 coin pickup
+  FeedbackAudio Audio_This;
+
+  void awake() override;
+  void onDestroy() override;
+  void PlaySfx(int clip);
+  std::span<const ff::OpEntry> ops() const override;
+};
+
+class InGame_ObjectManager : public ff::Component {
+ public:
+  static inline InGame_ObjectManager* instance = nullptr;
+
+  std::vector<std::string> Enemy_Ani;  // monster picture by monster kind ("Mon_<kind>"; 0 unused)
+  // Hero h's picture by rank, in Hero_Ani_<h+1> ("K_1".."K_5" for hero 0).
+  std::vector<std::string> Hero_Ani_1, Hero_Ani_2, Hero_Ani_3, Hero_Ani_4, Hero_Ani_5;
+  // Pickups: picture, a Collider tagged "ITEMBOX" and a soft glow; their flight and credit belong
+  // to the battle. Ob_GOLD holds the coins worth 1, 10, 100 and 1000.
+  std::vector<ff::Template> Ob_GOLD;
+  ff::Template Ob_GEM, Ob_BONE, Ob_HEAL, Ob_POTION, Ob_SOULSTONE;
+  std::vector<ff::Template> Ob_Skill;  // element h: the look of hero h's skill strike
+
+  void awake() override;
+  void onDestroy() override;
+  const std::vector<std::string>& HeroAni(int hero) const;
+};
+
+class EffectManager : public ff::Component {
+ public:
+  static inline EffectManager* instance = nullptr;
+
+  FeedbackAudio Audio_This;
+  std::vector<std::string> AudioSound_;         // 0 click, 1 gain or purchase, 4 hero level-up ...
+  std::vector<std::string> AudioSound_Click;
+  std::vector<std::string> AudioSound_Success;
+  std::vector<std::string> AudioSound_Error;    // 0 refused action
+  std::vector<ff::Template> SystemMessageOb;          // system message by colour
+  std::vector<ff::Template> System_Text_Passive;      // special-ability caption by style
+  std::vector<ff::Template> SYSOB_GETITEM;            // gain popup: 0 gold, 1 gems
+  std::vector<ff::Template> SYSOB_GET_ARMOR_MATERIAL; // gain popup by armor material (hero)
+  ff::ObjectRef OB_MSG;                               // the gain popup on screen
+  std::string String_Msg_Ins;
+  bool UI_ACTIVE = true;
+
+  ff::Object* UiRoot = nullptr;  // where popups and messages appear
+
+  void awake() override;
+  void onDestroy() override;
+
+  void AudioPlay(int n);
+  void AudioPlay_Click(int n);
+  void AudioPlay_Success(int n);
+  void AudioPlay_Error(int n);
+  // Gain popups: "+" and the amount; a new one replaces the one on screen.
+  void POPUP_SYSMSG(int currency, double amount);
+  void Popup_Msg_GetGold(double amount);
+  void Popup_Msg_GetGem(double amount);
+  void POPUP_SYSMSG_ARMOR_MATERIAL(int material, double amount);
+  // A message in colour `colour` (0 white/neutral, 1 red refusal, 2 green success, 3 gold notice).
+  void SystemMessage(const std::string& text, int colour);
+
+  std::span<const ff::OpEntry> ops() const override;
+
+ private:
+  void ShowGainPopup(const ff::Template* tmpl, double amount);
+};
+
+// ---- Numbers --------------------------------------------------------------------------------
+
+// A number of up to six digit pictures; seven to nine digits show the thousands with a "K" mark,
+// ten or more show 999999.
+class Img_Text : public ff::Component {
+ public:
+  std::array<ff::Sprite*, 6> NumberRender{};       // place 0 = ones
+  std::array<std::string, 10> Sprite_;             // digit pictures 0..9
+  ff::Object* OB_K = nullptr;
+  ff::Object* OB_K_DEACTIVE = nullptr;
+
+  void SetTextData(int value);
+  std::span<const ff::OpEntry> ops() const override;
+};
+
+class Img_Text_Cri : public Img_Text {
+ public:
+  ff::Object* CRI_TEXT_POS = nullptr;  // the "critical" caption
+  float CaptionUnit = 1;               // local units per caption step (the number's digit scale)
+
+  void SetTextData(int value);
+  std::span<const ff::OpEntry> ops() const override;
+};
+
+// The digits Img_Text shows for a value, renderer 0 first ("" for a hidden renderer), and whether
+// the thousands mark shows.
+struct DigitLayout {
+  std::array<int, 6> digit{};  // -1: hidden
+  bool thousands = false;
+};
+DigitLayout LayoutDigits(int value);
+
+class DamageText_Script : public ff::Component {
+ public:
+  ff::Label* Label_DamageTextLabel = nullptr;
+  void SetDamageText(int value);
+  std::span<const ff::OpEntry> ops() const override;  // also answers "SetTextData"
+};
+
+// ---- Music ----------------------------------------------------------------------------------
+
+class InGameBgm : public ff::Component {
+ public:
+  static inline InGameBgm* instance = nullptr;
+  std::vector<std::string> GAME_BGM;       // ten normal tracks
+  std::vector<std::string> GAME_BGM_BOSS;  // ten boss tracks
+  int Bgm_Clip_Num = 0;
+  bool bool_boss = false;
+
+  void awake() override;
+  void start() override;
+  void onDestroy() override;
+  // Music for the battle's current wave (FeedbackBattle::Wave()).
+  void SetBgm();
+  void SetBgmForWave(int wave);
+  void OFFBGM();
+  void ONBGM();
+  std::span<const ff::OpEntry> ops() const override;
+
+ private:
+  const std::string& Track(int t, bool boss) const;
+};
+
+// ---- Ground ---------------------------------------------------------------------------------
+
+class ItemManager : public ff::Component {
+ public:
+  static inline ItemManager* instance = nullptr;
+  std::vector<std::string> SpriteTile;  // ground picture by index ("Tile_<n>")
+  std::vector<std::string> SpriteBack;  // field backdrop by the same index ("BG_<n>")
+  void awake() override;
+  void onDestroy() override;
+};
+
+class GroundTile : public ff::Component {
+ public:
+  ff::Sprite* SpriteThis = nullptr;
+  std::vector<std::string> SpriteTile;  // empty: ItemManager's
+  bool FirstRun = true;
+  bool bool_bossmode = false;
+
+  void start() override;
+  void onEnable() override;
+  void SetMap(int picture);
+  // The current wave's ground (or the boss scene's).
+  void SetTile();
+  std::span<const ff::OpEntry> ops() const override;
+
+ private:
+  const std::vector<std::string>& Tiles() const;
+};
+
+class GroundTile_Manager : public ff::Component {
+ public:
+  std::vector<GroundTile*> Sprite_Tiles;
+  ff::Sprite* Sprite_Back = nullptr;  // the field backdrop, when the scene has one
+  void SetMap(int picture);
+  std::span<const ff::OpEntry> ops() const override;
+};
+
+// ---- Self-running effect components ---------------------------------------------------------
+
+struct Vec3 {
+  float x = 0, y = 0, z = 0;
+};
+
+// Grows its object by speed x frame time each frame (y never below 0).
+class Slash : public ff::Component {
+ public:
+  Vec3 speed{1, 1, 1};
+  Vec3 Vec3_Scale{1, 1, 1};
+  void start() override;
+  void update(float dt) override;
+};
+
+class ParticleSetting : public ff::Component {
+ public:
+  float LifeTime = 1;
+  bool RandomRotation = false;
+  Vec3 PositionOffset;
+  void start() override;
+  void update(float dt) override;
+
+ private:
+  float age_ = 0;
+};
+
+class Des_Time : public ff::Component {
+ public:
+  float DESTIME = 1;
+  void update(float dt) override;
+
+ protected:
+  float age_ = 0;
+};
+
+class Des_This_Btn : public Des_Time {
+ public:
+  void Des_this_button();
+  std::span<const ff::OpEntry> ops() const override;
+};
+
+// The field is flat and faces the camera, so turning to it leaves the drawing as it is.
+class Billboard : public ff::Component {
+ public:
+  bool ONCE_BILL = true;
+  void start() override;
+  void update(float dt) override;
+};
+
+class CameraLookAt : public ff::Component {
+ public:
+  ff::Object* target = nullptr;
+  float radius = 10;
+  float vel = 5;
+  void update(float dt) override;
+
+ private:
+  float t_ = 0;
+};
+
+class EFFECT_GAME : public ff::Component {
+ public:
+  FeedbackAudio* thisaudio = nullptr;
+  void awake() override;
+};
+
+// Mutes the music when "bgmoff" is set.
+class BGM_GAME : public ff::Component {
+ public:
+  void awake() override;
+};
+
+class Weapon_Draw_Manager : public ff::Component {};
+
+// ---- Scene set-up ---------------------------------------------------------------------------
+
+// Builds the catalogues (Manager_Effect, Manager_Effect2, EffectManager, InGame_ObjectManager,
+// InGameBgm, ItemManager) with every template, as children of a holder object in fieldRoot.
+// Field effects spawn under fieldRoot, banners, popups and messages under uiRoot.
+void BuildBattleFeedback(ff::Engine& engine, ff::Object& fieldRoot, ff::Object& uiRoot);
+
+// A row of `count` ground tiles, `tileWidth` world units wide each, from the world point `left`
+// (the tiles' top edge) to the right, with an optional field backdrop; returns the manager.
+GroundTile_Manager& AddGroundTiles(ff::Engine& engine, ff::Object& parent, ff::Vec2 left, float tileWidth,
+                                   int count, bool withBackdrop = false, ff::Vec2 backdropTopLeft = {},
+                                   float backdropWidth = 0);
+
+// The camera shake: an Animator on `rig` with the triggers and clips "CAM_0" (a short jolt, for
+// deaths and taunts), "CAM_1" (a heavy shake, for attack skills) and "CAM_2" (a long rumble). The
+// clips move the world camera around the place it stood when the shake began.
+ff::Animator& AddCameraShake(ff::Object& rig);
