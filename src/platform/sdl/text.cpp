@@ -223,11 +223,31 @@ bool sameColour(const TextStyle& a, const TextStyle& b) {
 std::size_t blockBytes(const TextBlock& b) { return static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * 4; }
 }  // namespace
 
+// A label's slot is its language's font; a text that slot cannot show (a Korean player name on
+// an English screen, a Thai tip in a Latin label) takes the first font that has all its letters,
+// so no text ever shows as boxes. Decided once per text, when it is first laid out.
+int TextCache::fontFor(const std::string& markup, int slot) {
+  static constexpr int kFallbacks[] = {1, 4, 0};
+  auto covers = [&](int candidate) {
+    for (std::size_t i = 0; i < markup.size();) {
+      const char32_t cp = nextCodePoint(markup, i);
+      if (cp >= 0x80 && cp != 0xFFFD && !fonts_.provides(candidate, cp)) return false;
+    }
+    return true;
+  };
+  if (covers(slot)) return slot;
+  for (int candidate : kFallbacks)
+    if (candidate != slot && covers(candidate)) return candidate;
+  return slot;
+}
+
 const TextBlock& TextCache::get(const std::string& markup, const TextStyle& style) {
   const std::uint64_t key = styleHash(markup, style, true);
   auto same = [&](const Entry& e) { return sameShape(e.style, style) && sameColour(e.style, style) && e.markup == markup; };
   if (Entry* e = blocks_.find(key, same)) return e->block;
-  Entry& e = blocks_.insert(key, {markup, style, render(markup, style)});
+  TextStyle shown = style;
+  shown.slot = fontFor(markup, style.slot);
+  Entry& e = blocks_.insert(key, {markup, style, render(markup, shown)});
   bytes_ += blockBytes(e.block);
   blocks_.trim([&](std::size_t n) { return n > kMaxBlocks || bytes_ > kMaxBlockBytes; },
                [&](Entry& gone) { bytes_ -= blockBytes(gone.block); });
@@ -239,7 +259,7 @@ std::pair<int, int> TextCache::measure(const std::string& markup, const TextStyl
   auto same = [&](const Measured& m) { return sameShape(m.style, style) && m.markup == markup; };
   if (Measured* m = sizes_.find(key, same)) return {m->width, m->height};
   Measured m{markup, style, 0, 0};
-  if (TTF_Font* font = fonts_.font(style.slot, style.pixelSize)) {
+  if (TTF_Font* font = fonts_.font(fontFor(markup, style.slot), style.pixelSize)) {
     const std::vector<TextLine> lines = layoutText(font, markup, style.color, style.wrapPixels);
     for (const TextLine& line : lines) {
       int w = 0;

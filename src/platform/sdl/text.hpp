@@ -63,6 +63,7 @@ class TextCache {
     int width = 0, height = 0;
   };
   TextBlock render(const std::string& markup, const TextStyle& style);
+  int fontFor(const std::string& markup, int slot);
 
   SDL_Renderer* renderer_;
   FontSet& fonts_;

@@ -226,6 +226,17 @@ TEST_F(SdlRendererTest, EveryScriptRendersWithItsSlotsGlyphs) {
   }
 }
 
+TEST_F(SdlRendererTest, TextTheSlotCannotShowTakesAFontThatCan) {
+  // A Korean name or a Thai tip on a label whose slot is the Latin font: drawn with the font that
+  // has its letters, the same size as in its own slot, never as boxes.
+  for (auto [text, own] : {std::pair<std::string, int>{"다섯 영웅", 1}, {"ห้าวีรบุรุษ", 4}}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(renderer->measureText(text, 0, 40, 0), renderer->measureText(text, own, 40, 0));
+  }
+  // A text the slot can show keeps the slot.
+  EXPECT_NE(renderer->measureText("Five heroes", 0, 40, 0), renderer->measureText("Five heroes", 1, 40, 0));
+}
+
 TEST_F(SdlRendererTest, AlignmentPutsTheAnchorOnTheNamedEdge) {
   struct Case {
     ff::Align align;
