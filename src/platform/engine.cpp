@@ -64,12 +64,6 @@ void Component::stopRoutines() { engine_->stopRoutines(*this); }
 // ---------------------------------------------------------------------------------------------
 // Object
 
-bool Object::activeInHierarchy() const {
-  for (const Object* o = this; o; o = o->parent_)
-    if (!o->active_ || o->destroyed_) return false;
-  return true;
-}
-
 void Object::setActive(bool active) {
   if (active_ == active) return;
   active_ = active;
@@ -255,6 +249,7 @@ Object& Engine::newObject(std::string name, Object* parent, Layer layer) {
   ref.name = std::move(name);
   ref.layer = parent ? parent->layer : layer;
   ref.parent_ = parent;
+  ref.hierarchyActive_ = !parent || parent->hierarchyActive_;
   (parent ? parent->children_ : roots_).push_back(&ref);
   byId_[ref.id_] = &ref;
   objects_.push_back(std::move(o));
@@ -313,6 +308,7 @@ void Engine::noteOperation(std::string_view name) {
 
 void Engine::componentAttached(Component& c) {
   components_.push_back(&c);
+  unstarted_.push_back(&c);
   if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.push_back(col);
   for (const OpEntry& e : c.ops()) noteOperation(e.name);
   pendingAwake_.push_back(&c);
@@ -330,10 +326,21 @@ void Engine::flushAwake() {
 
 // Brings every component at and below o in line with its activity: awake and onEnable when it
 // comes alive, onDisable (and the end of its routines) when it is hidden or destroyed.
+// Recomputes the cached activity of o and everything below it.
+void Engine::refreshActivity(Object& o) {
+  o.hierarchyActive_ = o.active_ && !o.destroyed_ && (!o.parent_ || o.parent_->hierarchyActive_);
+  for (Object* ch : o.children_) refreshActivity(*ch);
+}
+
 void Engine::announce(Object& root) {
+  refreshActivity(root);
+  announceLifecycle(root);
+}
+
+void Engine::announceLifecycle(Object& root) {
   if (batchDepth_ > 0) {
     for (auto& c : root.components_) pendingAwake_.push_back(c.get());
-    for (Object* ch : root.children_) announce(*ch);
+    for (Object* ch : root.children_) announceLifecycle(*ch);
     return;
   }
   const bool active = root.activeInHierarchy();
@@ -343,7 +350,8 @@ void Engine::announce(Object& root) {
       c.awoken_ = true;
       c.awake();
     }
-    const bool live = active && c.enabled_ && !c.destroyed_ && root.activeInHierarchy();
+    // An awake() may hide the object: read the activity again.
+    const bool live = c.enabled_ && !c.destroyed_ && root.activeInHierarchy();
     if (live && !c.live_) {
       c.live_ = true;
       c.onEnable();
@@ -354,7 +362,7 @@ void Engine::announce(Object& root) {
     }
   }
   const auto kids = root.children_;
-  for (Object* ch : kids) announce(*ch);
+  for (Object* ch : kids) announceLifecycle(*ch);
 }
 
 void Engine::pause(bool paused) {
@@ -392,6 +400,7 @@ void Engine::endOfFrame() {
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
     std::erase_if(colliders_, [](Collider* c) { return c->destroyed_; });
     std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
     std::erase_if(contacts_, [](auto& p) { return p.first->destroyed_ || p.second->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
   }
@@ -595,14 +604,19 @@ void Engine::tick(float unscaledDt) {
 
   handlePointerEvents();
 
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c->started_ && c->live_ && c->activeAndEnabled()) {
-      c->started_ = true;
-      c->start();
+  // Starts in creation order; a component that is not alive yet waits in the list.
+  if (!unstarted_.empty()) {
+    const std::size_t waiting = unstarted_.size();
+    for (std::size_t i = 0; i < waiting; ++i) {
+      Component* c = unstarted_[i];
+      if (!c->started_ && c->live_ && c->activeAndEnabled()) {
+        c->started_ = true;
+        c->start();
+      }
     }
+    std::erase_if(unstarted_, [](Component* c) { return c->started_; });
   }
+  const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
     Component* c = components_[i];
     if (c->started_ && c->live_ && c->activeAndEnabled()) c->update(time_.deltaTime);

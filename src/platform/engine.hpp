@@ -112,7 +112,7 @@ class Object {
   Engine& engine() const { return *engine_; }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return hierarchyActive_; }
   void setActive(bool active);
 
   Object* parent() const { return parent_; }
@@ -165,7 +165,6 @@ class Object {
   friend class Component;
   Object(Engine& engine, ObjectId id) : engine_(&engine), id_(id) {}
   void attach(std::unique_ptr<Component> c);
-  void hierarchyActivityChanged();
 
   Engine* engine_;
   ObjectId id_;
@@ -175,7 +174,7 @@ class Object {
   bool active_ = true;
   bool destroyed_ = false;
   bool keepAlive_ = false;
-  bool wasActive_ = false;   // activity in the hierarchy as last announced to components
+  bool hierarchyActive_ = true;  // active here and in every parent, and not destroyed (kept current)
 };
 
 // A reference to an object that notices when the object is gone.
@@ -336,6 +335,8 @@ class Engine {
   void componentAttached(Component& c);
   void flushAwake();
   void announce(Object& o);
+  void refreshActivity(Object& o);
+  void announceLifecycle(Object& o);
   void resume(Scheduled& s);
   void runRoutines();
   void checkContacts();
@@ -357,6 +358,7 @@ class Engine {
   std::vector<Object*> roots_;
   std::vector<Component*> components_;      // creation order = update order
   std::vector<Component*> pendingAwake_;
+  std::vector<Component*> unstarted_;       // attached, start() not yet called
   int batchDepth_ = 0;
   std::vector<Scheduled> routines_;
   Routine::Handle running_{};
