@@ -8,12 +8,15 @@ class Engine;
 namespace scenes {
 
 // The scene the game starts in unless --scene says otherwise.
-inline constexpr const char* kStartScene = "Showcase";
+inline constexpr const char* kStartScene = "GamePlay";
 
 // Registers every scene setup with the engine (call once before the first load).
 void registerAll();
 
 void setupShowcase(ff::Engine& engine);
 void setupLanguageTest(ff::Engine& engine);
+void setupFeedbackTest(ff::Engine& engine);
+void setupGamePlay(ff::Engine& engine);
+void setupLoading(ff::Engine& engine);
 
 }  // namespace scenes

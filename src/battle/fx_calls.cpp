@@ -1,0 +1,181 @@
+#include "battle/fx_calls.hpp"
+
+#include <string>
+
+#include "battle/game_script.hpp"
+#include "flow/sound_bank.hpp"
+#include "platform/widgets.hpp"
+
+namespace fx {
+
+namespace {
+
+constexpr float kPx = 1.0f / 128.0f;  // world units per reference pixel of the field
+
+// A spawned look that rises, grows and fades, then removes itself.
+class FxLife : public ff::Component {
+ public:
+  float life = 0.6f;
+  ff::Vec2 rise;
+  float grow = 0;
+  float fadeFrom = 0.5f;  // share of the life after which it fades
+  void update(float dt) override {
+    t_ += dt;
+    object().position = object().position + rise * dt;
+    if (grow != 0) object().scale = object().scale + ff::Vec2{grow, grow} * dt;
+    const float f = t_ / life;
+    if (f > fadeFrom) object().alpha = std::max(0.0f, 1 - (f - fadeFrom) / (1 - fadeFrom));
+    if (t_ >= life) object().destroy();
+  }
+
+ private:
+  float t_ = 0;
+};
+
+ff::Object* fieldRoot() {
+  auto& e = ff::Engine::current();
+  return e.find("Field");
+}
+
+bool effectsOff() { return ff::Engine::current().prefs().getInt("effectoff") != 0; }
+
+ff::Object& spawnPicture(const std::string& pic, ff::Vec2 at, ff::Vec2 sizePx, int depth, float life) {
+  auto& e = ff::Engine::current();
+  auto& o = e.create("FX_" + pic, fieldRoot());
+  o.position = at;
+  o.add<ff::Sprite>(pic, sizePx * kPx, depth);
+  auto& l = o.add<FxLife>();
+  l.life = life;
+  return o;
+}
+
+void play(std::string_view clip) {
+  if (clip.empty() || effectsOff()) return;
+  ff::Engine::current().audio().playEffect(clip);
+}
+
+}  // namespace
+
+Counts& counts() {
+  static Counts c;
+  return c;
+}
+
+void Effect(int n, ff::Vec2 at) {
+  if (n >= 0 && n < 11) ++counts().effects[n];
+  struct Look {
+    const char* pic;
+    ff::Vec2 size;
+    ff::Vec2 offset;
+    float life;
+  };
+  static const Look looks[11] = {
+      {"FX_LevelUp", {140, 180}, {0, 0.55f}, 0.9f}, {"FX_Rebirth", {320, 320}, {0, 0.6f}, 1.2f},
+      {nullptr, {}, {}, 0},                          {"FX_SkillCast", {100, 100}, {0, 0}, 0.4f},
+      {"FX_SkillCast", {160, 160}, {0, 0.1f}, 0.6f}, {"FX_Death", {260, 260}, {0, 0}, 1.2f},
+      {"FX_Revive", {140, 180}, {0, 0.55f}, 1.0f},   {"FX_Potion", {120, 140}, {0, 0.5f}, 0.9f},
+      {"FX_PartyHeal", {300, 150}, {0, 0.3f}, 1.0f}, {"FX_ChestOpen", {200, 200}, {0, 0.3f}, 0.8f},
+      {"FX_Death", {128, 128}, {0, 0.45f}, 0.7f}};
+  if (n < 0 || n >= 11 || !looks[n].pic) return;
+  auto& o = spawnPicture(looks[n].pic, at + looks[n].offset, looks[n].size, 900, looks[n].life);
+  o.get<FxLife>()->grow = n == 9 || n == 10 ? 0.6f : 0.15f;
+}
+
+void Banner(int n) {
+  if (n >= 0 && n < 4) ++counts().banners[n];
+  static const char* pics[4] = {"Banner_StageClear", "Banner_Defeat", "Banner_StageStart", "Banner_Boss"};
+  if (n < 0 || n >= 4) return;
+  auto& e = ff::Engine::current();
+  auto& o = e.createUI("Banner", e.find("UI Root"));
+  o.position = {360, 330};
+  o.add<ff::Sprite>(pics[n], ff::Vec2{600, 140}, 800);
+  auto& cap = e.createUI("Caption", &o);
+  cap.position = {0, -4};
+  static const char* texts[4] = {"STAGE CLEAR", "DEFEAT", "", "BOSS WAVE"};
+  std::string text = texts[n];
+  if (n == 2 && Game_Script::instance) text = "STAGE " + std::to_string((Game_Script::instance->NowWave - 1) / 10 + 1);
+  auto& l = cap.add<ff::Label>(text, 40);
+  l.depth = 801;
+  auto& life = o.add<FxLife>();
+  life.life = n == 1 ? 4.5f : 2.2f;
+  life.fadeFrom = 0.75f;
+}
+
+void Number(int style, int value, ff::Vec2 at) {
+  if (style >= 0 && style < 7) {
+    ++counts().numbers[style];
+    counts().lastNumber = value;
+  }
+  auto& e = ff::Engine::current();
+  auto& o = e.create("DamageText", fieldRoot());
+  static int jitter = 0;  // a spread that draws nothing from the game's random source
+  jitter = (jitter + 1) % 5;
+  o.position = at + ff::Vec2{0.075f * static_cast<float>(jitter - 2), 0};
+  static const ff::Color colors[7] = {ff::Color::rgb(0xff5a4a), ff::Color::rgb(0xffffff), ff::Color::rgb(0xffffff),
+                                      ff::Color::rgb(0x9fd8ff), ff::Color::rgb(0x7dff6a), ff::Color::rgb(0xffb020),
+                                      ff::Color::rgb(0xd98bff)};
+  const bool crit = style == 5 || style == 6;
+  auto& l = o.add<ff::Label>(std::to_string(value), crit ? 46.0f : 32.0f);
+  l.color = colors[style >= 0 && style < 7 ? style : 2];
+  l.depth = 1000;
+  if (style == 4) l.text.insert(0, 1, '+');
+  if (crit) {
+    auto& burst = o.add<ff::Sprite>("Num_Cri", ff::Vec2{150, 90} * kPx, 999);
+    (void)burst;
+  }
+  auto& life = o.add<FxLife>();
+  life.life = crit ? 1.1f : 0.8f;
+  life.rise = {0, 1.1f};
+}
+
+void Slash(int hero, bool monster, ff::Vec2 at) {
+  std::string pic = monster ? "FX_Slash_Enemy" : "FX_Slash_" + std::to_string(hero);
+  auto& o = spawnPicture(pic, at, {120, 120}, 950, 0.3f);
+  o.scale = {0.8f, 0.8f};
+  o.get<ff::Sprite>()->flipX = monster;  // a monster strikes to the left
+  o.get<FxLife>()->grow = 1.2f;
+}
+
+void Hit(int kind, ff::Vec2 at) { spawnPicture(kind == 0 ? "FX_Hit_Magic" : "FX_Hit_Normal", at, {80, 80}, 960, 0.25f); }
+
+void SkillPing(int hero, ff::Vec2 at) {
+  (void)hero;
+  auto& o = spawnPicture("Skill_Ready_Glow", at, {130, 130}, 940, 0.5f);
+  o.get<FxLife>()->grow = 1.0f;
+}
+
+void BattleSfx(int n) { play(BattleEffectClip(n)); }
+void PickupSfx() { play(PickupEffectClip(0)); }
+void Sound(int n) { play(EffectSoundClip(n)); }
+void ErrorSound() { play(ErrorSoundClip(0)); }
+
+void SetBgm() {
+  auto& e = ff::Engine::current();
+  auto& audio = e.audio();
+  if (e.prefs().getInt("bgmoff") != 0) {
+    audio.setMusicMuted(true);
+    return;
+  }
+  const int w = Game_Script::instance ? Game_Script::instance->NowWave : 1;
+  const bool boss = w % 10 == 0;
+  const int t = ((w - 1) / 10) % 10;
+  const std::string_view clip = BattleMusicClip(t < 0 ? 0 : t, boss);
+  if (clip.empty()) return;
+  if (audio.currentMusic() != clip || audio.musicMuted()) {
+    audio.playMusic(clip);
+    audio.setMusicMuted(false);
+  }
+}
+
+void OffBgm() { ff::Engine::current().audio().setMusicMuted(true); }
+
+void SetMap(int picture) {
+  auto& e = ff::Engine::current();
+  if (auto* bg = e.find("Field/Background"))
+    if (auto* s = bg->get<ff::Sprite>()) s->picture = "BG_" + std::to_string(picture);
+  if (auto* tiles = e.find("Field/Tiles"))
+    for (auto* t : tiles->children())
+      if (auto* s = t->get<ff::Sprite>()) s->picture = "Tile_" + std::to_string(picture);
+}
+
+}  // namespace fx

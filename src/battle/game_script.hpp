@@ -1,0 +1,249 @@
+#pragma once
+// The endless stage battle: the live currency block, the wave flow, the ten combatant slots'
+// stat records, targeting and taunt, skills, gains and the battle save.
+//
+// Scene setup (see scenes/gameplay.cpp): one Game_Script on its own object, after the rules
+// component; the slot objects carry MonsterScript; the references below are filled by the
+// scene. Every reference may be null: a missing one is skipped.
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/engine.hpp"
+#include "platform/widgets.hpp"
+
+class MonsterScript;
+
+class Game_Script : public ff::Component {
+ public:
+  class MonsterClass {
+   public:
+    int MonsterNum = 0;
+    std::string MonsterName;
+    int M_Lv = 0;
+    int M_DAM = 0;
+    int M_AS = 0;
+    int M_HP = 0;
+    int M_DEF = 0;
+    int M_GOLD = 0;
+    int M_GEM = 0;
+    int M_KEY = 0;
+    bool DEAD = false;
+    int Price_Upgrade = 0;
+  };
+
+  static inline Game_Script* instance = nullptr;
+  // 0 battle running, 9 party wiped out, 10 wave cleared.
+  static inline int Game_State = 0;
+
+  // The live currency block and counters.
+  double GOLD = 0;
+  double GEM = 0;
+  double KEY = 0;
+  double BONE = 0;
+  int POTION = 0;
+  int SoulStone = 0;
+  double HONER = 0;
+  std::vector<int> Material_Armor = std::vector<int>(30);
+  int RAIDTICKET = 0;
+  float TIME_STREAM = 0;
+  int Q_DUNGEON_CLEAR = 0;
+  int Q_KILLMONSTER = 0;
+  int Q_VIEWVIDEO = 0;
+
+  bool TestMode = false;
+  // Gauge units of one attack: heroes gain 350..750 a second at first, so one attack every
+  // 1.3 to 2.9 seconds.
+  int ATTIME = 1000;
+  int Popup_State = 0;
+  std::array<MonsterClass, 5> Player_Data{};
+  std::array<MonsterClass, 5> Enemy_Data{};
+  std::vector<int> EnemyType = std::vector<int>(5);
+  int MAPLV = 0;
+  int TargettingNum = 0;
+  bool Targetting = false;
+  bool Tauntting = false;
+  float Taunting_Time_Stream = 0;
+  int Taunt_Num = 0;
+  std::vector<float> Skill_Time = std::vector<float>(5);
+  std::vector<float> Skill_Time_Stream = std::vector<float>(5);
+  std::vector<float> Skill_Spdup_Time_Stream = std::vector<float>(5);
+  std::vector<float> Skill_Value_Bar = std::vector<float>(5);
+  int RecHeroNum = 0;
+  int NowWave = 1;
+  int stage_csv = 1;
+  int Addkey = 0, AddDam = 0, AddHp = 0, AddAS = 0, AddCT = 0, AddSDAM = 0, GetGoldPlus = 0, GetBonePlus = 0,
+      ReduceUP = 0, Persent_Critical = 0, Damage_Critical = 0, Persent_Critical_magic = 0, Damage_Critical_magic = 0;
+  int TimeSpeed = 0;
+  bool Bool_GameOver = false;
+  float Buff_Skill_Charge = 1;
+  int MAP_BG_INDEX = 1;
+
+  // Scene references.
+  ff::Animator* ANI_CAM_SHAKE = nullptr;
+  ff::Animator* BlackAni = nullptr;
+  std::array<ff::Object*, 5> PLAYEROB{};
+  std::array<ff::Object*, 5> ENEMYOB{};
+  std::array<ff::Object*, 5> ENEMYOB_Scale{};   // the part of a monster slot that the type scales
+  std::array<ff::Object*, 5> PLAYEROB_TAUNTEF{};
+  std::array<ff::Object*, 5> ENEMYOB_BossEF{};
+  std::array<ff::Object*, 5> ENEMYOB_BossEF_AllAttack{};
+  std::array<ff::Object*, 5> ENEMYOB_AllAttackEF{};
+  std::array<ff::Object*, 5> Sprite_Select{};
+  std::array<ff::ProgressBar*, 5> Slider_Skill{};
+  std::array<ff::Sprite*, 5> Sprite_Skill_Button{};
+  std::array<ff::Object*, 5> Skill_Button{};
+  std::array<ff::Label*, 5> Label_Skill_Time{};
+  std::array<ff::Label*, 5> Label_Skill_Name{};
+  std::array<ff::Label*, 5> Label_Skill_Ability{};
+  std::array<ff::Label*, 5> Label_Skill_Coldtime{};
+  std::array<ff::Label*, 5> Label_Skill_Spd_Up{};
+  std::array<ff::Object*, 5> Skill_Ef{};
+  std::array<ff::Object*, 5> Skill_Bar{};
+  std::array<ff::Object*, 5> Hero_Level_Button{};
+  ff::Object* PlayerOb_All = nullptr;
+  ff::Object* EnemyOb_All = nullptr;
+  ff::Object* ChestOb = nullptr;
+  ff::Object* OB_MAP = nullptr;
+  std::array<ff::Object*, 12> UI_POPUP{};
+  std::array<ff::Label*, 6> Label_Infor{};
+
+  // Templates of the skill objects (element h is hero h's skill) and of the pickups, used when
+  // the object catalogue has none.
+  std::array<ff::Template, 5> Skill_Templates;
+
+  Game_Script();
+  void awake() override;
+  void start() override;
+  void update(float dt) override;
+  void onDestroy() override;
+
+  // Start-up and records.
+  void StartUserData();
+  void GetArtipactData();
+  void SetHeroData();
+  void SetHeroData_One(int hero);
+  void SetHeroData_NotReset();
+  void SetEnemyData();
+  void MonsterDataSend();
+  void PlayerDataSend();
+  void DataGet();
+  void resetgauge();
+
+  // Wave flow.
+  void NextWave();
+  void NextWave_Boss_Backup();
+  void NextWave_Over();
+  void NextWave_Boss();
+  void CheckClearStage();
+  ff::Routine WaitNextWave();
+  ff::Routine Wait_Over_Stage();
+  void Cal_StageAndReset();
+  void All_Deactive_UI();
+  void Change_Bg();
+
+  // Controls.
+  void torestart();
+  void tolv1();
+  void toreset();
+  void Recovery_Hero(int hero);
+  void Revive_Hero(int hero);
+  void recoveryend();
+  void Upgrade_Hero(int hero);
+  void Upgrade_Hero_all(int hero);
+  void PLAYDATASAVE();
+  void topause();
+  void tolang();
+  void tosave_popup();
+  void toload_popup();
+  void toinfor();
+  void toinfor_data();
+  void toexit_inven();
+  void toreset_inven();
+  void tox();
+  void tox_recovery();
+  void btn_tox_rec();
+  void SetInforData();
+  void SetUI_POPUP();
+  void Dps_Rank();
+
+  // Gains (and the kill hooks).
+  void GetGem_InGame(int n);
+  void GetGem_InGame_nosave(int n);
+  void GetBone_InGame(int n);
+  void GetRaid_Ticket(int n);
+  void Get_SoulStone(int n);
+  void Death_Enemy_Normal();
+  void Death_Enemy_Boss();
+  void ChestIn();
+  void ChestOut();
+
+  // Attacks, targeting, taunt and heal.
+  void ATTACK_(int value, int type, int side);
+  void CheckAttack_Enemy(int value, int type);
+  void ATTACK_PLAYER(int value, int type, int hero);
+  void CheckAttack_Player_New(int value, int type, int hero);
+  void CheckAttack_Player(int value, int type);
+  void HealOne(int hero, int percent);
+  void CheckAllDeath(bool heroSide);
+  void Taunt_Skill(float seconds, int hero);
+  void TargettingAttack();
+  void CheckTargettingUI();
+
+  // Skills.
+  void DataGetSkill();
+  void SetSkillText();
+  void Update_StreamSkill(float dt);
+  void SetSkillBar();
+  void toskill(int hero);
+  void toskill_mini(int hero);
+  void Skill_No_Cost(int hero);
+  void Skill_Coldtime_Down(int hero, float seconds);
+  ff::Routine WaitAttack_Skill(int hero);
+  ff::Routine WaitResetSkillColdtime_1(int hero);
+  ff::Routine WaitResetSkill_sp_1_0(int hero);
+  ff::Routine WAIT_SP_2_2();
+  ff::Routine WAIT_SP_2_3();
+
+  void Shake_Cam(int kind);
+
+  // The combatant of a slot, or null.
+  MonsterScript* Hero(int slot) const;
+  MonsterScript* Enemy(int slot) const;
+  bool HeroAlive(int slot) const;
+  bool EnemyAlive(int slot) const;
+
+  // Which overlay of the in-game menu is open (0 none); the menu sets it.
+  int UI_State_All = 0;
+
+  // Counters for the sim, the tests and the leaderboard and achievement services to come.
+  int Defeats = 0;
+  int WavesCleared = 0;
+  int Saves = 0;
+  int KillsNormal = 0;
+  int KillsBoss = 0;
+  int SkillsFired = 0;
+  int AchievementTier = 0;
+  int LastDps = 0;
+  std::vector<int> RankSubmitted;   // waves sent to leaderboard 1
+
+  std::span<const ff::OpEntry> ops() const override;
+
+ private:
+  // Operation wrappers with the one argument a relay can carry.
+  void op_toskill(int hero) { toskill(hero); }
+  void op_Upgrade_Hero(int hero) { Upgrade_Hero(hero); }
+  void op_Upgrade_Hero_all(int hero) { Upgrade_Hero_all(hero); }
+  void op_Recovery_Hero(int hero) { Recovery_Hero(hero); }
+  void op_Shake_Cam(int kind) { Shake_Cam(kind); }
+  void applyEnemyMarks(int slot, int type);
+  bool mayCast(int hero) const;
+  ff::Object* spawnSkill(int hero);
+  bool autoSkill_[5] = {};
+  int shownPopup_ = -1;
+  std::array<int, 5> shownTime_{-1, -1, -1, -1, -1};
+  std::vector<int> hitArray_ = std::vector<int>(2);
+  mutable std::array<MonsterScript*, 5> heroes_{};
+  mutable std::array<MonsterScript*, 5> enemies_{};
+};

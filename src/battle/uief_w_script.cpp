@@ -1,0 +1,26 @@
+#include "battle/uief_w_script.hpp"
+
+#include "flow/sound_bank.hpp"
+
+void UIEF_W_Script::Make_Text_Passive(int textnumb, int heronumbe, const std::string& data_string) {
+  if (engine().prefs().getInt("Q_TEXTIMG") != 0) return;
+  if (textnumb < 0 || textnumb > 3 || heronumbe < 0 || heronumbe > 4) return;
+  ++PassiveShown;
+  ff::Object* anchor = POS_EFFECT_PASSIVE[static_cast<std::size_t>(heronumbe)];
+  const ff::Template& tmpl = Text_Passive[static_cast<std::size_t>(textnumb)];
+  if (!anchor || !tmpl) return;
+  ff::Object& o = engine().instantiate(tmpl, {0, 0}, anchor, "Text_Passive");
+  o.sendRequired("SetText", data_string);
+}
+
+void UIEF_W_Script::Make_UIEF_HERO_LVUP(int hero_index, int /*efnum*/) {
+  if (hero_index < 0 || hero_index > 4) return;
+  ff::Object* anchor = POS_HERO_LVUP[static_cast<std::size_t>(hero_index)];
+  if (anchor && UIEF_LVUP) engine().instantiate(UIEF_LVUP, {0, 0}, anchor, "UIEF_LVUP");
+}
+
+void UIEF_W_Script::PlaySfx(int sfxnum) {
+  if (engine().prefs().getInt("effectoff") != 0) return;
+  const std::string_view clip = MenuEffectClip(sfxnum);
+  if (!clip.empty()) engine().audio().playEffect(clip);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The menu's effect service as far as the battle needs it: the captions of special abilities
+// over the heroes, the flash on a hero's level row and the menu sounds.
+#include <array>
+#include <string>
+
+#include "platform/engine.hpp"
+
+class UIEF_W_Script : public ff::Component {
+ public:
+  static inline UIEF_W_Script* instance = nullptr;
+  std::array<ff::Object*, 5> POS_EFFECT_PASSIVE{};  // caption anchors over the heroes
+  std::array<ff::Object*, 5> POS_HERO_LVUP{};       // level-up flash anchors
+  std::array<ff::Template, 4> Text_Passive;          // caption styles 0..3
+  ff::Template UIEF_LVUP;                            // the level-up flash
+
+  void awake() override { instance = this; }
+  void onDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
+  void Make_Text_Passive(int textnumb, int heronumbe, const std::string& data_string);
+  void Make_UIEF_HERO_LVUP(int hero_index, int efnum);
+  // 0 heal, 1 revive.
+  void PlaySfx(int sfxnum);
+
+  // Captions shown so far, for the tests.
+  int PassiveShown = 0;
+};

@@ -1,0 +1,514 @@
+// "GamePlay": the stage battle. The field fills the upper part of the portrait screen (heroes on
+// the left facing right, monsters on the right facing left), the header shows the purse and the
+// stage, the skill bar sits under the field and the lower panel is left to the in-game menu.
+#include <cmath>
+#include <string>
+
+#include "battle/game_script.hpp"
+#include "battle/monster_script.hpp"
+#include "battle/pickups.hpp"
+#include "battle/plus_script.hpp"
+#include "battle/skill_script.hpp"
+#include "battle/uief_w_script.hpp"
+#include "flow/relays.hpp"
+#include "platform/widgets.hpp"
+#include "rules/data_base_script.hpp"
+#include "scenes/scene_parts.hpp"
+#include "scenes/scenes.hpp"
+
+namespace {
+
+constexpr float kPx = 1.0f / 128.0f;  // world units per reference pixel (camera half height 5)
+
+ff::Vec2 world(float refX, float refY) { return {(refX - 360.0f) * kPx, (640.0f - refY) * kPx}; }
+
+// Feet of the five heroes in reference pixels; the monsters stand mirrored.
+constexpr ff::Vec2 kHeroFeet[5] = {{292, 580}, {208, 648}, {186, 560}, {100, 628}, {70, 548}};
+constexpr const char* kPrefix[5] = {"K_", "A_", "M_", "P_", "T_"};
+
+// "Lv 12" over a fighter, sent as "SetTextData".
+class LevelLabel : public ff::Component {
+ public:
+  ff::Label* label = nullptr;
+  void SetTextData(int level) {
+    if (label) label->setText("Lv " + std::to_string(level));
+  }
+  std::span<const ff::OpEntry> ops() const override {
+    static constexpr ff::OpEntry table[] = {ff::op<&LevelLabel::SetTextData>("SetTextData")};
+    return table;
+  }
+};
+
+// The caption of a special ability as it fires: rises over the hero and fades.
+class PassiveCaption : public ff::Component {
+ public:
+  ff::Label* label = nullptr;
+  void SetText(std::string text) {
+    if (label) label->setText(std::move(text));
+  }
+  void update(float dt) override {
+    t_ += dt;
+    object().position.y += 0.5f * dt;
+    object().alpha = t_ < 0.8f ? 1.0f : std::max(0.0f, 1.0f - (t_ - 0.8f) / 0.5f);
+    if (t_ > 1.3f) object().destroy();
+  }
+  std::span<const ff::OpEntry> ops() const override {
+    static constexpr ff::OpEntry table[] = {ff::op<&PassiveCaption::SetText>("SetText")};
+    return table;
+  }
+
+ private:
+  float t_ = 0;
+};
+
+// A skill strike's look: grows a little, fades and is gone.
+class SkillFade : public ff::Component {
+ public:
+  float life = 0.55f;
+  void update(float dt) override {
+    t_ += dt;
+    object().scale = object().scale + ff::Vec2{0.6f, 0.6f} * dt;
+    object().alpha = std::max(0.0f, 1.0f - t_ / life);
+    if (t_ >= life) object().destroy();
+  }
+
+ private:
+  float t_ = 0;
+};
+
+// The header's numbers, formatted only when they change.
+class BattleHeader : public ff::Component {
+ public:
+  ff::Label* gold = nullptr;
+  ff::Label* gem = nullptr;
+  ff::Label* bone = nullptr;
+  ff::Label* stage = nullptr;
+  void update(float) override {
+    auto* g = Game_Script::instance;
+    auto* r = DataBaseScript::instance;
+    if (!g || !r) return;
+    if (g->GOLD != gold_) gold->setText(r->Get_String_Number_Gold(gold_ = g->GOLD));
+    if (g->GEM != gem_) gem->setText(r->Get_String_Number_Gold(gem_ = g->GEM));
+    if (g->BONE != bone_) bone->setText(r->Get_String_Number_Gold(bone_ = g->BONE));
+    if (g->NowWave != wave_) {
+      wave_ = g->NowWave;
+      const int stageNo = (wave_ - 1) / 10 + 1;
+      const int inStage = (wave_ - 1) % 10 + 1;
+      stage->setText(inStage == 10 ? "Stage " + std::to_string(stageNo) + " [FF5A4A]BOSS[-]"
+                                   : "Stage " + std::to_string(stageNo) + " - " + std::to_string(inStage));
+    }
+  }
+
+ private:
+  double gold_ = -1, gem_ = -1, bone_ = -1;
+  int wave_ = -1;
+};
+
+ff::AnimClip bobClip(float amount, float period, float phase) {
+  return {"Idle", period, true, [amount, period, phase](ff::Object& o, float t) {
+            o.position = {0, amount * (0.5f + 0.5f * std::sin((t / period + phase) * 6.2831853f))};
+          }};
+}
+
+ff::AnimClip lungeClip(float dir) {
+  return {"Attack", 0.3f, false, [dir](ff::Object& o, float t) {
+            o.position = {dir * 0.3f * std::sin(t / 0.3f * 3.1415926f), 0.04f * std::sin(t / 0.3f * 3.1415926f)};
+          }};
+}
+
+ff::Animator& addBodyAnimator(ff::Object& body, float dir, float phase) {
+  auto& a = body.add<ff::Animator>();
+  a.clips.push_back(bobClip(0.05f, 1.2f, phase));
+  a.clips.push_back(lungeClip(dir));
+  a.triggers = {{"ATTACK", "Attack"}};
+  a.defaultClip = "Idle";
+  return a;
+}
+
+ff::ProgressBar& addBar(ff::Engine& e, ff::Object& parent, const char* name, float y, float height,
+                        const char* front, int depth) {
+  auto& o = e.create(name, &parent);
+  o.position = {0, y};
+  auto& b = o.add<ff::ProgressBar>();
+  b.size = {0.72f, height};
+  b.backPicture = "Bar_Back";
+  b.frontPicture = front;
+  b.depth = depth;
+  return b;
+}
+
+ff::Object& addMark(ff::Engine& e, ff::Object& parent, const char* name, const char* pic, ff::Vec2 sizePx, ff::Vec2 at,
+                    int depth, bool flip = false) {
+  auto& o = e.create(name, &parent);
+  o.position = at;
+  auto& s = o.add<ff::Sprite>(pic, sizePx * kPx, depth);
+  s.flipX = flip;
+  o.setActive(false);
+  return o;
+}
+
+ff::Label& addUiLabel(ff::Engine& e, ff::Object& parent, const char* name, ff::Vec2 at, float size, ff::Align align) {
+  auto& o = e.createUI(name, &parent);
+  o.position = at;
+  auto& l = o.add<ff::Label>("", size, align);
+  l.depth = 60;
+  return l;
+}
+
+void buildHero(ff::Engine& e, Game_Script& g, UIEF_W_Script& ui, ff::Object& group, int h) {
+  const ff::Vec2 feet = kHeroFeet[h];
+  const int depth = 100 + static_cast<int>(feet.y);
+  auto& slot = e.create("PLAYEROB_" + std::to_string(h), &group);
+  slot.position = world(feet.x, feet.y);
+  slot.tag = "Player";
+  auto& c = slot.add<ff::Collider>(ff::Vec2{0.7f, 1.0f});
+  c.offset = {0, 0.5f};
+  auto& m = slot.add<MonsterScript>();
+  m.PlayerBool = true;
+  m.Num = h;
+  m.PicturePrefix = kPrefix[h];
+
+  auto& taunt = addMark(e, slot, "Taunt", "Mark_Taunt", {130, 48}, {0, 0.02f}, depth - 1);
+  auto& body = e.create("Body", &slot);
+  const float w = (h == 1 ? 108.0f : 104.0f) * kPx;
+  auto& sprite = body.add<ff::Sprite>(std::string(kPrefix[h]) + "1", ff::Vec2{w, 130 * kPx}, depth);
+  sprite.offset = {0, 65 * kPx};
+  m.Mon_Ani = &addBodyAnimator(body, 1, 0.17f * static_cast<float>(h));
+  m.Sprite_This = &sprite;
+  m.PLAYEROB = &body;
+  auto& grave = e.create("Grave", &slot);
+  grave.add<ff::Sprite>("Grave", ff::Vec2{56, 60} * kPx, depth).offset = {0, 30 * kPx};
+  grave.setActive(false);
+  m.GRAVEOB = &grave;
+  auto& skillPos = e.create("Skill_Pos", &slot);
+  skillPos.position = {0.55f, 0.5f};
+  m.Skill_Pos = &skillPos;
+
+  auto& hp = addBar(e, slot, "Bar_Hp", 1.16f, 0.1f, "Bar_Hp", 2000);
+  m.Bar_Hp = &hp.object();
+  m.Bar_Red = &hp;
+  auto& as = addBar(e, slot, "Bar_AS", 1.07f, 0.06f, "Bar_Gauge", 2000);
+  m.Bar_AS = &as.object();
+  m.Bar_Red_AS = &as;
+  auto& sk = addBar(e, slot, "Bar_Skill", 1.01f, 0.05f, "Bar_Skill", 2000);
+  sk.value = 0;
+  m.Bar_Skill = &sk.object();
+
+  auto& lv = e.create("Bar_Lv", &slot);
+  lv.position = {0, 1.31f};
+  auto& lvLabel = lv.add<ff::Label>("", 0.17f);
+  lvLabel.depth = 2001;
+  lv.add<LevelLabel>().label = &lvLabel;
+  m.Bar_Lv = &lv;
+
+  auto& passive = e.create("POS_EFFECT_PASSIVE", &slot);
+  passive.position = {0, 1.5f};
+
+  g.PLAYEROB[static_cast<std::size_t>(h)] = &slot;
+  g.PLAYEROB_TAUNTEF[static_cast<std::size_t>(h)] = &taunt;
+  g.Skill_Bar[static_cast<std::size_t>(h)] = &sk.object();
+  g.Player_Data[static_cast<std::size_t>(h)].MonsterNum = h + 1;
+  ui.POS_EFFECT_PASSIVE[static_cast<std::size_t>(h)] = &passive;
+}
+
+void buildMonster(ff::Engine& e, Game_Script& g, ff::Object& group, int j) {
+  const ff::Vec2 feet{720.0f - kHeroFeet[j].x, kHeroFeet[j].y};
+  const int depth = 100 + static_cast<int>(feet.y);
+  auto& slot = e.create("ENEMYOB_" + std::to_string(j), &group);
+  slot.position = world(feet.x, feet.y);
+  slot.tag = "Enemy";
+  auto& c = slot.add<ff::Collider>(ff::Vec2{0.9f, 1.1f});
+  c.offset = {0, 0.55f};
+  auto& m = slot.add<MonsterScript>();
+  m.PlayerBool = false;
+  m.Num = j;
+
+  auto& select = addMark(e, slot, "Sprite_Select", "Mark_Target", {120, 44}, {0, 0.02f}, depth - 1);
+  auto& scaled = e.create("Scaled", &slot);
+  scaled.scale = {-1, 1};
+  auto& body = e.create("Body", &scaled);
+  auto& sprite = body.add<ff::Sprite>("Mon_1", ff::Vec2{130, 130} * kPx, depth);
+  sprite.offset = {0, 65 * kPx};
+  sprite.flipX = true;  // drawn facing left already: undo the slot's mirror
+  m.Mon_Ani = &addBodyAnimator(body, 1, 0.23f * static_cast<float>(j));  // +x of the mirrored slot is to the left
+  m.Sprite_This = &sprite;
+  m.PLAYEROB = &body;
+  auto& skillPos = e.create("Skill_Pos", &slot);
+  skillPos.position = {-0.55f, 0.5f};
+  m.Skill_Pos = &skillPos;
+
+  auto& boss = addMark(e, scaled, "BossEF", "Mark_Boss", {48, 42}, {0, 1.42f}, 2002, true);
+  auto& area = addMark(e, scaled, "AllAttackEF", "Mark_Area", {48, 48}, {0, 1.22f}, 2002, true);
+  auto& bossArea = addMark(e, scaled, "BossEF_AllAttack", "Mark_Boss", {48, 42}, {0, 1.42f}, 2002, true);
+  auto& bossAreaArea = addMark(e, bossArea, "Area", "Mark_Area", {40, 40}, {-0.3f, 0}, 2002, true);
+  bossAreaArea.setActive(true);
+
+  auto& hp = addBar(e, slot, "Bar_Hp", 1.16f, 0.1f, "Bar_Hp", 2000);
+  m.Bar_Hp = &hp.object();
+  m.Bar_Red = &hp;
+  auto& as = addBar(e, slot, "Bar_AS", 1.07f, 0.06f, "Bar_Gauge", 2000);
+  m.Bar_AS = &as.object();
+  m.Bar_Red_AS = &as;
+  auto& lv = e.create("Bar_Lv", &slot);
+  lv.position = {0, 1.31f};
+  auto& lvLabel = lv.add<ff::Label>("", 0.17f);
+  lvLabel.depth = 2001;
+  lv.add<LevelLabel>().label = &lvLabel;
+  m.Bar_Lv = &lv;
+
+  const auto s = static_cast<std::size_t>(j);
+  g.ENEMYOB[s] = &slot;
+  g.ENEMYOB_Scale[s] = &scaled;
+  g.Sprite_Select[s] = &select;
+  g.ENEMYOB_BossEF[s] = &boss;
+  g.ENEMYOB_AllAttackEF[s] = &area;
+  g.ENEMYOB_BossEF_AllAttack[s] = &bossArea;
+}
+
+// Skill looks and kinds: the knight's heavy strike, the archer's volley of three, the mage's
+// fireball on every monster, the priest's party heal and the guardian's war-cry taunt.
+ff::Template skillTemplate(int h) {
+  return [h](ff::Object& o) {
+    static constexpr struct {
+      int num;
+      Skill_Script::SKILLTYPE type;
+      int added;
+      float size;
+    } kinds[5] = {{0, Skill_Script::SKILLTYPE::NORMALATTACK, 0, 200},
+                  {1, Skill_Script::SKILLTYPE::NORMALATTACK, 2, 150},
+                  {2, Skill_Script::SKILLTYPE::ALLATTACK, 0, 220},
+                  {3, Skill_Script::SKILLTYPE::ALLHEAL, 0, 180},
+                  {4, Skill_Script::SKILLTYPE::TAUNTHEAL, 0, 180}};
+    const auto& k = kinds[h];
+    auto& s = o.add<Skill_Script>();
+    s.Skill_Num = k.num;
+    s.Skill_Type = k.type;
+    s.ADDED_NUMB = k.added;
+    const bool strike = k.type == Skill_Script::SKILLTYPE::NORMALATTACK;
+    o.add<ff::Sprite>(strike ? "FX_Slash_" + std::to_string(h) : "Skill_" + std::to_string(h),
+                      ff::Vec2{k.size, k.size} * kPx, 1500);
+    if (k.type == Skill_Script::SKILLTYPE::ALLATTACK) {
+      // The fireball's burst lands over the monsters' side.
+      o.position = world(540, 520);
+      o.add<ff::Sprite>("FX_Hit_Magic", ff::Vec2{300, 300} * kPx, 1499);
+    }
+    o.add<SkillFade>();
+  };
+}
+
+ff::Template passiveTemplate(ff::Color color) {
+  return [color](ff::Object& o) {
+    auto& l = o.add<ff::Label>("", 0.2f);
+    l.color = color;
+    l.depth = 3000;
+    o.add<PassiveCaption>().label = &l;
+  };
+}
+
+ff::Object& addCollector(ff::Engine& e, ff::Object& field, const char* name, ff::Vec2 ref) {
+  auto& o = e.create(name, &field);
+  o.position = world(ref.x, ref.y);
+  o.tag = "ITEMBOX";
+  o.add<ff::Collider>(ff::Vec2{0.3f, 0.3f});
+  return o;
+}
+
+}  // namespace
+
+namespace scenes {
+
+void setupGamePlay(ff::Engine& e) {
+  addStartUpManagers(e, "GamePlay");
+  e.create("DataBaseScript").add<DataBaseScript>();
+  e.create("Plus_Script").add<Plus_Script>();
+  auto& ui = e.create("UIEF_W_Script").add<UIEF_W_Script>();
+  auto& gameObject = e.create("Game_Script");
+  auto& g = gameObject.add<Game_Script>();
+  e.clearColor = ff::Color::rgb(0x120e14);
+  e.camera().position = {0, 0};
+  e.camera().halfHeight = 5;
+
+  // The field -------------------------------------------------------------------------------
+  auto& field = e.create("Field");
+  auto& shake = field.add<ff::Animator>();
+  auto jolt = [](float strength, float duration) {
+    return [strength, duration](ff::Object& o, float t) {
+      const float fade = std::max(0.0f, 1.0f - t / duration);
+      o.position = {strength * fade * std::sin(t * 83.0f), strength * 0.6f * fade * std::sin(t * 61.0f + 1.3f)};
+    };
+  };
+  shake.clips = {{"Still", 1, true, [](ff::Object& o, float) { o.position = {0, 0}; }},
+                 {"CAM_0", 0.25f, false, jolt(0.06f, 0.25f)},
+                 {"CAM_1", 0.4f, false, jolt(0.14f, 0.4f)},
+                 {"CAM_2", 0.9f, false, jolt(0.1f, 0.9f)}};
+  shake.triggers = {{"CAM_0", "CAM_0"}, {"CAM_1", "CAM_1"}, {"CAM_2", "CAM_2"}};
+  shake.defaultClip = "Still";
+  g.ANI_CAM_SHAKE = &shake;
+
+  auto& map = e.create("OB_MAP", &field);
+  auto& bg = e.create("Background", &map);
+  bg.position = world(360, 380);
+  bg.add<ff::Sprite>("BG_1", ff::Vec2{720, 560} * kPx, -50);
+  auto& tiles = e.create("Tiles", &map);
+  for (int i = 0; i < 4; ++i) {
+    auto& t = e.create("Tile_" + std::to_string(i), &tiles);
+    t.position = world(90.0f + 180.0f * static_cast<float>(i), 618);
+    t.add<ff::Sprite>("Tile_1", ff::Vec2{180, 90} * kPx, -40);
+  }
+  g.OB_MAP = &map;
+
+  auto& heroes = e.create("PlayerOb_All", &field);
+  auto& monsters = e.create("EnemyOb_All", &field);
+  g.PlayerOb_All = &heroes;
+  g.EnemyOb_All = &monsters;
+  for (int h = 0; h < 5; ++h) buildHero(e, g, ui, heroes, h);
+  for (int j = 0; j < 5; ++j) buildMonster(e, g, monsters, j);
+  for (int h = 0; h < 5; ++h) g.Skill_Templates[static_cast<std::size_t>(h)] = skillTemplate(h);
+  ui.Text_Passive = {passiveTemplate(ff::Color::rgb(0xffe066)), passiveTemplate(ff::Color::rgb(0x9fd8ff)),
+                     passiveTemplate(ff::Color::rgb(0x99ff00)), passiveTemplate(ff::Color::rgb(0xff9933))};
+
+  auto& chest = e.create("ChestOb", &field);
+  chest.position = world(360, 652);
+  chest.tag = "CHEST";
+  auto& cc = chest.add<ff::Collider>(ff::Vec2{0.8f, 0.7f}, 5);
+  cc.offset = {0, 0.33f};
+  auto& ic = chest.add<Item_Chest>();
+  auto& closed = e.create("Closed", &chest);
+  closed.add<ff::Sprite>("Chest_Closed", ff::Vec2{96, 84} * kPx, 760).offset = {0, 42 * kPx};
+  auto& bobC = closed.add<ff::Animator>();
+  bobC.clips.push_back(bobClip(0.03f, 0.8f, 0));
+  bobC.defaultClip = "Idle";
+  auto& opened = e.create("Open", &chest);
+  opened.add<ff::Sprite>("Chest_Open", ff::Vec2{96, 84} * kPx, 760).offset = {0, 42 * kPx};
+  opened.setActive(false);
+  ic.OB_CLOSE = &closed;
+  ic.OB_OPEN = &opened;
+  chest.setActive(false);
+  g.ChestOb = &chest;
+
+  addCollector(e, field, "POS_ITEM_EAT", {44, 50});
+  addCollector(e, field, "POS_ITEM_GEM", {284, 50});
+  addCollector(e, field, "POS_ITEM_BONE", {464, 50});
+
+  // The interface -----------------------------------------------------------------------------
+  auto& root = e.createUI("UI Root");
+  auto& header = e.createUI("Header", &root);
+  header.position = {360, 50};
+  header.add<ff::Panel>(ff::Vec2{720, 100}, ff::Color::rgb(0x1c1620, 235), 40);
+  auto& headerLine = e.createUI("Line", &header);
+  headerLine.position = {0, 49};
+  headerLine.add<ff::Panel>(ff::Vec2{720, 3}, ff::Color::rgb(0xc9a24a), 41);
+  auto icon = [&](const char* name, const char* pic, float x) {
+    auto& o = e.createUI(name, &header);
+    o.position = {x - 360, 0};
+    o.add<ff::Sprite>(pic, ff::Vec2{40, 40}, 50);
+  };
+  icon("Icon_Gold", "Coin_1000", 44);
+  icon("Icon_Gem", "Gem", 284);
+  icon("Icon_Bone", "Bone", 464);
+  auto& hb = header.add<BattleHeader>();
+  hb.gold = &addUiLabel(e, header, "Label_Gold", {72 - 360, 0}, 30, ff::Align::Left);
+  hb.gem = &addUiLabel(e, header, "Label_Gem", {312 - 360, 0}, 30, ff::Align::Left);
+  hb.bone = &addUiLabel(e, header, "Label_Bone", {492 - 360, 0}, 30, ff::Align::Left);
+  auto& stageBox = e.createUI("Stage", &root);
+  stageBox.position = {360, 128};
+  stageBox.add<ff::Panel>(ff::Vec2{260, 44}, ff::Color::rgb(0x000000, 120), 40);
+  hb.stage = &addUiLabel(e, stageBox, "Label_Stage", {0, 0}, 28, ff::Align::Center);
+  hb.stage->color = ff::Color::rgb(0xfff2c0);
+
+  // The skill bar under the field.
+  auto& bar = e.createUI("SkillBar", &root);
+  bar.position = {360, 735};
+  bar.add<ff::Panel>(ff::Vec2{720, 150}, ff::Color::rgb(0x221a26), 20);
+  auto& barLine = e.createUI("Line", &bar);
+  barLine.position = {0, -74};
+  barLine.add<ff::Panel>(ff::Vec2{720, 4}, ff::Color::rgb(0xc9a24a), 21);
+  for (int h = 0; h < 5; ++h) {
+    const auto s = static_cast<std::size_t>(h);
+    auto& b = e.createUI("Skill_" + std::to_string(h), &bar);
+    b.position = {72.0f + 144.0f * static_cast<float>(h) - 360.0f, -8};
+    auto& glow = e.createUI("Skill_Ef", &b);
+    glow.add<ff::Sprite>("Skill_Ready_Glow", ff::Vec2{124, 124}, 22);
+    auto& pulse = glow.add<ff::Tween>(ff::TweenTarget::Alpha, ff::Vec2{0.55f, 0}, ff::Vec2{1, 0}, 0.7f);
+    pulse.loop = ff::TweenLoop::PingPong;
+    glow.setActive(false);
+    auto& iconSprite = b.add<ff::Sprite>("Skill_" + std::to_string(h), ff::Vec2{96, 96}, 23);
+    iconSprite.alpha = 0.35f;
+    auto& frame = e.createUI("Frame", &b);
+    frame.add<ff::Sprite>("Skill_Frame", ff::Vec2{96, 96}, 24);
+    b.add<ff::Collider>(ff::Vec2{110, 110});
+    b.add<ff::Button>();
+    b.add<UIButtonMessageInt>(&gameObject, "toskill", h);
+    auto& charge = e.createUI("Slider_Skill", &b);
+    charge.position = {0, 60};
+    auto& pb = charge.add<ff::ProgressBar>();
+    pb.size = {104, 14};
+    pb.backPicture = "Bar_Back";
+    pb.frontPicture = "Bar_Skill";
+    pb.depth = 25;
+    pb.value = 0;
+    auto& time = addUiLabel(e, b, "Label_Skill_Time", {0, 0}, 34, ff::Align::Center);
+    time.depth = 26;
+    g.Skill_Button[s] = &b;
+    g.Sprite_Skill_Button[s] = &iconSprite;
+    g.Skill_Ef[s] = &glow;
+    g.Slider_Skill[s] = &pb;
+    g.Label_Skill_Time[s] = &time;
+  }
+
+  // The lower panel belongs to the in-game menu.
+  auto& lower = e.createUI("MenuPanel", &root);
+  lower.position = {360, 1045};
+  lower.add<ff::Panel>(ff::Vec2{720, 470}, ff::Color::rgb(0x17121a), 10);
+  auto& lowerLine = e.createUI("Line", &lower);
+  lowerLine.position = {0, -233};
+  lowerLine.add<ff::Panel>(ff::Vec2{720, 4}, ff::Color::rgb(0x6b5330), 11);
+
+  // The fade between waves, over the field only.
+  auto& fade = e.createUI("BlackAni", &root);
+  fade.position = {360, 380};
+  fade.add<ff::Panel>(ff::Vec2{720, 560}, ff::Color::rgb(0x000000), 700);
+  fade.alpha = 0;
+  auto& fadeAni = fade.add<ff::Animator>();
+  fadeAni.clips = {{"Clear", 1, true, [](ff::Object& o, float) { o.alpha = 0; }},
+                   {"FADE1", 0.5f, false, [](ff::Object& o, float t) { o.alpha = std::min(1.0f, t / 0.5f); }},
+                   {"FADE2", 0.5f, false, [](ff::Object& o, float t) { o.alpha = std::max(0.0f, 1 - t / 0.5f); }}};
+  fadeAni.triggers = {{"FADE1", "FADE1"}, {"FADE2", "FADE2"}};
+  fadeAni.defaultClip = "Clear";
+  g.BlackAni = &fadeAni;
+
+  // Popups: 2 pause, 5 statistics, 8 exit confirmation (the others come with the options).
+  auto popup = [&](int index, const char* title) {
+    auto& p = e.createUI("UI_POPUP_" + std::to_string(index), &root);
+    p.position = {360, 640};
+    p.add<ff::Panel>(ff::Vec2{720, 1280}, ff::Color::rgb(0x000000, 150), 3000);
+    auto& box = e.createUI("Box", &p);
+    box.add<ff::Sprite>("Panel_Dark", ff::Vec2{520, 360}, 3001);
+    auto& t = e.createUI("Title", &box);
+    t.position = {0, -130};
+    auto& tl = t.add<ff::Label>(title, 36);
+    tl.depth = 3002;
+    tl.color = ff::Color::rgb(0xffe9a8);
+    p.setActive(false);
+    g.UI_POPUP[static_cast<std::size_t>(index)] = &p;
+    return &box;
+  };
+  g.UI_POPUP[0] = &e.createUI("UI_POPUP_0", &root);
+  popup(2, "Paused");
+  auto* stats = popup(5, "Records");
+  static const char* statNames[6] = {"Rebirths", "Best wave", "Play time", "Monsters", "Waves cleared", "Rewards"};
+  for (int i = 0; i < 6; ++i) {
+    auto& n = addUiLabel(e, *stats, statNames[i], {-200, -70.0f + 36.0f * static_cast<float>(i)}, 26, ff::Align::Left);
+    n.text = statNames[i];
+    n.depth = 3002;
+    auto& v = addUiLabel(e, *stats, "Value", {200, -70.0f + 36.0f * static_cast<float>(i)}, 26, ff::Align::Right);
+    v.depth = 3002;
+    g.Label_Infor[static_cast<std::size_t>(i)] = &v;
+  }
+  auto* exitBox = popup(8, "Leave the battle?");
+  auto& hint = addUiLabel(e, *exitBox, "Hint", {0, 20}, 26, ff::Align::Center);
+  hint.text = "Your heroes keep their progress.";
+  hint.depth = 3002;
+}
+
+}  // namespace scenes

@@ -1,0 +1,46 @@
+// "Loading": the short screen between two battles (after a defeat, a language change or a cloud
+// load). The record stays in memory with its manager; the tables are read again by the battle.
+#include "flow/display_components.hpp"
+#include "flow/loading.hpp"
+#include "platform/widgets.hpp"
+#include "scenes/scene_parts.hpp"
+#include "scenes/scenes.hpp"
+
+namespace scenes {
+
+void setupLoading(ff::Engine& e) {
+  addStartUpManagers(e, "GamePlay");
+  auto& root = addPlainUiRoot(e, ff::Color::rgb(0x15121c));
+
+  auto& art = e.createUI("Art", &root);
+  art.position = {360, 520};
+  art.add<ff::Sprite>("K_5", ff::Vec2{208, 260});
+  auto& bob = art.add<ff::Tween>(ff::TweenTarget::Position, ff::Vec2{360, 512}, ff::Vec2{360, 528}, 0.9f);
+  bob.loop = ff::TweenLoop::PingPong;
+
+  auto& title = e.createUI("Title", &root);
+  title.position = {360, 760};
+  title.add<ff::Label>("[FFFF66]Loading...[-]", 48);
+
+  auto& barObject = e.createUI("Bar", &root);
+  barObject.position = {360, 840};
+  auto& bar = barObject.add<ff::ProgressBar>();
+  bar.size = {480, 26};
+  bar.value = 0;
+  bar.backPicture = "Bar_Back";
+  bar.frontPicture = "Bar_Gauge";
+
+  auto& tip = e.createUI("Tip", &root);
+  tip.position = {360, 960};
+  auto& tipLabel = tip.add<ff::Label>("", 24);
+  tipLabel.wrapWidth = 640;
+  tipLabel.color = ff::Color::rgb(0xb0bccb);
+  tip.add<TipText>().Label_TipText = &tipLabel;
+
+  auto& l = e.create("Loading").add<loading>();
+  l.Time_Next = 2;
+  l.NextScene = "GamePlay";
+  l.persent_bar = &bar;
+}
+
+}  // namespace scenes

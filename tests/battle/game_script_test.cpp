@@ -1,0 +1,154 @@
+// The stage battle's controller, headless against the real scene.
+#include <gtest/gtest.h>
+
+#include "battle/battle_fixture.hpp"
+#include "battle/skill_script.hpp"
+#include "rules/data_base_script.hpp"
+#include "tables/data_table_manager.hpp"
+
+namespace fftest {
+namespace {
+
+TEST_F(BattleFixture, NewPlayerStartsAtWaveOneAndAStoredWaveWhereItWas) {
+  launch();
+  EXPECT_EQ(g().NowWave, 1);
+  EXPECT_EQ(Game_Script::Game_State, 0);
+  launch([](GameData& d) { d.ClearStage = 57; });
+  EXPECT_EQ(g().NowWave, 57);
+  for (int h = 0; h < 5; ++h) {
+    EXPECT_FALSE(hero(h).Death_Bool);
+    EXPECT_EQ(hero(h).HP, hero(h).MaxHP);
+  }
+}
+
+TEST_F(BattleFixture, WavesPastAHundredReuseTheStageRowsWithHigherLevels) {
+  launch();
+  const auto& rows = DataTableManager::instance->refLevel;
+  struct Case {
+    int wave, row, extra;
+  } cases[] = {{100, 100, 100}, {101, 1, 100}, {200, 100, 200}, {57, 57, 0}};
+  for (const auto& c : cases) {
+    g().NowWave = c.wave;
+    g().SetEnemyData();
+    EXPECT_EQ(g().stage_csv, c.row) << c.wave;
+    EXPECT_EQ(g().Enemy_Data[0].M_Lv, rows.at(c.row).MAP_LV + c.extra) << c.wave;
+    EXPECT_EQ(g().Enemy_Data[0].MonsterNum, rows.at(c.row).MAP_M1) << c.wave;
+  }
+}
+
+// A defeat goes back to the first wave of the stage it was lost in, through the loading screen.
+TEST_F(BattleFixture, DefeatFallsBackToTheStartOfItsStage) {
+  struct Case {
+    int lostAt, restart;
+  } cases[] = {{30, 21}, {31, 31}, {23, 21}};
+  for (const auto& c : cases) {
+    launch([&](GameData& d) {
+      d.ClearStage = c.lostAt;
+      d.MAX_DUNGEON = 40;
+    });
+    wipeParty();
+    EXPECT_EQ(Game_Script::Game_State, 9);
+    ASSERT_TRUE(runUntil([&] { return engine->sceneName() == "Loading"; }, 6)) << c.lostAt;
+    EXPECT_EQ(DataManager::Instance().gameData.ClearStage, c.restart) << c.lostAt;
+    EXPECT_EQ(DataManager::Instance().gameData.MAX_DUNGEON, 40) << "the best wave never falls";
+    ASSERT_TRUE(runUntil([&] { return engine->sceneName() == "GamePlay" && Game_Script::instance && Game_Script::instance->started(); }, 4));
+    frames(1);
+    EXPECT_EQ(g().NowWave, c.restart);
+    for (int h = 0; h < 5; ++h) EXPECT_FALSE(hero(h).Death_Bool);
+  }
+}
+
+TEST_F(BattleFixture, BestWaveFollowsOnlyUpwards) {
+  launch([](GameData& d) { d.ClearStage = 12; });
+  g().PLAYDATASAVE();
+  EXPECT_EQ(DataManager::Instance().gameData.MAX_DUNGEON, 12);
+  g().NowWave = 5;
+  g().PLAYDATASAVE();
+  EXPECT_EQ(DataManager::Instance().gameData.MAX_DUNGEON, 12);
+  EXPECT_EQ(DataManager::Instance().gameData.ClearStage, 5);
+}
+
+TEST_F(BattleFixture, ClearingAWaveAdvancesAndSavesOnlyMultiplesOfFiveGoToTheBoard) {
+  launch([](GameData& d) { d.ClearStage = 4; });
+  killAllMonsters();
+  EXPECT_EQ(Game_Script::Game_State, 10);
+  ASSERT_TRUE(runUntil([&] { return g().NowWave == 5 && Game_Script::Game_State == 0; }, 3));
+  EXPECT_EQ(DataManager::Instance().gameData.ClearStage, 5);
+  EXPECT_TRUE(g().RankSubmitted.empty());
+  killAllMonsters();
+  ASSERT_TRUE(runUntil([&] { return g().NowWave == 6; }, 3));
+  EXPECT_EQ(g().RankSubmitted, std::vector<int>{5});
+}
+
+TEST_F(BattleFixture, WaveSkipLandsOnABossWaveButNeverJumpsOne) {
+  launch([](GameData& d) {
+    d.Sp_4_bool[0] = true;  // hero 3, ability 0: ability 12
+    d.Sp_4[0] = 20;
+  });
+  Plus_Script::instance->SP_VALUE[12] = 100;  // always fires
+  g().NowWave = 8;
+  g().NextWave();
+  EXPECT_EQ(g().NowWave, 10);
+  g().NowWave = 9;
+  g().NextWave();
+  EXPECT_EQ(g().NowWave, 10) << "no skip is rolled towards a boss wave";
+  g().NowWave = 10;
+  g().NextWave_Boss_Backup();
+  EXPECT_EQ(g().NowWave, 11);
+}
+
+TEST_F(BattleFixture, HeroLevelsCostGoldAndAWrappedPriceIsNotForSale) {
+  launch([](GameData& d) { d.HeroLv[0] = 3; });
+  g().GOLD = 1000;
+  const int price = g().Player_Data[0].Price_Upgrade;
+  ASSERT_GT(price, 0);
+  g().Upgrade_Hero(0);
+  EXPECT_EQ(g().GOLD, 1000 - price);
+  EXPECT_EQ(DataManager::Instance().gameData.HeroLv[0], 4);
+  EXPECT_EQ(g().Player_Data[0].M_Lv, 4);
+
+  // 5 L^2 + 10 passes the 32-bit range after level 20724.
+  launch([](GameData& d) { d.HeroLv[1] = 20725; });
+  EXPECT_LE(g().Player_Data[1].Price_Upgrade, 0);
+  g().GOLD = 1e12;
+  g().Upgrade_Hero(1);
+  g().Upgrade_Hero_all(1);
+  EXPECT_EQ(g().GOLD, 1e12);
+  EXPECT_EQ(DataManager::Instance().gameData.HeroLv[1], 20725);
+
+  // A run of purchases stops where the price wraps.
+  launch([](GameData& d) { d.HeroLv[2] = 20720; });
+  engine->prefs().setInt("UPGRADE_MULTY", 1);  // ten at a time
+  g().GOLD = 1e12;
+  g().Upgrade_Hero_all(2);
+  EXPECT_EQ(DataManager::Instance().gameData.HeroLv[2], 20725);
+  EXPECT_LT(g().GOLD, 1e12);
+}
+
+TEST_F(BattleFixture, BackKeyOpensTheExitConfirmationAndClosesIt) {
+  launch();
+  engine->backKey();
+  frames(1);
+  EXPECT_EQ(g().Popup_State, 8);
+  EXPECT_TRUE(g().UI_POPUP[8]->activeSelf());
+  engine->backKey();
+  frames(1);
+  EXPECT_EQ(g().Popup_State, 0);
+  EXPECT_FALSE(g().UI_POPUP[8]->activeSelf());
+}
+
+TEST_F(BattleFixture, ReviveSpendsASoulStoneAndNeedsOne) {
+  launch([](GameData& d) { d.SoulStone = 1; });
+  hero(2).HIT(1 << 30);
+  ASSERT_TRUE(hero(2).Death_Bool);
+  g().Recovery_Hero(2);
+  EXPECT_FALSE(hero(2).Death_Bool);
+  EXPECT_EQ(g().SoulStone, 0);
+  EXPECT_EQ(DataManager::Instance().gameData.SoulStone, 0);
+  hero(2).HIT(1 << 30);
+  g().Recovery_Hero(2);
+  EXPECT_TRUE(hero(2).Death_Bool);
+}
+
+}  // namespace
+}  // namespace fftest

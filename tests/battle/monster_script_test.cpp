@@ -1,0 +1,167 @@
+// Combatants, targeting, taunt, heals, payouts and the chest, headless against the real scene.
+#include <gtest/gtest.h>
+
+#include "battle/battle_fixture.hpp"
+#include "battle/pickups.hpp"
+#include "record/data_stream_manager.hpp"
+
+namespace fftest {
+namespace {
+
+TEST_F(BattleFixture, BigPayoutsComeAtOnceInThousandsAndTheRestAsCoins) {
+  launch();
+  struct Case {
+    int gold;
+    std::array<int, 4> coins;  // of 1000, 100, 10, 1
+    int atOnce;
+  } cases[] = {{12345, {0, 3, 4, 5}, 12000}, {9999, {9, 9, 9, 9}, 0}, {10000, {0, 0, 0, 0}, 10000}, {7, {0, 0, 0, 7}, 0}};
+  g().GetGoldPlus = 0;
+  for (const auto& c : cases) {
+    auto& m = monster(0);
+    m.GOLD = c.gold;
+    m.KEY = 0;
+    const double before = g().GOLD;
+    m.DROPITEM();
+    EXPECT_EQ(m.LastCoins, c.coins) << c.gold;
+    EXPECT_EQ(m.LastGoldAtOnce, c.atOnce) << c.gold;
+    EXPECT_EQ(g().GOLD - before, c.atOnce) << c.gold;
+  }
+}
+
+TEST_F(BattleFixture, CoinsFlyToTheCounterAndCreditTheirValue) {
+  launch();
+  g().GetGoldPlus = 0;
+  auto& m = monster(1);
+  m.GOLD = 123;
+  m.KEY = 4;
+  const double gold = g().GOLD, bone = g().BONE;
+  m.DROPITEM();
+  ASSERT_TRUE(runUntil([&] { return g().GOLD - gold == 123 && g().BONE - bone == 4; }, 5));
+}
+
+TEST_F(BattleFixture, LoadedMonstersPayDoubleGoldAndBuffsAddMore) {
+  launch();
+  g().Enemy_Data[2].M_GOLD = 7;
+  g().Enemy_Data[2].MonsterNum = 1;
+  monster(2).RESETMON();
+  EXPECT_EQ(monster(2).GOLD, 14);
+  DataStreamManager::instance->BuffBool[0] = true;
+  DataStreamManager::instance->BuffBool[3] = true;
+  g().GetGoldPlus = 50;
+  engine->prefs().setInt("Q_GOLD", 1);  // straight into the purse, to read the sum
+  const double before = g().GOLD;
+  monster(2).DROPITEM();
+  EXPECT_EQ(g().GOLD - before, 42 + 7);
+}
+
+TEST_F(BattleFixture, TauntDrawsEverySingleAttackWhileTheTaunterLives) {
+  launch();
+  g().Taunt_Skill(30, 4);
+  EXPECT_TRUE(g().PLAYEROB_TAUNTEF[4]->activeSelf());
+  for (int i = 0; i < 50; ++i) g().CheckAttack_Enemy(1, 0);
+  EXPECT_EQ(hero(4).MaxHP - hero(4).HP, 50);
+  for (int h = 0; h < 4; ++h) EXPECT_EQ(hero(h).HP, hero(h).MaxHP) << h;
+  // An attack on every hero still strikes them all.
+  g().CheckAttack_Enemy(1, 1);
+  for (int h = 0; h < 4; ++h) EXPECT_EQ(hero(h).MaxHP - hero(h).HP, 1) << h;
+  // With the taunter down the blows spread over the living.
+  hero(4).HIT(1 << 30);
+  for (int i = 0; i < 200; ++i) g().CheckAttack_Enemy(1, 0);
+  int spread = 0;
+  for (int h = 0; h < 4; ++h) spread += hero(h).MaxHP - hero(h).HP - 1;
+  EXPECT_EQ(spread, 200);
+  for (int h = 0; h < 4; ++h) EXPECT_GT(hero(h).MaxHP - hero(h).HP, 1) << h;
+}
+
+TEST_F(BattleFixture, TauntRunsOutOnlyWhileTheBattleRuns) {
+  launch();
+  g().Taunt_Skill(1, 0);
+  Game_Script::Game_State = 10;
+  seconds(2);
+  EXPECT_TRUE(g().Tauntting);
+  Game_Script::Game_State = 0;
+  seconds(1.1);
+  EXPECT_FALSE(g().Tauntting);
+  EXPECT_FALSE(g().PLAYEROB_TAUNTEF[0]->activeSelf());
+}
+
+TEST_F(BattleFixture, HealsCapAtFullAndIgnoreTheDead) {
+  launch();
+  auto& m = hero(0);
+  m.MaxHP = 999;
+  m.HP = 100;
+  g().HealOne(0, 20);
+  EXPECT_EQ(m.HP, 299);
+  m.MaxHP = 100;
+  m.HP = 90;
+  m.HEAL(500);
+  EXPECT_EQ(m.HP, 100);
+  m.HIT(1 << 30);
+  g().HealOne(0, 50);
+  EXPECT_EQ(m.HP, 0);
+}
+
+TEST_F(BattleFixture, HeroesNeverTakeCriticalHits) {
+  launch();
+  g().Persent_Critical = 100;
+  g().Damage_Critical = 500;
+  auto& h = hero(4);
+  const int before = h.HP;
+  h.HIT(10);
+  EXPECT_EQ(before - h.HP, 10);
+  auto& m = monster(0);
+  m.HP = m.MaxHP = 100000;
+  m.HIT_NEW({10, 0});
+  EXPECT_EQ(100000 - m.HP, 60);
+}
+
+TEST_F(BattleFixture, ReloadingAHeroKeepsItsWounds) {
+  launch();
+  auto& m = hero(1);
+  m.MaxHP = 100;
+  m.HP = 50;
+  g().Player_Data[1].M_HP = 120;
+  m.GetData_NotReset();
+  EXPECT_EQ(m.HP, 70);
+  EXPECT_EQ(m.MaxHP, 120);
+}
+
+TEST_F(BattleFixture, TapsPickAndDropATargetButNotADeadMonster) {
+  launch();
+  auto tap = [&](ff::Object* o) {
+    const ff::Vec2 ref = engine->camera().worldToRef(o->worldPosition() + ff::Vec2{0, 0.5f});
+    engine->pointerDown(ref);
+    engine->pointerUp(ref);
+    frames(1);
+  };
+  tap(g().ENEMYOB[1]);
+  EXPECT_TRUE(g().Targetting);
+  EXPECT_EQ(g().TargettingNum, 1);
+  EXPECT_TRUE(g().Sprite_Select[1]->activeSelf());
+  tap(g().ENEMYOB[1]);
+  EXPECT_FALSE(g().Targetting);
+  monster(0).HIT_SKILL(1 << 30);
+  tap(g().ENEMYOB[0]);
+  EXPECT_FALSE(g().Targetting);
+}
+
+TEST_F(BattleFixture, ChestHoldsFifteenGoldAStageLevel) {
+  launch();
+  g().MAPLV = 7;
+  auto* chest = g().ChestOb->get<Item_Chest>();
+  for (int i = 0; i < 40 && (chest->LastContent < 0 || (chest->LastContent != 0 && chest->LastContent != 1 &&
+                                                       chest->LastContent != 8 && chest->LastContent != 9));
+       ++i) {
+    chest->Open = false;
+    chest->OpenThis();
+  }
+  EXPECT_EQ(chest->outgold, 105);
+  EXPECT_EQ(chest->LastCoins, (std::array<int, 3>{1, 0, 5}));
+  EXPECT_TRUE(chest->Open);
+  const int content = chest->LastContent;
+  chest->OpenThis();
+  EXPECT_EQ(chest->LastContent, content) << "an open chest stays as it is";
+}
+
+}  // namespace
+}  // namespace fftest

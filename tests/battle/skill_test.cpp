@@ -1,0 +1,83 @@
+// Skill charge, casting, auto-cast and the cast that meets the end of a wave.
+#include <gtest/gtest.h>
+
+#include "battle/battle_fixture.hpp"
+#include "record/data_stream_manager.hpp"
+
+namespace fftest {
+namespace {
+
+void fill(Game_Script& g, int h) { g.Skill_Time_Stream[static_cast<std::size_t>(h)] = g.Skill_Time[static_cast<std::size_t>(h)]; }
+
+TEST_F(BattleFixture, ChargeDoublesWithTheBuffAndTheSpeedFactor) {
+  launch();
+  g().Skill_Time[0] = 10;
+  g().Skill_Spdup_Time_Stream[0] = 1.2f;
+  DataStreamManager::instance->BuffBool[2] = true;
+  DataStreamManager::instance->TimeBuff[2] = 100;
+  for (int h = 0; h < 5; ++h) hero(h).AS = 0;  // nothing ends the wave meanwhile
+  seconds(4.1);
+  EXPECT_LT(g().Skill_Time_Stream[0], 10);
+  seconds(0.1);
+  EXPECT_FLOAT_EQ(g().Skill_Time_Stream[0], 10);
+  EXPECT_TRUE(g().Skill_Ef[0]->activeSelf());
+}
+
+TEST_F(BattleFixture, ADeadHeroCastsNothing) {
+  launch();
+  fill(g(), 0);
+  hero(0).HIT(1 << 30);
+  g().toskill(0);
+  g().toskill_mini(0);
+  EXPECT_FLOAT_EQ(g().Skill_Time_Stream[0], g().Skill_Time[0]);
+}
+
+TEST_F(BattleFixture, TheArchersVolleyStrikesThreeTimes) {
+  launch();
+  for (int j = 0; j < 5; ++j) monster(j).AS = 0;
+  for (int h = 0; h < 5; ++h) hero(h).AS = 0;
+  for (int j = 0; j < 5; ++j) monster(j).HP = monster(j).MaxHP = 1 << 29;
+  fill(g(), 1);
+  g().toskill(1);
+  seconds(0.75);
+  long taken = 0;
+  for (int j = 0; j < 5; ++j) taken += monster(j).MaxHP - monster(j).HP;
+  const int d = g().Player_Data[1].M_DAM;
+  EXPECT_GE(taken, 3L * d);
+  EXPECT_EQ(g().SkillsFired, 1);
+}
+
+// Half a second passes between the cast and the strike: a wave that ends meanwhile takes the
+// priest's heal with it and drops every other skill.
+TEST_F(BattleFixture, ACastMeetingTheEndOfAWave) {
+  launch();
+  fill(g(), 0);
+  fill(g(), 3);
+  for (int h = 0; h < 5; ++h) hero(h).HP = 1;
+  g().toskill(0);
+  g().toskill(3);
+  killAllMonsters();
+  ASSERT_EQ(Game_Script::Game_State, 10);
+  seconds(0.6);
+  EXPECT_GT(hero(0).HP, 1) << "the heal still lands";
+  EXPECT_EQ(g().SkillsFired, 0) << "the knight's strike is dropped";
+}
+
+TEST_F(BattleFixture, AFullSkillWaitsOutTheClearAndAutoCastsInTheNextWave) {
+  engine.reset();
+  store.setInt("SKILL_AUTO_0", 1);
+  launch();
+  for (int h = 0; h < 5; ++h) hero(h).AS = 0;
+  killAllMonsters();
+  fill(g(), 0);
+  seconds(1.0);
+  EXPECT_FLOAT_EQ(g().Skill_Time_Stream[0], g().Skill_Time[0]) << "nothing is cast between waves";
+  ASSERT_TRUE(runUntil([&] { return Game_Script::Game_State == 0; }, 2));
+  frames(1);
+  EXPECT_FLOAT_EQ(g().Skill_Time_Stream[0], 0) << "cast on the first frame of the new wave";
+  seconds(0.6);
+  EXPECT_EQ(g().SkillsFired, 1);
+}
+
+}  // namespace
+}  // namespace fftest
