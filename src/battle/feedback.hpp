@@ -10,6 +10,7 @@
 // Every template sizes itself by the layer it lands in, so the same entry works in the field
 // (world units) and on the interface (reference pixels). Spawned effects remove themselves.
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,7 +96,9 @@ class InGame_ObjectManager : public ff::Component {
   // to the battle. Ob_GOLD holds the coins worth 1, 10, 100 and 1000.
   std::vector<ff::Template> Ob_GOLD;
   ff::Template Ob_GEM, Ob_BONE, Ob_HEAL, Ob_POTION, Ob_SOULSTONE;
-  std::vector<ff::Template> Ob_Skill;  // element h: the look of hero h's skill strike
+  // Element h: the look of hero h's skill strike. It does not remove itself: the skill object's
+  // life belongs to the battle's skill component.
+  std::vector<ff::Template> Ob_Skill;
 
   void awake() override;
   void onDestroy() override;
@@ -152,6 +155,10 @@ class Img_Text : public ff::Component {
   std::array<std::string, 10> Sprite_;             // digit pictures 0..9
   ff::Object* OB_K = nullptr;
   ff::Object* OB_K_DEACTIVE = nullptr;
+  // When set, the object holding the renderers (ones at its origin, higher places to the left,
+  // the mark to the right) is moved so that what shows is centred; RowStep is the digit spacing.
+  ff::Object* Row = nullptr;
+  float RowStep = 0;
 
   void SetTextData(int value);
   std::span<const ff::OpEntry> ops() const override;
@@ -160,13 +167,13 @@ class Img_Text : public ff::Component {
 class Img_Text_Cri : public Img_Text {
  public:
   ff::Object* CRI_TEXT_POS = nullptr;  // the "critical" caption
-  float CaptionUnit = 1;               // local units per caption step (the number's digit scale)
+  ff::Vec2 CaptionUnit{1, 1};          // local units per caption step, y signed by the layer's up
 
   void SetTextData(int value);
   std::span<const ff::OpEntry> ops() const override;
 };
 
-// The digits Img_Text shows for a value, renderer 0 first ("" for a hidden renderer), and whether
+// The digits Img_Text shows for a value, renderer 0 first (-1 for a hidden renderer), and whether
 // the thousands mark shows.
 struct DigitLayout {
   std::array<int, 6> digit{};  // -1: hidden
@@ -309,7 +316,7 @@ class EFFECT_GAME : public ff::Component {
   void awake() override;
 };
 
-// Mutes the music when "bgmoff" is set.
+// Mutes the music player when "effectoff" is set.
 class BGM_GAME : public ff::Component {
  public:
   void awake() override;
@@ -321,8 +328,18 @@ class Weapon_Draw_Manager : public ff::Component {};
 
 // Builds the catalogues (Manager_Effect, Manager_Effect2, EffectManager, InGame_ObjectManager,
 // InGameBgm, ItemManager) with every template, as children of a holder object in fieldRoot.
-// Field effects spawn under fieldRoot, banners, popups and messages under uiRoot.
-void BuildBattleFeedback(ff::Engine& engine, ff::Object& fieldRoot, ff::Object& uiRoot);
+// Field effects spawn under fieldRoot, banners, popups and messages under uiRoot. The catalogues
+// register their `instance` when they wake, which during a scene's set-up is after it returns, so
+// the set-up reaches them through what this returns.
+struct FeedbackCatalogues {
+  Manager_Effect* effects = nullptr;
+  Manager_Effect2* effects2 = nullptr;
+  EffectManager* messages = nullptr;
+  InGame_ObjectManager* objects = nullptr;
+  InGameBgm* music = nullptr;
+  ItemManager* items = nullptr;
+};
+FeedbackCatalogues BuildBattleFeedback(ff::Engine& engine, ff::Object& fieldRoot, ff::Object& uiRoot);
 
 // A row of `count` ground tiles, `tileWidth` world units wide each, from the world point `left`
 // (the tiles' top edge) to the right, with an optional field backdrop; returns the manager.
