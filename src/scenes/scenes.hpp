@@ -15,6 +15,7 @@ void registerAll();
 
 void setupShowcase(ff::Engine& engine);
 void setupLanguageTest(ff::Engine& engine);
+void setupFeedbackTest(ff::Engine& engine);
 void setupGamePlay(ff::Engine& engine);
 void setupLoading(ff::Engine& engine);
 
