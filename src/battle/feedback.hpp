@@ -314,6 +314,7 @@ class EFFECT_GAME : public ff::Component {
  public:
   FeedbackAudio* thisaudio = nullptr;
   void awake() override;
+  void start() override { awake(); }  // for a player handed over after waking
 };
 
 // Mutes the music player when "effectoff" is set.

@@ -1,0 +1,453 @@
+// Combat feedback: digit numbers, gain popups and messages, battle music by wave, sounds and their
+// switches, the ground by wave, the camera shake and the effects that remove themselves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/feedback.hpp"
+#include "battle/feedback_motion.hpp"
+#include "flow/sound_bank.hpp"
+#include "platform/store/cached_store.hpp"
+#include "rules/data_base_script.hpp"
+#include "tables/data_table_manager.hpp"
+
+namespace {
+
+// Audio that counts what it was asked to play.
+class RecordingAudio final : public ff::AudioPlayer {
+ public:
+  void addClip(std::string_view, std::vector<std::int16_t>, int) override {}
+  bool hasClip(std::string_view) const override { return true; }
+  void playEffect(std::string_view name, float) override { effects.emplace_back(name); }
+  void playMusic(std::string_view name) override {
+    music = std::string(name);
+    musicStarts.push_back(music);
+  }
+  void stopMusic() override { music.clear(); }
+  void setMusicMuted(bool m) override { muted = m; }
+  bool musicMuted() const override { return muted; }
+  std::string currentMusic() const override { return music; }
+
+  std::vector<std::string> effects;
+  std::vector<std::string> musicStarts;
+  std::string music;
+  bool muted = false;
+};
+
+class Feedback : public ::testing::Test {
+ protected:
+  ff::MemoryStore store;
+  RecordingAudio audio;
+  ff::Engine engine{Config()};
+  int wave = 1;
+  ff::Object* field = nullptr;
+  ff::Object* ui = nullptr;
+  FeedbackCatalogues cat;
+
+  ff::Engine::Config Config() {
+    ff::Engine::Config c;
+    c.prefs = &store;
+    c.audio = &audio;
+    c.dataDir = FIVEFOLD_SOURCE_DATA_DIR;
+    c.seed = 7;
+    return c;
+  }
+
+  void SetUp() override {
+    FeedbackBattle::NowWave = &wave;
+    field = &engine.create("Field");
+    ui = &engine.createUI("UI");
+    cat = BuildBattleFeedback(engine, *field, *ui);
+  }
+  void TearDown() override { FeedbackBattle::NowWave = nullptr; }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.tick(1.0f / 60.0f);
+  }
+  void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+
+  // The digits a spawned number shows, highest place first, "K" for the mark.
+  static std::string Shown(const ff::Object& number) {
+    const Img_Text* it = number.get<Img_Text>();
+    std::string out;
+    for (int k = 5; k >= 0; --k) {
+      const ff::Sprite* r = it->NumberRender[static_cast<std::size_t>(k)];
+      if (r->object().activeSelf()) out += r->picture.substr(4);
+    }
+    if (it->OB_K->activeSelf()) out += "K";
+    return out;
+  }
+};
+
+TEST(FeedbackDigits, LayoutByLength) {
+  struct Case {
+    int value;
+    const char* shown;  // highest renderer first; hidden renderers left out
+    bool mark;
+  };
+  const Case cases[] = {
+      {0, "0", false},           {7, "7", false},
+      {999999, "999999", false}, {1000000, "001000", true},
+      {9999999, "009999", true}, {123456789, "123456", true},
+      {999999999, "999999", true}, {1234567890, "999999", false},
+      {2147483647, "999999", false},
+  };
+  for (const Case& c : cases) {
+    const DigitLayout d = LayoutDigits(c.value);
+    std::string shown;
+    for (int k = 5; k >= 0; --k)
+      if (d.digit[static_cast<std::size_t>(k)] >= 0) shown += static_cast<char>('0' + d.digit[static_cast<std::size_t>(k)]);
+    EXPECT_EQ(shown, c.shown) << c.value;
+    EXPECT_EQ(d.thousands, c.mark) << c.value;
+  }
+}
+
+TEST_F(Feedback, SpawnedNumbersDrawTheirDigits) {
+  frames(1);
+  Manager_Effect& fx = *Manager_Effect::instance;
+  struct Case {
+    int style, value;
+    const char* shown;
+  };
+  for (const Case& c : {Case{2, 999999, "999999"}, Case{2, 1000000, "001000K"}, Case{5, 1234567890, "999999"},
+                        Case{0, 42, "42"}, Case{6, 1000000, "001000K"}}) {
+    ff::Object* o = fx.Make_EF_TEXT(c.style, {1, 2}, c.value);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(Shown(*o), c.shown) << c.style << " " << c.value;
+    EXPECT_EQ(o->worldPosition(), (ff::Vec2{1, 2}));
+  }
+  // A shorter number after a longer one hides the places it does not use.
+  ff::Object* o = fx.Make_EF_TEXT(2, {}, 1000000);
+  o->send("SetTextData", 35, true);
+  EXPECT_EQ(Shown(*o), "35");
+}
+
+TEST_F(Feedback, CriticalCaptionFollowsTheLength) {
+  frames(1);
+  ff::Object* o = Manager_Effect::instance->Make_EF_TEXT(5, {}, 7);
+  auto* cri = o->get<Img_Text_Cri>();
+  ASSERT_NE(cri, nullptr);
+  ASSERT_NE(cri->CRI_TEXT_POS, nullptr);
+  for (auto [value, n] : {std::pair{7, 1}, {12345, 5}, {1000000, 7}}) {
+    cri->SetTextData(value);
+    EXPECT_FLOAT_EQ(cri->CRI_TEXT_POS->position.x, (0.225f - 0.037f * static_cast<float>(n - 1)) * cri->CaptionUnit.x);
+    EXPECT_FLOAT_EQ(cri->CRI_TEXT_POS->position.y, 0.108f * cri->CaptionUnit.y);
+  }
+}
+
+TEST_F(Feedback, ThousandsMarkHidesItsCompanion) {
+  auto& o = engine.create("N");
+  auto& it = o.add<Img_Text>();
+  for (auto& r : it.NumberRender) r = &engine.create("D", &o).add<ff::Sprite>();
+  for (int d = 0; d < 10; ++d) it.Sprite_[static_cast<std::size_t>(d)] = "Num_" + std::to_string(d);
+  it.OB_K = &engine.create("K", &o);
+  it.OB_K_DEACTIVE = &engine.create("Other", &o);
+  it.SetTextData(12);
+  EXPECT_TRUE(it.OB_K_DEACTIVE->activeSelf());
+  EXPECT_FALSE(it.OB_K->activeSelf());
+  it.SetTextData(5000000);
+  EXPECT_FALSE(it.OB_K_DEACTIVE->activeSelf());
+  EXPECT_TRUE(it.OB_K->activeSelf());
+}
+
+TEST_F(Feedback, GainPopupReplacesThePreviousOne) {
+  frames(1);
+  EffectManager& msg = *EffectManager::instance;
+  msg.Popup_Msg_GetGold(1234);
+  const ff::ObjectRef first = msg.OB_MSG;
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->getInChildren<ff::Label>()->text, "+1,234");
+  msg.Popup_Msg_GetGem(5);
+  const ff::ObjectRef second = msg.OB_MSG;
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(first);
+  EXPECT_EQ(second->getInChildren<ff::Label>()->text, "+5");
+  msg.POPUP_SYSMSG_ARMOR_MATERIAL(3, 12345678);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(msg.OB_MSG->getInChildren<ff::Label>()->text, "+12,345,678");
+  frames(1);
+  int popups = 0;
+  for (const ff::Object* c : ui->children())
+    if (!c->destroyed() && c->getInChildren<ff::Label>()) ++popups;
+  EXPECT_EQ(popups, 1);
+  // A currency with no popup removes the old one and shows nothing.
+  msg.POPUP_SYSMSG(9, 1);
+  EXPECT_FALSE(msg.OB_MSG);
+}
+
+TEST_F(Feedback, SystemMessagesStackAndPassOn) {
+  frames(1);
+  EffectManager& msg = *EffectManager::instance;
+  msg.SystemMessage("one", 1);
+  msg.SystemMessage("two", 2);
+  msg.SystemMessage("three", 99);  // an unknown colour falls back to the plain one
+  std::vector<std::string> texts;
+  std::vector<float> ys;
+  for (const ff::Object* c : ui->children())
+    if (c->name == "SystemMessage") {
+      texts.push_back(c->getInChildren<ff::Label>()->text);
+      ys.push_back(c->position.y);
+    }
+  EXPECT_EQ(texts, (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_LT(ys[0], ys[1]);
+  EXPECT_LT(ys[1], ys[2]);
+  seconds(3);
+  for (const ff::Object* c : ui->children()) EXPECT_NE(c->name, "SystemMessage");
+}
+
+TEST_F(Feedback, MusicFollowsTheWave) {
+  frames(1);  // the music starts with wave 1
+  InGameBgm& bgm = *InGameBgm::instance;
+  EXPECT_EQ(audio.musicStarts, (std::vector<std::string>{std::string(BattleMusicClip(0, false))}));
+  struct Step {
+    int wave;
+    std::string_view plays;  // empty: the track keeps running
+  };
+  const Step steps[] = {
+      {2, ""},
+      {9, ""},
+      {10, BattleMusicClip(0, true)},
+      {11, BattleMusicClip(1, false)},
+      {12, ""},
+      {20, BattleMusicClip(1, true)},
+      {100, BattleMusicClip(9, true)},
+      {101, BattleMusicClip(0, false)},
+      {102, ""},
+      // Falling back from a boss wave to the waves before it brings the normal track back.
+      {110, BattleMusicClip(0, true)},
+      {109, BattleMusicClip(0, false)},
+  };
+  for (const Step& s : steps) {
+    const std::size_t before = audio.musicStarts.size();
+    wave = s.wave;
+    bgm.SetBgm();
+    if (s.plays.empty()) {
+      EXPECT_EQ(audio.musicStarts.size(), before) << s.wave;
+    } else {
+      ASSERT_EQ(audio.musicStarts.size(), before + 1) << s.wave;
+      EXPECT_EQ(audio.musicStarts.back(), s.plays) << s.wave;
+    }
+    EXPECT_EQ(bgm.bool_boss, s.wave % 10 == 0);
+    EXPECT_EQ(bgm.Bgm_Clip_Num, ((s.wave - 1) / 10) % 10);
+    EXPECT_FALSE(audio.muted);
+  }
+  bgm.OFFBGM();
+  EXPECT_TRUE(audio.muted);
+  const std::size_t before = audio.musicStarts.size();
+  bgm.ONBGM();
+  EXPECT_FALSE(audio.muted);
+  EXPECT_EQ(audio.musicStarts.size(), before + 1);
+  EXPECT_EQ(audio.musicStarts.back(), BattleMusicClip(0, false));
+  // A muted normal track of the same ten starts again when its wave comes.
+  bgm.OFFBGM();
+  wave = 108;
+  bgm.SetBgm();
+  EXPECT_FALSE(audio.muted);
+
+  store.setInt("bgmoff", 1);
+  wave = 21;
+  const std::size_t count = audio.musicStarts.size();
+  bgm.SetBgm();
+  EXPECT_TRUE(audio.muted);
+  EXPECT_EQ(audio.musicStarts.size(), count);
+}
+
+TEST_F(Feedback, SoundsHonourEffectOff) {
+  frames(1);
+  Manager_Effect::instance->PlaySfx(0);
+  Manager_Effect::instance->PlaySfx(5);
+  Manager_Effect2::instance->PlaySfx(0);
+  EffectManager& msg = *EffectManager::instance;
+  msg.AudioPlay(4);
+  msg.AudioPlay_Click(0);
+  msg.AudioPlay_Success(0);
+  msg.AudioPlay_Error(0);
+  msg.AudioPlay(99);  // a number no list holds plays nothing
+  Manager_Effect::instance->PlaySfx(-1);
+  const std::vector<std::string> want{std::string(BattleEffectClip(0)),  std::string(BattleEffectClip(5)),
+                                      std::string(PickupEffectClip(0)),  std::string(EffectSoundClip(4)),
+                                      std::string(ClickSoundClip(0)),    std::string(SuccessSoundClip(0)),
+                                      std::string(ErrorSoundClip(0))};
+  EXPECT_EQ(audio.effects, want);
+
+  store.setInt("effectoff", 1);
+  audio.effects.clear();
+  Manager_Effect::instance->PlaySfx(0);
+  msg.AudioPlay(1);
+  msg.AudioPlay_Error(0);
+  EXPECT_TRUE(audio.effects.empty());
+
+  // Players woken while effects are off stay muted when they come back on.
+  auto& o = engine.create("Player");
+  FeedbackAudio player;
+  o.add<EFFECT_GAME>().thisaudio = &player;
+  frames(1);
+  EXPECT_TRUE(player.mute);
+  store.setInt("effectoff", 0);
+  player.PlayOneShot("sfx_click");
+  EXPECT_TRUE(audio.effects.empty());
+}
+
+TEST_F(Feedback, EveryEffectRemovesItself) {
+  frames(1);
+  Manager_Effect& fx = *Manager_Effect::instance;
+  const std::size_t baseline = engine.objectCount();
+  for (int n = 0; n < static_cast<int>(fx.EF_ETC.size()); ++n) EXPECT_NE(fx.Make_EF_ETC(n, {0, 1}), nullptr) << n;
+  for (int s = 0; s < 7; ++s) EXPECT_NE(fx.Make_EF_TEXT(s, {0, 1}, 1234), nullptr) << s;
+  for (int b = 0; b < 4; ++b) EXPECT_NE(fx.Make_EF_UI(b), nullptr) << b;
+  for (int h = 0; h < 5; ++h) {
+    fx.Spawn(fx.FX_Slash_Hero[static_cast<std::size_t>(h)], {0, 0});
+    fx.Spawn(fx.EF_SKILL_PING[static_cast<std::size_t>(h)], {0, 0});
+  }
+  fx.Spawn(fx.FX_Slash_Enemey, {});
+  fx.Make_FX_Hit(0, 0, 0, 0);
+  fx.Make_FX_Hit(1, 0, 0, 0);
+  EffectManager& msg = *EffectManager::instance;
+  msg.SystemMessage("hello", 0);
+  msg.Popup_Msg_GetGold(10);
+  ff::Object& caption = engine.instantiate(msg.System_Text_Passive[2], {}, field);
+  EXPECT_EQ(caption.sendRequired("SetText", std::string("Blessing"), true), 1);
+  EXPECT_EQ(caption.getInChildren<ff::Label>()->text, "Blessing");
+  EXPECT_EQ(fx.Make_EF_ETC(2000, {}), nullptr);
+  EXPECT_EQ(fx.Make_EF_TEXT(-1, {}, 1), nullptr);
+  EXPECT_GT(engine.objectCount(), baseline + 30);
+  seconds(5);
+  EXPECT_EQ(engine.objectCount(), baseline);
+  EXPECT_FALSE(msg.OB_MSG);
+}
+
+TEST_F(Feedback, EffectsLandInTheLayerOfWhereTheyAre) {
+  frames(1);
+  Manager_Effect& fx = *Manager_Effect::instance;
+  auto& button = engine.createUI("Button", ui);
+  button.position = {200, 900};
+  ff::Object* flash = fx.SpawnAt(fx.EF_ETC[3], button);
+  ASSERT_NE(flash, nullptr);
+  EXPECT_EQ(flash->layer, ff::Layer::UI);
+  EXPECT_EQ(flash->worldPosition(), (ff::Vec2{200, 900}));
+  // The same template is the same size on screen in either layer.
+  ff::Object* inField = fx.Make_EF_ETC(3, {0, 0});
+  const ff::Sprite* a = flash->get<ff::Sprite>();
+  const ff::Sprite* b = inField->get<ff::Sprite>();
+  EXPECT_FLOAT_EQ(a->size.x, b->size.x * engine.camera().pixelsPerUnit());
+  EXPECT_EQ(fx.Make_EF_UI(0)->layer, ff::Layer::UI);
+}
+
+TEST_F(Feedback, PickupsCarryAColliderAndStay) {
+  frames(1);
+  const InGame_ObjectManager& objects = *InGame_ObjectManager::instance;
+  ASSERT_EQ(objects.Ob_GOLD.size(), 4u);
+  std::vector<ff::Object*> made;
+  for (const auto* t : {&objects.Ob_GOLD[0], &objects.Ob_GOLD[3], &objects.Ob_GEM, &objects.Ob_BONE, &objects.Ob_HEAL,
+                        &objects.Ob_POTION, &objects.Ob_SOULSTONE})
+    made.push_back(&engine.instantiate(*t, {}, field));
+  seconds(3);
+  for (ff::Object* o : made) {
+    EXPECT_FALSE(o->destroyed());
+    EXPECT_EQ(o->tag, "ITEMBOX");
+    EXPECT_NE(o->get<ff::Collider>(), nullptr);
+    EXPECT_EQ(o->scale, (ff::Vec2{1, 1}));  // the pop settles
+  }
+  EXPECT_EQ(objects.HeroAni(2)[4], "M_5");
+  EXPECT_EQ(objects.Enemy_Ani[70], "Mon_70");
+}
+
+TEST_F(Feedback, GroundTakesTheStageOfTheWave) {
+  engine.create("Tables").add<DataTableManager>();
+  engine.create("Rules").add<DataBaseScript>();
+  wave = 0;
+  GroundTile_Manager& ground = AddGroundTiles(engine, *field, {-2, 0}, 1.4f, 4);
+  frames(1);
+  ASSERT_EQ(ground.Sprite_Tiles.size(), 4u);
+  EXPECT_EQ(ground.Sprite_Tiles[0]->SpriteThis->picture, "Tile_1");  // wave 0: picture 0
+  ground.SetMap(7);
+  for (GroundTile* t : ground.Sprite_Tiles) EXPECT_EQ(t->SpriteThis->picture, "Tile_7");
+  ground.SetMap(57);  // no such picture: left as it is
+  EXPECT_EQ(ground.Sprite_Tiles[3]->SpriteThis->picture, "Tile_7");
+  for (auto [w, tile] : {std::pair{1, "Tile_1"}, {11, "Tile_2"}, {150, "Tile_5"}, {200, "Tile_10"}}) {
+    wave = w;
+    GroundTile& t = *ground.Sprite_Tiles[1];
+    t.object().setActive(false);
+    t.object().setActive(true);  // re-enabled: it looks at the wave again
+    EXPECT_EQ(t.SpriteThis->picture, tile) << w;
+  }
+  int bossGround = 4;
+  FeedbackBattle::BossBackground = &bossGround;
+  GroundTile& t = *ground.Sprite_Tiles[2];
+  t.bool_bossmode = true;
+  t.SetTile();
+  EXPECT_EQ(t.SpriteThis->picture, "Tile_4");
+  FeedbackBattle::BossBackground = nullptr;
+}
+
+TEST_F(Feedback, CameraShakeSettlesWhereItBegan) {
+  auto& rig = engine.create("Rig");
+  ff::Animator& shake = AddCameraShake(rig);
+  engine.camera().position = {0.5f, -1};
+  frames(1);
+  for (const char* kind : {"CAM_0", "CAM_1", "CAM_2"}) {
+    shake.setTrigger(kind);
+    frames(3);
+    EXPECT_NE(engine.camera().position, (ff::Vec2{0.5f, -1})) << kind;
+    seconds(1);
+    EXPECT_EQ(engine.camera().position, (ff::Vec2{0.5f, -1})) << kind;
+  }
+  // A shake fired during another still comes back to the first resting place.
+  shake.setTrigger("CAM_2");
+  frames(5);
+  shake.setTrigger("CAM_0");
+  seconds(1);
+  EXPECT_EQ(engine.camera().position, (ff::Vec2{0.5f, -1}));
+  shake.setTrigger("CAM_9");  // other kinds do nothing
+  frames(2);
+  EXPECT_EQ(engine.camera().position, (ff::Vec2{0.5f, -1}));
+}
+
+TEST_F(Feedback, SelfRunningComponents) {
+  // Slash: grows by speed x time, y never below zero.
+  auto& s = engine.create("Slash");
+  auto& slash = s.add<Slash>();
+  slash.speed = {2, -4, 1};
+  seconds(0.5);
+  EXPECT_NEAR(slash.Vec3_Scale.x, 2.0f, 0.05f);
+  EXPECT_EQ(slash.Vec3_Scale.y, 0.0f);
+  EXPECT_EQ(slash.Vec3_Scale.z, 1.0f);
+  EXPECT_EQ(s.scale.y, 0.0f);
+
+  auto& d = engine.create("Des");
+  d.add<Des_Time>().DESTIME = 0.5f;
+  auto& b = engine.create("Btn");
+  b.add<Des_This_Btn>().DESTIME = 100;
+  auto& p = engine.create("Particle");
+  p.position = {1, 1};
+  auto& ps = p.add<ParticleSetting>();
+  ps.LifeTime = 0.3f;
+  ps.RandomRotation = true;
+  ps.PositionOffset = {0.5f, -0.25f, 0};
+  frames(1);
+  EXPECT_EQ(p.position, (ff::Vec2{1.5f, 0.75f}));
+  EXPECT_EQ(p.rotation, static_cast<float>(static_cast<int>(p.rotation)));
+  EXPECT_GE(p.rotation, 0.0f);
+  EXPECT_LT(p.rotation, 360.0f);
+  seconds(0.4);
+  EXPECT_TRUE(p.destroyed());
+  EXPECT_FALSE(d.destroyed());
+  seconds(0.2);
+  EXPECT_TRUE(d.destroyed());
+  EXPECT_FALSE(b.destroyed());
+  EXPECT_EQ(b.send("Des_this_button"), 1);
+  EXPECT_TRUE(b.destroyed());
+
+  auto& cam = engine.create("Orbit");
+  auto& look = cam.add<CameraLookAt>();
+  look.radius = 2;
+  look.vel = 1;
+  seconds(1);
+  EXPECT_NEAR(cam.position.x, 2 * std::cos(1.0f), 0.05f);
+  EXPECT_NEAR(cam.position.y, 2 * std::sin(1.0f), 0.05f);
+}
+
+}  // namespace
