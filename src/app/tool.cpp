@@ -35,6 +35,7 @@ int toolMain(int argc, char** argv) {
   addTablesCommands(tool);
   addSoundCommands(tool);
   addRulesCommands(tool);
+  addSimCommands(tool);
   try {
     tool.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

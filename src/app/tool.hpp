@@ -26,5 +26,6 @@ void addSaveCommands(CLI::App& tool);    // record/tool_save.cpp
 void addTablesCommands(CLI::App& tool);  // tables/tool_tables.cpp: tables check, text
 void addSoundCommands(CLI::App& tool);   // flow/tool_sounds.cpp: sounds list, export
 void addRulesCommands(CLI::App& tool);   // rules/tool_rules.cpp: rules call, list
+void addSimCommands(CLI::App& tool);     // battle/tool_sim.cpp: sim
 
 }  // namespace ff

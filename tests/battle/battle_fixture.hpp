@@ -30,7 +30,12 @@ class BattleFixture : public ::testing::Test {
   // (it runs after the record is loaded or made, before the controller reads it).
   void launch(std::function<void(GameData&)> edit = {}, std::uint64_t seed = 11) {
     engine.reset();
-    engine = std::make_unique<ff::Engine>(ff::Engine::Config{&store, &audio, {}, FIVEFOLD_SOURCE_DATA_DIR, seed});
+    ff::Engine::Config c;
+    c.prefs = &store;
+    c.audio = &audio;
+    c.dataDir = FIVEFOLD_SOURCE_DATA_DIR;
+    c.seed = seed;
+    engine = std::make_unique<ff::Engine>(std::move(c));
     engine->loadScene("GamePlay");
     if (edit) {
       // The manager loads the record on its first frame; edit it then and start the battle again.

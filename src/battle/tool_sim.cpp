@@ -1,0 +1,163 @@
+// fivefold-tool sim: the real battle scene, headless, at fixed 1/60 s steps, as fast as it goes.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/paths.hpp"
+#include "app/tool.hpp"
+#include "battle/game_script.hpp"
+#include "platform/engine.hpp"
+#include "platform/headless/null_audio.hpp"
+#include "platform/log.hpp"
+#include "platform/store/cached_store.hpp"
+#include "record/data_manager.hpp"
+#include "record/record_json.hpp"
+#include "scenes/scenes.hpp"
+
+namespace ff {
+
+namespace {
+
+struct SimOptions {
+  std::string record, policy = "idle", data, out;
+  double seconds = 600;
+  double reportEvery = 60;
+  std::uint64_t seed = 1;
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ToolError("cannot read " + path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Buys the cheapest next hero level while the gold lasts.
+void buyLevels(Game_Script& g) {
+  for (int guard = 0; guard < 10000; ++guard) {
+    int best = -1;
+    for (int h = 0; h < 5; ++h) {
+      const int p = g.Player_Data[static_cast<std::size_t>(h)].Price_Upgrade;
+      if (p > 0 && (best < 0 || p < g.Player_Data[static_cast<std::size_t>(best)].Price_Upgrade)) best = h;
+    }
+    if (best < 0 || g.GOLD < g.Player_Data[static_cast<std::size_t>(best)].Price_Upgrade) return;
+    g.Upgrade_Hero(best);
+  }
+}
+
+int runSim(const SimOptions& o) {
+  if (o.policy != "idle" && o.policy != "levels") throw ToolError("--policy is idle or levels");
+  const auto dataDir = resolveDataDir(o.data);
+  log::setQuiet(true);
+  MemoryStore store;
+  NullAudio audio;
+  for (int h = 0; h < 5; ++h) store.setInt("SKILL_AUTO_" + std::to_string(h), 1);
+  Engine::Config config;
+  config.prefs = &store;
+  config.audio = &audio;
+  config.dataDir = dataDir.string();
+  config.seed = o.seed;
+  Engine engine(std::move(config));
+  scenes::registerAll();
+  engine.loadScene("GamePlay");
+  constexpr float kStep = 1.0f / 60.0f;
+  engine.tick(kStep);
+  if (!o.record.empty()) {
+    DataManager::Instance().gameData = record::fromJson<GameData>(readFile(o.record));
+    DataManager::Instance().SaveData();
+    engine.loadScene("GamePlay");
+    engine.tick(kStep);
+  }
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  const long long totalFrames = static_cast<long long>(o.seconds * 60.0 + 0.5);
+  const long long reportFrames = std::max(1LL, static_cast<long long>(o.reportEvery * 60.0 + 0.5));
+  long long frames = 0;
+  int defeats = 0, wavesCleared = 0, maxWave = 0, lastState = -1, lastWave = 0;
+  const int killsAtStart = DataManager::Instance().gameData.MAX_KILLMONSTER;
+  double waveStartedAt = 0, longestWinningWave = 0, firstBossClear = -1, wave50 = -1;
+  for (; frames < totalFrames; ++frames) {
+    engine.tick(kStep);
+    const double now = static_cast<double>(frames + 1) / 60.0;
+    Game_Script* g = Game_Script::instance;
+    if ((frames + 1) % reportFrames == 0)
+      std::cerr << "t=" << static_cast<long long>(now) << "s wave " << (g ? g->NowWave : lastWave) << " gold "
+                << static_cast<long long>(g ? g->GOLD : 0) << " defeats " << defeats << '\n';
+    if (!g || !g->started()) continue;
+    const int state = Game_Script::Game_State;
+    if (state != lastState) {
+      if (state == 10) {
+        ++wavesCleared;
+        longestWinningWave = std::max(longestWinningWave, now - waveStartedAt);
+        if (g->NowWave % 10 == 0 && firstBossClear < 0) firstBossClear = now;
+      }
+      if (state == 9) ++defeats;
+      lastState = state;
+    }
+    if (g->NowWave != lastWave) {
+      lastWave = g->NowWave;
+      waveStartedAt = now;
+      if (lastWave >= 50 && wave50 < 0) wave50 = now;
+    }
+    maxWave = std::max(maxWave, g->NowWave);
+    if (o.policy == "levels" && (frames + 1) % 60 == 0 && state == 0) buyLevels(*g);
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+  if (Game_Script* g = Game_Script::instance) g->PLAYDATASAVE();
+  const GameData& rec = DataManager::Instance().gameData;
+  std::string line = "{\"seconds\":";
+  record::appendDouble(line, o.seconds);
+  line += cat(",\"wave\":", rec.ClearStage, ",\"max_wave\":", std::max(maxWave, rec.MAX_DUNGEON),
+              ",\"kills\":", rec.MAX_KILLMONSTER - killsAtStart, ",\"waves_cleared\":", wavesCleared,
+              ",\"defeats\":", defeats, ",\"gold\":");
+  record::appendDouble(line, rec.gold);
+  line += ",\"bones\":";
+  record::appendDouble(line, rec.bone);
+  line += ",\"hero_levels\":[";
+  for (std::size_t h = 0; h < 5; ++h) line += cat(h ? "," : "", h < rec.HeroLv.size() ? rec.HeroLv[h] : 0);
+  line += cat("],\"frames\":", frames, ",\"first_boss_clear_seconds\":");
+  record::appendDouble(line, firstBossClear);
+  line += ",\"wave50_seconds\":";
+  record::appendDouble(line, wave50);
+  line += ",\"longest_winning_wave_seconds\":";
+  record::appendDouble(line, longestWinningWave);
+  line += ",\"wall_seconds\":";
+  record::appendDouble(line, wall);
+  line += "}";
+  std::cout << line << '\n';
+  if (!o.out.empty()) {
+    std::ofstream out(o.out, std::ios::binary);
+    if (!out) throw ToolError("cannot write " + o.out);
+    out << record::toJson(rec) << '\n';
+  }
+  return 0;
+}
+
+}  // namespace
+
+void addSimCommands(CLI::App& tool) {
+  auto* cmd = tool.add_subcommand("sim", "Run the battle headless and report how far it gets");
+  auto o = std::make_shared<SimOptions>();
+  cmd->add_option("--record", o->record, "Player record as JSON (default: a new player's)");
+  cmd->add_option("--seconds", o->seconds, "Game seconds to run (default 600)")->check(CLI::NonNegativeNumber);
+  cmd->add_option("--seed", o->seed, "Seed of the game's random source (default 1)");
+  cmd->add_option("--policy", o->policy, "idle: buy nothing; levels: buy the cheapest hero level each second")
+      ->check(CLI::IsMember({"idle", "levels"}));
+  cmd->add_option("--data", o->data, "Data folder (default: the installed data, else ./data)");
+  cmd->add_option("--out", o->out, "Write the final record as JSON to this file");
+  cmd->add_option("--report-every", o->reportEvery, "Progress on stderr every this many game seconds (default 60)")
+      ->check(CLI::PositiveNumber);
+  cmd->callback([o] {
+    const int rc = runSim(*o);
+    if (rc != 0) throw CLI::RuntimeError(rc);
+  });
+}
+
+}  // namespace ff
