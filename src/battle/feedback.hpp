@@ -65,7 +65,8 @@ class Manager_Effect : public ff::Component {
   ff::Object* SpawnAt(const ff::Template& tmpl, const ff::Object& at);
   // Spawns EF_ETC[n] at a world point; an entry that is missing or empty spawns nothing.
   ff::Object* Make_EF_ETC(int n, ff::Vec2 worldPosition);
-  // Spawns number style EF_TEXT[style] at a world point and sends it "SetTextData" with value.
+  // Spawns number style EF_TEXT[style] at a world point and sends it "SetTextData" with value;
+  // nothing while "Q_TEXTIMG" is set.
   ff::Object* Make_EF_TEXT(int style, ff::Vec2 worldPosition, int value);
   // Spawns banner EF_UI[n] on the interface.
   ff::Object* Make_EF_UI(int n);

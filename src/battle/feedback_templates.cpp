@@ -167,7 +167,7 @@ ff::Template Burst(BurstSpec b) {
 // The party falls: the field darkens under a cloud of dust.
 ff::Template DefeatShade() {
   return [](Object& o) {
-    auto& shade = o.add<ff::Panel>(Vec2{760, 600} * U(o), Color::rgb(0x0a0610, 150), kDepthFx + 20);
+    auto& shade = o.add<ff::Panel>(Vec2{800, 640} * U(o), Color::rgb(0x0a0610, 175), kDepthFx + 20);
     (void)shade;
     auto& m = Motion(o, 4.5f);
     m.scales = false;
@@ -245,7 +245,8 @@ ff::Template Number(NumberStyle st) {
       s.tint = Color::rgb(0xfff3a0);
       star.rotation = 15;
       cri->CRI_TEXT_POS = &star;
-      cri->CaptionUnit = Vec2{step * u, step * u * Up(o)} * (1.0f / 0.074f);
+      // One caption step is half a digit: the star keeps its place beside the number's middle.
+      cri->CaptionUnit = Vec2{step * u, step * u * Up(o)} * (0.5f / 0.037f);
     }
     auto& m = Motion(o, st.life);
     m.popFrom = st.popFrom;
@@ -298,18 +299,17 @@ ff::Template GainPopup(const char* icon, Color iconTint, Color textColour) {
     m.popIn = 0.1f;
     m.settle = 0.08f;
     m.fadeAt = 0.65f;
-    m.velocity = {0, -40 * U(o) * Up(o) * -1};
+    m.velocity = {0, 40 * U(o) * Up(o)};
   };
 }
 
 // A line of text on a dark band; the colour says what kind of message it is.
 ff::Template MessageBand(Color colour) {
   return [=](Object& o) {
-    auto& back = Picture(o, "Panel_Dark", {600, 72}, kDepthUi + 30);
-    (void)back;
+    Picture(o, "Panel_Dark", {520, 60}, kDepthUi + 30);
     Object& text = Child(o, "Text");
-    auto& l = Caption(text, "", 30, colour, kDepthUi + 31);
-    l.wrapWidth = 560 * U(o);
+    auto& l = Caption(text, "", 28, colour, kDepthUi + 31);
+    l.wrapWidth = 500 * U(o);
     auto& c = text.add<Label_Message>();
     c.Label_This = &l;
     auto& m = Motion(o, 1.9f);
@@ -327,7 +327,7 @@ ff::Template MessageBand(Color colour) {
 ff::Template PassiveCaption(Color colour) {
   return [=](Object& o) {
     Object& text = Child(o, "Text", {0, 70});
-    auto& l = Caption(text, "", 24, colour, kDepthNumber + 10);
+    auto& l = Caption(text, "", 28, colour, kDepthNumber + 10);
     auto& c = o.add<FeedbackCaption>();
     c.Label_This = &l;
     auto& m = Motion(o, 1.3f);
@@ -396,15 +396,15 @@ FeedbackCatalogues BuildBattleFeedback(ff::Engine& e, ff::Object& fieldRoot, ff:
   fx.FX_Slash_Enemey = EnemySlash();
   fx.FX_HIT_Normal = HitSpark("FX_Hit_Normal", 92, 0.26f);
   fx.FX_HIT_Magic = HitSpark("FX_Hit_Magic", 100, 0.32f);
-  const NumberStyle monsterHurt{Color::rgb(0xffffff), 40, 0.9f, 1.9f, 0.9f};
+  const NumberStyle monsterHurt{Color::rgb(0xffffff), 36, 0.9f, 1.9f, 0.9f};
   fx.EF_TEXT = {
-      Number({Color::rgb(0xff5b4d), 34, 0.85f, 1.7f, 0.9f}),  // 0 hero hurt
+      Number({Color::rgb(0xff5b4d), 30, 0.85f, 1.7f, 0.9f}),  // 0 hero hurt
       Number(monsterHurt),                                     // 1 (as a monster's)
       Number(monsterHurt),                                     // 2 monster hurt
-      Number({Color::rgb(0x8fe3ff), 46, 1.0f, 2.0f, 0.9f}),    // 3 skill damage
-      Number({Color::rgb(0x7dff6a), 36, 0.95f, 1.6f, 0.95f}),  // 4 heal
-      Number({Color::rgb(0xffd83a), 54, 1.15f, 2.6f, 0.88f, true, Color::rgb(0xff4a1c)}),  // 5 critical
-      Number({Color::rgb(0xffa6ff), 56, 1.2f, 2.6f, 0.88f, true, Color::rgb(0x9b3cff)}),  // 6 magic critical
+      Number({Color::rgb(0x8fe3ff), 42, 1.0f, 2.0f, 0.9f}),    // 3 skill damage
+      Number({Color::rgb(0x7dff6a), 32, 0.95f, 1.6f, 0.95f}),  // 4 heal
+      Number({Color::rgb(0xffd83a), 48, 1.15f, 2.6f, 0.88f, true, Color::rgb(0xff4a1c)}),  // 5 critical
+      Number({Color::rgb(0xffa6ff), 50, 1.2f, 2.6f, 0.88f, true, Color::rgb(0x9b3cff)}),  // 6 magic critical
   };
   fx.EF_ETC = {
       Burst({"FX_LevelUp", {140, 180}, true, 1.0f, 0.5f, 1.08f, 0.12f, 0, 0, 30, 0.55f}),  // 0 level-up
@@ -502,7 +502,8 @@ GroundTile_Manager& AddGroundTiles(ff::Engine& e, ff::Object& parent, ff::Vec2 l
     Object& b = e.create("Backdrop", &root);
     const float h = backdropWidth * (560.0f / 720.0f);
     b.position = backdropTopLeft + Vec2{backdropWidth * 0.5f, -h * 0.5f};
-    manager.Sprite_Back = &b.add<ff::Sprite>("BG_1", Vec2{backdropWidth, h}, kDepthBackdrop);
+    // Drawn a little larger than the field, so a camera shake shows no edge.
+    manager.Sprite_Back = &b.add<ff::Sprite>("BG_1", Vec2{backdropWidth, h} * 1.04f, kDepthBackdrop);
   }
   return manager;
 }

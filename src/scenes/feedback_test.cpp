@@ -127,9 +127,9 @@ class FeedbackShow : public ff::Component {
       for (int h = 0; h < 5; ++h) {
         fx.PlaySfx(0);
         fx.Make_EF_ETC(4, Hero(h) + Vec2{0, 0.45f});
-        ff::Object& skill = *fx.Spawn(InGame_ObjectManager::instance->Ob_Skill[static_cast<std::size_t>(h)], Monster(h % 3) + Vec2{0, 0.5f});
+        ff::Object& skill = *fx.Spawn(InGame_ObjectManager::instance->Ob_Skill[static_cast<std::size_t>(h)], Monster(h) + Vec2{0, 0.5f});
         skill.add<Des_Time>().DESTIME = 0.8f;
-        Blow(h, h % 3, h % 2 ? 6 : 5, 120000 * (h + 1) + 777, h % 2 == 1);
+        Blow(h, h, h % 2 ? 6 : 5, 120000 * (h + 1) + 777, h % 2 == 1);
         Shake(1);
         co_await ff::wait(0.18);
       }

@@ -37,6 +37,21 @@ class RecordingAudio final : public ff::AudioPlayer {
   bool muted = false;
 };
 
+// Sends an operation to an object during its first frame, as a button does.
+class SendDuringFrame : public ff::Component {
+ public:
+  SendDuringFrame(ff::Object* to, std::string op) : target_(to), op_(std::move(op)) {}
+  void update(float) override {
+    if (ff::Object* o = target_.get()) answered = o->send(op_);
+    setEnabled(false);
+  }
+  int answered = 0;
+
+ private:
+  ff::ObjectRef target_;
+  std::string op_;
+};
+
 class Feedback : public ::testing::Test {
  protected:
   ff::MemoryStore store;
@@ -123,6 +138,8 @@ TEST_F(Feedback, SpawnedNumbersDrawTheirDigits) {
   ff::Object* o = fx.Make_EF_TEXT(2, {}, 1000000);
   o->send("SetTextData", 35, true);
   EXPECT_EQ(Shown(*o), "35");
+  store.setInt("Q_TEXTIMG", 1);
+  EXPECT_EQ(fx.Make_EF_TEXT(2, {}, 5), nullptr);
 }
 
 TEST_F(Feedback, CriticalCaptionFollowsTheLength) {
@@ -432,14 +449,17 @@ TEST_F(Feedback, SelfRunningComponents) {
   EXPECT_EQ(p.rotation, static_cast<float>(static_cast<int>(p.rotation)));
   EXPECT_GE(p.rotation, 0.0f);
   EXPECT_LT(p.rotation, 360.0f);
+  const ff::ObjectRef particle = &p, des = &d, btn = &b;
   seconds(0.4);
-  EXPECT_TRUE(p.destroyed());
-  EXPECT_FALSE(d.destroyed());
+  EXPECT_FALSE(particle);
+  EXPECT_TRUE(des);
   seconds(0.2);
-  EXPECT_TRUE(d.destroyed());
-  EXPECT_FALSE(b.destroyed());
-  EXPECT_EQ(b.send("Des_this_button"), 1);
-  EXPECT_TRUE(b.destroyed());
+  EXPECT_FALSE(des);
+  ASSERT_TRUE(btn);
+  // Buttons send their operation during a frame.
+  engine.create("Press").add<SendDuringFrame>(&b, "Des_this_button");
+  frames(1);
+  EXPECT_FALSE(btn);
 
   auto& cam = engine.create("Orbit");
   auto& look = cam.add<CameraLookAt>();
