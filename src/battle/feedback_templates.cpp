@@ -5,6 +5,7 @@
 // the same size on screen.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "battle/feedback.hpp"
@@ -30,6 +31,17 @@ constexpr int kDepthBackdrop = -50;
 constexpr int kDepthFx = 40;
 constexpr int kDepthNumber = 70;
 constexpr int kDepthUi = 300;
+
+// The looks vary a little from one spawn to the next without drawing from the game's random
+// source: whether a number or a spark is shown must never change how a fight goes.
+float Spread(float lo, float hi) {
+  static std::uint32_t n = 0;
+  std::uint32_t x = ++n * 0x9e3779b9u;
+  x ^= x >> 16;
+  x *= 0x85ebca6bu;
+  x ^= x >> 13;
+  return lo + (hi - lo) * static_cast<float>(x & 0xffffu) / 65535.0f;
+}
 
 // Layer units per reference pixel, and which way is up on the layer.
 float U(const Object& o) { return o.layer == ff::Layer::UI ? 1.0f : 1.0f / o.engine().camera().pixelsPerUnit(); }
@@ -85,7 +97,7 @@ FeedbackMotion& Motion(Object& o, float life) {
 ff::Template HitSpark(const char* picture, float sizePx, float life) {
   return [=](Object& o) {
     Picture(o, picture, {sizePx, sizePx}, kDepthFx + 5);
-    o.rotation = o.engine().random().range(-30.0f, 30.0f);
+    o.rotation = Spread(-30.0f, 30.0f);
     auto& m = Motion(o, life);
     m.popFrom = 0.45f;
     m.popPeak = 1.2f;
@@ -99,7 +111,7 @@ ff::Template HeroSlash(int hero) {
   static const char* const names[5] = {"FX_Slash_0", "FX_Slash_1", "FX_Slash_2", "FX_Slash_3", "FX_Slash_4"};
   return [hero](Object& o) {
     Picture(o, names[hero], {150, 150}, kDepthFx);
-    o.rotation = o.engine().random().range(-25.0f, 20.0f);
+    o.rotation = Spread(-25.0f, 20.0f);
     auto& s = o.add<Slash>();
     s.Vec3_Scale = {0.7f, 0.7f, 1};
     s.speed = {2.2f, 2.2f, 1};
@@ -254,7 +266,7 @@ ff::Template Number(NumberStyle st) {
     m.popIn = 0.07f;
     m.settle = 0.1f;
     m.fadeAt = 0.6f;
-    m.velocity = {o.engine().random().range(-30.0f, 30.0f) * u, 150.0f * u * Up(o)};
+    m.velocity = {Spread(-30.0f, 30.0f) * u, 150.0f * u * Up(o)};
     m.drag = 2.5f;
   };
 }

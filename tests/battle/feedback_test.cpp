@@ -312,6 +312,7 @@ TEST_F(Feedback, EveryEffectRemovesItself) {
   frames(1);
   Manager_Effect& fx = *Manager_Effect::instance;
   const std::size_t baseline = engine.objectCount();
+  const ff::Random before = engine.random();
   for (int n = 0; n < static_cast<int>(fx.EF_ETC.size()); ++n) EXPECT_NE(fx.Make_EF_ETC(n, {0, 1}), nullptr) << n;
   for (int s = 0; s < 7; ++s) EXPECT_NE(fx.Make_EF_TEXT(s, {0, 1}, 1234), nullptr) << s;
   for (int b = 0; b < 4; ++b) EXPECT_NE(fx.Make_EF_UI(b), nullptr) << b;
@@ -325,12 +326,20 @@ TEST_F(Feedback, EveryEffectRemovesItself) {
   EffectManager& msg = *EffectManager::instance;
   msg.SystemMessage("hello", 0);
   msg.Popup_Msg_GetGold(10);
+  {
+    ff::Random copy = before;
+    EXPECT_EQ(engine.random().next(), copy.next());
+  }
   ff::Object& caption = engine.instantiate(msg.System_Text_Passive[2], {}, field);
   EXPECT_EQ(caption.sendRequired("SetText", std::string("Blessing"), true), 1);
   EXPECT_EQ(caption.getInChildren<ff::Label>()->text, "Blessing");
   EXPECT_EQ(fx.Make_EF_ETC(2000, {}), nullptr);
   EXPECT_EQ(fx.Make_EF_TEXT(-1, {}, 1), nullptr);
   EXPECT_GT(engine.objectCount(), baseline + 30);
+  // Showing feedback draws nothing from the game's random source, so it cannot change a fight.
+  ff::Random untouched = engine.random();
+  frames(30);
+  EXPECT_EQ(engine.random().next(), untouched.next());
   seconds(5);
   EXPECT_EQ(engine.objectCount(), baseline);
   EXPECT_FALSE(msg.OB_MSG);
