@@ -558,29 +558,40 @@ Collider* Engine::hitTestRef(Vec2 refPos) const {
 }
 
 void Engine::checkContacts() {
-  auto& movers = contactMovers_;
-  movers.clear();
+  bool anyMover = false;
   for (Collider* col : colliders_)
-    if (col->reportsContacts && col->activeAndEnabled()) movers.push_back(col);
-  if (movers.empty()) {
+    if (col->reportsContacts && col->activeAndEnabled()) {
+      anyMover = true;
+      break;
+    }
+  if (!anyMover) {
     contacts_.clear();
     return;
   }
+  // Each live collider's box once per frame, not once per mover.
+  auto& live = contactLive_;
+  live.clear();
+  for (Collider* col : colliders_)
+    if (col->activeAndEnabled()) live.push_back({col, col->worldBox()});
   auto& now = contactsNow_;
   now.clear();
-  for (Collider* a : movers) {
-    const Box ab = a->worldBox();
-    for (Collider* b : colliders_) {
-      if (!b->activeAndEnabled() || a == b || a->object().layer != b->object().layer || &a->object() == &b->object()) continue;
-      if (b->reportsContacts && b < a) continue;  // each pair of movers once
-      if (!ab.overlaps(b->worldBox())) continue;
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    Collider* a = live[i].first;
+    if (!a->reportsContacts) continue;
+    for (std::size_t j = 0; j < live.size(); ++j) {
+      Collider* b = live[j].first;
+      if (i == j || a->object().layer != b->object().layer || &a->object() == &b->object()) continue;
+      if (b->reportsContacts && j < i) continue;  // each pair of movers once
+      if (!live[i].second.overlaps(live[j].second)) continue;
+      // A contact handled earlier in this pass may have removed either of them.
+      if (!a->activeAndEnabled() || !b->activeAndEnabled()) continue;
       const std::pair<const Collider*, const Collider*> key{std::min<const Collider*>(a, b), std::max<const Collider*>(a, b)};
       now.push_back(key);
       if (std::find(contacts_.begin(), contacts_.end(), key) != contacts_.end()) continue;
-      for (std::size_t i = 0; i < a->object().components_.size(); ++i)
-        if (a->object().components_[i]->activeAndEnabled()) a->object().components_[i]->onContact(*b);
-      for (std::size_t i = 0; i < b->object().components_.size(); ++i)
-        if (b->object().components_[i]->activeAndEnabled()) b->object().components_[i]->onContact(*a);
+      for (std::size_t k = 0; k < a->object().components_.size(); ++k)
+        if (a->object().components_[k]->activeAndEnabled()) a->object().components_[k]->onContact(*b);
+      for (std::size_t k = 0; k < b->object().components_.size(); ++k)
+        if (b->object().components_[k]->activeAndEnabled()) b->object().components_[k]->onContact(*a);
     }
   }
   std::swap(contacts_, now);

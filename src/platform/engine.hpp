@@ -376,7 +376,7 @@ class Engine {
   std::vector<std::pair<const Collider*, const Collider*>> contacts_;
   std::vector<std::pair<const Collider*, const Collider*>> contactsNow_;
   std::vector<Collider*> colliders_;
-  std::vector<Collider*> contactMovers_;
+  std::vector<std::pair<Collider*, Box>> contactLive_;
   bool loadingScene_ = false;
   std::unique_ptr<DrawList> drawList_;
 };
