@@ -458,9 +458,6 @@ std::span<const ff::OpEntry> Des_This_Btn::ops() const {
   return table;
 }
 
-void Billboard::start() {}
-void Billboard::update(float) {}
-
 void CameraLookAt::update(float dt) {
   t_ += dt;
   object().position = {radius * std::cos(vel * t_), radius * std::sin(vel * t_)};

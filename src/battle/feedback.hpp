@@ -292,12 +292,11 @@ class Des_This_Btn : public Des_Time {
   std::span<const ff::OpEntry> ops() const override;
 };
 
-// The field is flat and faces the camera, so turning to it leaves the drawing as it is.
+// The field is flat and faces the camera, so turning to it, once or every frame, leaves the
+// drawing as it is; it takes no frame time.
 class Billboard : public ff::Component {
  public:
   bool ONCE_BILL = true;
-  void start() override;
-  void update(float dt) override;
 };
 
 class CameraLookAt : public ff::Component {

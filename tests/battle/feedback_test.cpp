@@ -170,6 +170,16 @@ TEST_F(Feedback, ThousandsMarkHidesItsCompanion) {
   EXPECT_TRUE(it.OB_K->activeSelf());
 }
 
+TEST_F(Feedback, DamageTextShowsTheValue) {
+  auto& o = engine.create("Text");
+  auto& text = o.add<DamageText_Script>();
+  text.Label_DamageTextLabel = &o.add<ff::Label>();
+  text.SetDamageText(-42);
+  EXPECT_EQ(text.Label_DamageTextLabel->text, "-42");
+  o.send("SetTextData", 2147483647);  // spawned numbers are all sent this
+  EXPECT_EQ(text.Label_DamageTextLabel->text, "2147483647");
+}
+
 TEST_F(Feedback, GainPopupReplacesThePreviousOne) {
   frames(1);
   EffectManager& msg = *EffectManager::instance;
