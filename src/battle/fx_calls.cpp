@@ -54,7 +54,12 @@ void play(std::string_view clip) {
   ff::Engine::current().audio().playEffect(clip);
 }
 
+bool looks_ = true;
+
 }  // namespace
+
+void SetLooks(bool on) { looks_ = on; }
+bool Looks() { return looks_; }
 
 Counts& counts() {
   static Counts c;
@@ -63,6 +68,7 @@ Counts& counts() {
 
 void Effect(int n, ff::Vec2 at) {
   if (n >= 0 && n < 11) ++counts().effects[n];
+  if (!looks_) return;
   struct Look {
     const char* pic;
     ff::Vec2 size;
@@ -83,6 +89,7 @@ void Effect(int n, ff::Vec2 at) {
 
 void Banner(int n) {
   if (n >= 0 && n < 4) ++counts().banners[n];
+  if (!looks_) return;
   static const char* pics[4] = {"Banner_StageClear", "Banner_Defeat", "Banner_StageStart", "Banner_Boss"};
   if (n < 0 || n >= 4) return;
   auto& e = ff::Engine::current();
@@ -106,6 +113,7 @@ void Number(int style, int value, ff::Vec2 at) {
     ++counts().numbers[style];
     counts().lastNumber = value;
   }
+  if (!looks_) return;
   auto& e = ff::Engine::current();
   auto& o = e.create("DamageText", fieldRoot());
   static int jitter = 0;  // a spread that draws nothing from the game's random source
@@ -129,6 +137,7 @@ void Number(int style, int value, ff::Vec2 at) {
 }
 
 void Slash(int hero, bool monster, ff::Vec2 at) {
+  if (!looks_) return;
   std::string pic = monster ? "FX_Slash_Enemy" : "FX_Slash_" + std::to_string(hero);
   auto& o = spawnPicture(pic, at, {120, 120}, 950, 0.3f);
   o.scale = {0.8f, 0.8f};
@@ -136,10 +145,13 @@ void Slash(int hero, bool monster, ff::Vec2 at) {
   o.get<FxLife>()->grow = 1.2f;
 }
 
-void Hit(int kind, ff::Vec2 at) { spawnPicture(kind == 0 ? "FX_Hit_Magic" : "FX_Hit_Normal", at, {80, 80}, 960, 0.25f); }
+void Hit(int kind, ff::Vec2 at) {
+  if (looks_) spawnPicture(kind == 0 ? "FX_Hit_Magic" : "FX_Hit_Normal", at, {80, 80}, 960, 0.25f);
+}
 
 void SkillPing(int hero, ff::Vec2 at) {
   (void)hero;
+  if (!looks_) return;
   auto& o = spawnPicture("Skill_Ready_Glow", at, {130, 130}, 940, 0.5f);
   o.get<FxLife>()->grow = 1.0f;
 }

@@ -28,6 +28,11 @@ void OffBgm();
 // Ground tiles of a background number.
 void SetMap(int picture);
 
+// Whether looks are spawned at all. A run that draws nothing (the sim) turns them off; sounds,
+// music, counts and everything the rules do stay the same.
+void SetLooks(bool on);
+bool Looks();
+
 // How many effects, numbers and banners were shown, for the tests.
 struct Counts {
   int effects[11] = {};

@@ -58,9 +58,17 @@ ff::Routine mag_item::Wait() {
 
 void mag_item::update(float) {
   if (!magnet) return;
-  if (ff::Object* c = playerob.get()) pos = c->worldPosition();
-  const ff::Vec2 p = object().worldPosition();
-  object().setWorldPosition(p + (pos - p) * timer);
+  ff::Object* c = playerob.get();
+  if (c) pos = c->worldPosition();
+  const ff::Vec2 p = object().worldPosition() + (pos - object().worldPosition()) * timer;
+  object().setWorldPosition(p);
+  // Entering the collector's trigger is checked here against that one trigger: a field full
+  // of coins would otherwise test every collider of the scene every frame.
+  if (!c || collected_) return;
+  if (auto* box = c->get<ff::Collider>(); box && c->tag == "ITEMBOX" && box->worldBox().overlaps({p, {0.2f, 0.2f}})) {
+    Collect();
+    object().destroy();
+  }
 }
 
 void mag_item::onContact(ff::Collider& other) {
@@ -98,12 +106,12 @@ ff::Object* SpawnPickupObject(mag_item::TYPEITEM kind, ff::Vec2 at) {
   o.setWorldPosition(at);
   const Look look = lookOf(kind);
   o.add<ff::Sprite>(look.picture, ff::Vec2{look.size, look.size} * kPx, 1200);
-  auto& c = o.add<ff::Collider>(ff::Vec2{0.2f, 0.2f});
-  c.reportsContacts = true;
   auto& m = o.add<mag_item>();
   m.ItemType = kind;
   // A short, varied rest on the ground before the coins fly, so a kill reads as a spill.
-  m.WaitTime = 0.45f + 0.05f * static_cast<float>(static_cast<int>(o.id() % 6));
+  static int spread = 0;
+  spread = (spread + 1) % 6;
+  m.WaitTime = 0.45f + 0.05f * static_cast<float>(spread);
   m.timer = 0.1f;
   return &o;
 }

@@ -10,6 +10,7 @@
 
 #include "app/paths.hpp"
 #include "app/tool.hpp"
+#include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/null_audio.hpp"
@@ -65,6 +66,7 @@ int runSim(const SimOptions& o) {
   config.seed = o.seed;
   Engine engine(std::move(config));
   scenes::registerAll();
+  fx::SetLooks(false);  // nothing is drawn
   engine.loadScene("GamePlay");
   constexpr float kStep = 1.0f / 60.0f;
   engine.tick(kStep);

@@ -105,8 +105,12 @@ class BattleHeader : public ff::Component {
 };
 
 ff::AnimClip bobClip(float amount, float period, float phase) {
+  // A smoothstep up and down: reads as a breath and costs no sine per fighter per frame.
   return {"Idle", period, true, [amount, period, phase](ff::Object& o, float t) {
-            o.position = {0, amount * (0.5f + 0.5f * std::sin((t / period + phase) * 6.2831853f))};
+            float u = t / period + phase;
+            u -= std::floor(u);
+            const float tri = u < 0.5f ? 2 * u : 2 - 2 * u;
+            o.position = {0, amount * tri * tri * (3 - 2 * tri)};
           }};
 }
 
