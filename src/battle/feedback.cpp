@@ -98,7 +98,7 @@ ff::Object* Manager_Effect::Make_EF_TEXT(int style, ff::Vec2 worldPosition, int 
 ff::Object* Manager_Effect::Make_EF_UI(int n) {
   const ff::Template* t = TemplateAt(EF_UI, n);
   if (!t) return nullptr;
-  ff::Object& o = engine().instantiate(*t, {ff::kRefWidth * 0.5f, 262}, UiRoot);
+  ff::Object& o = engine().instantiate(*t, BannerAt, UiRoot);
   if (!UiRoot) o.layer = ff::Layer::UI;
   return &o;
 }
@@ -155,7 +155,7 @@ void EffectManager::ShowGainPopup(const ff::Template* tmpl, double amount) {
   if (ff::Object* old = OB_MSG.get()) old->destroy();
   OB_MSG = {};
   if (!tmpl) return;
-  ff::Object& o = engine().instantiate(*tmpl, {ff::kRefWidth * 0.5f, 128}, UiRoot);
+  ff::Object& o = engine().instantiate(*tmpl, PopupAt, UiRoot);
   if (!UiRoot) o.layer = ff::Layer::UI;
   OB_MSG = &o;
   o.send("SetLabelMessage", GainText(amount), true);
@@ -177,7 +177,7 @@ void EffectManager::SystemMessage(const std::string& text, int colour) {
   if (UiRoot)
     for (const ff::Object* c : UiRoot->children())
       if (!c->destroyed() && c->name == "SystemMessage") ++showing;
-  ff::Object& o = engine().instantiate(*t, {ff::kRefWidth * 0.5f, 640.0f + 68.0f * static_cast<float>(showing % 5)},
+  ff::Object& o = engine().instantiate(*t, MessageAt + ff::Vec2{0, 68.0f * static_cast<float>(showing % 5)},
                                        UiRoot, "SystemMessage");
   if (!UiRoot) o.layer = ff::Layer::UI;
   o.send("SetLabelMessage", text, true);

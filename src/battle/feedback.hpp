@@ -51,6 +51,7 @@ class Manager_Effect : public ff::Component {
 
   ff::Object* FieldRoot = nullptr;           // where field effects go (world layer)
   ff::Object* UiRoot = nullptr;              // where banners and flashes go (UI layer)
+  ff::Vec2 BannerAt{360, 290};               // reference point of the banners, over the field
 
   void awake() override;
   void onDestroy() override;
@@ -124,6 +125,8 @@ class EffectManager : public ff::Component {
   bool UI_ACTIVE = true;
 
   ff::Object* UiRoot = nullptr;  // where popups and messages appear
+  ff::Vec2 PopupAt{360, 182};    // the gain popup, under the counters
+  ff::Vec2 MessageAt{360, 640};  // the first system message; later ones stack below it
 
   void awake() override;
   void onDestroy() override;

@@ -21,8 +21,10 @@ namespace {
 
 using ff::Vec2;
 
-// Field points in reference pixels of the 720 x 560 field at the top of the screen.
-Vec2 FieldPoint(ff::Engine& e, Vec2 px) { return e.camera().refToWorld(px); }
+// Field points in reference pixels of the 720 x 560 field, which lies below a 100 px header as
+// in the battle.
+constexpr float kFieldTop = 100;
+Vec2 FieldPoint(ff::Engine& e, Vec2 px) { return e.camera().refToWorld(px + Vec2{0, kFieldTop}); }
 
 constexpr std::array<Vec2, 5> kHeroAt{{{70, 470}, {125, 520}, {185, 470}, {240, 520}, {300, 470}}};
 constexpr std::array<Vec2, 5> kMonsterAt{{{650, 470}, {595, 520}, {535, 470}, {480, 520}, {420, 470}}};
@@ -196,11 +198,15 @@ void setupFeedbackTest(ff::Engine& e) {
   addStartUpManagers(e, "FeedbackTest");
   e.create("DataBaseScript").add<DataBaseScript>();
   ff::Object& ui = addPlainUiRoot(e, ff::Color::rgb(0x161c26));
-  // The plain backdrop covers only the part below the field.
+  // The plain backdrop covers only the parts above and below the field.
+  constexpr float kFieldBottom = kFieldTop + 560;
   if (ff::Object* back = ui.find("Backdrop")) {
-    back->position = {ff::kRefWidth / 2, (560 + ff::kRefHeight) / 2};
-    back->get<ff::Panel>()->size = {ff::kRefWidth, ff::kRefHeight - 560};
+    back->position = {ff::kRefWidth / 2, (kFieldBottom + ff::kRefHeight) / 2};
+    back->get<ff::Panel>()->size = {ff::kRefWidth, ff::kRefHeight - kFieldBottom};
   }
+  auto& header = e.createUI("Header", &ui);
+  header.position = {ff::kRefWidth / 2, kFieldTop / 2};
+  header.add<ff::Panel>(Vec2{ff::kRefWidth, kFieldTop}, ff::Color::rgb(0x161c26), -100);
   e.camera() = ff::Camera{};
 
   ff::Object& field = e.create("Field");
@@ -228,24 +234,24 @@ void setupFeedbackTest(ff::Engine& e) {
 
   // Below the field: the pickups and the number styles at rest.
   auto& title = e.createUI("Title", &ui);
-  title.position = {360, 610};
+  title.position = {360, 700};
   title.add<ff::Label>("[FFFF66]Combat feedback[-]", 30);
   const InGame_ObjectManager& objects = *cat.objects;
   const ff::Template* pickups[] = {&objects.Ob_GOLD[0], &objects.Ob_GOLD[1], &objects.Ob_GOLD[2], &objects.Ob_GOLD[3],
                                    &objects.Ob_GEM,     &objects.Ob_BONE,    &objects.Ob_HEAL,    &objects.Ob_POTION,
                                    &objects.Ob_SOULSTONE};
-  for (int i = 0; i < 9; ++i) e.instantiate(*pickups[i], {80.0f + 70.0f * static_cast<float>(i), 680}, &ui);
-  StillNumber(e, ui, *cat.effects, 2, {130, 780}, 999999, "999 999");
-  StillNumber(e, ui, *cat.effects, 2, {360, 780}, 1000000, "1 000 000");
-  StillNumber(e, ui, *cat.effects, 2, {590, 780}, 1234567890, "1 234 567 890");
-  StillNumber(e, ui, *cat.effects, 0, {90, 900}, 87, "hero hurt");
-  StillNumber(e, ui, *cat.effects, 3, {250, 900}, 56789, "skill");
-  StillNumber(e, ui, *cat.effects, 4, {400, 900}, 420, "heal");
-  StillNumber(e, ui, *cat.effects, 5, {230, 1030}, 31337, "critical");
-  StillNumber(e, ui, *cat.effects, 6, {500, 1030}, 4242, "magic critical");
+  for (int i = 0; i < 9; ++i) e.instantiate(*pickups[i], {80.0f + 70.0f * static_cast<float>(i), 760}, &ui);
+  StillNumber(e, ui, *cat.effects, 2, {130, 850}, 999999, "999 999");
+  StillNumber(e, ui, *cat.effects, 2, {360, 850}, 1000000, "1 000 000");
+  StillNumber(e, ui, *cat.effects, 2, {590, 850}, 1234567890, "1 234 567 890");
+  StillNumber(e, ui, *cat.effects, 0, {90, 960}, 87, "hero hurt");
+  StillNumber(e, ui, *cat.effects, 3, {250, 960}, 56789, "skill");
+  StillNumber(e, ui, *cat.effects, 4, {400, 960}, 420, "heal");
+  StillNumber(e, ui, *cat.effects, 5, {230, 1075}, 31337, "critical");
+  StillNumber(e, ui, *cat.effects, 6, {500, 1075}, 4242, "magic critical");
 
   auto& button = e.createUI("SkillButton", &ui);
-  button.position = {360, 1170};
+  button.position = {360, 1205};
   button.add<ff::Sprite>("Skill_2", Vec2{96, 96});
   button.add<ff::Sprite>("Skill_Frame", Vec2{96, 96}, 1);
   show.skillButton = &button;
