@@ -131,6 +131,12 @@ void Object::attach(std::unique_ptr<Component> c) {
 }
 
 int Object::send(std::string_view op, const OpArg& arg, bool includeChildren) {
+  // Anything destroyed or loaded by an operation waits until the call is over.
+  struct Dispatch {
+    int& depth;
+    explicit Dispatch(int& d) : depth(d) { ++depth; }
+    ~Dispatch() { --depth; }
+  } dispatch(engine_->dispatchDepth_);
   int answered = 0;
   // Indexes, not iterators: an operation may add components.
   for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -172,7 +178,7 @@ void Object::destroy() {
   }
   engine_->announce(*this);
   engine_->destroyPending_ = true;
-  if (!engine_->inFrame_) engine_->endOfFrame();
+  if (!engine_->inFrame_ && engine_->dispatchDepth_ == 0) engine_->endOfFrame();
 }
 
 Object* ObjectRef::get() const { return id_ && Engine::exists() ? Engine::current().byId(id_) : nullptr; }
@@ -218,7 +224,7 @@ std::vector<std::string> Engine::sceneNames() {
 void Engine::loadScene(std::string_view name) {
   if (!hasScene(name)) throw std::invalid_argument("unknown scene \"" + std::string(name) + "\"");
   pendingScene_ = std::string(name);
-  if (!inFrame_ && !loadingScene_) endOfFrame();
+  if (!inFrame_ && !loadingScene_ && dispatchDepth_ == 0) endOfFrame();
 }
 
 void Engine::performSceneLoad(const std::string& name) {

@@ -153,7 +153,8 @@ class Object {
   // As send(), for receivers that must be there: throws std::logic_error when nothing answered.
   int sendRequired(std::string_view op, const OpArg& arg = {}, bool includeChildren = false);
 
-  // Destroyed at the end of the frame, with its children.
+  // Destroyed at the end of the frame, with its children (outside a frame: at once, unless a
+  // named operation is being delivered, when it waits for the next frame's end).
   void destroy();
   bool destroyed() const { return destroyed_; }
   // Survives scene loads (with its children).
@@ -378,6 +379,7 @@ class Engine {
   std::vector<Collider*> colliders_;
   std::vector<std::pair<Collider*, Box>> contactLive_;
   bool loadingScene_ = false;
+  int dispatchDepth_ = 0;     // named operations being delivered right now
   std::unique_ptr<DrawList> drawList_;
 };
 

@@ -353,3 +353,31 @@ TEST(RandomTest, SameSeedSameDrawsAndBoundsHold) {
 }
 
 }  // namespace
+
+namespace {
+
+class SelfDestroyer : public ff::Component {
+ public:
+  static inline bool stillReadable = false;
+  void Vanish() {
+    object().destroy();
+    stillReadable = !object().name.empty();  // the object is still there while the call runs
+  }
+  std::span<const ff::OpEntry> ops() const override {
+    static constexpr ff::OpEntry table[] = {ff::op<&SelfDestroyer::Vanish>("Vanish")};
+    return table;
+  }
+};
+
+TEST_F(OperationTest, AnOperationThatDestroysItsObjectOutsideAFrameFinishesFirst) {
+  auto& o = engine.create("Doomed");
+  o.add<SelfDestroyer>();
+  o.add<Receiver>();
+  EXPECT_EQ(o.send("Vanish"), 1);
+  EXPECT_TRUE(SelfDestroyer::stillReadable);
+  EXPECT_EQ(engine.find("Doomed"), nullptr);
+  frames(1);
+  EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+}  // namespace
