@@ -10,6 +10,7 @@ void registerAll() {
   ff::Engine::registerScene("FeedbackTest", &setupFeedbackTest);
   ff::Engine::registerScene("GamePlay", &setupGamePlay);
   ff::Engine::registerScene("Loading", &setupLoading);
+  ff::Engine::registerScene("MenuTest", &setupMenuTest);
 }
 
 }  // namespace scenes

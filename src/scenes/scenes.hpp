@@ -18,5 +18,6 @@ void setupLanguageTest(ff::Engine& engine);
 void setupFeedbackTest(ff::Engine& engine);
 void setupGamePlay(ff::Engine& engine);
 void setupLoading(ff::Engine& engine);
+void setupMenuTest(ff::Engine& engine);
 
 }  // namespace scenes

@@ -27,6 +27,13 @@ constexpr int kLanguageTexts[] = {
     235,                          // rebirth lock, before the required floor
     251,                          // dungeon title suffix on a defeat
     371, 372, 373, 374,           // fast-quest goals: defeat, draw, boss tag, bonus rewards
+    900, 901, 902, 903, 904, 905, 906, // menu: bottom tabs
+    907, 908, 909, 910, 911, 912, 913, // menu: sub-tabs and the rebirth button
+    914,                          // a page that is not open yet
+    915, 916, 917, 918, 919,      // help title and pages
+    920, 921, 922, 923, 924, 925, 926, // close, pause, quests, plus and special pages, review, resume
+    927, 928,                     // the free soul-stone offer, soul stones
+    929, 930, 931, 932, 933, 934, 935, 936, 937, // bonus summary title and captions
 };
 
 constexpr int kDataTexts[] = {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -129,7 +130,12 @@ TEST_P(ShippedTexts, AreWellFormed) {
   EXPECT_EQ(t.bytes.find('\r'), std::string::npos) << "CR line end";
   for (const auto& [key, texts] : t.rows) {
     EXPECT_GT(key, 0);
-    EXPECT_LT(key, kOwnScreensFirst) << "row " << key << " sits in the block kept for our own screens";
+    // The block kept for our own screens holds only rows that a screen looks up.
+    if (key >= kOwnScreensFirst) {
+      const auto own = GetParam() == std::string("Language.csv") ? tables::RequiredLanguageTexts() : tables::RequiredDataTexts();
+      EXPECT_NE(std::find(own.begin(), own.end(), key), own.end())
+          << "row " << key << " sits in the block kept for our own screens but no screen shows it";
+    }
     for (int lang = 0; lang < kLanguages; ++lang) {
       const auto& text = texts[lang];
       auto cps = decode(text);

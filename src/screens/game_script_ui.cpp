@@ -1,0 +1,479 @@
+#include "screens/game_script_ui.hpp"
+
+#include <string>
+
+#include "battle/fx_calls.hpp"
+#include "battle/game_script.hpp"
+#include "platform/log.hpp"
+#include "record/data_manager.hpp"
+#include "rules/arith.hpp"
+#include "rules/data_base_script.hpp"
+#include "screens/menu_text.hpp"
+#include "screens/shop_script_ingame.hpp"
+#include "tables/data_table_manager.hpp"
+
+namespace {
+
+Game_Script* G() { return Game_Script::instance; }
+DataBaseScript* R() { return DataBaseScript::instance; }
+GameData& rec() { return DataManager::Instance().gameData; }
+
+std::string L(int n) {
+  auto* t = DataTableManager::instance;
+  return t ? t->GetLanguageData(n) : std::string();
+}
+
+void show(ff::Object* o, bool on) {
+  if (o) o->setActive(on);
+}
+
+void tint(ff::Sprite* s, ff::Color c) {
+  if (s) s->tint = c;
+}
+
+// One group: every panel hidden and every background in the unselected colour, then the
+// selected one shown and green.
+void showGroup(const std::vector<ff::Object*>& panels, const std::vector<ff::Sprite*>& backs, int index,
+               ff::Color unselected) {
+  for (ff::Object* p : panels) show(p, false);
+  for (ff::Sprite* b : backs) tint(b, unselected);
+  const auto i = static_cast<std::size_t>(index);
+  if (index >= 0 && i < panels.size()) show(panels[i], true);
+  if (index >= 0 && i < backs.size()) tint(backs[i], ff::colors::green);
+}
+
+std::string fmt(double v) { return R() ? R()->Get_String_Number_Gold(v) : std::to_string(static_cast<long long>(v)); }
+
+void click() { fx::Sound(0); }
+
+}  // namespace
+
+void Game_Script_UI::awake() {
+  instance = this;
+  string_floor = L(249);
+  SetUI_MAX_potion_soulstone();
+  SetBanner_Pos_Setting();
+}
+
+void Game_Script_UI::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void Game_Script_UI::start() {
+  // The texts may have been read after this component woke (the first scene loads them on its
+  // first frame), so the floor suffix and the caps are read again here.
+  string_floor = L(249);
+  SetUI_MAX_potion_soulstone();
+  UI_State = 0;
+  UI_State_Hero = 0;
+  UI_State_Power = 0;
+  UI_State_Shop = 3;
+  UI_State_Skill = 0;
+  UI_State_Artipact = 0;
+  UI_State_Armor = 0;
+  UI_State_All = 0;
+  UI_State_All_Hero = 0;
+  UI_State_All_Inven = 0;
+  UI_State_Quest = 0;
+  UI_Inven_all_help_state = 0;
+  Stream_Time = 0;
+  SETUI();
+  SetLanguage_Selected();
+  Check_Lock_Setting();
+  SetUI_Check_RedOn();
+  CheckHeroData();
+  Check_Upgrade_Alpha();
+  SetUI_RecoveryVideo();
+  if (Shop_Script_InGame::instance) Shop_Script_InGame::instance->SetGoldValue();
+  // A new player meets the help pages first, after the reset above so they stay open.
+  if (engine().prefs().getInt("HELP") == 0) tohelp();
+}
+
+void Game_Script_UI::update(float dt) {
+  SETUI_Update();
+  if (Stream_Time > Time_Repeat) {
+    Check_Upgrade_Alpha();
+    Stream_Time = 0;
+  } else {
+    Stream_Time += dt;
+  }
+  // The highest stage and the tickets change as the battle runs; the locks and the dungeon
+  // dot follow them without a call from the battle.
+  const GameData& g = rec();
+  if (g.MAX_DUNGEON != seenMaxStage_) Check_Lock_Setting();
+  if (g.MAX_DUNGEON != seenMaxStage_ || g.RaidTicket != seenTickets_) SetUI_Check_RedOn();
+}
+
+// Buttons -----------------------------------------------------------------------------------
+
+void Game_Script_UI::Select_Bot(int tab) {
+  if (Shop_Script_InGame::instance) Shop_Script_InGame::instance->SetGoldValue();
+  if (tab != UI_State) {
+    switch (tab) {
+      case 0: UI_State_Hero = 0; break;
+      case 1: UI_State_Power = 0; break;
+      case 3: UI_State_Artipact = 0; break;
+      case 5: UI_State_Armor = 0; break;
+      default: break;
+    }
+    UI_State = tab;
+    SETUI();
+  }
+  click();
+}
+
+void Game_Script_UI::Select_Top_Hero(int tab) {
+  UI_State_Hero = tab;
+  SETUI();
+  click();
+}
+void Game_Script_UI::Select_Top_POWER(int tab) {
+  UI_State_Power = tab;
+  SETUI();
+  click();
+}
+void Game_Script_UI::Select_Top_Skill(int tab) {
+  UI_State_Skill = tab;
+  SETUI();
+  click();
+}
+void Game_Script_UI::Select_Top_Artifact(int tab) {
+  UI_State_Artipact = tab;
+  SETUI();
+  click();
+}
+void Game_Script_UI::Select_Top_Armor(int tab) {
+  UI_State_Armor = tab;
+  SETUI();
+  click();
+}
+void Game_Script_UI::Select_Top_Shop(int tab) {
+  UI_State_Shop = tab;
+  SETUI();
+  click();
+}
+
+void Game_Script_UI::toplus_ticket() {
+  UI_State = 4;
+  UI_State_Shop = 4;
+  SETUI();
+  click();
+}
+
+void Game_Script_UI::tocharinfor(int hero) {
+  if (G()) G()->Popup_State = 0;
+  UI_State_All_Hero = hero;
+  UI_State_All_Inven = 0;
+  UI_State_All = 1;
+  SETUI();
+  if (hero >= 0 && hero < 5) {
+    const int rank = rules::at(rec().HeroRank, hero);
+    if (Sprite_Infor_Portrait && R()) Sprite_Infor_Portrait->picture = R()->Get_Sprite_Name_Hero(hero, rank);
+    if (Label_Infor_Name && DataTableManager::instance)
+      SetFitted(Label_Infor_Name, DataTableManager::instance->GetLanguageData_Data(hero + 1) + "  [FFFF66]LV." +
+                                std::to_string(rules::at(rec().HeroLv, hero)) + "[-]");
+  }
+  click();
+}
+
+void Game_Script_UI::Select_Top_plus(int page) {
+  UI_State_All_Inven = page;
+  SETUI();
+  click();
+}
+
+void Game_Script_UI::toquest() {
+  if ((G() && G()->Popup_State != 0) || UI_State_All != 0) return;
+  UI_State_All_Inven = 0;
+  UI_State_All = 3;
+  SETUI();
+  click();
+}
+
+void Game_Script_UI::to_quest(int tab) {
+  UI_State_Quest = tab;
+  SETUI();
+  click();
+}
+
+void Game_Script_UI::topause_new() {
+  if ((G() && G()->Popup_State != 0) || UI_State_All != 0) return;
+  UI_State_All_Inven = 0;
+  UI_State_All = 2;
+  SETUI();
+  click();
+}
+
+void Game_Script_UI::tohelp() {
+  if (G() && G()->Popup_State != 0) return;
+  engine().time().timeScale = 0;
+  UI_State_All_Inven = 0;
+  UI_State_All = 4;
+  UI_Inven_all_help_state = 0;
+  SETUI();
+  click();
+}
+
+void Game_Script_UI::toright_help() {
+  // The arrow is hidden on the last page; a stray call stays on the page.
+  if (UI_Inven_all_help_state + 1 < static_cast<int>(UI_INVEN_ALL_HELP_INVEN.size())) ++UI_Inven_all_help_state;
+  SETUI();
+  click();
+}
+
+void Game_Script_UI::toleft_help() {
+  if (UI_Inven_all_help_state > 0) --UI_Inven_all_help_state;
+  SETUI();
+  click();
+}
+
+void Game_Script_UI::tox_help() {
+  engine().time().timeScale = R() ? R()->Get_Player_TimeSpeed() : 1.0f;
+  UI_State_All = 0;
+  SETUI();
+  click();
+  engine().prefs().setInt("HELP", 1);
+}
+
+void Game_Script_UI::tox_charinfor() {
+  UI_State_All = 0;
+  SETUI();
+  click();
+}
+
+void Game_Script_UI::toupgrade_hero(int hero) {
+  if (!G()) return;
+  G()->Upgrade_Hero(hero);
+  CheckHeroData();
+  Check_Upgrade_Alpha();
+}
+
+void Game_Script_UI::toupgrade_hero_all(int hero) {
+  if (!G()) return;
+  G()->Upgrade_Hero_all(hero);
+  CheckHeroData();
+  Check_Upgrade_Alpha();
+}
+
+// Redraws ---------------------------------------------------------------------------------------
+
+void Game_Script_UI::setOverlay(int state) {
+  UI_State_All = state;
+  if (G()) G()->UI_State_All = state;
+}
+
+void Game_Script_UI::SETUI() {
+  setOverlay(UI_State_All);
+  showGroup(UI_INVEN, Sprite_Inven_Background, UI_State, ff::colors::gray);
+  showGroup(UI_INVEN_SHOP, Sprite_Inven_Shop_Background, UI_State_Shop, ff::colors::white);
+  showGroup(UI_INVEN_SKILL, Sprite_Inven_Skill_Background, UI_State_Skill, ff::colors::white);
+  showGroup(UI_INVEN_HERO, Sprite_Inven_Hero_Background, UI_State_Hero, ff::colors::white);
+  showGroup(UI_INVEN_POWER, Sprite_Inven_Power_Background, UI_State_Power, ff::colors::white);
+  showGroup(UI_INVEN_ARTIPACT, Sprite_Inven_Artipact_Background, UI_State_Artipact, ff::colors::white);
+  showGroup(UI_INVEN_ARMOR, Sprite_Inven_Armor_Background, UI_State_Armor, ff::colors::white);
+  showGroup(UI_INVEN_ALL, {}, UI_State_All, ff::colors::white);
+
+  showGroup(UI_INVEN_ALL_HELP_INVEN, {}, UI_Inven_all_help_state, ff::colors::white);
+  const int pages = static_cast<int>(UI_INVEN_ALL_HELP_INVEN.size());
+  const int page = UI_Inven_all_help_state;
+  show(OB_BTN_HELP_LEFT, page > 0);
+  show(OB_BTN_HELP_RIGHT, page < pages - 1);
+  show(OB_BTN_HELP_RIGHT_X, page >= pages - 1);
+  if (Label_Help_Numb) SetFitted(Label_Help_Numb, std::to_string(page + 1) + " / " + std::to_string(pages));
+
+  showGroup(UI_INVEN_ALL_HERO, Sprite_Inven_HeroPlus_Background, UI_State_All_Inven, ff::colors::gray);
+  showGroup(UI_INVEN_ALL_QUEST, Sprite_Inven_Quest_Background, UI_State_Quest, ff::colors::white);
+}
+
+void Game_Script_UI::SETUI_Update() {
+  auto* g = G();
+  auto* r = R();
+  if (!g || !r) return;
+  // Formatting allocates, so a label is only rewritten when its figure moved.
+  auto changed = [this](std::size_t slot, double v) {
+    if (shownValid_ && shown_[slot] == v) return false;
+    shown_[slot] = v;
+    return true;
+  };
+  const bool first = !shownValid_;
+  if (changed(0, g->NowWave) && Label_DungeonNum)
+    SetFitted(Label_DungeonNum, L(185) + " " + std::to_string(g->NowWave) + string_floor);
+  if (changed(1, g->GOLD) && Label_Gold) SetFitted(Label_Gold, fmt(g->GOLD));
+  if (changed(2, g->GEM)) {
+    if (Label_Gem) SetFitted(Label_Gem, fmt(g->GEM));
+    if (Label_Gem_Quest) SetFitted(Label_Gem_Quest, fmt(g->GEM));
+  }
+  if (changed(3, g->BONE) && Label_Bone) SetFitted(Label_Bone, fmt(g->BONE));
+  if (changed(4, g->KEY)) {
+    if (Label_Key) SetFitted(Label_Key, fmt(g->KEY));
+    if (Label_Key_Infor) SetFitted(Label_Key_Infor, fmt(g->KEY));
+  }
+  if (changed(5, g->HONER) && Label_Honer) SetFitted(Label_Honer, fmt(g->HONER));
+  const int maxPotion = r->Max_Poiton();
+  const int maxStone = r->Max_Soulstone();
+  if ((changed(6, g->POTION) | changed(7, maxPotion)) && Label_Potion)
+    SetFitted(Label_Potion, std::to_string(g->POTION) + " / " + std::to_string(maxPotion));
+  if ((changed(8, g->SoulStone) | changed(9, maxStone)) && Label_SoulStone)
+    SetFitted(Label_SoulStone, std::to_string(g->SoulStone) + " / " + std::to_string(maxStone));
+  if (first || engine().time().frameCount % 30 == 0) {
+    // The party's damage moves with every level, rank and bonus; twice a second is enough.
+    const int dps = r->GetDps();
+    if (changed(10, dps) && Label_Dps) SetFitted(Label_Dps, L(186) + " : " + fmt(dps));
+  }
+  for (std::size_t i = 0; i < Label_Material_Armor.size() && i < g->Material_Armor.size(); ++i)
+    if (changed(11 + i, g->Material_Armor[i]) && Label_Material_Armor[i])
+      SetFitted(Label_Material_Armor[i], std::to_string(g->Material_Armor[i]));
+  shownValid_ = true;
+}
+
+void Game_Script_UI::CheckHeroData() {
+  auto* g = G();
+  auto* r = R();
+  auto* t = DataTableManager::instance;
+  if (!g || !r) return;
+  for (int i = 0; i < 5; ++i) {
+    const auto s = static_cast<std::size_t>(i);
+    if (Label_Name_Player[s] && t) SetFitted(Label_Name_Player[s], t->GetLanguageData_Data(i + 1));
+    const int level = g->Player_Data[s].M_Lv;
+    const auto now = r->GetHeroData_JustAbility(i, level);
+    const auto next = r->GetHeroData_JustAbility(i, rules::add(level, 1));
+    for (std::size_t k = 0; k < 4; ++k) {
+      now_herodata[k] = now[k];
+      next_herodata[k] = next[k];
+    }
+    if (Label_Lv_Player[s]) SetFitted(Label_Lv_Player[s], "LV." + std::to_string(level));
+    const int plus = rules::at(rec().HeroPlus, i);
+    if (Label_Plus_Player[s]) SetFitted(Label_Plus_Player[s], plus == 0 ? std::string() : ff::cat("+", plus));
+    if (Label_Damage_Player[s])
+      SetFitted(Label_Damage_Player[s], fmt(now_herodata[0]) + " -> [99ff00]" + fmt(next_herodata[0]) + "[-]");
+    if (Label_Hp_Player[s])
+      SetFitted(Label_Hp_Player[s], fmt(now_herodata[2]) + " -> [99ff00]" + fmt(next_herodata[2]) + "[-]");
+    if (Label_As_Player[s]) SetFitted(Label_As_Player[s], std::to_string(now_herodata[1]));
+    if (Label_Price_Upgrade_Player[s]) SetFitted(Label_Price_Upgrade_Player[s], fmt(g->Player_Data[s].Price_Upgrade));
+    if (Sprite_Portrait_Player[s]) Sprite_Portrait_Player[s]->picture = r->Get_Sprite_Name_Hero(i, rules::at(rec().HeroRank, i));
+  }
+  const std::string multi = ff::cat("x", r->Get_Upgrade_Multy_Numb(engine().prefs().getInt("UPGRADE_MULTY")));
+  for (ff::Label* l : Label_Upgrade_Multy)
+    if (l) SetFitted(l, multi);
+}
+
+void Game_Script_UI::Check_Upgrade_Alpha() {
+  auto* g = G();
+  if (!g) return;
+  bool any = false;
+  for (std::size_t i = 0; i < 5; ++i) {
+    const bool poor = g->GOLD < g->Player_Data[i].Price_Upgrade;
+    const float a = poor ? 0.3f : 1.0f;
+    if (Sprite_Button_Upgrade_Player[i]) Sprite_Button_Upgrade_Player[i]->alpha = a;
+    if (Sprite_Button_Upgrade_Player_All[i]) Sprite_Button_Upgrade_Player_All[i]->alpha = a;
+    if (!poor) any = true;
+  }
+  update_bool_redon_upgrade = any;
+  show(RedPoint_HeroUpgrade, any);
+  show(RedPoint_HeroUpgrade_inbtn, any);
+}
+
+void Game_Script_UI::SetUI_Check_RedOn() {
+  const GameData& g = rec();
+  Max_Cleared_Stage_ = g.MAX_DUNGEON;
+  seenTickets_ = g.RaidTicket;
+  const int need = R() ? R()->NEED_DUNGEON_BTN : 10;
+  Bool_RedOn_Dungeon = Max_Cleared_Stage_ > need && g.RaidTicket >= 1;
+  show(RED_ON_DUNGEON, Bool_RedOn_Dungeon);
+}
+
+void Game_Script_UI::Check_Lock_Setting() {
+  const int m = rec().MAX_DUNGEON;
+  seenMaxStage_ = m;
+  auto* r = R();
+  const int needs[3] = {r ? r->NEED_ARTIPACT_BTN : 10, r ? r->NEED_ARMOR_BTN : 10, r ? r->NEED_DUNGEON_BTN : 10};
+  ff::Label* texts[3] = {Label_Lock_Artipact, Label_Lock_Armor, Label_Lock_Dungeon};
+  ff::Object* covers[3] = {OB_LOCK_ARTIPACT, OB_LOCK_ARMOR, OB_LOCK_DUNGEON};
+  ff::Collider* areas[3] = {Collider_ARTIPACT_Btn, Collider_ARMOR_Btn, Collider_DUNGEON_Btn};
+  bool* flags[3] = {&artipact_btn_on, &armor_btn_on, &dungeon_btn_on};
+  for (int k = 0; k < 3; ++k) {
+    if (texts[k]) SetFitted(texts[k], L(58) + std::to_string(needs[k]) + L(249));
+    const bool open = m >= needs[k];
+    show(covers[k], !open);
+    if (areas[k]) areas[k]->setEnabled(open);
+    *flags[k] = open;
+  }
+}
+
+void Game_Script_UI::SetUI_MAX_potion_soulstone() {
+  auto* r = R();
+  if (!r) return;
+  if (Label_Max_Soulstone) SetFitted(Label_Max_Soulstone, "MAX " + std::to_string(r->Max_Soulstone()));
+  if (Label_Max_Potion) SetFitted(Label_Max_Potion, "MAX " + std::to_string(r->Max_Poiton()));
+  if (Label_Max_Dstone) SetFitted(Label_Max_Dstone, "MAX " + std::to_string(r->Max_Raid_Ticekt()));
+}
+
+void Game_Script_UI::GET_SoulStone(int n) {
+  auto* g = G();
+  if (!g) return;
+  g->SoulStone = rules::add(g->SoulStone, n);
+  const int cap = R() ? R()->Max_Soulstone() : g->SoulStone;
+  if (g->SoulStone > cap) g->SoulStone = cap;
+  g->PLAYDATASAVE();
+  SetUI_RecoveryVideo();
+  fx::Sound(1);
+}
+
+void Game_Script_UI::ViewEnd_soulstone() { GET_SoulStone(3); }
+
+void Game_Script_UI::SetUI_RecoveryVideo() {
+  auto* g = G();
+  if (!g) return;
+  const int cap = R() ? R()->Max_Soulstone() : 0;
+  const bool room = g->SoulStone < cap;
+  show(BTN_VIDEO_SOULSTONE, room);
+  show(BTN_SOULSTONE_INSHIP, room);
+  show(BTN_SOULSTONE_LOCK_INSHIP, !room);
+}
+
+void Game_Script_UI::SetBanner_Pos_Setting() {
+  if (UI_BOT_POS) UI_BOT_POS->position = {0, 0};
+}
+
+void Game_Script_UI::SetLanguage_Selected() {
+  for (ff::Object* o : SelectedLanguage) show(o, false);
+  const int lang = engine().prefs().getInt("Language");
+  if (lang >= 0 && static_cast<std::size_t>(lang) < SelectedLanguage.size())
+    show(SelectedLanguage[static_cast<std::size_t>(lang)], true);
+}
+
+std::span<const ff::OpEntry> Game_Script_UI::ops() const {
+  static constexpr ff::OpEntry table[] = {
+      ff::op<&Game_Script_UI::Select_Bot>("Select_Bot"),
+      ff::op<&Game_Script_UI::Select_Top_Hero>("Select_Top_Hero"),
+      ff::op<&Game_Script_UI::Select_Top_POWER>("Select_Top_POWER"),
+      ff::op<&Game_Script_UI::Select_Top_Skill>("Select_Top_Skill"),
+      ff::op<&Game_Script_UI::Select_Top_Artifact>("Select_Top_Artifact"),
+      ff::op<&Game_Script_UI::Select_Top_Armor>("Select_Top_Armor"),
+      ff::op<&Game_Script_UI::Select_Top_Shop>("Select_Top_Shop"),
+      ff::op<&Game_Script_UI::toplus_ticket>("toplus_ticket"),
+      ff::op<&Game_Script_UI::tocharinfor>("tocharinfor"),
+      ff::op<&Game_Script_UI::Select_Top_plus>("Select_Top_plus"),
+      ff::op<&Game_Script_UI::toquest>("toquest"),
+      ff::op<&Game_Script_UI::to_quest>("to_quest"),
+      ff::op<&Game_Script_UI::topause_new>("topause_new"),
+      ff::op<&Game_Script_UI::tohelp>("tohelp"),
+      ff::op<&Game_Script_UI::toright_help>("toright_help"),
+      ff::op<&Game_Script_UI::toleft_help>("toleft_help"),
+      ff::op<&Game_Script_UI::tox_help>("tox_help"),
+      ff::op<&Game_Script_UI::tox_charinfor>("tox_charinfor"),
+      ff::op<&Game_Script_UI::toupgrade_hero>("toupgrade_hero"),
+      ff::op<&Game_Script_UI::toupgrade_hero_all>("toupgrade_hero_all"),
+      ff::op<&Game_Script_UI::SETUI>("SETUI"),
+      ff::op<&Game_Script_UI::CheckHeroData>("CheckHeroData"),
+      ff::op<&Game_Script_UI::Check_Upgrade_Alpha>("Check_Upgrade_Alpha"),
+      ff::op<&Game_Script_UI::SetUI_Check_RedOn>("SetUI_Check_RedOn"),
+      ff::op<&Game_Script_UI::Check_Lock_Setting>("Check_Lock_Setting"),
+      ff::op<&Game_Script_UI::SetUI_MAX_potion_soulstone>("SetUI_MAX_potion_soulstone"),
+      ff::op<&Game_Script_UI::GET_SoulStone>("GET_SoulStone"),
+      ff::op<&Game_Script_UI::ViewEnd_soulstone>("ViewEnd_soulstone"),
+      ff::op<&Game_Script_UI::SetUI_RecoveryVideo>("SetUI_RecoveryVideo"),
+      ff::op<&Game_Script_UI::SetLanguage_Selected>("SetLanguage_Selected"),
+  };
+  return table;
+}

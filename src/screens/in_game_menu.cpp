@@ -1,0 +1,534 @@
+#include "screens/in_game_menu.hpp"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "battle/game_script.hpp"
+#include "flow/relays.hpp"
+#include "platform/engine.hpp"
+#include "platform/widgets.hpp"
+#include "screens/game_script_ui.hpp"
+#include "screens/menu_text.hpp"
+#include "screens/shop_script_ingame.hpp"
+#include "screens/small_displays.hpp"
+#include "tables/language_labels.hpp"
+
+namespace {
+
+// The menu's root sits at the centre of the lower panel; everything below is placed in
+// reference pixels relative to it (the panel spans y 810..1280 of the 720 x 1280 screen).
+constexpr ff::Vec2 kRootAt{360, 1045};
+constexpr float kSubRowY = -205;      // sub-tab row
+constexpr float kRowTop = -147;       // centre of the first hero row
+constexpr float kRowStep = 66;
+constexpr float kBarY = 195;          // bottom tab bar
+constexpr float kPageMidY = -15;      // middle of a page under the sub-tabs
+constexpr float kFieldY = -405;       // the screen's centre, for the overlays
+
+// Depths: pages over the lower panel, the bar over the pages, buttons over the field stay
+// above the fade between waves, overlays above everything but the battle's own popups.
+constexpr int kPage = 30;
+constexpr int kBar = 70;
+constexpr int kFieldButtons = 710;
+constexpr int kOverlay = 2500;
+
+const ff::Color kGold = ff::Color::rgb(0xffe9a8);
+const ff::Color kBlue = ff::Color::rgb(0x9fd8ff);
+const ff::Color kDim = ff::Color::rgb(0xb9aeb4);
+
+struct Builder {
+  ff::Engine& e;
+  ff::Object* ui = nullptr;      // the menu component's object
+  ff::Object* battle = nullptr;  // the battle controller's object
+  ff::Object* shop = nullptr;
+  int font = 0;
+
+  ff::Object& node(ff::Object& parent, std::string name, ff::Vec2 at) {
+    auto& o = e.createUI(std::move(name), &parent);
+    o.position = at;
+    return o;
+  }
+
+  ff::Label& label(ff::Object& parent, std::string name, ff::Vec2 at, float size, ff::Align align, ff::Color color,
+                   int depth, float fitWidth = 0) {
+    auto& o = node(parent, std::move(name), at);
+    auto& l = o.add<ff::Label>("", size, align);
+    l.color = color;
+    l.depth = depth;
+    l.font = font;
+    if (fitWidth > 0) o.add<FitText>(fitWidth, size);
+    return l;
+  }
+
+  // A caption from the text tables, set when the scene starts and fitted to its width.
+  ff::Label& caption(ff::Object& parent, std::string name, ff::Vec2 at, float size, int num, float fitWidth,
+                     ff::Align align, ff::Color color, int depth, bool dataText = false, std::string front = {}) {
+    auto& l = label(parent, std::move(name), at, size, align, color, depth, fitWidth);
+    auto& c = l.object().add<MenuCaption>();
+    c.CSVNUM = num;
+    c.DataText = dataText;
+    c.String_Front = std::move(front);
+    return l;
+  }
+
+  ff::Sprite& sprite(ff::Object& parent, std::string name, std::string pic, ff::Vec2 size, ff::Vec2 at, int depth) {
+    auto& o = node(parent, std::move(name), at);
+    return o.add<ff::Sprite>(std::move(pic), size, depth);
+  }
+
+  // A tappable object: the press shrinks it and the tap sends op(num) to the target.
+  ff::Object& button(ff::Object& parent, std::string name, ff::Vec2 at, ff::Vec2 size, ff::Object* target,
+                     const char* op, int num = 0, int order = 0) {
+    auto& o = node(parent, std::move(name), at);
+    o.add<ff::Collider>(size, order);
+    o.add<ff::Button>();
+    o.add<UIButtonMessageInt>(target, op, num);
+    return o;
+  }
+
+  // A page whose content comes with a later update: it says so and nothing more.
+  void notYet(ff::Object& page, float y, int depth = kPage + 2) {
+    caption(page, "Label_NotYet", {0, y}, 24, 914, 660, ff::Align::Center, kDim, depth);
+  }
+
+  // A row of sub-tabs; tab k sends op(indices[k]) and its background lands at backs[indices[k]].
+  void subTabs(ff::Object& parent, const std::vector<int>& nums, const std::vector<int>& indices, const char* op,
+               std::vector<ff::Sprite*>& backs, std::size_t groupSize, std::vector<ff::Object*>* tabs = nullptr) {
+    backs.assign(groupSize, nullptr);
+    constexpr float w = 112, h = 40;
+    for (std::size_t k = 0; k < nums.size(); ++k) {
+      const float x = -356 + w / 2 + static_cast<float>(k) * (w + 4);
+      auto& t = button(parent, "SubTab_" + std::to_string(indices[k]), {x, kSubRowY}, {w, h + 4}, ui, op, indices[k]);
+      backs[static_cast<std::size_t>(indices[k])] = &t.add<ff::Sprite>("Tab_Bg", ff::Vec2{w, h}, kPage + 1);
+      caption(t, "Label", {0, 0}, 19, nums[k], w - 10, ff::Align::Center, ff::colors::white, kPage + 2);
+      if (tabs) tabs->push_back(&t);
+    }
+  }
+
+  ff::Object& page(ff::Object& parent, std::string name) { return node(parent, std::move(name), {0, 0}); }
+
+  // A currency chip on the right of a sub-tab row: icon and amount.
+  ff::Label& chip(ff::Object& parent, const char* name, const char* pic, float x) {
+    sprite(parent, std::string("Icon_") + name, pic, {30, 30}, {x, kSubRowY}, kPage + 1);
+    return label(parent, name, {x + 20, kSubRowY}, 21, ff::Align::Left, ff::colors::white, kPage + 2, 110);
+  }
+};
+
+ff::Object& overlay(Builder& b, ff::Object& menu, const char* name, ff::Vec2 box) {
+  auto& o = b.node(menu, name, {0, kFieldY});
+  o.add<ff::Panel>(ff::Vec2{720, 1280}, ff::Color::rgb(0x000000, 170), kOverlay);
+  // Swallows taps so nothing under an open overlay reacts.
+  o.add<ff::Collider>(ff::Vec2{720, 1280}, 50);
+  b.sprite(o, "Box", "Panel_Dark", box, {0, 0}, kOverlay + 1);
+  return o;
+}
+
+void buildHeroRows(Builder& b, Game_Script_UI& m, ff::Object& pageLevels) {
+  constexpr const char* kPortrait[5] = {"K_1", "A_1", "M_1", "P_1", "T_1"};
+  for (int h = 0; h < 5; ++h) {
+    const auto s = static_cast<std::size_t>(h);
+    auto& row = b.node(pageLevels, "Row_" + std::to_string(h), {0, kRowTop + kRowStep * static_cast<float>(h)});
+    row.add<ff::Sprite>("Row_Frame", ff::Vec2{712, 62}, kPage);
+    auto& face = b.button(row, "Portrait", {-326, 0}, {56, 60}, b.ui, "tocharinfor", h);
+    auto& faceBack = b.node(face, "Back", {0, 0});
+    faceBack.add<ff::Panel>(ff::Vec2{50, 54}, ff::Color::rgb(0x120e14), kPage + 1);
+    m.Sprite_Portrait_Player[s] = &face.add<ff::Sprite>(kPortrait[h], ff::Vec2{42, 52}, kPage + 2);
+    m.Sprite_Portrait_Player[s]->offset = {0, 1};
+    m.Label_Plus_Player[s] = &b.label(face, "Label_Plus_Player", {14, 19}, 17, ff::Align::Center,
+                                      ff::Color::rgb(0xffcc33), kPage + 3);
+    m.Label_Name_Player[s] = &b.label(row, "Label_Name_Player", {-294, -13}, 21, ff::Align::Left, kGold, kPage + 2, 96);
+    m.Label_Lv_Player[s] = &b.label(row, "Label_Lv_Player", {-294, 14}, 19, ff::Align::Left, kBlue, kPage + 2, 96);
+    b.sprite(row, "Icon_Damage", "Icon_Sword", {22, 22}, {-184, -13}, kPage + 2);
+    b.sprite(row, "Icon_Hp", "Icon_Heart", {22, 22}, {-184, 14}, kPage + 2);
+    m.Label_Damage_Player[s] =
+        &b.label(row, "Label_Damage_Player", {-168, -13}, 19, ff::Align::Left, ff::colors::white, kPage + 2, 236);
+    m.Label_Hp_Player[s] = &b.label(row, "Label_Hp_Player", {-168, 14}, 19, ff::Align::Left, ff::colors::white, kPage + 2, 236);
+    b.sprite(row, "Icon_As", "Icon_Speed", {22, 22}, {96, -13}, kPage + 2);
+    m.Label_As_Player[s] = &b.label(row, "Label_As_Player", {96, 14}, 17, ff::Align::Center, kDim, kPage + 2, 56);
+
+    auto& one = b.button(row, "Btn_Upgrade", {196, 0}, {120, 56}, b.ui, "toupgrade_hero", h);
+    m.Sprite_Button_Upgrade_Player[s] = &one.add<ff::Sprite>("Btn_Green_On", ff::Vec2{120, 52}, kPage + 1);
+    b.sprite(one, "Coin", "Icon_Gold", {26, 26}, {-40, -1}, kPage + 2);
+    m.Label_Price_Upgrade_Player[s] =
+        &b.label(one, "Label_Price_Upgrade_Player", {12, -2}, 20, ff::Align::Center, ff::colors::white, kPage + 3, 78);
+    auto& many = b.button(row, "Btn_Upgrade_All", {308, 0}, {88, 56}, b.ui, "toupgrade_hero_all", h);
+    m.Sprite_Button_Upgrade_Player_All[s] = &many.add<ff::Sprite>("Btn_SS", ff::Vec2{88, 52}, kPage + 1);
+    m.Label_Upgrade_Multy[s] = &b.label(many, "Label_Multy", {0, -2}, 22, ff::Align::Center, ff::colors::white, kPage + 3, 76);
+  }
+}
+
+void buildSkillRows(Builder& b, Game_Script& g, ff::Object& page) {
+  for (int h = 0; h < 5; ++h) {
+    const auto s = static_cast<std::size_t>(h);
+    auto& row = b.node(page, "Row_" + std::to_string(h), {0, kRowTop + kRowStep * static_cast<float>(h)});
+    row.add<ff::Sprite>("Row_Frame", ff::Vec2{712, 62}, kPage);
+    b.sprite(row, "Icon", "Skill_" + std::to_string(h), {50, 50}, {-322, 0}, kPage + 1);
+    b.sprite(row, "Frame", "Skill_Frame", {54, 54}, {-322, 0}, kPage + 2);
+    g.Label_Skill_Name[s] = &b.label(row, "Label_Skill_Name", {-286, -13}, 21, ff::Align::Left, kGold, kPage + 2, 200);
+    g.Label_Skill_Ability[s] =
+        &b.label(row, "Label_Skill_Ability", {-286, 14}, 18, ff::Align::Left, ff::colors::white, kPage + 2, 420);
+    g.Label_Skill_Coldtime[s] = &b.label(row, "Label_Skill_Coldtime", {150, -13}, 17, ff::Align::Left, kBlue, kPage + 2, 200);
+    g.Label_Skill_Spd_Up[s] = &b.label(row, "Label_Skill_Spd_Up", {150, 14}, 17, ff::Align::Left, kDim, kPage + 2, 200);
+  }
+}
+
+void buildShopPacks(Builder& b, Shop_Script_InGame& shop, ff::Object& page) {
+  constexpr const char* kCoins[4] = {"Coin_10", "Coin_100", "Coin_1000", "Coin_1000"};
+  for (int i = 0; i < 4; ++i) {
+    const auto s = static_cast<std::size_t>(i);
+    auto& row = b.node(page, "Pack_" + std::to_string(i), {0, -140 + 80.0f * static_cast<float>(i)});
+    row.add<ff::Sprite>("Row_Frame", ff::Vec2{712, 72}, kPage);
+    b.sprite(row, "Coin", kCoins[i], {48, 48}, {-310, 0}, kPage + 1);
+    shop.Label_Gold_Buy[s] = &b.label(row, "Label_Gold_Buy", {-272, 0}, 24, ff::Align::Left, kGold, kPage + 2, 380);
+    auto& buy = b.button(row, "Btn_Buy", {250, 0}, {180, 60}, b.shop, "GetGold", i);
+    buy.add<ff::Sprite>("Btn_Blue_On", ff::Vec2{180, 58}, kPage + 1);
+    b.sprite(buy, "Gem", "Gem", {30, 30}, {-46, -2}, kPage + 2);
+    auto& price = b.label(buy, "Label_Price", {14, -3}, 24, ff::Align::Center, ff::colors::white, kPage + 3);
+    price.text = std::to_string(Shop_Script_InGame::GemPrice[s]);
+  }
+}
+
+void buildBottomBar(Builder& b, Game_Script_UI& m, ff::Object& bar) {
+  // Left to right: heroes, skills, power-ups, armor, artifacts, dungeon, shop.
+  struct Tab {
+    int index;
+    int text;
+    const char* icon;
+  };
+  constexpr Tab kTabs[7] = {{0, 900, "Tab_Hero"},     {6, 901, "Tab_Skill"},   {1, 902, "Tab_Power"}, {5, 903, "Tab_Armor"},
+                            {3, 904, "Tab_Artifact"}, {2, 905, "Tab_Dungeon"}, {4, 906, "Tab_Shop"}};
+  constexpr float w = 720.0f / 7.0f;
+  bar.add<ff::Panel>(ff::Vec2{720, 90}, ff::Color::rgb(0x0f0b10), kBar - 1).offset = {0, kBarY};
+  m.Sprite_Inven_Background.assign(8, nullptr);
+  for (int k = 0; k < 7; ++k) {
+    const Tab& t = kTabs[k];
+    auto& o = b.button(bar, "Tab_" + std::to_string(t.index), {-360 + w / 2 + w * static_cast<float>(k), kBarY},
+                       {w - 2, 84}, b.ui, "Select_Bot", t.index);
+    m.Sprite_Inven_Background[static_cast<std::size_t>(t.index)] = &o.add<ff::Sprite>("Tab_Bg", ff::Vec2{w - 6, 80}, kBar);
+    b.sprite(o, "Icon", t.icon, {42, 42}, {0, -13}, kBar + 1);
+    b.caption(o, "Label", {0, 24}, 18, t.text, w - 12, ff::Align::Center, ff::colors::white, kBar + 2);
+    auto lock = [&](ff::Object*& cover, ff::Label*& text, ff::Collider*& area) {
+      auto& c = b.node(o, "OB_LOCK", {0, 0});
+      c.add<ff::Panel>(ff::Vec2{w - 6, 80}, ff::Color::rgb(0x141016), kBar + 3);
+      b.sprite(c, "Lock", "Lock", {24, 28}, {0, -22}, kBar + 4);
+      // Two lines: the words, then the floor.
+      text = &b.label(c, "Label_Lock", {0, 14}, 15, ff::Align::Center, ff::Color::rgb(0xffcc66), kBar + 5);
+      text->wrapWidth = w - 10;
+      cover = &c;
+      area = o.get<ff::Collider>();
+    };
+    auto dot = [&](const char* name) {
+      auto& d = b.node(o, name, {w / 2 - 16, -30});
+      d.add<ff::Sprite>("Red_Dot", ff::Vec2{22, 22}, kBar + 6);
+      d.setActive(false);
+      return &d;
+    };
+    if (t.index == 3) lock(m.OB_LOCK_ARTIPACT, m.Label_Lock_Artipact, m.Collider_ARTIPACT_Btn);
+    if (t.index == 5) lock(m.OB_LOCK_ARMOR, m.Label_Lock_Armor, m.Collider_ARMOR_Btn);
+    if (t.index == 2) {
+      lock(m.OB_LOCK_DUNGEON, m.Label_Lock_Dungeon, m.Collider_DUNGEON_Btn);
+      m.RED_ON_DUNGEON = dot("RED_ON_DUNGEON");
+    }
+    if (t.index == 0) m.RedPoint_HeroUpgrade = dot("RedPoint_HeroUpgrade");
+  }
+}
+
+void buildHelp(Builder& b, Game_Script_UI& m, ff::Object& o) {
+  b.caption(o, "Title", {0, -270}, 34, 915, 560, ff::Align::Center, kGold, kOverlay + 2);
+  struct Picture {
+    const char* pic;
+    ff::Vec2 size;
+    const char* extra;
+    ff::Vec2 extraSize;
+  };
+  const Picture kPics[4] = {{"Mon_1", {130, 130}, "Mark_Target", {130, 48}},
+                            {"Skill_0", {110, 110}, "Skill_Ready_Glow", {150, 150}},
+                            {"Icon_Gold", {96, 96}, "FX_LevelUp", {150, 150}},
+                            {"Lock", {84, 98}, nullptr, {}}};
+  for (int p = 0; p < 4; ++p) {
+    auto& pg = b.node(o, "Help_" + std::to_string(p), {0, 0});
+    if (kPics[p].extra) b.sprite(pg, "Under", kPics[p].extra, kPics[p].extraSize, {0, -110 + (p == 0 ? 58.0f : 0.0f)}, kOverlay + 2);
+    b.sprite(pg, "Picture", kPics[p].pic, kPics[p].size, {0, -110}, kOverlay + 3);
+    auto& text = b.caption(pg, "Text", {0, 70}, 27, 916 + p, 0, ff::Align::Center, ff::colors::white, kOverlay + 3);
+    text.wrapWidth = 560;
+    m.UI_INVEN_ALL_HELP_INVEN.push_back(&pg);
+  }
+  m.OB_BTN_HELP_LEFT = &b.button(o, "OB_BTN_HELP_LEFT", {-240, 235}, {80, 80}, b.ui, "toleft_help", 0, 60);
+  m.OB_BTN_HELP_LEFT->add<ff::Sprite>("Arrow_Left", ff::Vec2{56, 64}, kOverlay + 3);
+  m.OB_BTN_HELP_RIGHT = &b.button(o, "OB_BTN_HELP_RIGHT", {240, 235}, {80, 80}, b.ui, "toright_help", 0, 60);
+  m.OB_BTN_HELP_RIGHT->add<ff::Sprite>("Arrow_Right", ff::Vec2{56, 64}, kOverlay + 3);
+  m.OB_BTN_HELP_RIGHT_X = &b.button(o, "OB_BTN_HELP_RIGHT_X", {240, 235}, {80, 80}, b.ui, "tox_help", 0, 60);
+  m.OB_BTN_HELP_RIGHT_X->add<ff::Sprite>("Btn_Close", ff::Vec2{64, 64}, kOverlay + 3);
+  m.Label_Help_Numb = &b.label(o, "Label_Help_Numb", {0, 235}, 30, ff::Align::Center, kGold, kOverlay + 3);
+}
+
+void buildPause(Builder& b, Game_Script_UI& m, ff::Object& o) {
+  b.caption(o, "Title", {0, -400}, 36, 921, 560, ff::Align::Center, kGold, kOverlay + 2);
+  b.caption(o, "Bonuses", {0, -345}, 26, 929, 560, ff::Align::Center, kBlue, kOverlay + 2);
+  auto& info = o.add<Infor_Ability>();
+  struct Line {
+    int text;
+    bool data;
+    ff::Label* Infor_Ability::*field;
+  };
+  const Line kLines[13] = {{52, true, &Infor_Ability::Label_Damage_Per},       {53, true, &Infor_Ability::Label_Hp_Per},
+                           {54, true, &Infor_Ability::Label_Attack_Speed_Per}, {64, true, &Infor_Ability::Label_Skill_Spd_up},
+                           {69, true, &Infor_Ability::Label_Skill_Damage_Per}, {930, false, &Infor_Ability::Label_Get_Gold},
+                           {931, false, &Infor_Ability::Label_Get_Key},        {932, false, &Infor_Ability::Label_Get_Reduce},
+                           {933, false, &Infor_Ability::Label_Cri_Per},        {934, false, &Infor_Ability::Label_Cri_Dam},
+                           {935, false, &Infor_Ability::Label_MCri_Per},       {936, false, &Infor_Ability::Label_MCri_Dam},
+                           {937, false, &Infor_Ability::Label_TimeSpeed}};
+  for (int i = 0; i < 13; ++i) {
+    const float y = -295 + 36.0f * static_cast<float>(i);
+    b.caption(o, "Caption_" + std::to_string(i), {-250, y}, 23, kLines[i].text, 380, ff::Align::Left, ff::colors::white,
+              kOverlay + 2, kLines[i].data);
+    info.*(kLines[i].field) = &b.label(o, "Value_" + std::to_string(i), {250, y}, 23, ff::Align::Right,
+                                       ff::Color::rgb(0x99ff00), kOverlay + 2);
+  }
+  // Which language the game speaks; the options page will make these buttons.
+  constexpr const char* kCodes[11] = {"EN", "KO", "JA", "ZH", "TH", "ID", "RU", "VI", "PT", "DE", "TR"};
+  for (int i = 0; i < 11; ++i) {
+    const float x = -275 + 55.0f * static_cast<float>(i);
+    auto& code = b.label(o, std::string("Lang_") + kCodes[i], {x, 205}, 20, ff::Align::Center, kDim, kOverlay + 3);
+    code.text = kCodes[i];
+    code.font = 0;
+    auto& mark = b.node(o, std::string("SelectedLanguage_") + kCodes[i], {x, 205});
+    mark.add<ff::Panel>(ff::Vec2{50, 34}, ff::Color::rgb(0x3a8a2a), kOverlay + 2);
+    mark.setActive(false);
+    m.SelectedLanguage.push_back(&mark);
+  }
+  auto& resume = b.button(o, "Btn_Resume", {0, 320}, {260, 80}, b.ui, "tox_charinfor", 0, 60);
+  resume.add<ff::Sprite>("Btn_Green_On", ff::Vec2{260, 78}, kOverlay + 2);
+  b.caption(resume, "Label", {0, -3}, 30, 926, 220, ff::Align::Center, ff::colors::white, kOverlay + 3);
+}
+
+}  // namespace
+
+void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
+  Builder b{e};
+  const int lang = CurrentLanguageIndex();
+  b.font = LanguageSetFontSlot(lang) >= 0 ? lang : 0;
+  b.battle = e.find("Game_Script");
+  Game_Script* g = b.battle ? b.battle->get<Game_Script>() : nullptr;
+  auto& uiObject = e.create("Game_Script_UI");
+  auto& m = uiObject.add<Game_Script_UI>();
+  b.ui = &uiObject;
+  auto& shopObject = e.create("Shop_Script_InGame");
+  auto& shop = shopObject.add<Shop_Script_InGame>();
+  b.shop = &shopObject;
+
+  auto& menu = b.node(uiRoot, "UI_ALL_ACTIVE", kRootAt);
+  m.UI_ALL_ACTIVE = &menu;
+  m.UI_INVEN.assign(8, nullptr);
+
+  // Heroes: levels, equipment, buffs, potions.
+  auto& hero = b.page(menu, "UI_INVEN_0_Hero");
+  m.UI_INVEN[0] = &hero;
+  std::vector<ff::Object*> heroTabs;
+  b.subTabs(hero, {907, 908, 909, 910}, {0, 1, 2, 3}, "Select_Top_Hero", m.Sprite_Inven_Hero_Background, 4, &heroTabs);
+  auto& dotIn = b.node(*heroTabs[0], "RedPoint_HeroUpgrade_inbtn", {44, -14});
+  dotIn.add<ff::Sprite>("Red_Dot", ff::Vec2{20, 20}, kPage + 4);
+  dotIn.setActive(false);
+  m.RedPoint_HeroUpgrade_inbtn = &dotIn;
+  // Soul stones, and the offers that refill them.
+  b.sprite(hero, "Icon_SoulStone", "SoulStone", {30, 30}, {118, kSubRowY}, kPage + 1);
+  m.Label_SoulStone = &b.label(hero, "Label_SoulStone", {136, kSubRowY}, 21, ff::Align::Left, ff::colors::white, kPage + 2, 70);
+  auto& video = b.button(hero, "BTN_VIDEO_SOULSTONE", {254, kSubRowY}, {100, 44}, b.ui, "ViewEnd_soulstone");
+  video.add<ff::Sprite>("Btn_Green_On", ff::Vec2{100, 40}, kPage + 1);
+  b.caption(video, "Label", {0, -2}, 18, 927, 90, ff::Align::Center, ff::colors::white, kPage + 2, false, "+3 ");
+  m.BTN_VIDEO_SOULSTONE = &video;
+  auto& inShop = b.button(hero, "BTN_SOULSTONE_INSHIP", {332, kSubRowY}, {48, 44}, b.ui, "toplus_ticket");
+  inShop.add<ff::Sprite>("Btn_Blue_On", ff::Vec2{46, 40}, kPage + 1);
+  b.label(inShop, "Label", {0, -3}, 28, ff::Align::Center, ff::colors::white, kPage + 2).text = "+";
+  m.BTN_SOULSTONE_INSHIP = &inShop;
+  auto& full = b.node(hero, "BTN_SOULSTONE_LOCK_INSHIP", {292, kSubRowY});
+  full.add<ff::Sprite>("Btn_Gray_Off", ff::Vec2{128, 40}, kPage + 1);
+  b.label(full, "Label", {0, -2}, 20, ff::Align::Center, kDim, kPage + 2).text = "MAX";
+  m.BTN_SOULSTONE_LOCK_INSHIP = &full;
+  m.UI_INVEN_HERO.assign(4, nullptr);
+  auto& levels = b.page(hero, "Levels");
+  m.UI_INVEN_HERO[0] = &levels;
+  buildHeroRows(b, m, levels);
+  for (int k = 1; k < 3; ++k) {
+    auto& p = b.page(hero, "Hero_Page_" + std::to_string(k));
+    b.notYet(p, kPageMidY);
+    m.UI_INVEN_HERO[static_cast<std::size_t>(k)] = &p;
+  }
+  auto& potions = b.page(hero, "Potions");
+  b.sprite(potions, "Icon_Potion", "Potion", {48, 48}, {-60, -110}, kPage + 1);
+  m.Label_Potion = &b.label(potions, "Label_Potion", {-28, -110}, 30, ff::Align::Left, ff::colors::white, kPage + 2);
+  b.notYet(potions, 20);
+  m.UI_INVEN_HERO[3] = &potions;
+
+  // Power-ups and max-ups.
+  auto& power = b.page(menu, "UI_INVEN_1_Power");
+  m.UI_INVEN[1] = &power;
+  b.subTabs(power, {902, 911}, {0, 1}, "Select_Top_POWER", m.Sprite_Inven_Power_Background, 2);
+  m.Label_Bone = &b.chip(power, "Label_Bone", "Bone", 220);
+  m.UI_INVEN_POWER.assign(2, nullptr);
+  auto& ups = b.page(power, "PowerUps");
+  b.notYet(ups, kPageMidY);
+  m.UI_INVEN_POWER[0] = &ups;
+  auto& maxups = b.page(power, "MaxUps");
+  const char* capIcons[3] = {"SoulStone", "Potion", "RaidTicket"};
+  ff::Label** caps[3] = {&m.Label_Max_Soulstone, &m.Label_Max_Potion, &m.Label_Max_Dstone};
+  for (int i = 0; i < 3; ++i) {
+    const float x = -200 + 200.0f * static_cast<float>(i);
+    b.sprite(maxups, std::string("Icon_") + capIcons[i], capIcons[i], {48, 48}, {x, -110}, kPage + 1);
+    *caps[i] = &b.label(maxups, std::string("Cap_") + capIcons[i], {x, -62}, 24, ff::Align::Center, kGold, kPage + 2);
+  }
+  b.notYet(maxups, 40);
+  m.UI_INVEN_POWER[1] = &maxups;
+
+  // Dungeon.
+  auto& dungeon = b.page(menu, "UI_INVEN_2_Dungeon");
+  m.UI_INVEN[2] = &dungeon;
+  b.sprite(dungeon, "Icon", "Tab_Dungeon", {40, 40}, {-330, kSubRowY}, kPage + 1);
+  m.Label_DungeonNum = &b.label(dungeon, "Label_DungeonNum", {-302, kSubRowY}, 24, ff::Align::Left, kGold, kPage + 2, 400);
+  b.notYet(dungeon, kPageMidY);
+
+  // Artifacts.
+  auto& artifact = b.page(menu, "UI_INVEN_3_Artifact");
+  m.UI_INVEN[3] = &artifact;
+  b.subTabs(artifact, {904}, {0}, "Select_Top_Artifact", m.Sprite_Inven_Artipact_Background, 1);
+  m.Label_Key = &b.chip(artifact, "Label_Key", "Key", 40);
+  m.Label_Honer = &b.chip(artifact, "Label_Honer", "Honor", 200);
+  auto& artifactPage = b.page(artifact, "Artifacts");
+  b.notYet(artifactPage, kPageMidY);
+  m.UI_INVEN_ARTIPACT = {&artifactPage};
+
+  // Shop: gold packs (sub-tab 3) and items (sub-tab 4).
+  auto& shopPanel = b.page(menu, "UI_INVEN_4_Shop");
+  m.UI_INVEN[4] = &shopPanel;
+  b.subTabs(shopPanel, {78, 912}, {3, 4}, "Select_Top_Shop", m.Sprite_Inven_Shop_Background, 5);
+  m.Label_Gem = &b.chip(shopPanel, "Label_Gem", "Gem", 220);
+  m.Label_Gold = &b.chip(shopPanel, "Label_Gold", "Icon_Gold", 20);
+  m.UI_INVEN_SHOP.assign(5, nullptr);
+  auto& packs = b.page(shopPanel, "GoldPacks");
+  buildShopPacks(b, shop, packs);
+  m.UI_INVEN_SHOP[3] = &packs;
+  auto& items = b.page(shopPanel, "Items");
+  b.notYet(items, kPageMidY);
+  m.UI_INVEN_SHOP[4] = &items;
+
+  // Armor: each hero's rank in stars and its armor material.
+  auto& armor = b.page(menu, "UI_INVEN_5_Armor");
+  m.UI_INVEN[5] = &armor;
+  b.subTabs(armor, {903}, {0}, "Select_Top_Armor", m.Sprite_Inven_Armor_Background, 1);
+  auto& ranks = b.page(armor, "Ranks");
+  constexpr const char* kFaces[5] = {"K_1", "A_1", "M_1", "P_1", "T_1"};
+  for (int h = 0; h < 5; ++h) {
+    const float x = -288 + 144.0f * static_cast<float>(h);
+    auto& col = b.node(ranks, "Hero_" + std::to_string(h), {x, -70});
+    col.add<ff::Panel>(ff::Vec2{132, 200}, ff::Color::rgb(0x2a1f24), kPage);
+    b.sprite(col, "Portrait", kFaces[h], {72, 90}, {0, -40}, kPage + 1);
+    auto& stars = b.node(col, "Stars", {0, 30});
+    auto& grade = stars.add<SetGradeStar>();
+    grade.HeroNum = h;
+    grade.HeroArmorStar = true;
+    for (int k = 0; k < 5; ++k)
+      grade.Sprite_Star[static_cast<std::size_t>(k)] =
+          &b.sprite(stars, "Star_" + std::to_string(k), "star_empty", {22, 22}, {-48 + 24.0f * static_cast<float>(k), 0}, kPage + 2);
+    m.Label_Material_Armor[static_cast<std::size_t>(h)] =
+        &b.label(col, "Label_Material_Armor", {0, 66}, 22, ff::Align::Center, kGold, kPage + 2);
+  }
+  b.notYet(ranks, 110);
+  m.UI_INVEN_ARMOR = {&ranks};
+
+  // Skills: the battle fills these rows with each skill's strength and charge.
+  auto& skill = b.page(menu, "UI_INVEN_6_Skill");
+  m.UI_INVEN[6] = &skill;
+  b.subTabs(skill, {901}, {0}, "Select_Top_Skill", m.Sprite_Inven_Skill_Background, 1);
+  auto& skillPage = b.page(skill, "Skills");
+  if (g) buildSkillRows(b, *g, skillPage);
+  m.UI_INVEN_SKILL = {&skillPage};
+
+  // Rebirth.
+  auto& rebirth = b.page(menu, "UI_INVEN_7_Rebirth");
+  m.UI_INVEN[7] = &rebirth;
+  b.sprite(rebirth, "Icon", "Icon_Rebirth", {40, 40}, {-330, kSubRowY}, kPage + 1);
+  b.caption(rebirth, "Title", {-302, kSubRowY}, 26, 913, 400, ff::Align::Left, kGold, kPage + 2);
+  b.notYet(rebirth, kPageMidY);
+
+  // The bottom bar.
+  auto& bar = b.node(menu, "UI_BOT_POS", {0, 0});
+  m.UI_BOT_POS = &bar;
+  buildBottomBar(b, m, bar);
+
+  // Over the field: the party's damage and the round buttons.
+  m.Label_Dps = &b.label(menu, "Label_Dps", {16 - kRootAt.x, 172 - kRootAt.y}, 21, ff::Align::Left, kGold, kFieldButtons, 330);
+  struct Round {
+    const char* name;
+    const char* pic;
+    const char* op;
+    int num;
+  };
+  constexpr Round kRound[4] = {{"Btn_Quest", "Icon_Quest", "toquest", 0},
+                               {"Btn_Rebirth", "Icon_Rebirth", "Select_Bot", 7},
+                               {"Btn_Help", "Icon_Help", "tohelp", 0},
+                               {"Btn_Pause", "Icon_Pause", "topause_new", 0}};
+  for (int i = 0; i < 4; ++i) {
+    auto& r = b.button(menu, kRound[i].name, {530 + 54.0f * static_cast<float>(i) - kRootAt.x, 128 - kRootAt.y}, {52, 52},
+                       b.ui, kRound[i].op, kRound[i].num, 5);
+    r.add<ff::Sprite>(kRound[i].pic, ff::Vec2{46, 46}, kFieldButtons);
+  }
+
+  // Overlays.
+  m.UI_INVEN_ALL.assign(6, nullptr);
+  m.UI_INVEN_ALL[0] = &b.node(menu, "UI_INVEN_ALL_0_None", {0, 0});
+
+  auto& info = overlay(b, menu, "UI_INVEN_ALL_1_HeroInfor", {640, 700});
+  auto& faceBack = b.node(info, "PortraitBack", {-210, -210});
+  faceBack.add<ff::Panel>(ff::Vec2{130, 150}, ff::Color::rgb(0x120e14), kOverlay + 2);
+  m.Sprite_Infor_Portrait = &b.sprite(info, "Portrait", "K_1", {104, 130}, {-210, -210}, kOverlay + 3);
+  m.Label_Infor_Name = &b.label(info, "Label_Infor_Name", {-130, -240}, 32, ff::Align::Left, ff::colors::white, kOverlay + 3, 380);
+  b.sprite(info, "Icon_Key", "Key", {34, 34}, {-112, -185}, kOverlay + 3);
+  m.Label_Key_Infor = &b.label(info, "Label_Key_Infor", {-88, -185}, 26, ff::Align::Left, kGold, kOverlay + 3, 300);
+  m.Sprite_Inven_HeroPlus_Background.assign(2, nullptr);
+  m.UI_INVEN_ALL_HERO.assign(2, nullptr);
+  for (int p = 0; p < 2; ++p) {
+    auto& t = b.button(info, "Tab_" + std::to_string(p), {-130 + 260.0f * static_cast<float>(p), -95}, {240, 56}, b.ui,
+                       "Select_Top_plus", p, 60);
+    m.Sprite_Inven_HeroPlus_Background[static_cast<std::size_t>(p)] = &t.add<ff::Sprite>("Tab_Bg", ff::Vec2{240, 52}, kOverlay + 2);
+    b.caption(t, "Label", {0, 0}, 24, 923 + p, 220, ff::Align::Center, ff::colors::white, kOverlay + 3);
+    auto& pg = b.page(info, "Page_" + std::to_string(p));
+    b.notYet(pg, 60, kOverlay + 3);
+    m.UI_INVEN_ALL_HERO[static_cast<std::size_t>(p)] = &pg;
+  }
+  b.button(info, "Btn_Close", {290, -320}, {70, 70}, b.ui, "tox_charinfor", 0, 60)
+      .add<ff::Sprite>("Btn_Close", ff::Vec2{60, 60}, kOverlay + 4);
+  m.UI_INVEN_ALL[1] = &info;
+
+  auto& pause = overlay(b, menu, "UI_INVEN_ALL_2_Pause", {640, 920});
+  buildPause(b, m, pause);
+  m.UI_INVEN_ALL[2] = &pause;
+
+  auto& quest = overlay(b, menu, "UI_INVEN_ALL_3_Quest", {640, 600});
+  b.caption(quest, "Title", {0, -250}, 34, 922, 400, ff::Align::Center, kGold, kOverlay + 2);
+  b.sprite(quest, "Icon_Gem", "Gem", {32, 32}, {-290, -250}, kOverlay + 3);
+  m.Label_Gem_Quest = &b.label(quest, "Label_Gem_Quest", {-268, -250}, 24, ff::Align::Left, ff::colors::white, kOverlay + 3, 130);
+  m.Sprite_Inven_Quest_Background.assign(1, nullptr);
+  auto& questTab = b.button(quest, "Tab_0", {-180, -180}, {240, 52}, b.ui, "to_quest", 0, 60);
+  m.Sprite_Inven_Quest_Background[0] = &questTab.add<ff::Sprite>("Tab_Bg", ff::Vec2{240, 50}, kOverlay + 2);
+  b.caption(questTab, "Label", {0, 0}, 24, 922, 220, ff::Align::Center, ff::colors::white, kOverlay + 3);
+  auto& questPage = b.page(quest, "Page_0");
+  b.notYet(questPage, 20, kOverlay + 3);
+  m.UI_INVEN_ALL_QUEST = {&questPage};
+  b.button(quest, "Btn_Close", {290, -270}, {70, 70}, b.ui, "tox_charinfor", 0, 60)
+      .add<ff::Sprite>("Btn_Close", ff::Vec2{60, 60}, kOverlay + 4);
+  m.UI_INVEN_ALL[3] = &quest;
+
+  auto& help = overlay(b, menu, "UI_INVEN_ALL_4_Help", {640, 660});
+  buildHelp(b, m, help);
+  m.UI_INVEN_ALL[4] = &help;
+
+  auto& review = overlay(b, menu, "UI_INVEN_ALL_5_Review", {560, 320});
+  b.caption(review, "Text", {0, -40}, 30, 925, 500, ff::Align::Center, ff::colors::white, kOverlay + 2);
+  auto& ok = b.button(review, "Btn_Close", {0, 80}, {220, 72}, b.ui, "tox_charinfor", 0, 60);
+  ok.add<ff::Sprite>("Btn_Green_On", ff::Vec2{220, 70}, kOverlay + 2);
+  b.caption(ok, "Label", {0, -3}, 28, 920, 190, ff::Align::Center, ff::colors::white, kOverlay + 3);
+  m.UI_INVEN_ALL[5] = &review;
+
+  for (std::size_t i = 1; i < m.UI_INVEN_ALL.size(); ++i) m.UI_INVEN_ALL[i]->setActive(false);
+}

@@ -1,0 +1,91 @@
+#include "screens/shop_script_ingame.hpp"
+
+#include <string>
+
+#include "battle/feedback.hpp"
+#include "battle/fx_calls.hpp"
+#include "battle/game_script.hpp"
+#include "rules/data_base_script.hpp"
+#include "screens/menu_text.hpp"
+#include "tables/data_table_manager.hpp"
+
+namespace {
+
+std::string L(int n) {
+  auto* t = DataTableManager::instance;
+  return t ? t->GetLanguageData(n) : std::string();
+}
+
+// Message colours of the feedback catalogue: 1 a refusal, 2 a gain.
+constexpr int kRefusal = 1;
+constexpr int kGain = 2;
+
+void message(const std::string& text, int colour) {
+  if (EffectManager::instance) EffectManager::instance->SystemMessage(text, colour);
+}
+
+}  // namespace
+
+void Shop_Script_InGame::awake() { instance = this; }
+
+void Shop_Script_InGame::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void Shop_Script_InGame::start() { SetGoldValue(); }
+
+void Shop_Script_InGame::SetGoldValue() {
+  auto* r = DataBaseScript::instance;
+  if (!r) return;
+  for (std::size_t i = 0; i < 4; ++i) {
+    GoldBuy[i] = r->GetGold_Dps(GemPrice[i]);
+    if (Label_Gold_Buy[i])
+      SetFitted(Label_Gold_Buy[i], "(+" + r->Get_String_Number_Gold(static_cast<double>(GoldBuy[i])) + " " + L(78) + ")");
+  }
+}
+
+void Shop_Script_InGame::GetGold(int n) {
+  auto* g = Game_Script::instance;
+  if (n < 0 || n > 3 || !g) return;
+  const auto i = static_cast<std::size_t>(n);
+  if (g->GEM < GemPrice[i]) {
+    fx::ErrorSound();
+    message(L(200), kRefusal);
+    return;
+  }
+  g->GEM -= GemPrice[i];
+  g->GOLD += static_cast<double>(GoldBuy[i]);
+  g->PLAYDATASAVE();
+  fx::Sound(1);
+  auto* r = DataBaseScript::instance;
+  const std::string amount = r ? r->Get_String_Number_Gold(static_cast<double>(GoldBuy[i])) : std::to_string(GoldBuy[i]);
+  message("+" + amount + L(78), kGain);
+}
+
+void Shop_Script_InGame::GetGem_Other(int n) {
+  auto* g = Game_Script::instance;
+  if (!g) return;
+  g->GetGem_InGame(n);
+  message("+ " + std::to_string(n) + " " + L(79), kGain);
+  fx::Sound(1);
+  g->tox();
+}
+
+void Shop_Script_InGame::GetBone_Other(int n) {
+  auto* g = Game_Script::instance;
+  if (!g) return;
+  g->GetBone_InGame(n);
+  message("+ " + std::to_string(n) + " " + L(279), kGain);
+  fx::Sound(1);
+  g->tox();
+}
+
+std::span<const ff::OpEntry> Shop_Script_InGame::ops() const {
+  static constexpr ff::OpEntry table[] = {
+      ff::op<&Shop_Script_InGame::SetGoldValue>("SetGoldValue"),
+      ff::op<&Shop_Script_InGame::GetGold>("GetGold"),
+      ff::op<&Shop_Script_InGame::GetGem_Other>("GetGem_Other"),
+      ff::op<&Shop_Script_InGame::GetBone_Other>("GetBone_Other"),
+  };
+  return table;
+}

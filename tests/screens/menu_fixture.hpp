@@ -1,0 +1,82 @@
+#pragma once
+// The battle scene with the in-game menu ("MenuTest"), headless, on an in-memory store. The
+// help pages a new player meets are marked as seen unless a test asks for a new player.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "battle/game_script.hpp"
+#include "flow/sound_bank.hpp"
+#include "platform/engine.hpp"
+#include "platform/headless/null_audio.hpp"
+#include "platform/store/cached_store.hpp"
+#include "platform/widgets.hpp"
+#include "record/data_manager.hpp"
+#include "scenes/scenes.hpp"
+#include "screens/game_script_ui.hpp"
+
+namespace fftest {
+
+class MenuFixture : public ::testing::Test {
+ protected:
+  ff::MemoryStore store;
+  ff::NullAudio audio;
+  std::unique_ptr<ff::Engine> engine;
+
+  static void SetUpTestSuite() { scenes::registerAll(); }
+  void TearDown() override { engine.reset(); }
+
+  // Starts the menu scene; `edit` may change the record before the scene starts again.
+  void launch(std::function<void(GameData&)> edit = {}, bool newPlayer = false) {
+    engine.reset();
+    if (!newPlayer) store.setInt("HELP", 1);
+    ff::Engine::Config c;
+    c.prefs = &store;
+    c.audio = &audio;
+    c.dataDir = FIVEFOLD_SOURCE_DATA_DIR;
+    c.seed = 5;
+    engine = std::make_unique<ff::Engine>(std::move(c));
+    engine->loadScene("MenuTest");
+    if (edit) {
+      engine->tick(1.0f / 60.0f);
+      edit(DataManager::Instance().gameData);
+      DataManager::Instance().SaveData();
+      engine->loadScene("MenuTest");
+    }
+    engine->tick(1.0f / 60.0f);
+  }
+  Game_Script_UI& ui() { return *Game_Script_UI::instance; }
+  Game_Script& g() { return *Game_Script::instance; }
+  GameData& rec() { return DataManager::Instance().gameData; }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine->tick(1.0f / 60.0f);
+  }
+  ff::Object& object(std::string_view path) {
+    ff::Object* o = engine->find(path);
+    if (!o) throw std::runtime_error("no object " + std::string(path));
+    return *o;
+  }
+  // A tap at the centre of the object's collider, handled within one frame.
+  void tap(std::string_view path) {
+    auto& o = object(path);
+    auto* c = o.get<ff::Collider>();
+    ASSERT_NE(c, nullptr) << path;
+    const ff::Box b = c->worldBox();
+    const ff::Vec2 at = b.center;
+    engine->pointerMove(at);
+    engine->pointerDown(at);
+    engine->pointerUp(at);
+    frames(1);
+  }
+  bool shown(std::string_view path) { return object(path).activeInHierarchy(); }
+  std::size_t clicks() const {
+    std::size_t n = 0;
+    for (const auto& p : audio.played)
+      if (p == EffectSoundClip(0)) ++n;
+    return n;
+  }
+};
+
+}  // namespace fftest
