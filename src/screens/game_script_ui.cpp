@@ -86,7 +86,7 @@ void Game_Script_UI::start() {
   SetUI_RecoveryVideo();
   if (Shop_Script_InGame::instance) Shop_Script_InGame::instance->SetGoldValue();
   // A new player meets the help pages first, after the reset above so they stay open.
-  if (engine().prefs().getInt("HELP") == 0) tohelp();
+  if (HelpOnFirstRun && engine().prefs().getInt("HELP") == 0) tohelp();
 }
 
 void Game_Script_UI::update(float dt) {
@@ -309,17 +309,17 @@ void Game_Script_UI::SETUI_Update() {
     if (Label_Key_Infor) SetFitted(Label_Key_Infor, fmt(g->KEY));
   }
   if (changed(5, g->HONER) && Label_Honer) SetFitted(Label_Honer, fmt(g->HONER));
-  const int maxPotion = r->Max_Poiton();
-  const int maxStone = r->Max_Soulstone();
-  if ((changed(6, g->POTION) | changed(7, maxPotion)) && Label_Potion)
-    SetFitted(Label_Potion, std::to_string(g->POTION) + " / " + std::to_string(maxPotion));
-  if ((changed(8, g->SoulStone) | changed(9, maxStone)) && Label_SoulStone)
-    SetFitted(Label_SoulStone, std::to_string(g->SoulStone) + " / " + std::to_string(maxStone));
+  // Caps and the party's damage move only with purchases; twice a second is enough for them.
   if (first || engine().time().frameCount % 30 == 0) {
-    // The party's damage moves with every level, rank and bonus; twice a second is enough.
+    capPotion_ = r->Max_Poiton();
+    capStone_ = r->Max_Soulstone();
     const int dps = r->GetDps();
     if (changed(10, dps) && Label_Dps) SetFitted(Label_Dps, L(186) + " : " + fmt(dps));
   }
+  if ((changed(6, g->POTION) | changed(7, capPotion_)) && Label_Potion)
+    SetFitted(Label_Potion, std::to_string(g->POTION) + " / " + std::to_string(capPotion_));
+  if ((changed(8, g->SoulStone) | changed(9, capStone_)) && Label_SoulStone)
+    SetFitted(Label_SoulStone, std::to_string(g->SoulStone) + " / " + std::to_string(capStone_));
   for (std::size_t i = 0; i < Label_Material_Armor.size() && i < g->Material_Armor.size(); ++i)
     if (changed(11 + i, g->Material_Armor[i]) && Label_Material_Armor[i])
       SetFitted(Label_Material_Armor[i], std::to_string(g->Material_Armor[i]));
@@ -350,7 +350,9 @@ void Game_Script_UI::CheckHeroData() {
       SetFitted(Label_Hp_Player[s], fmt(now_herodata[2]) + " -> [99ff00]" + fmt(next_herodata[2]) + "[-]");
     if (Label_As_Player[s]) SetFitted(Label_As_Player[s], std::to_string(now_herodata[1]));
     if (Label_Price_Upgrade_Player[s]) SetFitted(Label_Price_Upgrade_Player[s], fmt(g->Player_Data[s].Price_Upgrade));
-    if (Sprite_Portrait_Player[s]) Sprite_Portrait_Player[s]->picture = r->Get_Sprite_Name_Hero(i, rules::at(rec().HeroRank, i));
+    const std::string face = r->Get_Sprite_Name_Hero(i, rules::at(rec().HeroRank, i));
+    if (Sprite_Portrait_Player[s]) Sprite_Portrait_Player[s]->picture = face;
+    if (Sprite_Portrait_Armor[s]) Sprite_Portrait_Armor[s]->picture = face;
   }
   const std::string multi = ff::cat("x", r->Get_Upgrade_Multy_Numb(engine().prefs().getInt("UPGRADE_MULTY")));
   for (ff::Label* l : Label_Upgrade_Multy)

@@ -41,6 +41,7 @@ class Game_Script_UI : public ff::Component {
   int Max_Cleared_Stage_ = 0;
   bool Bool_RedOn_Dungeon = false;
   std::string string_floor;
+  bool HelpOnFirstRun = true;   // a new player ("HELP" 0) meets the help pages at scene start
 
   // Widget groups: panels and their tab backgrounds.
   std::vector<ff::Object*> UI_INVEN;
@@ -90,6 +91,7 @@ class Game_Script_UI : public ff::Component {
   std::array<ff::Sprite*, 5> Sprite_Button_Upgrade_Player_All{};
   std::array<ff::Label*, 5> Label_Upgrade_Multy{};   // "x100" on the many-levels buttons
   std::array<ff::Sprite*, 5> Sprite_Portrait_Player{};
+  std::array<ff::Sprite*, 5> Sprite_Portrait_Armor{};   // the armor page's portraits
 
   // Red dots, soul-stone offers, locks.
   ff::Object* RedPoint_HeroUpgrade = nullptr;
@@ -174,6 +176,7 @@ class Game_Script_UI : public ff::Component {
   // Per-frame label cache: a label is formatted again only when its amount changed.
   std::array<double, 16> shown_{};
   bool shownValid_ = false;
+  int capPotion_ = 0, capStone_ = 0;
   int seenMaxStage_ = -1;
   int seenTickets_ = -1;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "flow/relays.hpp"
 #include "platform/engine.hpp"
@@ -318,6 +319,13 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   auto& shop = shopObject.add<Shop_Script_InGame>();
   b.shop = &shopObject;
 
+  // A run that draws nothing (the sim) keeps the menu's rules without its hundreds of widgets,
+  // which would cost every frame for nothing.
+  if (!fx::Looks()) {
+    m.HelpOnFirstRun = false;  // nobody is there to read it, and it would freeze the run
+    return;
+  }
+
   auto& menu = b.node(uiRoot, "UI_ALL_ACTIVE", kRootAt);
   m.UI_ALL_ACTIVE = &menu;
   m.UI_INVEN.assign(8, nullptr);
@@ -422,7 +430,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
     const float x = -288 + 144.0f * static_cast<float>(h);
     auto& col = b.node(ranks, "Hero_" + std::to_string(h), {x, -70});
     col.add<ff::Panel>(ff::Vec2{132, 200}, ff::Color::rgb(0x2a1f24), kPage);
-    b.sprite(col, "Portrait", kFaces[h], {72, 90}, {0, -40}, kPage + 1);
+    m.Sprite_Portrait_Armor[static_cast<std::size_t>(h)] = &b.sprite(col, "Portrait", kFaces[h], {72, 90}, {0, -40}, kPage + 1);
     auto& stars = b.node(col, "Stars", {0, 30});
     auto& grade = stars.add<SetGradeStar>();
     grade.HeroNum = h;
@@ -431,7 +439,8 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
       grade.Sprite_Star[static_cast<std::size_t>(k)] =
           &b.sprite(stars, "Star_" + std::to_string(k), "star_empty", {22, 22}, {-48 + 24.0f * static_cast<float>(k), 0}, kPage + 2);
     m.Label_Material_Armor[static_cast<std::size_t>(h)] =
-        &b.label(col, "Label_Material_Armor", {0, 66}, 22, ff::Align::Center, kGold, kPage + 2);
+        &b.label(col, "Label_Material_Armor", {-6, 66}, 22, ff::Align::Left, kGold, kPage + 2, 56);
+    b.sprite(col, "Icon_Material", "Icon_Material", {26, 26}, {-24, 66}, kPage + 2);
   }
   b.notYet(ranks, 110);
   m.UI_INVEN_ARMOR = {&ranks};
@@ -457,7 +466,10 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   buildBottomBar(b, m, bar);
 
   // Over the field: the party's damage and the round buttons.
-  m.Label_Dps = &b.label(menu, "Label_Dps", {16 - kRootAt.x, 172 - kRootAt.y}, 21, ff::Align::Left, kGold, kFieldButtons, 330);
+  // A dark band keeps the figure legible over a bright sky.
+  auto& dpsBand = b.node(menu, "DpsBand", {186 - kRootAt.x, 172 - kRootAt.y});
+  dpsBand.add<ff::Panel>(ff::Vec2{350, 32}, ff::Color::rgb(0x000000, 110), kFieldButtons - 1);
+  m.Label_Dps = &b.label(menu, "Label_Dps", {20 - kRootAt.x, 172 - kRootAt.y}, 21, ff::Align::Left, kGold, kFieldButtons, 326);
   struct Round {
     const char* name;
     const char* pic;

@@ -1,6 +1,7 @@
 // The in-game menu shell against the real battle scene.
 #include <gtest/gtest.h>
 
+#include "battle/fx_calls.hpp"
 #include "rules/data_base_script.hpp"
 #include "screens/menu_fixture.hpp"
 #include "tables/data_table_manager.hpp"
@@ -245,6 +246,27 @@ TEST_F(MenuFixture, TheLanguageMarkerFollowsTheStoredLanguage) {
   for (std::size_t i = 0; i < ui().SelectedLanguage.size(); ++i)
     EXPECT_EQ(ui().SelectedLanguage[i]->activeSelf(), i == 6) << i;
   EXPECT_EQ(ui().Label_Lock_Armor->text.empty(), false);
+}
+
+}  // namespace
+}  // namespace fftest
+
+namespace fftest {
+namespace {
+
+// A run that draws nothing keeps the menu's rules but neither builds its widgets nor stops for
+// the help pages.
+TEST_F(MenuFixture, ARunWithoutLooksKeepsTheRulesWithoutWidgetsOrHelp) {
+  fx::SetLooks(false);
+  launch([](GameData& d) { d.SoulStone = 4; }, true);
+  fx::SetLooks(true);
+  EXPECT_EQ(engine->find("UI_ALL_ACTIVE"), nullptr);
+  EXPECT_EQ(ui().UI_State_All, 0);
+  EXPECT_EQ(engine->time().timeScale, 1);
+  ui().ViewEnd_soulstone();
+  ui().Select_Bot(4);
+  ui().SETUI_Update();
+  EXPECT_EQ(g().SoulStone, 5);
 }
 
 }  // namespace
