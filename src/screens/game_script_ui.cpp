@@ -77,6 +77,8 @@ void Game_Script_UI::start() {
   UI_State_Quest = 0;
   UI_Inven_all_help_state = 0;
   Stream_Time = 0;
+  shown_.fill(-1);
+  shownValid_ = false;
   SETUI();
   SetLanguage_Selected();
   Check_Lock_Setting();
@@ -299,10 +301,8 @@ void Game_Script_UI::SETUI_Update() {
   if (changed(0, g->NowWave) && Label_DungeonNum)
     SetFitted(Label_DungeonNum, L(185) + " " + std::to_string(g->NowWave) + string_floor);
   if (changed(1, g->GOLD) && Label_Gold) SetFitted(Label_Gold, fmt(g->GOLD));
-  if (changed(2, g->GEM)) {
-    if (Label_Gem) SetFitted(Label_Gem, fmt(g->GEM));
-    if (Label_Gem_Quest) SetFitted(Label_Gem_Quest, fmt(g->GEM));
-  }
+  if (changed(2, g->GEM) && Label_Gem) SetFitted(Label_Gem, fmt(g->GEM));
+  if (UI_State_All == 3 && changed(16, g->GEM) && Label_Gem_Quest) SetFitted(Label_Gem_Quest, fmt(g->GEM));
   if (changed(3, g->BONE) && Label_Bone) SetFitted(Label_Bone, fmt(g->BONE));
   if (changed(4, g->KEY)) {
     if (Label_Key) SetFitted(Label_Key, fmt(g->KEY));

@@ -174,7 +174,7 @@ class Game_Script_UI : public ff::Component {
  private:
   void setOverlay(int state);
   // Per-frame label cache: a label is formatted again only when its amount changed.
-  std::array<double, 16> shown_{};
+  std::array<double, 17> shown_{};
   bool shownValid_ = false;
   int capPotion_ = 0, capStone_ = 0;
   int seenMaxStage_ = -1;

@@ -107,6 +107,14 @@ struct Builder {
     }
   }
 
+  // A red dot in the corner of a sub-tab, dark until its page lights it.
+  ff::Object& innerDot(ff::Object& tab, const char* name) {
+    auto& d = node(tab, name, {44, -14});
+    d.add<ff::Sprite>("Red_Dot", ff::Vec2{20, 20}, kPage + 4);
+    d.setActive(false);
+    return d;
+  }
+
   ff::Object& page(ff::Object& parent, std::string name) { return node(parent, std::move(name), {0, 0}); }
 
   // A currency chip on the right of a sub-tab row: icon and amount.
@@ -232,6 +240,9 @@ void buildBottomBar(Builder& b, Game_Script_UI& m, ff::Object& bar) {
       m.RED_ON_DUNGEON = dot("RED_ON_DUNGEON");
     }
     if (t.index == 0) m.RedPoint_HeroUpgrade = dot("RedPoint_HeroUpgrade");
+    // Dark until the power-up and armor pages light them.
+    if (t.index == 1) dot("RedPoint_PU");
+    if (t.index == 5) dot("RedPoint_HeroSkin");
   }
 }
 
@@ -307,6 +318,8 @@ void buildPause(Builder& b, Game_Script_UI& m, ff::Object& o) {
 }  // namespace
 
 void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
+  // One menu per scene, whichever setup asks first.
+  if (e.find("Game_Script_UI")) return;
   Builder b{e};
   const int lang = CurrentLanguageIndex();
   b.font = LanguageSetFontSlot(lang) >= 0 ? lang : 0;
@@ -335,10 +348,8 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   m.UI_INVEN[0] = &hero;
   std::vector<ff::Object*> heroTabs;
   b.subTabs(hero, {907, 908, 909, 910}, {0, 1, 2, 3}, "Select_Top_Hero", m.Sprite_Inven_Hero_Background, 4, &heroTabs);
-  auto& dotIn = b.node(*heroTabs[0], "RedPoint_HeroUpgrade_inbtn", {44, -14});
-  dotIn.add<ff::Sprite>("Red_Dot", ff::Vec2{20, 20}, kPage + 4);
-  dotIn.setActive(false);
-  m.RedPoint_HeroUpgrade_inbtn = &dotIn;
+  m.RedPoint_HeroUpgrade_inbtn = &b.innerDot(*heroTabs[0], "RedPoint_HeroUpgrade_inbtn");
+  b.innerDot(*heroTabs[2], "RedPoint_inbtn");  // the buffs page lights it
   // Soul stones, and the offers that refill them.
   b.sprite(hero, "Icon_SoulStone", "SoulStone", {30, 30}, {118, kSubRowY}, kPage + 1);
   m.Label_SoulStone = &b.label(hero, "Label_SoulStone", {136, kSubRowY}, 21, ff::Align::Left, ff::colors::white, kPage + 2, 70);
@@ -372,7 +383,9 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   // Power-ups and max-ups.
   auto& power = b.page(menu, "UI_INVEN_1_Power");
   m.UI_INVEN[1] = &power;
-  b.subTabs(power, {902, 911}, {0, 1}, "Select_Top_POWER", m.Sprite_Inven_Power_Background, 2);
+  std::vector<ff::Object*> powerTabs;
+  b.subTabs(power, {902, 911}, {0, 1}, "Select_Top_POWER", m.Sprite_Inven_Power_Background, 2, &powerTabs);
+  b.innerDot(*powerTabs[0], "RedPoint_PU_inbtn");
   m.Label_Bone = &b.chip(power, "Label_Bone", "Bone", 220);
   m.UI_INVEN_POWER.assign(2, nullptr);
   auto& ups = b.page(power, "PowerUps");
@@ -423,7 +436,9 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   // Armor: each hero's rank in stars and its armor material.
   auto& armor = b.page(menu, "UI_INVEN_5_Armor");
   m.UI_INVEN[5] = &armor;
-  b.subTabs(armor, {903}, {0}, "Select_Top_Armor", m.Sprite_Inven_Armor_Background, 1);
+  std::vector<ff::Object*> armorTabs;
+  b.subTabs(armor, {903}, {0}, "Select_Top_Armor", m.Sprite_Inven_Armor_Background, 1, &armorTabs);
+  b.innerDot(*armorTabs[0], "RedPoint_HeroSkin_inbtn");
   auto& ranks = b.page(armor, "Ranks");
   constexpr const char* kFaces[5] = {"K_1", "A_1", "M_1", "P_1", "T_1"};
   for (int h = 0; h < 5; ++h) {

@@ -3,6 +3,7 @@
 
 #include "battle/fx_calls.hpp"
 #include "rules/data_base_script.hpp"
+#include "screens/in_game_menu.hpp"
 #include "screens/menu_fixture.hpp"
 #include "tables/data_table_manager.hpp"
 
@@ -128,6 +129,8 @@ TEST_F(MenuFixture, OverlaysRefuseOverEachOtherAndOverABattlePopupButHelpOnlyOve
   launch();
   ui().toquest();
   EXPECT_EQ(ui().UI_State_All, 3);
+  frames(1);
+  EXPECT_EQ(ui().Label_Gem_Quest->text, DataBaseScript::instance->Get_String_Number_Gold(g().GEM));
   ui().topause_new();
   EXPECT_EQ(ui().UI_State_All, 3) << "the pause waits for the quests to close";
   ui().tohelp();
@@ -267,6 +270,24 @@ TEST_F(MenuFixture, ARunWithoutLooksKeepsTheRulesWithoutWidgetsOrHelp) {
   ui().Select_Bot(4);
   ui().SETUI_Update();
   EXPECT_EQ(g().SoulStone, 5);
+}
+
+}  // namespace
+}  // namespace fftest
+
+namespace fftest {
+namespace {
+
+// The battle scene and the test scene may both ask for the menu; the scene gets one.
+TEST_F(MenuFixture, AskingForTheMenuTwiceBuildsItOnce) {
+  launch();
+  Game_Script_UI* first = &ui();
+  BuildInGameMenu(*engine, object("UI Root"));
+  frames(1);
+  EXPECT_EQ(&ui(), first);
+  int menus = 0;
+  for (const ff::Object* c : object("UI Root").children()) menus += c->name == "UI_ALL_ACTIVE" ? 1 : 0;
+  EXPECT_EQ(menus, 1);
 }
 
 }  // namespace
