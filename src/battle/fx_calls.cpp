@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/feedback.hpp"
 #include "battle/game_script.hpp"
 #include "flow/sound_bank.hpp"
 #include "platform/widgets.hpp"
@@ -69,6 +70,10 @@ Counts& counts() {
 void Effect(int n, ff::Vec2 at) {
   if (n >= 0 && n < 11) ++counts().effects[n];
   if (!looks_) return;
+  if (auto* m = Manager_Effect::instance) {
+    m->Make_EF_ETC(n, at);
+    return;
+  }
   struct Look {
     const char* pic;
     ff::Vec2 size;
@@ -90,6 +95,10 @@ void Effect(int n, ff::Vec2 at) {
 void Banner(int n) {
   if (n >= 0 && n < 4) ++counts().banners[n];
   if (!looks_) return;
+  if (auto* m = Manager_Effect::instance) {
+    m->Make_EF_UI(n);
+    return;
+  }
   static const char* pics[4] = {"Banner_StageClear", "Banner_Defeat", "Banner_StageStart", "Banner_Boss"};
   if (n < 0 || n >= 4) return;
   auto& e = ff::Engine::current();
@@ -114,6 +123,10 @@ void Number(int style, int value, ff::Vec2 at) {
     counts().lastNumber = value;
   }
   if (!looks_) return;
+  if (auto* m = Manager_Effect::instance) {
+    m->Make_EF_TEXT(style, at, value);
+    return;
+  }
   auto& e = ff::Engine::current();
   auto& o = e.create("DamageText", fieldRoot());
   static int jitter = 0;  // a spread that draws nothing from the game's random source
@@ -123,7 +136,7 @@ void Number(int style, int value, ff::Vec2 at) {
                                       ff::Color::rgb(0x9fd8ff), ff::Color::rgb(0x7dff6a), ff::Color::rgb(0xffb020),
                                       ff::Color::rgb(0xd98bff)};
   const bool crit = style == 5 || style == 6;
-  auto& l = o.add<ff::Label>(std::to_string(value), crit ? 46.0f : 32.0f);
+  auto& l = o.add<ff::Label>(std::to_string(value), crit ? 0.36f : 0.26f);
   l.color = colors[style >= 0 && style < 7 ? style : 2];
   l.depth = 1000;
   if (style == 4) l.text.insert(0, 1, '+');
@@ -138,6 +151,14 @@ void Number(int style, int value, ff::Vec2 at) {
 
 void Slash(int hero, bool monster, ff::Vec2 at) {
   if (!looks_) return;
+  if (auto* m = Manager_Effect::instance) {
+    if (monster) {
+      if (ff::Object* o = m->Spawn(m->FX_Slash_Enemey, at)) o->scale.x = -o->scale.x;
+    } else if (hero >= 0 && static_cast<std::size_t>(hero) < m->FX_Slash_Hero.size()) {
+      m->Spawn(m->FX_Slash_Hero[static_cast<std::size_t>(hero)], at);
+    }
+    return;
+  }
   std::string pic = monster ? "FX_Slash_Enemy" : "FX_Slash_" + std::to_string(hero);
   auto& o = spawnPicture(pic, at, {120, 120}, 950, 0.3f);
   o.scale = {0.8f, 0.8f};
@@ -146,22 +167,47 @@ void Slash(int hero, bool monster, ff::Vec2 at) {
 }
 
 void Hit(int kind, ff::Vec2 at) {
-  if (looks_) spawnPicture(kind == 0 ? "FX_Hit_Magic" : "FX_Hit_Normal", at, {80, 80}, 960, 0.25f);
+  if (!looks_) return;
+  if (auto* m = Manager_Effect::instance) {
+    m->Make_FX_Hit(kind, at.x, at.y, 0);
+    return;
+  }
+  spawnPicture(kind == 0 ? "FX_Hit_Magic" : "FX_Hit_Normal", at, {80, 80}, 960, 0.25f);
 }
 
 void SkillPing(int hero, ff::Vec2 at) {
-  (void)hero;
   if (!looks_) return;
+  if (auto* m = Manager_Effect::instance) {
+    if (hero >= 0 && static_cast<std::size_t>(hero) < m->EF_SKILL_PING.size())
+      m->Spawn(m->EF_SKILL_PING[static_cast<std::size_t>(hero)], at);
+    return;
+  }
   auto& o = spawnPicture("Skill_Ready_Glow", at, {130, 130}, 940, 0.5f);
   o.get<FxLife>()->grow = 1.0f;
 }
 
-void BattleSfx(int n) { play(BattleEffectClip(n)); }
-void PickupSfx() { play(PickupEffectClip(0)); }
-void Sound(int n) { play(EffectSoundClip(n)); }
-void ErrorSound() { play(ErrorSoundClip(0)); }
+void BattleSfx(int n) {
+  if (auto* m = Manager_Effect::instance) m->PlaySfx(n);
+  else play(BattleEffectClip(n));
+}
+void PickupSfx() {
+  if (auto* m = Manager_Effect2::instance) m->PlaySfx(0);
+  else play(PickupEffectClip(0));
+}
+void Sound(int n) {
+  if (auto* m = EffectManager::instance) m->AudioPlay(n);
+  else play(EffectSoundClip(n));
+}
+void ErrorSound() {
+  if (auto* m = EffectManager::instance) m->AudioPlay_Error(0);
+  else play(ErrorSoundClip(0));
+}
 
 void SetBgm() {
+  if (auto* m = InGameBgm::instance) {
+    m->SetBgm();
+    return;
+  }
   auto& e = ff::Engine::current();
   auto& audio = e.audio();
   if (e.prefs().getInt("bgmoff") != 0) {
@@ -179,10 +225,18 @@ void SetBgm() {
   }
 }
 
-void OffBgm() { ff::Engine::current().audio().setMusicMuted(true); }
+void OffBgm() {
+  if (auto* m = InGameBgm::instance) m->OFFBGM();
+  else ff::Engine::current().audio().setMusicMuted(true);
+}
 
 void SetMap(int picture) {
   auto& e = ff::Engine::current();
+  if (auto* map = e.find("Field/OB_MAP/OB_MAP_MANAGER"))
+    if (auto* ground = map->get<GroundTile_Manager>()) {
+      ground->SetMap(picture);
+      return;
+    }
   if (auto* bg = e.find("Field/Background"))
     if (auto* s = bg->get<ff::Sprite>()) s->picture = "BG_" + std::to_string(picture);
   if (auto* tiles = e.find("Field/Tiles"))

@@ -1,5 +1,6 @@
 #include "battle/game_script.hpp"
 
+#include "battle/feedback.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/monster_script.hpp"
 #include "battle/pickups.hpp"
@@ -45,6 +46,7 @@ Game_Script::Game_Script() = default;
 
 void Game_Script::awake() {
   instance = this;
+  FeedbackBattle::NowWave = &NowWave;
   Bool_GameOver = false;
   prefs().setInt("MODE", 0);
   prefs().setInt("bgm", 1);
@@ -61,6 +63,7 @@ void Game_Script::awake() {
 void Game_Script::onDestroy() {
   if (instance != this) return;
   instance = nullptr;
+  if (FeedbackBattle::NowWave == &NowWave) FeedbackBattle::NowWave = nullptr;
   DataStreamManager::RefreshBuffPanel = nullptr;
   DataStreamManager::GrantBattleRaidTicket = nullptr;
   DataStreamManager::RaidTicketCap = nullptr;
@@ -215,7 +218,15 @@ void Game_Script::applyEnemyMarks(int j, int type) {
   show(ENEMYOB_BossEF[s], boss);
   show(ENEMYOB_AllAttackEF[s], area);
   show(ENEMYOB_BossEF_AllAttack[s], bossArea);
-  if (auto* m = Enemy(j)) m->EnemyAttackALL = all;
+  if (auto* m = Enemy(j)) {
+    m->EnemyAttackALL = all;
+    // Bars ride above the head, which the type's scale (and a boss's larger picture) raises.
+    const float body = (type == 2 || type == 4 ? 160.0f : 130.0f) / 128.0f * k;
+    const float lift = body - 130.0f / 128.0f;
+    if (m->Bar_Hp) m->Bar_Hp->position.y = 1.16f + lift;
+    if (m->Bar_AS) m->Bar_AS->position.y = 1.07f + lift;
+    if (m->Bar_Lv) m->Bar_Lv->position.y = 1.31f + lift;
+  }
 }
 
 void Game_Script::MonsterDataSend() {

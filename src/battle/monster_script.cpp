@@ -367,7 +367,7 @@ void MonsterScript::DEATH() {
   if (!PlayerBool && g && g->Targetting && g->TargettingNum == Num) g->Targetting = false;
   fx::BattleSfx(PlayerBool ? 6 : 4);
   if (g) g->CheckAllDeath(PlayerBool);
-  fx::Effect(10, object().worldPosition());
+  fx::Effect(10, Center());
   DROPITEM();
   if (!pref("ShakeCam") && g) g->Shake_Cam(0);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/feedback.hpp"
 #include "battle/game_script.hpp"
 #include "battle/monster_script.hpp"
 #include "battle/pickups.hpp"
@@ -22,8 +23,12 @@ constexpr float kPx = 1.0f / 128.0f;  // world units per reference pixel (camera
 
 ff::Vec2 world(float refX, float refY) { return {(refX - 360.0f) * kPx, (640.0f - refY) * kPx}; }
 
-// Feet of the five heroes in reference pixels; the monsters stand mirrored.
-constexpr ff::Vec2 kHeroFeet[5] = {{292, 580}, {208, 648}, {186, 560}, {100, 628}, {70, 548}};
+// Feet of the five heroes in reference pixels, in two staggered rows so that every head and
+// bar stays clear; the guardian stands in front and the mage at the back. The monsters stand
+// in their own two rows, the middle of the front row kept for slot 2, where every stage
+// table puts its boss.
+constexpr ff::Vec2 kHeroFeet[5] = {{262, 588}, {124, 588}, {56, 642}, {192, 642}, {328, 642}};
+constexpr ff::Vec2 kMonsterFeet[5] = {{452, 586}, {654, 586}, {556, 646}, {430, 652}, {664, 652}};
 constexpr const char* kPrefix[5] = {"K_", "A_", "M_", "P_", "T_"};
 
 // "Lv 12" over a fighter, sent as "SetTextData".
@@ -134,7 +139,7 @@ ff::ProgressBar& addBar(ff::Engine& e, ff::Object& parent, const char* name, flo
   auto& o = e.create(name, &parent);
   o.position = {0, y};
   auto& b = o.add<ff::ProgressBar>();
-  b.size = {0.72f, height};
+  b.size = {0.58f, height};
   b.backPicture = "Bar_Back";
   b.frontPicture = front;
   b.depth = depth;
@@ -165,7 +170,7 @@ void buildHero(ff::Engine& e, Game_Script& g, UIEF_W_Script& ui, ff::Object& gro
   auto& slot = e.create("PLAYEROB_" + std::to_string(h), &group);
   slot.position = world(feet.x, feet.y);
   slot.tag = "Player";
-  auto& c = slot.add<ff::Collider>(ff::Vec2{0.7f, 1.0f});
+  auto& c = slot.add<ff::Collider>(ff::Vec2{0.7f, 1.0f}, depth);
   c.offset = {0, 0.5f};
   auto& m = slot.add<MonsterScript>();
   m.PlayerBool = true;
@@ -216,12 +221,12 @@ void buildHero(ff::Engine& e, Game_Script& g, UIEF_W_Script& ui, ff::Object& gro
 }
 
 void buildMonster(ff::Engine& e, Game_Script& g, ff::Object& group, int j) {
-  const ff::Vec2 feet{720.0f - kHeroFeet[j].x, kHeroFeet[j].y};
+  const ff::Vec2 feet = kMonsterFeet[j];
   const int depth = 100 + static_cast<int>(feet.y);
   auto& slot = e.create("ENEMYOB_" + std::to_string(j), &group);
   slot.position = world(feet.x, feet.y);
   slot.tag = "Enemy";
-  auto& c = slot.add<ff::Collider>(ff::Vec2{0.9f, 1.1f});
+  auto& c = slot.add<ff::Collider>(ff::Vec2{0.9f, 1.1f}, depth);  // the front row is tapped first
   c.offset = {0, 0.55f};
   auto& m = slot.add<MonsterScript>();
   m.PlayerBool = false;
@@ -241,10 +246,11 @@ void buildMonster(ff::Engine& e, Game_Script& g, ff::Object& group, int j) {
   skillPos.position = {-0.55f, 0.5f};
   m.Skill_Pos = &skillPos;
 
-  auto& boss = addMark(e, scaled, "BossEF", "Mark_Boss", {48, 42}, {0, 1.42f}, 2002, true);
-  auto& area = addMark(e, scaled, "AllAttackEF", "Mark_Area", {48, 48}, {0, 1.22f}, 2002, true);
-  auto& bossArea = addMark(e, scaled, "BossEF_AllAttack", "Mark_Boss", {48, 42}, {0, 1.42f}, 2002, true);
-  auto& bossAreaArea = addMark(e, bossArea, "Area", "Mark_Area", {40, 40}, {-0.3f, 0}, 2002, true);
+  // Badges sit beside the head, clear of the bars above it (+x is the monster's back).
+  auto& boss = addMark(e, scaled, "BossEF", "Mark_Boss", {48, 42}, {0.55f, 1.2f}, 2002, true);
+  auto& area = addMark(e, scaled, "AllAttackEF", "Mark_Area", {48, 48}, {0.5f, 0.95f}, 2002, true);
+  auto& bossArea = addMark(e, scaled, "BossEF_AllAttack", "Mark_Boss", {48, 42}, {0.55f, 1.2f}, 2002, true);
+  auto& bossAreaArea = addMark(e, bossArea, "Area", "Mark_Area", {40, 40}, {0, -0.36f}, 2002, true);
   bossAreaArea.setActive(true);
 
   auto& hp = addBar(e, slot, "Bar_Hp", 1.16f, 0.1f, "Bar_Hp", 2000);
@@ -333,32 +339,12 @@ void setupGamePlay(ff::Engine& e) {
   e.camera().halfHeight = 5;
 
   // The field -------------------------------------------------------------------------------
+  auto& root = e.createUI("UI Root");
   auto& field = e.create("Field");
-  auto& shake = field.add<ff::Animator>();
-  auto jolt = [](float strength, float duration) {
-    return [strength, duration](ff::Object& o, float t) {
-      const float fade = std::max(0.0f, 1.0f - t / duration);
-      o.position = {strength * fade * std::sin(t * 83.0f), strength * 0.6f * fade * std::sin(t * 61.0f + 1.3f)};
-    };
-  };
-  shake.clips = {{"Still", 1, true, [](ff::Object& o, float) { o.position = {0, 0}; }},
-                 {"CAM_0", 0.25f, false, jolt(0.06f, 0.25f)},
-                 {"CAM_1", 0.4f, false, jolt(0.14f, 0.4f)},
-                 {"CAM_2", 0.9f, false, jolt(0.1f, 0.9f)}};
-  shake.triggers = {{"CAM_0", "CAM_0"}, {"CAM_1", "CAM_1"}, {"CAM_2", "CAM_2"}};
-  shake.defaultClip = "Still";
-  g.ANI_CAM_SHAKE = &shake;
-
+  BuildBattleFeedback(e, field, root);
+  g.ANI_CAM_SHAKE = &AddCameraShake(e.create("CameraShake"));
   auto& map = e.create("OB_MAP", &field);
-  auto& bg = e.create("Background", &map);
-  bg.position = world(360, 380);
-  bg.add<ff::Sprite>("BG_1", ff::Vec2{720, 560} * kPx, -50);
-  auto& tiles = e.create("Tiles", &map);
-  for (int i = 0; i < 4; ++i) {
-    auto& t = e.create("Tile_" + std::to_string(i), &tiles);
-    t.position = world(90.0f + 180.0f * static_cast<float>(i), 618);
-    t.add<ff::Sprite>("Tile_1", ff::Vec2{180, 90} * kPx, -40);
-  }
+  AddGroundTiles(e, map, world(0, 570), 180 * kPx, 4, true, world(0, 100), 720 * kPx);
   g.OB_MAP = &map;
 
   auto& heroes = e.create("PlayerOb_All", &field);
@@ -372,18 +358,18 @@ void setupGamePlay(ff::Engine& e) {
                      passiveTemplate(ff::Color::rgb(0x99ff00)), passiveTemplate(ff::Color::rgb(0xff9933))};
 
   auto& chest = e.create("ChestOb", &field);
-  chest.position = world(360, 652);
+  chest.position = world(366, 566);
   chest.tag = "CHEST";
-  auto& cc = chest.add<ff::Collider>(ff::Vec2{0.8f, 0.7f}, 5);
+  auto& cc = chest.add<ff::Collider>(ff::Vec2{0.8f, 0.7f}, 2000);  // over the fighters: a tap on it opens it
   cc.offset = {0, 0.33f};
   auto& ic = chest.add<Item_Chest>();
   auto& closed = e.create("Closed", &chest);
-  closed.add<ff::Sprite>("Chest_Closed", ff::Vec2{96, 84} * kPx, 760).offset = {0, 42 * kPx};
+  closed.add<ff::Sprite>("Chest_Closed", ff::Vec2{96, 84} * kPx, 666).offset = {0, 42 * kPx};
   auto& bobC = closed.add<ff::Animator>();
   bobC.clips.push_back(bobClip(0.03f, 0.8f, 0));
   bobC.defaultClip = "Idle";
   auto& opened = e.create("Open", &chest);
-  opened.add<ff::Sprite>("Chest_Open", ff::Vec2{96, 84} * kPx, 760).offset = {0, 42 * kPx};
+  opened.add<ff::Sprite>("Chest_Open", ff::Vec2{96, 84} * kPx, 666).offset = {0, 42 * kPx};
   opened.setActive(false);
   ic.OB_CLOSE = &closed;
   ic.OB_OPEN = &opened;
@@ -395,7 +381,6 @@ void setupGamePlay(ff::Engine& e) {
   addCollector(e, field, "POS_ITEM_BONE", {464, 50});
 
   // The interface -----------------------------------------------------------------------------
-  auto& root = e.createUI("UI Root");
   auto& header = e.createUI("Header", &root);
   header.position = {360, 50};
   header.add<ff::Panel>(ff::Vec2{720, 100}, ff::Color::rgb(0x1c1620, 235), 40);

@@ -129,7 +129,7 @@ TEST_F(BattleFixture, ReloadingAHeroKeepsItsWounds) {
 TEST_F(BattleFixture, TapsPickAndDropATargetButNotADeadMonster) {
   launch();
   auto tap = [&](ff::Object* o) {
-    const ff::Vec2 ref = engine->camera().worldToRef(o->worldPosition() + ff::Vec2{0, 0.5f});
+    const ff::Vec2 ref = engine->camera().worldToRef(o->worldPosition() + ff::Vec2{0, 0.9f});  // the head
     engine->pointerDown(ref);
     engine->pointerUp(ref);
     frames(1);
