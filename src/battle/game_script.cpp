@@ -767,8 +767,8 @@ void Game_Script::SetSkillBar() {
   for (int i = 0; i < 5; ++i) {
     const auto s = static_cast<std::size_t>(i);
     Skill_Value_Bar[s] = Skill_Time[s] > 0 ? Skill_Time_Stream[s] / Skill_Time[s] : 1.0f;
-    if (Skill_Bar[s])
-      if (auto* bar = Skill_Bar[s]->get<ff::ProgressBar>()) bar->value = Skill_Value_Bar[s];
+    if (Skill_Bar[s] && !skillBars_[s]) skillBars_[s] = Skill_Bar[s]->get<ff::ProgressBar>();
+    if (skillBars_[s]) skillBars_[s]->value = Skill_Value_Bar[s];
   }
 }
 

@@ -244,6 +244,7 @@ class Game_Script : public ff::Component {
   int shownPopup_ = -1;
   std::array<int, 5> shownTime_{-1, -1, -1, -1, -1};
   std::vector<int> hitArray_ = std::vector<int>(2);
+  std::array<ff::ProgressBar*, 5> skillBars_{};
   mutable std::array<MonsterScript*, 5> heroes_{};
   mutable std::array<MonsterScript*, 5> enemies_{};
 };

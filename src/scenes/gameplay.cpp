@@ -113,7 +113,7 @@ ff::AnimClip bobClip(float amount, float period, float phase) {
   // A smoothstep up and down: reads as a breath and costs no sine per fighter per frame.
   return {"Idle", period, true, [amount, period, phase](ff::Object& o, float t) {
             float u = t / period + phase;
-            u -= std::floor(u);
+            u -= static_cast<float>(static_cast<int>(u));
             const float tri = u < 0.5f ? 2 * u : 2 - 2 * u;
             o.position = {0, amount * tri * tri * (3 - 2 * tri)};
           }};
