@@ -310,7 +310,8 @@ void Game_Script_UI::SETUI_Update() {
   }
   if (changed(5, g->HONER) && Label_Honer) SetFitted(Label_Honer, fmt(g->HONER));
   // Caps and the party's damage move only with purchases; twice a second is enough for them.
-  if (first || engine().time().frameCount % 30 == 0) {
+  if (first || refreshSoon_ || engine().time().frameCount % 30 == 0) {
+    refreshSoon_ = false;
     capPotion_ = r->Max_Poiton();
     capStone_ = r->Max_Soulstone();
     const int dps = r->GetDps();
@@ -331,6 +332,7 @@ void Game_Script_UI::CheckHeroData() {
   auto* r = R();
   auto* t = DataTableManager::instance;
   if (!g || !r) return;
+  refreshSoon_ = true;  // a new level moves the party's damage at once
   for (int i = 0; i < 5; ++i) {
     const auto s = static_cast<std::size_t>(i);
     if (Label_Name_Player[s] && t) SetFitted(Label_Name_Player[s], t->GetLanguageData_Data(i + 1));

@@ -177,6 +177,7 @@ class Game_Script_UI : public ff::Component {
   std::array<double, 17> shown_{};
   bool shownValid_ = false;
   int capPotion_ = 0, capStone_ = 0;
+  bool refreshSoon_ = false;
   int seenMaxStage_ = -1;
   int seenTickets_ = -1;
 };

@@ -209,6 +209,9 @@ TEST_F(MenuFixture, BuyingLevelsSinglyAndManyRedrawsTheRowAtOnce) {
   EXPECT_EQ(ui().Label_Lv_Player[2]->text, "LV." + std::to_string(lv + 11));
   EXPECT_EQ(ui().Label_Price_Upgrade_Player[2]->text,
             DataBaseScript::instance->Get_String_Number_Gold(g().Player_Data[2].Price_Upgrade));
+  EXPECT_EQ(ui().Label_Dps->text, "Party Damage : " + DataBaseScript::instance->Get_String_Number_Gold(
+                                                           DataBaseScript::instance->GetDps()))
+      << "the party's damage follows the purchase in the same frame";
 }
 
 TEST_F(MenuFixture, UnaffordableUpgradesDimWithinHalfASecondAndTheDotsFollow) {
