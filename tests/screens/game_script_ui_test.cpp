@@ -247,8 +247,9 @@ TEST_F(MenuFixture, LabelsFollowThePurseAndTheFloor) {
 }
 
 TEST_F(MenuFixture, TheLanguageMarkerFollowsTheStoredLanguage) {
-  store.setInt("Language", 6);
+  deviceLanguage = "Russian";
   launch();
+  EXPECT_EQ(store.getInt("Language"), 6);
   for (std::size_t i = 0; i < ui().SelectedLanguage.size(); ++i)
     EXPECT_EQ(ui().SelectedLanguage[i]->activeSelf(), i == 6) << i;
   EXPECT_EQ(ui().Label_Lock_Armor->text.empty(), false);

@@ -24,6 +24,7 @@ class MenuFixture : public ::testing::Test {
   ff::MemoryStore store;
   ff::NullAudio audio;
   std::unique_ptr<ff::Engine> engine;
+  std::string deviceLanguage = "English";  // a first run takes its language from the device
 
   static void SetUpTestSuite() { scenes::registerAll(); }
   void TearDown() override { engine.reset(); }
@@ -37,6 +38,7 @@ class MenuFixture : public ::testing::Test {
     c.audio = &audio;
     c.dataDir = FIVEFOLD_SOURCE_DATA_DIR;
     c.seed = 5;
+    c.device.language = deviceLanguage;
     engine = std::make_unique<ff::Engine>(std::move(c));
     engine->loadScene("MenuTest");
     if (edit) {
