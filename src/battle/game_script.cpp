@@ -13,6 +13,7 @@
 #include "record/data_stream_manager.hpp"
 #include "rules/arith.hpp"
 #include "rules/data_base_script.hpp"
+#include "screens/game_script_ui.hpp"
 #include "tables/data_table_manager.hpp"
 
 namespace {
@@ -33,6 +34,8 @@ std::string passiveName(int hero, int slot) {
 void passiveBanner(int style, int hero, int slot) {
   if (UIEF_W_Script::instance) UIEF_W_Script::instance->Make_Text_Passive(style, hero, passiveName(hero, slot));
 }
+
+Game_Script_UI* menu() { return Game_Script_UI::instance; }
 
 void setElement(std::vector<std::int32_t>& v, int i, std::int32_t value) {
   if (i < 0) return;
@@ -91,6 +94,20 @@ void Game_Script::start() {
   for (auto& s : Skill_Time_Stream) s = 0;
   fx::Banner(2);
   fx::SetBgm();
+  if (TestMode) buildTestButtons();
+}
+
+void Game_Script::buildTestButtons() {
+  auto add = [this](const char* caption, float x, std::function<void()> onClick) {
+    auto& b = engine().createUI(std::string("Test_") + caption, engine().find("UI Root"));
+    b.position = {x + 50, 50};
+    b.add<ff::Panel>(ff::Vec2{100, 100}, ff::Color::rgb(0x5a2a2a, 220), 5000);
+    b.add<ff::Label>(caption, 20).depth = 5001;
+    b.add<ff::Collider>(ff::Vec2{100, 100}, 5000);
+    b.add<ff::Button>().onClick = std::move(onClick);
+  };
+  add("restart", 0, [this] { engine().loadScene("Loading"); });
+  add("NextWave", 100, [this] { NextWave(); });
 }
 
 void Game_Script::StartUserData() {
@@ -109,6 +126,11 @@ void Game_Script::StartUserData() {
   for (int i = 0; i < 30; ++i) Material_Armor[static_cast<std::size_t>(i)] = rules::at(g.Material_Armor, i);
   RAIDTICKET = g.RaidTicket;
   SetHeroData();
+  // At scene start the menu, which starts after the battle, draws itself from this block.
+  if (auto* m = menu(); m && m->started()) {
+    m->SetUI_RecoveryVideo();
+    m->CheckHeroData();
+  }
 }
 
 void Game_Script::GetArtipactData() {
@@ -343,6 +365,7 @@ ff::Routine Game_Script::WaitNextWave() {
     fx::OffBgm();
     co_await ff::wait(4);
   }
+  if (auto* m = menu()) m->Check_Lock_Setting();
   co_await ff::wait(0.5);
   if (BlackAni) BlackAni->setTrigger("FADE1");
   co_await ff::wait(0.5);
@@ -419,6 +442,7 @@ void Game_Script::Revive_Hero(int h) {
 void Game_Script::recoveryend() {
   if (SoulStone > 0) Revive_Hero(RecHeroNum);
   Popup_State = 0;
+  if (auto* m = menu()) m->SetUI_RecoveryVideo();
 }
 
 void Game_Script::Upgrade_Hero(int h) {
@@ -434,6 +458,7 @@ void Game_Script::Upgrade_Hero(int h) {
   SetHeroData_One(h);
   if (auto* hero = Hero(h)) fx::Effect(0, hero->object().worldPosition());
   fx::Sound(4);
+  if (auto* m = menu()) m->CheckHeroData();
   if (UIEF_W_Script::instance) UIEF_W_Script::instance->Make_UIEF_HERO_LVUP(h, 0);
 }
 
@@ -454,6 +479,7 @@ void Game_Script::Upgrade_Hero_all(int h) {
   SetHeroData_One(h);
   if (auto* hero = Hero(h)) fx::Effect(0, hero->object().worldPosition());
   fx::Sound(4);
+  if (auto* m = menu()) m->CheckHeroData();
   if (UIEF_W_Script::instance) UIEF_W_Script::instance->Make_UIEF_HERO_LVUP(h, 0);
 }
 
@@ -481,26 +507,50 @@ void Game_Script::PLAYDATASAVE() {
   if (NowWave >= g.MAX_DUNGEON) g.MAX_DUNGEON = NowWave;
   DataManager::Instance().SaveData();
   ++Saves;
+  if (auto* m = menu()) {
+    m->SetUI_Check_RedOn();
+    m->Check_Upgrade_Alpha();
+  }
   GetArtipactData();
 }
 
-void Game_Script::topause() {
-  if (Popup_State == 0) Popup_State = 2;
+namespace {
+void closeHeroPanel() {
+  if (auto* m = menu()) m->tox_charinfor();
 }
-void Game_Script::tolang() { Popup_State = 4; }
-void Game_Script::tosave_popup() { Popup_State = 10; }
-void Game_Script::toload_popup() { Popup_State = 11; }
+}  // namespace
+
+void Game_Script::topause() {
+  if (Popup_State == 0 && UI_State_All == 0) Popup_State = 2;
+}
+void Game_Script::tolang() {
+  closeHeroPanel();
+  Popup_State = 4;
+}
+void Game_Script::tosave_popup() {
+  closeHeroPanel();
+  Popup_State = 10;
+}
+void Game_Script::toload_popup() {
+  closeHeroPanel();
+  Popup_State = 11;
+}
 void Game_Script::toinfor() {
+  closeHeroPanel();
   SetInforData();
   Popup_State = 5;
 }
 void Game_Script::toinfor_data() {
-  if (Popup_State != 0) return;
+  if (Popup_State != 0 || UI_State_All != 0) return;
   fx::Sound(0);
   Popup_State = 9;
 }
-void Game_Script::toexit_inven() { Popup_State = 8; }
-void Game_Script::toreset_inven() { Popup_State = 7; }
+void Game_Script::toexit_inven() {
+  if (UI_State_All == 0) Popup_State = 8;
+}
+void Game_Script::toreset_inven() {
+  if (UI_State_All == 0) Popup_State = 7;
+}
 void Game_Script::tox() { Popup_State = 0; }
 void Game_Script::tox_recovery() { Popup_State = 0; }
 void Game_Script::btn_tox_rec() {
@@ -876,6 +926,8 @@ void Game_Script::update(float dt) {
         case 1: case 2: case 4: case 5: case 7: case 8: case 9: Popup_State = 0; break;
         default: break;
       }
+    } else if (UI_State_All >= 1 && UI_State_All <= 3) {
+      closeHeroPanel();
     }
   }
   TargettingAttack();

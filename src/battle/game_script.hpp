@@ -6,6 +6,7 @@
 // component; the slot objects carry MonsterScript; the references below are filled by the
 // scene. Every reference may be null: a missing one is skipped.
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -238,6 +239,7 @@ class Game_Script : public ff::Component {
   void op_Recovery_Hero(int hero) { Recovery_Hero(hero); }
   void op_Shake_Cam(int kind) { Shake_Cam(kind); }
   void applyEnemyMarks(int slot, int type);
+  void buildTestButtons();
   bool mayCast(int hero) const;
   ff::Object* spawnSkill(int hero);
   bool autoSkill_[5] = {};
