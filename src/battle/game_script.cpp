@@ -78,7 +78,7 @@ void Game_Script::start() {
   // loads it when it starts, just before this.
   NowWave = rec().ClearStage == 0 ? 1 : rec().ClearStage;
   if (Plus_Script::instance) Plus_Script::instance->Set_SP_Value();
-  for (int h = 0; h < 5; ++h) autoSkill_[h] = prefs().getInt(R() ? R()->String_Auto_Skill[h] : "SKILL_AUTO_" + std::to_string(h)) == 1;
+  ReadAutoSkill();
   StartUserData();
   GetArtipactData();
   Game_State = 0;
@@ -108,6 +108,13 @@ void Game_Script::buildTestButtons() {
   };
   add("restart", 0, [this] { engine().loadScene("Loading"); });
   add("NextWave", 100, [this] { NextWave(); });
+}
+
+void Game_Script::ReadAutoSkill() {
+  for (int h = 0; h < 5; ++h) {
+    const std::string key = R() ? R()->String_Auto_Skill[static_cast<std::size_t>(h)] : "SKILL_AUTO_" + std::to_string(h);
+    autoSkill_[h] = prefs().getInt(key) == 1;
+  }
 }
 
 void Game_Script::StartUserData() {
@@ -310,6 +317,7 @@ void Game_Script::NextWave() {
   MonsterDataSend();
   DataGet();
   resetgauge();
+  ReadAutoSkill();
   Game_State = 0;
   Q_DUNGEON_CLEAR += 1;
   PLAYDATASAVE();
@@ -329,6 +337,7 @@ void Game_Script::NextWave_Boss_Backup() {
   MonsterDataSend();
   DataGet();
   resetgauge();
+  ReadAutoSkill();
   Game_State = 0;
   Q_DUNGEON_CLEAR += 1;
   PLAYDATASAVE();

@@ -201,6 +201,9 @@ class Game_Script : public ff::Component {
   void toskill_mini(int hero);
   void Skill_No_Cost(int hero);
   void Skill_Coldtime_Down(int hero, float seconds);
+  // The "SKILL_AUTO_" switches are read at scene start and at every new wave; the options page
+  // calls this when it flips one.
+  void ReadAutoSkill();
   ff::Routine WaitAttack_Skill(int hero);
   ff::Routine WaitResetSkillColdtime_1(int hero);
   ff::Routine WaitResetSkill_sp_1_0(int hero);

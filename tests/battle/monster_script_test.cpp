@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_fixture.hpp"
+#include "battle/fx_calls.hpp"
 #include "battle/pickups.hpp"
 #include "record/data_stream_manager.hpp"
 
@@ -83,6 +84,26 @@ TEST_F(BattleFixture, TauntRunsOutOnlyWhileTheBattleRuns) {
   seconds(1.1);
   EXPECT_FALSE(g().Tauntting);
   EXPECT_FALSE(g().PLAYEROB_TAUNTEF[0]->activeSelf());
+}
+
+TEST_F(BattleFixture, KillsCountByRarityAndNumbersCanBeSwitchedOff) {
+  launch();
+  auto& m = monster(0);
+  m.KEY = 0;
+  m.Rare_Monster = 3;
+  m.DROPITEM();
+  m.Rare_Monster = 2;
+  m.DROPITEM();
+  EXPECT_EQ(g().KillsBoss, 1);
+  EXPECT_EQ(g().KillsNormal, 1);
+  EXPECT_EQ(g().Q_KILLMONSTER, DataManager::Instance().gameData.MAX_KILLMONSTER + 2);
+
+  engine->prefs().setInt("Q_TEXTIMG", 1);
+  const int shown = fx::counts().numbers[2];
+  const int hp = monster(1).HP;
+  monster(1).HIT_NEW({5, 0});
+  EXPECT_EQ(fx::counts().numbers[2], shown) << "no floating number";
+  EXPECT_LT(monster(1).HP, hp) << "the damage is dealt all the same";
 }
 
 TEST_F(BattleFixture, HealsCapAtFullAndIgnoreTheDead) {
