@@ -16,6 +16,7 @@
 #include "rules/data_base_script.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
+#include "screens/in_game_menu.hpp"
 
 namespace {
 
@@ -498,6 +499,9 @@ void setupGamePlay(ff::Engine& e) {
   auto& hint = addUiLabel(e, *exitBox, "Hint", {0, 20}, 26, ff::Align::Center);
   hint.text = "Your heroes keep their progress.";
   hint.depth = 3002;
+
+  // The in-game menu fills the screen below the field.
+  BuildInGameMenu(e, root);
 }
 
 }  // namespace scenes

@@ -30,6 +30,8 @@ class BattleFixture : public ::testing::Test {
   // (it runs after the record is loaded or made, before the controller reads it).
   void launch(std::function<void(GameData&)> edit = {}, std::uint64_t seed = 11) {
     engine.reset();
+    // A player who has seen the help pages: the first-run help would freeze the fight.
+    store.setInt("HELP", 1);
     ff::Engine::Config c;
     c.prefs = &store;
     c.audio = &audio;
