@@ -50,6 +50,12 @@ int runFrames(Engine& engine, Frontend& frontend, const RunOptions& options) {
             ok = false;
             break;
           }
+          if (!c->activeAndEnabled()) {
+            // Its place on screen belongs to whatever is shown there now.
+            log::error("script line ", a.line, ": \"", a.text, "\" is hidden and cannot be tapped");
+            ok = false;
+            break;
+          }
           const Box b = c->worldBox();
           tapAt(engine, o->layer == Layer::UI ? b.center : engine.camera().worldToRef(b.center));
           break;
