@@ -308,26 +308,18 @@ void Game_Script::NextWave() {
   } else {
     NowWave = n;
   }
-  if (NowWave % 10 == 1) {
-    PlayerDataSend();
-    fx::Banner(2);
-  }
-  if (NowWave % 10 == 0) fx::Banner(3);
-  SetEnemyData();
-  MonsterDataSend();
-  DataGet();
-  resetgauge();
-  ReadAutoSkill();
-  Game_State = 0;
-  Q_DUNGEON_CLEAR += 1;
-  PLAYDATASAVE();
-  fx::SetBgm();
+  EnterWave();
 }
 
 void Game_Script::NextWave_Boss_Backup() {
   Targetting = false;
   CheckClearStage();
   NowWave += 1;
+  EnterWave();
+}
+
+// The wave NowWave now names begins: a new stage revives the party, a boss wave is announced.
+void Game_Script::EnterWave() {
   if (NowWave % 10 == 1) {
     PlayerDataSend();
     fx::Banner(2);

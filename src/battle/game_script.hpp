@@ -135,6 +135,7 @@ class Game_Script : public ff::Component {
   // Wave flow.
   void NextWave();
   void NextWave_Boss_Backup();
+  void EnterWave();  // what NextWave and NextWave_Boss_Backup share once NowWave is set
   void NextWave_Over();
   void NextWave_Boss();
   void CheckClearStage();
