@@ -6,6 +6,9 @@
 #include "battle/game_script.hpp"
 #include "flow/sound_bank.hpp"
 #include "platform/widgets.hpp"
+#include "tables/data_table_manager.hpp"
+#include "tables/font_manager.hpp"
+#include "tables/language_labels.hpp"
 
 namespace fx {
 
@@ -107,11 +110,21 @@ void Banner(int n) {
   o.add<ff::Sprite>(pics[n], ff::Vec2{600, 140}, 800);
   auto& cap = e.createUI("Caption", &o);
   cap.position = {0, -4};
-  static const char* texts[4] = {"STAGE CLEAR", "DEFEAT", "", "BOSS WAVE"};
-  std::string text = texts[n];
-  if (n == 2 && Game_Script::instance) text = "STAGE " + std::to_string((Game_Script::instance->NowWave - 1) / 10 + 1);
-  auto& l = cap.add<ff::Label>(text, 40);
+  auto text = [](int row, const char* fallback) -> std::string {
+    auto* t = DataTableManager::instance;
+    if (t && t->refLanguage.count(row) && !t->GetLanguageData(row).empty()) return t->GetLanguageData(row);
+    return fallback;
+  };
+  std::string caption;
+  if (n == 0) caption = text(36, "Clear!");
+  if (n == 1) caption = text(251, "Failed");
+  if (n == 2 && Game_Script::instance)
+    caption = text(938, "Stage") + " " + std::to_string((Game_Script::instance->NowWave - 1) / 10 + 1);
+  if (n == 3) caption = text(373, "Boss") + "!";
+  auto& l = cap.add<ff::Label>(caption, 40);
   l.depth = 801;
+  const int lang = CurrentLanguageIndex();
+  l.font = lang >= 0 && lang < RefLanguage::kLanguages ? FontManager::Font(lang) : 0;
   auto& life = o.add<FxLife>();
   life.life = n == 1 ? 4.5f : 2.2f;
   life.fadeFrom = 0.75f;

@@ -380,7 +380,12 @@ ff::Routine Game_Script::WaitNextWave() {
 
 void Game_Script::Cal_StageAndReset() { startRoutine(Wait_Over_Stage()); }
 
-void Game_Script::All_Deactive_UI() { Bool_GameOver = true; }
+// A wiped party watches its own defeat: the menu steps aside until the reload brings it back.
+void Game_Script::All_Deactive_UI() {
+  Bool_GameOver = true;
+  if (auto* ui = Game_Script_UI::instance)
+    if (ui->UI_ALL_ACTIVE) ui->UI_ALL_ACTIVE->setActive(false);
+}
 
 ff::Routine Game_Script::Wait_Over_Stage() {
   All_Deactive_UI();

@@ -17,6 +17,9 @@
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
 #include "screens/in_game_menu.hpp"
+#include "tables/data_table_manager.hpp"
+#include "tables/font_manager.hpp"
+#include "tables/language_labels.hpp"
 
 namespace {
 
@@ -31,6 +34,21 @@ ff::Vec2 world(float refX, float refY) { return {(refX - 360.0f) * kPx, (640.0f 
 constexpr ff::Vec2 kHeroFeet[5] = {{262, 588}, {124, 588}, {56, 642}, {192, 642}, {328, 642}};
 constexpr ff::Vec2 kMonsterFeet[5] = {{452, 586}, {654, 586}, {556, 646}, {430, 652}, {664, 652}};
 constexpr const char* kPrefix[5] = {"K_", "A_", "M_", "P_", "T_"};
+
+// The player's language text, or the English one while no table is loaded (bare test scenes).
+std::string Text(int n, const char* fallback) {
+  if (DataTableManager::instance && DataTableManager::instance->refLanguage.count(n)) {
+    const std::string& s = DataTableManager::instance->GetLanguageData(n);
+    if (!s.empty()) return s;
+  }
+  return fallback;
+}
+
+// Korean, Thai, Chinese and the rest need their own glyphs; the Latin font has none of them.
+int LanguageFont() {
+  const int index = CurrentLanguageIndex();
+  return index >= 0 && index < RefLanguage::kLanguages ? FontManager::Font(index) : 0;
+}
 
 // "Lv 12" over a fighter, sent as "SetTextData".
 class LevelLabel : public ff::Component {
@@ -100,8 +118,9 @@ class BattleHeader : public ff::Component {
       wave_ = g->NowWave;
       const int stageNo = (wave_ - 1) / 10 + 1;
       const int inStage = (wave_ - 1) % 10 + 1;
-      stage->setText(inStage == 10 ? "Stage " + std::to_string(stageNo) + " [FF5A4A]BOSS[-]"
-                                   : "Stage " + std::to_string(stageNo) + " - " + std::to_string(inStage));
+      const std::string head = Text(938, "Stage") + " " + std::to_string(stageNo);
+      stage->setText(inStage == 10 ? head + " [FF5A4A]" + Text(373, "Boss") + "[-]"
+                                   : head + " - " + std::to_string(inStage));
     }
   }
 
@@ -162,6 +181,7 @@ ff::Label& addUiLabel(ff::Engine& e, ff::Object& parent, const char* name, ff::V
   o.position = at;
   auto& l = o.add<ff::Label>("", size, align);
   l.depth = 60;
+  l.font = LanguageFont();
   return l;
 }
 
@@ -468,7 +488,7 @@ void setupGamePlay(ff::Engine& e) {
   g.BlackAni = &fadeAni;
 
   // Popups: 2 pause, 5 statistics, 8 exit confirmation (the others come with the options).
-  auto popup = [&](int index, const char* title) {
+  auto popup = [&](int index, std::string title) {
     auto& p = e.createUI("UI_POPUP_" + std::to_string(index), &root);
     p.position = {360, 640};
     p.add<ff::Panel>(ff::Vec2{720, 1280}, ff::Color::rgb(0x000000, 150), 3000);
@@ -476,28 +496,31 @@ void setupGamePlay(ff::Engine& e) {
     box.add<ff::Sprite>("Panel_Dark", ff::Vec2{520, 360}, 3001);
     auto& t = e.createUI("Title", &box);
     t.position = {0, -130};
-    auto& tl = t.add<ff::Label>(title, 36);
+    auto& tl = t.add<ff::Label>(std::move(title), 36);
     tl.depth = 3002;
+    tl.font = LanguageFont();
     tl.color = ff::Color::rgb(0xffe9a8);
     p.setActive(false);
     g.UI_POPUP[static_cast<std::size_t>(index)] = &p;
     return &box;
   };
   g.UI_POPUP[0] = &e.createUI("UI_POPUP_0", &root);
-  popup(2, "Paused");
-  auto* stats = popup(5, "Records");
-  static const char* statNames[6] = {"Rebirths", "Best wave", "Play time", "Monsters", "Waves cleared", "Rewards"};
+  popup(2, Text(921, "Paused"));
+  auto* stats = popup(5, Text(939, "Records"));
+  // In the order SetInforData fills the values.
+  static const char* statNames[6] = {"Rebirths", "Best floor", "Play time", "Monsters defeated", "Floors cleared",
+                                     "Rewards claimed"};
   for (int i = 0; i < 6; ++i) {
     auto& n = addUiLabel(e, *stats, statNames[i], {-200, -70.0f + 36.0f * static_cast<float>(i)}, 26, ff::Align::Left);
-    n.text = statNames[i];
+    n.text = Text(940 + i, statNames[i]);
     n.depth = 3002;
     auto& v = addUiLabel(e, *stats, "Value", {200, -70.0f + 36.0f * static_cast<float>(i)}, 26, ff::Align::Right);
     v.depth = 3002;
     g.Label_Infor[static_cast<std::size_t>(i)] = &v;
   }
-  auto* exitBox = popup(8, "Leave the battle?");
+  auto* exitBox = popup(8, Text(946, "Leave the battle?"));
   auto& hint = addUiLabel(e, *exitBox, "Hint", {0, 20}, 26, ff::Align::Center);
-  hint.text = "Your heroes keep their progress.";
+  hint.text = Text(947, "Your heroes keep their progress.");
   hint.depth = 3002;
 
   // The in-game menu fills the screen below the field.

@@ -34,6 +34,9 @@ constexpr int kLanguageTexts[] = {
     920, 921, 922, 923, 924, 925, 926, // close, pause, quests, plus and special pages, review, resume
     927, 928,                     // the free soul-stone offer, soul stones
     929, 930, 931, 932, 933, 934, 935, 936, 937, // bonus summary title and captions
+    938,                          // battle: the stage word before its number
+    939, 940, 941, 942, 943, 944, 945, // battle: records popup title and its six rows
+    946, 947,                     // battle: the leave question and its hint
 };
 
 constexpr int kDataTexts[] = {
