@@ -18,7 +18,6 @@
 #include "scenes/scenes.hpp"
 #include "screens/in_game_menu.hpp"
 #include "tables/data_table_manager.hpp"
-#include "tables/font_manager.hpp"
 #include "tables/language_labels.hpp"
 
 namespace {
@@ -42,12 +41,6 @@ std::string Text(int n, const char* fallback) {
     if (!s.empty()) return s;
   }
   return fallback;
-}
-
-// Korean, Thai, Chinese and the rest need their own glyphs; the Latin font has none of them.
-int LanguageFont() {
-  const int index = CurrentLanguageIndex();
-  return index >= 0 && index < RefLanguage::kLanguages ? FontManager::Font(index) : 0;
 }
 
 // "Lv 12" over a fighter, sent as "SetTextData".
@@ -181,7 +174,8 @@ ff::Label& addUiLabel(ff::Engine& e, ff::Object& parent, const char* name, ff::V
   o.position = at;
   auto& l = o.add<ff::Label>("", size, align);
   l.depth = 60;
-  l.font = LanguageFont();
+  // The language is known once the scene starts (a new player's is taken from the device then).
+  o.add<Language_Set>().JUSTFONT = true;
   return l;
 }
 
@@ -488,7 +482,9 @@ void setupGamePlay(ff::Engine& e) {
   g.BlackAni = &fadeAni;
 
   // Popups: 2 pause, 5 statistics, 8 exit confirmation (the others come with the options).
-  auto popup = [&](int index, std::string title) {
+  // English until the scene starts, when the table of the player's language is there to read.
+  auto translated = [](ff::Label& l, int text) { l.object().add<Language_Set_Csv>().CSVNUM = text; };
+  auto popup = [&](int index, const char* title, int text) {
     auto& p = e.createUI("UI_POPUP_" + std::to_string(index), &root);
     p.position = {360, 640};
     p.add<ff::Panel>(ff::Vec2{720, 1280}, ff::Color::rgb(0x000000, 150), 3000);
@@ -496,31 +492,33 @@ void setupGamePlay(ff::Engine& e) {
     box.add<ff::Sprite>("Panel_Dark", ff::Vec2{520, 360}, 3001);
     auto& t = e.createUI("Title", &box);
     t.position = {0, -130};
-    auto& tl = t.add<ff::Label>(std::move(title), 36);
+    auto& tl = t.add<ff::Label>(title, 36);
     tl.depth = 3002;
-    tl.font = LanguageFont();
+    translated(tl, text);
     tl.color = ff::Color::rgb(0xffe9a8);
     p.setActive(false);
     g.UI_POPUP[static_cast<std::size_t>(index)] = &p;
     return &box;
   };
   g.UI_POPUP[0] = &e.createUI("UI_POPUP_0", &root);
-  popup(2, Text(921, "Paused"));
-  auto* stats = popup(5, Text(939, "Records"));
+  popup(2, "Paused", 921);
+  auto* stats = popup(5, "Records", 939);
   // In the order SetInforData fills the values.
   static const char* statNames[6] = {"Rebirths", "Best floor", "Play time", "Monsters defeated", "Floors cleared",
                                      "Rewards claimed"};
   for (int i = 0; i < 6; ++i) {
     auto& n = addUiLabel(e, *stats, statNames[i], {-200, -70.0f + 36.0f * static_cast<float>(i)}, 26, ff::Align::Left);
-    n.text = Text(940 + i, statNames[i]);
+    n.text = statNames[i];
+    translated(n, 940 + i);
     n.depth = 3002;
     auto& v = addUiLabel(e, *stats, "Value", {200, -70.0f + 36.0f * static_cast<float>(i)}, 26, ff::Align::Right);
     v.depth = 3002;
     g.Label_Infor[static_cast<std::size_t>(i)] = &v;
   }
-  auto* exitBox = popup(8, Text(946, "Leave the battle?"));
+  auto* exitBox = popup(8, "Leave the battle?", 946);
   auto& hint = addUiLabel(e, *exitBox, "Hint", {0, 20}, 26, ff::Align::Center);
-  hint.text = Text(947, "Your heroes keep their progress.");
+  hint.text = "Your heroes keep their progress.";
+  translated(hint, 947);
   hint.depth = 3002;
 
   // The in-game menu fills the screen below the field.

@@ -45,6 +45,9 @@ TEST_F(BattleTexts, KoreanPlayerReadsStageAndPopupsInKorean) {
       {"UI Root/UI_POPUP_5/Box/Floors cleared", 944}, {"UI Root/UI_POPUP_5/Box/Rewards claimed", 945},
       {"UI Root/UI_POPUP_8/Box/Title", 946}, {"UI Root/UI_POPUP_8/Box/Hint", 947},
   };
+  // A popup reads its texts when it is first shown.
+  for (int p : {2, 5, 8}) g().UI_POPUP[static_cast<std::size_t>(p)]->setActive(true);
+  frames(1);
   for (const auto& r : rows) {
     const ff::Label& l = label(r.path);
     EXPECT_EQ(l.text, L(r.text)) << r.path;
