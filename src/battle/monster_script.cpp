@@ -231,6 +231,17 @@ void MonsterScript::ATTACK() {
   else g->ATTACK_PLAYER(DAM, 0, Num);
 }
 
+// Every kind of hit ends alike: the number, the loss, the bar, and death at zero.
+void MonsterScript::TakeDamage(int damage, int style) {
+  if (!pref("Q_TEXTIMG")) fx::Number(style, damage, Center() + ff::Vec2{0, 0.1f});
+  HP = rules::sub(HP, damage);
+  SetHpBar();
+  if (HP <= 0) {
+    HP = 0;
+    DEATH();
+  }
+}
+
 void MonsterScript::HIT(int damage) {
   if (Death_Bool) return;
   auto* g = gs();
@@ -273,13 +284,7 @@ void MonsterScript::HIT(int damage) {
     damage = rules::add(damage, rules::mul(damage, g->Damage_Critical) / 100);
     style = 5;
   }
-  if (!pref("Q_TEXTIMG")) fx::Number(style, damage, Center() + ff::Vec2{0, 0.1f});
-  HP = rules::sub(HP, damage);
-  SetHpBar();
-  if (HP <= 0) {
-    HP = 0;
-    DEATH();
-  }
+  TakeDamage(damage, style);
 }
 
 void MonsterScript::HIT_NEW(const std::vector<int>& a) {
@@ -299,13 +304,7 @@ void MonsterScript::HIT_NEW(const std::vector<int>& a) {
     style = 5;
     fx::BattleSfx(3);
   }
-  if (!pref("Q_TEXTIMG")) fx::Number(style, damage, Center() + ff::Vec2{0, 0.1f});
-  HP = rules::sub(HP, damage);
-  SetHpBar();
-  if (HP <= 0) {
-    HP = 0;
-    DEATH();
-  }
+  TakeDamage(damage, style);
 }
 
 void MonsterScript::HIT_SKILL(int damage) {
@@ -319,13 +318,7 @@ void MonsterScript::HIT_SKILL(int damage) {
     damage = rules::add(damage, rules::mul(damage, g->Damage_Critical_magic) / 100);
     style = 6;
   }
-  if (!pref("Q_TEXTIMG")) fx::Number(style, damage, Center() + ff::Vec2{0, 0.1f});
-  HP = rules::sub(HP, damage);
-  SetHpBar();
-  if (HP <= 0) {
-    HP = 0;
-    DEATH();
-  }
+  TakeDamage(damage, style);
 }
 
 void MonsterScript::HIT_SKILL_NEW(int damage, int h) {
@@ -343,13 +336,7 @@ void MonsterScript::HIT_SKILL_NEW(int damage, int h) {
     style = 6;
     fx::BattleSfx(3);
   }
-  if (!pref("Q_TEXTIMG")) fx::Number(style, damage, Center() + ff::Vec2{0, 0.1f});
-  HP = rules::sub(HP, damage);
-  SetHpBar();
-  if (HP <= 0) {
-    HP = 0;
-    DEATH();
-  }
+  TakeDamage(damage, style);
 }
 
 void MonsterScript::HEAL(int amount) {

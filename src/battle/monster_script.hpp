@@ -61,6 +61,7 @@ class MonsterScript : public ff::Component {
   void HIT_NEW(const std::vector<int>& damageAndHero);
   void HIT_SKILL(int damage);
   void HIT_SKILL_NEW(int damage, int hero);
+  void TakeDamage(int damage, int style);  // the end every hit shares
   void HEAL(int amount);
   void DEATH();
   void DROPITEM();
