@@ -23,6 +23,7 @@ struct Battle {
   explicit Battle(bool looks) {
     ff::log::setQuiet(true);
     for (int h = 0; h < 5; ++h) store.setInt("SKILL_AUTO_" + std::to_string(h), 1);
+    store.setInt("HELP", 1);  // past the first-run help, which would freeze the fight
     ff::Engine::Config config;
     config.prefs = &store;
     config.audio = &audio;
@@ -56,7 +57,10 @@ void BM_BattleFrameSoftware(benchmark::State& state) {
     b.engine->tick(1.0f / 60.0f);
     b.engine->draw(*renderer);
   }
-  state.counters["picture_rasters"] = static_cast<double>(renderer->stats().pictureRasters);
+  const auto stats = renderer->stats();
+  state.counters["picture_rasters"] = static_cast<double>(stats.pictureRasters);
+  // The share of the screen redrawn in an average frame.
+  state.counters["redrawn"] = static_cast<double>(stats.drawnPixels) / (static_cast<double>(stats.frames) * 720.0 * 1280.0);
 }
 BENCHMARK(BM_BattleFrameSoftware)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +24,40 @@ SurfacePtr toArgb(SDL_Surface* s) {
   return SurfacePtr(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
 }
 }  // namespace
+
+bool surfaceOpaque(SDL_Surface* s) {
+  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    opaque = std::all_of(row, row + s->w, [](Uint32 p) { return (p >> 24) == 0xFF; });
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
+void tintSurface(SDL_Surface* s, std::uint32_t tint) {
+  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockSurface(s) != 0) return;
+  const Uint32 mr = (tint >> 16) & 0xFF, mg = (tint >> 8) & 0xFF, mb = tint & 0xFF;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 p = row[x];
+      const Uint32 r = ((p >> 16) & 0xFF) * mr / 255, g = ((p >> 8) & 0xFF) * mg / 255, b = (p & 0xFF) * mb / 255;
+      row[x] = (p & 0xFF000000u) | r << 16 | g << 8 | b;
+    }
+  }
+  SDL_UnlockSurface(s);
+}
+
+void mirrorSurface(SDL_Surface* s) {
+  if (!s || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    std::reverse(row, row + s->w);
+  }
+  SDL_UnlockSurface(s);
+}
 
 SurfacePtr scaleSurface(SDL_Surface* src, int width, int height) {
   SurfacePtr cur = toArgb(src);
@@ -101,17 +136,45 @@ SurfacePtr PictureCache::rasterise(Source& src, const std::string& name, int wid
   return nullptr;
 }
 
-SDL_Texture* PictureCache::get(const std::string& name, int width, int height) {
+bool PictureCache::steadyTint(std::uint64_t key) {
+  TintWatch& w = tintWatch_[key % tintWatch_.size()];
+  if (w.key != key || w.frame + 1 < frame_) w = {key, frame_, 0};
+  if (w.frame != frame_) {
+    w.frame = frame_;
+    ++w.run;
+  }
+  return w.run >= 1;  // asked in the last frame and in this one
+}
+
+SDL_Texture* PictureCache::get(const std::string& name, int width, int height, bool mirrored, std::uint32_t tint) {
   if (width < 1 || height < 1) return nullptr;
   if (width > kMaxSide) width = kMaxSide;
   if (height > kMaxSide) height = kMaxSide;
-  const std::uint64_t key = mixHash(mixHash(hashText(name), static_cast<std::uint64_t>(width)), static_cast<std::uint64_t>(height));
-  if (Entry* e = textures_.find(key, [&](const Entry& x) { return x.width == width && x.height == height && x.name == name; }))
+  tint &= kNoTint;
+  const std::uint64_t key = mixHash(
+      mixHash(mixHash(mixHash(hashText(name), static_cast<std::uint64_t>(width)), static_cast<std::uint64_t>(height)), mirrored ? 1 : 0),
+      tint);
+  if (Entry* e = textures_.find(key, [&](const Entry& x) {
+        return x.width == width && x.height == height && x.mirrored == mirrored && x.tint == tint && x.name == name;
+      })) {
+    lastOpaque_ = e->opaque;
+    lastTinted_ = true;
     return e->texture.get();
+  }
+  if (tint != kNoTint && !steadyTint(key)) {
+    SDL_Texture* plain = get(name, width, height, mirrored);
+    lastTinted_ = false;
+    return plain;
+  }
+  lastOpaque_ = false;
+  lastTinted_ = false;
   Source& src = source(name);
   if (src.kind == Source::Kind::Missing) return nullptr;
   SurfacePtr pixels = rasterise(src, name, width, height);
   if (!pixels) return nullptr;
+  if (mirrored) mirrorSurface(pixels.get());
+  if (tint != kNoTint) tintSurface(pixels.get(), tint);
+  const bool opaque = surfaceOpaque(pixels.get());
   TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, pixels.get()));
   if (!tex) {
     log::warn("picture \"", name, "\" cannot become a texture: ", SDL_GetError());
@@ -121,7 +184,9 @@ SDL_Texture* PictureCache::get(const std::string& name, int width, int height) {
   SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
   SDL_Texture* raw = tex.get();
-  textures_.insert(key, {name, width, height, std::move(tex)});
+  lastOpaque_ = opaque;
+  lastTinted_ = true;
+  textures_.insert(key, {name, width, height, mirrored, tint, opaque, std::move(tex)});
   textureBytes_ += bytesOf(width, height);
   textures_.trim([&](std::size_t n) { return n > kMaxTextures || textureBytes_ > kMaxTextureBytes; },
                  [&](Entry& gone) { textureBytes_ -= bytesOf(gone.width, gone.height); });

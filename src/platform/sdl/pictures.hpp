@@ -1,6 +1,7 @@
 #pragma once
 // Pictures by name from data/art, rasterised at the pixel size they are drawn and kept while the
 // size stays. Internal to platform/sdl.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -17,8 +18,20 @@ class PictureCache {
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
 
-  // The picture at exactly width x height pixels; null when it is missing (warned once per name).
-  SDL_Texture* get(const std::string& name, int width, int height);
+  // The picture at exactly width x height pixels, mirrored left to right when asked (so drawing
+  // it needs no flipping blit); null when it is missing (warned once per name).
+  // A tint (0xRRGGBB, white for none) asked for in frames running is baked into a texture of its
+  // own, so drawing needs no colour modulation, which SDL's software blitters do several times
+  // slower than plain blending; a tint that keeps changing is left to the caller to apply.
+  SDL_Texture* get(const std::string& name, int width, int height, bool mirrored = false, std::uint32_t tint = kNoTint);
+  // Whether the last picture get() returned covers every one of its pixels fully (it can then be
+  // copied without blending), and whether its tint is in it.
+  bool lastOpaque() const { return lastOpaque_; }
+  bool lastTinted() const { return lastTinted_; }
+  // A new frame starts: tints asked for in the last one count as steady.
+  void nextFrame() { ++frame_; }
+
+  static constexpr std::uint32_t kNoTint = 0xFFFFFF;
   // Forgets every texture (the device lost them); sources stay.
   void dropTextures();
   std::size_t textureCount() const { return textures_.size(); }
@@ -35,6 +48,9 @@ class PictureCache {
   struct Entry {
     std::string name;
     int width = 0, height = 0;
+    bool mirrored = false;
+    std::uint32_t tint = kNoTint;
+    bool opaque = false;
     TexturePtr texture;
   };
 
@@ -47,7 +63,29 @@ class PictureCache {
   std::size_t textureBytes_ = 0;
   std::unordered_map<std::string, Source> sources_;
   std::size_t bitmapBytes_ = 0;
+  bool lastOpaque_ = false;
+  bool lastTinted_ = false;
+  // Tints not yet baked, by the hash of what is asked: the last frame asked and how many frames
+  // running. A fixed table, so a tint that changes every frame costs no allocation.
+  struct TintWatch {
+    std::uint64_t key = 0;
+    std::uint64_t frame = 0;
+    int run = 0;
+  };
+  std::array<TintWatch, 64> tintWatch_{};
+  std::uint64_t frame_ = 1;
+  bool steadyTint(std::uint64_t key);
 };
+
+// Whether every pixel of a 32-bit ARGB surface has full alpha.
+bool surfaceOpaque(SDL_Surface* s);
+
+// Multiplies the colour channels of a 32-bit ARGB surface by a tint 0xRRGGBB, as SDL's colour
+// modulation does (c * m / 255), in place.
+void tintSurface(SDL_Surface* s, std::uint32_t tint);
+
+// Mirrors a 32-bit surface left to right, in place.
+void mirrorSurface(SDL_Surface* s);
 
 // Scales a 32-bit surface to the given size, averaging when it shrinks a lot. Null on failure.
 SurfacePtr scaleSurface(SDL_Surface* src, int width, int height);

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/log.hpp"
+#include "platform/sdl/damage.hpp"
 #include "platform/sdl/pictures.hpp"
 #include "platform/sdl/sdl_common.hpp"
 #include "platform/sdl/text.hpp"
@@ -38,6 +40,55 @@ struct Owned {
 int toPixels(float v) { return static_cast<int>(std::lround(v)); }
 }  // namespace
 
+// One item made ready to draw: its texture found, its rectangles in target pixels, the pixels it
+// may touch, and a hash of everything that decides those pixels.
+struct Placed {
+  enum class Op : std::uint8_t { Skip, Fill, Copy, CopyEx, Radial, Text } op = Op::Skip;
+  const DrawItem* item = nullptr;
+  SDL_Texture* tex = nullptr;
+  SDL_FRect dst{};
+  SDL_Rect src{};
+  bool hasSrc = false;
+  SDL_FPoint pivot{};
+  bool hasPivot = false;
+  double angle = 0;
+  SDL_Rect textDst{};
+  int shadowOffset = 0;  // 0: no shadow
+  bool opaque = false;   // a picture that hides everything under it: copied, not blended
+  bool tinted = false;   // the item's colour is already in the texture
+  PixelRect bounds;
+  std::uint64_t signature = 0;
+};
+
+namespace {
+std::uint64_t bitsOf(float v) {
+  std::uint32_t b = 0;
+  static_assert(sizeof b == sizeof v);
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+std::uint64_t colourBits(Color c) {
+  return static_cast<std::uint64_t>(c.r) | static_cast<std::uint64_t>(c.g) << 8 | static_cast<std::uint64_t>(c.b) << 16 |
+         static_cast<std::uint64_t>(c.a) << 24;
+}
+std::uint64_t rectBits(const SDL_FRect& r) {
+  return mixHash(mixHash(mixHash(bitsOf(r.x), bitsOf(r.y)), bitsOf(r.w)), bitsOf(r.h));
+}
+// The whole pixels a float rectangle may touch, one pixel of margin for rounding.
+PixelRect coverOf(float x0, float y0, float x1, float y1) {
+  const int ix = static_cast<int>(std::floor(x0)) - 1, iy = static_cast<int>(std::floor(y0)) - 1;
+  return {ix, iy, static_cast<int>(std::ceil(x1)) + 1 - ix, static_cast<int>(std::ceil(y1)) + 1 - iy};
+}
+// The pixels of a w x h rectangle turned by angle degrees about (cx, cy).
+PixelRect turnedCover(float cx, float cy, float w, float h, double angle) {
+  const double a = angle * M_PI / 180.0;
+  const float c = static_cast<float>(std::fabs(std::cos(a))), s = static_cast<float>(std::fabs(std::sin(a)));
+  const float hw = (w * c + h * s) * 0.5f, hh = (w * s + h * c) * 0.5f;
+  return coverOf(cx - hw, cy - hh, cx + hw, cy + hh);
+}
+SDL_Rect toSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+}  // namespace
+
 struct SdlRenderer::Impl {
   Owned owned;  // first, so it outlives every texture below
   TtfLibrary ttf;
@@ -46,6 +97,13 @@ struct SdlRenderer::Impl {
   TextCache texts;
   Viewport vp;
   std::array<SDL_Vertex, 8> fan{};
+  Redraw redraw = Redraw::Changed;
+  TexturePtr canvas;  // Redraw::Canvas: the kept frame, copied to the screen each time
+  int canvasWidth = 0, canvasHeight = 0;
+  DamageGrid damage;
+  std::vector<Placed> placed;
+  std::uint64_t drawnPixels = 0;
+  std::uint64_t frames = 0;
 
   Impl(SDL_Renderer* r, SDL_Surface* t, const std::filesystem::path& dataDir, const FontFamilies& families)
       : owned{r, t}, fonts(families), pictures(r, dataDir / "art"), texts(r, fonts) {}
@@ -62,57 +120,143 @@ struct SdlRenderer::Impl {
     return s;
   }
 
-  void drawRect(const DrawItem& d) {
+  void placeRect(const DrawItem& d, Placed& p) const {
     const Vec2 c = vp.toTarget(d.box.center);
     const float w = d.box.size.x * vp.scale, h = d.box.size.y * vp.scale;
-    const SDL_FRect rect{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-    SDL_SetRenderDrawBlendMode(r(), d.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r(), d.color.r, d.color.g, d.color.b, d.color.a);
-    SDL_RenderFillRectF(r(), &rect);
+    if (w <= 0 || h <= 0 || d.color.a == 0) return;
+    p.op = Placed::Op::Fill;
+    p.dst = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    p.bounds = coverOf(p.dst.x, p.dst.y, p.dst.x + w, p.dst.y + h);
+    p.signature = mixHash(mixHash(1, colourBits(d.color)), rectBits(p.dst));
   }
 
-  void drawPicture(const DrawItem& d) {
-    if (!d.name || d.fill <= 0) return;
+  void placePicture(const DrawItem& d, Placed& p) {
+    if (!d.name || d.fill <= 0 || d.color.a == 0) return;
     const int tw = toPixels(d.box.size.x * vp.scale), th = toPixels(d.box.size.y * vp.scale);
-    SDL_Texture* tex = pictures.get(*d.name, tw, th);
+    // A radial fill maps the picture by hand, mirrored or not; everything else gets a mirrored texture.
+    const bool radial = d.fill < 1 && d.fillMode == FillMode::Radial;
+    const std::uint32_t tint = static_cast<std::uint32_t>(d.color.r) << 16 | static_cast<std::uint32_t>(d.color.g) << 8 | d.color.b;
+    SDL_Texture* tex = pictures.get(*d.name, tw, th, d.flipX && !radial, radial ? PictureCache::kNoTint : tint);
     if (!tex) return;
+    p.tinted = pictures.lastTinted();
+    p.opaque = pictures.lastOpaque() && d.color.a == 255;
     const Vec2 c = vp.toTarget(d.box.center);
     float x0 = c.x - static_cast<float>(tw) * 0.5f, y0 = c.y - static_cast<float>(th) * 0.5f;
     if (d.rotation == 0) {
       x0 = std::round(x0);
       y0 = std::round(y0);
     }
-    SDL_SetTextureColorMod(tex, d.color.r, d.color.g, d.color.b);
-    SDL_SetTextureAlphaMod(tex, d.color.a);
-    const SDL_RendererFlip flip = d.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-    // Positive rotation turns counterclockwise on screen, as in the y-up world; SDL turns clockwise.
-    const double angle = -static_cast<double>(d.rotation);
     const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+    p.tex = tex;
+    // Positive rotation turns counterclockwise on screen, as in the y-up world; SDL turns clockwise.
+    p.angle = -static_cast<double>(d.rotation);
+    p.bounds = p.angle == 0 ? coverOf(x0, y0, x0 + fw, y0 + fh) : turnedCover(x0 + fw * 0.5f, y0 + fh * 0.5f, fw, fh, p.angle);
+    p.op = p.angle == 0 ? Placed::Op::Copy : Placed::Op::CopyEx;
     if (d.fill >= 1) {
-      const SDL_FRect dst{x0, y0, fw, fh};
-      SDL_RenderCopyExF(r(), tex, nullptr, &dst, angle, nullptr, flip);
-      return;
+      p.dst = {x0, y0, fw, fh};
+    } else {
+      switch (d.fillMode) {
+        case FillMode::Horizontal: {
+          const int sw = toPixels(fw * d.fill);
+          if (sw <= 0) return void(p.op = Placed::Op::Skip);
+          p.src = {0, 0, sw, th};
+          p.dst = {x0, y0, static_cast<float>(sw), fh};
+          p.pivot = {fw * 0.5f, fh * 0.5f};
+          break;
+        }
+        case FillMode::Vertical: {
+          const int sh = toPixels(fh * d.fill);
+          if (sh <= 0) return void(p.op = Placed::Op::Skip);
+          p.src = {0, th - sh, tw, sh};
+          p.dst = {x0, y0 + static_cast<float>(th - sh), fw, static_cast<float>(sh)};
+          p.pivot = {fw * 0.5f, fh * 0.5f - static_cast<float>(th - sh)};
+          break;
+        }
+        case FillMode::Radial:
+          p.op = Placed::Op::Radial;
+          p.dst = {x0, y0, fw, fh};
+          break;
+      }
+      p.hasSrc = p.hasPivot = p.op != Placed::Op::Radial;
     }
-    switch (d.fillMode) {
-      case FillMode::Horizontal: {
-        const int sw = toPixels(fw * d.fill);
-        if (sw <= 0) return;
-        const SDL_Rect src{d.flipX ? tw - sw : 0, 0, sw, th};
-        const SDL_FRect dst{x0, y0, static_cast<float>(sw), fh};
-        const SDL_FPoint pivot{fw * 0.5f, fh * 0.5f};
-        SDL_RenderCopyExF(r(), tex, &src, &dst, angle, &pivot, flip);
+    std::uint64_t h = mixHash(mixHash(2, hashText(*d.name)), static_cast<std::uint64_t>(tw) << 32 | static_cast<std::uint32_t>(th));
+    h = mixHash(h, colourBits(d.color) | static_cast<std::uint64_t>(d.flipX) << 32 | static_cast<std::uint64_t>(d.fillMode) << 33 |
+                       static_cast<std::uint64_t>(p.tinted) << 40);
+    h = mixHash(mixHash(h, bitsOf(d.fill) << 32 | bitsOf(d.rotation)), rectBits(p.dst));
+    p.signature = h;
+  }
+
+  void placeText(const DrawItem& d, Placed& p) {
+    if (!d.name || d.color.a == 0) return;
+    const TextStyle style = styleFor(d);
+    if (style.pixelSize < 1) return;
+    const TextBlock& block = texts.get(*d.name, style);
+    if (!block.texture) return;
+    const Vec2 c = vp.toTarget(d.box.center);
+    const float left = d.align == Align::Left ? c.x
+                       : d.align == Align::Right ? c.x - static_cast<float>(block.width)
+                                                 : c.x - static_cast<float>(block.width) * 0.5f;
+    p.op = Placed::Op::Text;
+    p.tex = block.texture.get();
+    p.textDst = {toPixels(left), toPixels(c.y - static_cast<float>(block.height) * 0.5f), block.width, block.height};
+    p.bounds = {p.textDst.x, p.textDst.y, p.textDst.w, p.textDst.h};
+    if (d.shadow) {
+      p.shadowOffset = std::max(1, toPixels(2 * vp.scale));
+      p.bounds.w += p.shadowOffset;
+      p.bounds.h += p.shadowOffset;
+    }
+    std::uint64_t h = mixHash(mixHash(3, hashText(*d.name)), colourBits(d.color) | static_cast<std::uint64_t>(d.shadow) << 32);
+    h = mixHash(h, static_cast<std::uint64_t>(style.slot) << 48 | static_cast<std::uint64_t>(style.pixelSize) << 32 |
+                       static_cast<std::uint64_t>(style.wrapPixels) << 8 | static_cast<std::uint64_t>(style.align));
+    h = mixHash(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.textDst.x)) << 32 | static_cast<std::uint32_t>(p.textDst.y));
+    p.signature = mixHash(h, static_cast<std::uint64_t>(block.width) << 32 | static_cast<std::uint32_t>(block.height));
+  }
+
+  void place(const DrawItem& d, Placed& p) {
+    p = Placed{};
+    p.item = &d;
+    switch (d.kind) {
+      case DrawItem::Kind::Rect: placeRect(d, p); break;
+      case DrawItem::Kind::Picture: placePicture(d, p); break;
+      case DrawItem::Kind::Text: placeText(d, p); break;
+    }
+  }
+
+  void issue(const Placed& p) {
+    const DrawItem& d = *p.item;
+    switch (p.op) {
+      case Placed::Op::Skip: break;
+      case Placed::Op::Fill:
+        SDL_SetRenderDrawBlendMode(r(), d.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r(), d.color.r, d.color.g, d.color.b, d.color.a);
+        SDL_RenderFillRectF(r(), &p.dst);
         break;
-      }
-      case FillMode::Vertical: {
-        const int sh = toPixels(fh * d.fill);
-        if (sh <= 0) return;
-        const SDL_Rect src{0, th - sh, tw, sh};
-        const SDL_FRect dst{x0, y0 + static_cast<float>(th - sh), fw, static_cast<float>(sh)};
-        const SDL_FPoint pivot{fw * 0.5f, fh * 0.5f - static_cast<float>(th - sh)};
-        SDL_RenderCopyExF(r(), tex, &src, &dst, angle, &pivot, flip);
+      case Placed::Op::Copy:
+        SDL_SetTextureBlendMode(p.tex, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (p.tinted) SDL_SetTextureColorMod(p.tex, 255, 255, 255);
+        else SDL_SetTextureColorMod(p.tex, d.color.r, d.color.g, d.color.b);
+        SDL_SetTextureAlphaMod(p.tex, d.color.a);
+        SDL_RenderCopyF(r(), p.tex, p.hasSrc ? &p.src : nullptr, &p.dst);
         break;
-      }
-      case FillMode::Radial: drawRadial(d, tex, {x0 + fw * 0.5f, y0 + fh * 0.5f}, fw, fh); break;
+      case Placed::Op::CopyEx:
+        SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+        if (p.tinted) SDL_SetTextureColorMod(p.tex, 255, 255, 255);
+        else SDL_SetTextureColorMod(p.tex, d.color.r, d.color.g, d.color.b);
+        SDL_SetTextureAlphaMod(p.tex, d.color.a);
+        SDL_RenderCopyExF(r(), p.tex, p.hasSrc ? &p.src : nullptr, &p.dst, p.angle, p.hasPivot ? &p.pivot : nullptr, SDL_FLIP_NONE);
+        break;
+      case Placed::Op::Radial: drawRadial(d, p.tex, {p.dst.x + p.dst.w * 0.5f, p.dst.y + p.dst.h * 0.5f}, p.dst.w, p.dst.h); break;
+      case Placed::Op::Text:
+        if (p.shadowOffset > 0) {
+          const SDL_Rect at{p.textDst.x + p.shadowOffset, p.textDst.y + p.shadowOffset, p.textDst.w, p.textDst.h};
+          SDL_SetTextureColorMod(p.tex, 0, 0, 0);
+          SDL_SetTextureAlphaMod(p.tex, static_cast<Uint8>(d.color.a * 150 / 255));
+          SDL_RenderCopy(r(), p.tex, nullptr, &at);
+        }
+        SDL_SetTextureColorMod(p.tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(p.tex, d.color.a);
+        SDL_RenderCopy(r(), p.tex, nullptr, &p.textDst);
+        break;
     }
   }
 
@@ -146,41 +290,84 @@ struct SdlRenderer::Impl {
       indices[static_cast<std::size_t>(count++)] = i;
       indices[static_cast<std::size_t>(count++)] = i + 1;
     }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_RenderGeometry(r(), tex, fan.data(), n, indices.data(), count);
   }
 
-  void drawText(const DrawItem& d) {
-    if (!d.name) return;
-    const TextStyle style = styleFor(d);
-    if (style.pixelSize < 1) return;
-    const TextBlock& block = texts.get(*d.name, style);
-    SDL_Texture* tex = block.texture.get();
-    if (!tex) return;
-    const Vec2 c = vp.toTarget(d.box.center);
-    const float left = d.align == Align::Left ? c.x
-                       : d.align == Align::Right ? c.x - static_cast<float>(block.width)
-                                                 : c.x - static_cast<float>(block.width) * 0.5f;
-    const SDL_Rect dst{toPixels(left), toPixels(c.y - static_cast<float>(block.height) * 0.5f), block.width, block.height};
-    if (d.shadow) {
-      const int off = std::max(1, toPixels(2 * vp.scale));
-      const SDL_Rect at{dst.x + off, dst.y + off, dst.w, dst.h};
-      SDL_SetTextureColorMod(tex, 0, 0, 0);
-      SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(d.color.a * 150 / 255));
-      SDL_RenderCopy(r(), tex, nullptr, &at);
+  // Redraw::Canvas draws into a texture the size of the screen; false when there is none to be had.
+  bool useCanvas() {
+    if (canvas && canvasWidth == vp.width && canvasHeight == vp.height) return SDL_SetRenderTarget(r(), canvas.get()) == 0;
+    canvas.reset(SDL_CreateTexture(r(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, vp.width, vp.height));
+    if (!canvas) {
+      log::warn("no texture to keep frames in (", SDL_GetError(), "); every frame is drawn whole");
+      redraw = Redraw::Whole;
+      return false;
     }
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, d.color.a);
-    SDL_RenderCopy(r(), tex, nullptr, &dst);
+    canvasWidth = vp.width;
+    canvasHeight = vp.height;
+    SDL_SetTextureBlendMode(canvas.get(), SDL_BLENDMODE_NONE);
+    damage.invalidate();
+    return SDL_SetRenderTarget(r(), canvas.get()) == 0;
+  }
+
+  void render(const DrawList& list, Color clear) {
+    pictures.nextFrame();
+    const SDL_Rect area{static_cast<int>(vp.x), static_cast<int>(vp.y), toPixels(kRefWidth * vp.scale), toPixels(kRefHeight * vp.scale)};
+    const bool bars = area.x > 0 || area.y > 0 || area.w < vp.width || area.h < vp.height;
+    const bool onCanvas = redraw == Redraw::Canvas && useCanvas();
+    if (redraw == Redraw::Whole) damage.invalidate();
+
+    placed.resize(list.items.size());
+    damage.begin(vp.width, vp.height);
+    // The background (bars and clear colour) is the first thing over every tile.
+    damage.add({0, 0, vp.width, vp.height},
+               mixHash(mixHash(colourBits(clear), static_cast<std::uint64_t>(static_cast<std::uint32_t>(area.x)) << 32 |
+                                                     static_cast<std::uint32_t>(area.y)),
+                       static_cast<std::uint64_t>(static_cast<std::uint32_t>(area.w)) << 32 | static_cast<std::uint32_t>(area.h)));
+    const PixelRect areaRect{area.x, area.y, area.w, area.h};
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+      Placed& p = placed[i];
+      place(list.items[i], p);
+      if (p.op == Placed::Op::Skip) continue;
+      p.bounds = p.bounds.intersect(areaRect);  // nothing spills into the letterbox bars
+      if (p.bounds.empty()) p.op = Placed::Op::Skip;
+      else damage.add(p.bounds, p.signature);
+    }
+    ++frames;
+    for (const PixelRect& dirty : damage.finish()) {
+      drawnPixels += static_cast<std::uint64_t>(dirty.w) * static_cast<std::uint64_t>(dirty.h);
+      const SDL_Rect clip = toSdl(dirty);
+      SDL_RenderSetClipRect(r(), &clip);
+      SDL_SetRenderDrawBlendMode(r(), SDL_BLENDMODE_NONE);
+      if (bars) {
+        SDL_SetRenderDrawColor(r(), 0, 0, 0, 255);
+        SDL_RenderFillRect(r(), &clip);
+      }
+      const PixelRect inside = dirty.intersect(areaRect);
+      if (inside.empty()) continue;
+      const SDL_Rect in = toSdl(inside);
+      SDL_SetRenderDrawColor(r(), clear.r, clear.g, clear.b, 255);
+      SDL_RenderFillRect(r(), &in);
+      SDL_RenderSetClipRect(r(), &in);
+      for (const Placed& p : placed)
+        if (p.op != Placed::Op::Skip && p.bounds.overlaps(inside)) issue(p);
+    }
+    SDL_RenderSetClipRect(r(), nullptr);
+    if (onCanvas) {
+      SDL_SetRenderTarget(r(), nullptr);
+      SDL_RenderCopy(r(), canvas.get(), nullptr, nullptr);
+    }
   }
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const std::filesystem::path& dataDir,
-                         const FontFamilies& families)
+                         const FontFamilies& families, Redraw redraw)
     // When a font is missing, Impl's first member has already taken the renderer and frees it.
     : impl_(std::make_unique<Impl>(renderer, target, dataDir, families)) {
   impl_->vp = viewport();
+  impl_->redraw = redraw;
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -192,31 +379,11 @@ Viewport SdlRenderer::viewport() const {
 }
 
 void SdlRenderer::render(const DrawList& list, Color clear) {
-  Impl& m = *impl_;
-  SDL_Renderer* r = m.r();
-  m.vp = viewport();
-  const Viewport& vp = m.vp;
-  const SDL_Rect area{static_cast<int>(vp.x), static_cast<int>(vp.y), toPixels(kRefWidth * vp.scale),
-                      toPixels(kRefHeight * vp.scale)};
-  SDL_RenderSetClipRect(r, nullptr);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  if (area.x > 0 || area.y > 0 || area.w < vp.width || area.h < vp.height) {
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-  }
-  SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, 255);
-  SDL_RenderFillRect(r, &area);
-  // Nothing spills into the letterbox bars.
-  SDL_RenderSetClipRect(r, &area);
-  for (const DrawItem& d : list.items) {
-    switch (d.kind) {
-      case DrawItem::Kind::Rect: m.drawRect(d); break;
-      case DrawItem::Kind::Picture: m.drawPicture(d); break;
-      case DrawItem::Kind::Text: m.drawText(d); break;
-    }
-  }
-  SDL_RenderSetClipRect(r, nullptr);
+  impl_->vp = viewport();
+  impl_->render(list, clear);
 }
+
+void SdlRenderer::invalidate() { impl_->damage.invalidate(); }
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {
   int w = 0, h = 0;
@@ -271,14 +438,17 @@ FontSet& SdlRenderer::fonts() { return impl_->fonts; }
 void SdlRenderer::dropTextures() {
   impl_->pictures.dropTextures();
   impl_->texts.dropTextures();
+  impl_->canvas.reset();
+  impl_->damage.invalidate();
 }
 
 SdlRenderer::Stats SdlRenderer::stats() const {
-  return {impl_->texts.renders, impl_->pictures.rasters, impl_->texts.size(), impl_->pictures.textureCount()};
+  return {impl_->texts.renders, impl_->pictures.rasters, impl_->texts.size(), impl_->pictures.textureCount(),
+          impl_->frames,        impl_->drawnPixels};
 }
 
 std::unique_ptr<SdlRenderer> makeSoftwareRenderer(const std::filesystem::path& dataDir, int width, int height,
-                                                  const FontFamilies& families) {
+                                                  const FontFamilies& families, Redraw redraw) {
   if (width < 1 || height < 1) throw std::runtime_error(cat("bad offscreen size ", width, "x", height));
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!target) throw std::runtime_error(cat("cannot make a ", width, "x", height, " picture: ", SDL_GetError()));
@@ -287,7 +457,7 @@ std::unique_ptr<SdlRenderer> makeSoftwareRenderer(const std::filesystem::path& d
     SDL_FreeSurface(target);
     throw std::runtime_error(cat("cannot start the software renderer: ", SDL_GetError()));
   }
-  return std::make_unique<SdlRenderer>(r, target, dataDir, families);
+  return std::make_unique<SdlRenderer>(r, target, dataDir, families, redraw);
 }
 
 std::unique_ptr<Renderer> makeOffscreenRenderer(const std::filesystem::path& dataDir, int width, int height) {

@@ -38,11 +38,17 @@ struct Image {
   }
 };
 
+// How much of each frame is drawn. Changed: only the parts whose items changed since the last
+// frame, straight onto a target that keeps its pixels (a memory surface, a software window).
+// Canvas: the same, onto a kept texture that is then copied to a screen that forgets its pixels
+// at every present (a GPU back buffer). Whole: everything, every frame.
+enum class Redraw : std::uint8_t { Changed, Canvas, Whole };
+
 class SdlRenderer final : public Renderer {
  public:
   // Takes ownership of renderer, and of target (the surface a software renderer draws into) when given.
   SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const std::filesystem::path& dataDir,
-              const FontFamilies& families = defaultFontFamilies());
+              const FontFamilies& families = defaultFontFamilies(), Redraw redraw = Redraw::Changed);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -59,12 +65,16 @@ class SdlRenderer final : public Renderer {
   FontSet& fonts();
   // The device lost its textures (a renderer reset): everything is rendered again on demand.
   void dropTextures();
+  // The target lost its pixels (a window uncovered or resized): the next frame is drawn whole.
+  void invalidate();
 
   struct Stats {
     std::uint64_t textRenders = 0;
     std::uint64_t pictureRasters = 0;
     std::size_t cachedTexts = 0;
     std::size_t cachedPictures = 0;
+    std::uint64_t frames = 0;
+    std::uint64_t drawnPixels = 0;  // target pixels redrawn over all frames
   };
   Stats stats() const;
 
@@ -75,6 +85,7 @@ class SdlRenderer final : public Renderer {
 
 // Draws into a memory surface; no display and no SDL video start-up needed.
 std::unique_ptr<SdlRenderer> makeSoftwareRenderer(const std::filesystem::path& dataDir, int width, int height,
-                                                  const FontFamilies& families = defaultFontFamilies());
+                                                  const FontFamilies& families = defaultFontFamilies(),
+                                                  Redraw redraw = Redraw::Changed);
 
 }  // namespace ff::sdl

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "platform/log.hpp"
@@ -26,6 +27,25 @@ constexpr int kHiddenTicksPerSecond = 10;
 bool isRealDriver(const char* driver) {
   return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 &&
          std::strcmp(driver, "evdev") != 0;
+}
+
+// The name of the GL driver behind r when it rasterises on the CPU (Mesa's llvmpipe, softpipe or
+// swrast); empty for a GPU, or for a renderer that is not GL at all.
+std::string cpuGlDriver(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  void* address = SDL_GL_GetProcAddress("glGetString");
+  if (!address) return {};
+  GetString getString = nullptr;
+  static_assert(sizeof getString == sizeof address);
+  std::memcpy(&getString, &address, sizeof address);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (!name) return {};
+  for (const char* cpu : {"llvmpipe", "softpipe", "swrast"})
+    if (std::strstr(name, cpu)) return name;
+  return {};
 }
 
 class VideoSubsystem {
@@ -57,6 +77,9 @@ class WindowFrontend final : public Frontend {
     SDL_SetWindowMinimumSize(window_.get(), 270, 480);
     fullscreen_ = options.fullscreen;
 
+    // A software-drawn frame goes straight to the display: presenting it through a GL texture, as
+    // SDL otherwise does, costs more than drawing it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The engine paces the frames itself, so no vsync; a GPU renderer when there is one.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // A click that focuses the window is a tap too, as a touch would be.
@@ -64,12 +87,22 @@ class WindowFrontend final : public Frontend {
     SDL_Renderer* r = SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED);
     if (!r) {
       log::warn("no accelerated renderer (", SDL_GetError(), "); drawing in software");
-      r = SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE);
+    } else if (const std::string gl = cpuGlDriver(r); !gl.empty()) {
+      log::info("the GL driver (", gl, ") draws on the CPU; SDL's software renderer is cheaper here");
+      SDL_DestroyRenderer(r);
+      r = nullptr;
     }
+    if (!r) r = SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE);
     if (!r) throw std::runtime_error(cat("cannot draw into the window: ", SDL_GetError()));
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r, &info) == 0) log::info("drawing with SDL's ", info.name, " renderer");
-    renderer_ = std::make_unique<SdlRenderer>(r, nullptr, dataDir);
+    // Only what changed is drawn again. SDL's software renderer draws into the window's own
+    // surface, which keeps its pixels between frames; a GPU back buffer does not, so there the
+    // frame is kept in a texture.
+    const Redraw redraw = info.name && std::strcmp(info.name, "software") == 0 ? Redraw::Changed
+                          : (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0   ? Redraw::Canvas
+                                                                              : Redraw::Whole;
+    renderer_ = std::make_unique<SdlRenderer>(r, nullptr, dataDir, defaultFontFamilies(), redraw);
     // Attaching a renderer hides and shows the window once; that is no pause.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
@@ -175,7 +208,11 @@ class WindowFrontend final : public Frontend {
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_MAXIMIZED:
-      case SDL_WINDOWEVENT_EXPOSED: visibilityChanged_ = true; break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        visibilityChanged_ = true;
+        renderer_->invalidate();
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED: renderer_->invalidate(); break;
       default: break;
     }
     return true;
