@@ -203,6 +203,7 @@ Engine::~Engine() {
       c->destroyed_ = true;
     }
   components_.clear();
+  updating_.clear();
   objects_.clear();
   if (g_current == this) g_current = nullptr;
 }
@@ -314,6 +315,7 @@ void Engine::noteOperation(std::string_view name) {
 
 void Engine::componentAttached(Component& c) {
   components_.push_back(&c);
+  updating_.push_back(&c);
   unstarted_.push_back(&c);
   if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.push_back(col);
   for (const OpEntry& e : c.ops()) noteOperation(e.name);
@@ -404,6 +406,7 @@ void Engine::endOfFrame() {
     for (std::size_t i = 0; i < objects_.size(); ++i)
       if (objects_[i]->destroyed_ && byId_.count(objects_[i]->id_)) destroyNow(*objects_[i]);
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(updating_, [](Component* c) { return c->destroyed_; });
     std::erase_if(colliders_, [](Collider* c) { return c->destroyed_; });
     std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
     std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
@@ -633,11 +636,16 @@ void Engine::tick(float unscaledDt) {
     }
     std::erase_if(unstarted_, [](Component* c) { return c->started_; });
   }
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->live_ && c->activeAndEnabled()) c->update(time_.deltaTime);
+  const std::size_t n = updating_.size();
+  bool idle = false;
+  for (std::size_t i = 0; i < n && i < updating_.size(); ++i) {
+    Component* c = updating_[i];
+    if (c->started_ && c->live_ && c->activeAndEnabled()) {
+      c->update(time_.deltaTime);
+      idle = idle || !c->updates_;
+    }
   }
+  if (idle) std::erase_if(updating_, [](Component* c) { return !c->updates_; });
   runRoutines();
   checkContacts();
   endOfFrame();

@@ -57,7 +57,9 @@ class Component {
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void start() {}
-  virtual void update(float /*dt*/) {}
+  // Components that do not override update are dropped from the frame's update list the first
+  // time it runs, so a scene of many plain widgets costs nothing per frame for them.
+  virtual void update(float /*dt*/) { updates_ = false; }
   virtual void onPause(bool /*paused*/) {}
   virtual void onQuit() {}
   virtual void onDestroy() {}
@@ -91,6 +93,7 @@ class Component {
   bool started_ = false;
   bool live_ = false;       // onEnable has been called and onDisable not yet
   bool destroyed_ = false;
+  bool updates_ = true;     // false once the base update has run: nothing to update
 };
 
 using ObjectId = std::uint64_t;
@@ -358,6 +361,7 @@ class Engine {
   std::unordered_map<ObjectId, Object*> byId_;
   std::vector<Object*> roots_;
   std::vector<Component*> components_;      // creation order = update order
+  std::vector<Component*> updating_;        // the components with an update of their own, same order
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> unstarted_;       // attached, start() not yet called
   int batchDepth_ = 0;

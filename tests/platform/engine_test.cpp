@@ -58,14 +58,6 @@ TEST_F(LifecycleTest, ComponentOnHiddenObjectWakesWhenShown) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"c.awake", "c.enable", "c.start", "c.update"}));
 }
 
-TEST_F(LifecycleTest, UpdatesRunInCreationOrder) {
-  engine.create("First").add<Recorder>("1");
-  engine.create("Second").add<Recorder>("2");
-  g_log.clear();
-  frames(1);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"1.start", "2.start", "1.update", "2.update"}));
-}
-
 // A scene setup sets fields after add<T>(); awake must see them.
 class NeedsField : public ff::Component {
  public:
@@ -73,6 +65,26 @@ class NeedsField : public ff::Component {
   int seenInAwake = -1;
   void awake() override { seenInAwake = value; }
 };
+
+// Components without an update of their own drop out of the frame; the others keep their order,
+// including one enabled late and one added later.
+TEST_F(LifecycleTest, UpdatesRunInCreationOrder) {
+  engine.create("First").add<Recorder>("1");
+  engine.create("Plain").add<NeedsField>();
+  auto& late = engine.create("Late").add<Recorder>("L");
+  late.setEnabled(false);
+  engine.create("Second").add<Recorder>("2");
+  engine.create("Plain2").add<NeedsField>();
+  g_log.clear();
+  frames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"1.start", "2.start", "1.update", "2.update"}));
+  g_log.clear();
+  late.setEnabled(true);
+  engine.create("Third").add<Recorder>("3");
+  frames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"L.enable", "3.awake", "3.enable", "L.start", "3.start", "1.update", "L.update", "2.update",
+                                             "3.update"}));
+}
 
 void setupFieldScene(ff::Engine& e) { e.create("Holder").add<NeedsField>().value = 7; }
 void setupOther(ff::Engine& e) { e.create("OtherRoot"); }
