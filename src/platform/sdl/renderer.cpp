@@ -104,6 +104,8 @@ struct SdlRenderer::Impl {
   std::vector<Placed> placed;
   std::uint64_t drawnPixels = 0;
   std::uint64_t frames = 0;
+  const std::vector<PixelRect>* redrawn = &none;
+  static inline const std::vector<PixelRect> none;
 
   Impl(SDL_Renderer* r, SDL_Surface* t, const std::filesystem::path& dataDir, const FontFamilies& families)
       : owned{r, t}, fonts(families), pictures(r, dataDir / "art"), texts(r, fonts) {}
@@ -336,7 +338,8 @@ struct SdlRenderer::Impl {
       else damage.add(p.bounds, p.signature);
     }
     ++frames;
-    for (const PixelRect& dirty : damage.finish()) {
+    redrawn = &damage.finish();
+    for (const PixelRect& dirty : *redrawn) {
       drawnPixels += static_cast<std::uint64_t>(dirty.w) * static_cast<std::uint64_t>(dirty.h);
       const SDL_Rect clip = toSdl(dirty);
       SDL_RenderSetClipRect(r(), &clip);
@@ -384,6 +387,8 @@ void SdlRenderer::render(const DrawList& list, Color clear) {
 }
 
 void SdlRenderer::invalidate() { impl_->damage.invalidate(); }
+
+const std::vector<PixelRect>& SdlRenderer::lastRedrawn() const { return *impl_->redrawn; }
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {
   int w = 0, h = 0;

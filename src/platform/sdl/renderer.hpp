@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/draw.hpp"
+#include "platform/sdl/damage.hpp"
 #include "platform/sdl/fonts.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 
@@ -67,6 +68,8 @@ class SdlRenderer final : public Renderer {
   void dropTextures();
   // The target lost its pixels (a window uncovered or resized): the next frame is drawn whole.
   void invalidate();
+  // The parts of the target the last frame drew again, in target pixels (empty: none).
+  const std::vector<PixelRect>& lastRedrawn() const;
 
   struct Stats {
     std::uint64_t textRenders = 0;

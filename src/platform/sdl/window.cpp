@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/log.hpp"
 #include "platform/sdl/renderer.hpp"
@@ -103,6 +104,7 @@ class WindowFrontend final : public Frontend {
                           : (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0   ? Redraw::Canvas
                                                                               : Redraw::Whole;
     renderer_ = std::make_unique<SdlRenderer>(r, nullptr, dataDir, defaultFontFamilies(), redraw);
+    softwareWindow_ = redraw == Redraw::Changed;
     // Attaching a renderer hides and shows the window once; that is no pause.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
@@ -180,7 +182,19 @@ class WindowFrontend final : public Frontend {
   Renderer* renderer() override { return renderer_.get(); }
   bool visible() const override { return visible_; }
   bool drawsEveryFrame() const override { return true; }
-  void present() override { SDL_RenderPresent(renderer_->sdlRenderer()); }
+  void present() override {
+    if (!softwareWindow_) {
+      SDL_RenderPresent(renderer_->sdlRenderer());
+      return;
+    }
+    // Drawn in software into the window's own pixels: only the parts drawn again go to the display.
+    SDL_RenderFlush(renderer_->sdlRenderer());
+    const auto& parts = renderer_->lastRedrawn();
+    if (parts.empty()) return;
+    updated_.clear();
+    for (const PixelRect& p : parts) updated_.push_back({p.x, p.y, p.w, p.h});
+    SDL_UpdateWindowSurfaceRects(window_.get(), updated_.data(), static_cast<int>(updated_.size()));
+  }
 
   void pace(int targetFrameRate) override {
     const int fps = visible_ ? (targetFrameRate > 0 ? targetFrameRate : 60) : kHiddenTicksPerSecond;
@@ -261,6 +275,8 @@ class WindowFrontend final : public Frontend {
   Uint64 last_ = 0;
   Uint64 deadline_ = 0;
   bool visible_ = true;
+  bool softwareWindow_ = false;
+  std::vector<SDL_Rect> updated_;
   bool down_ = false;
   bool fullscreen_ = false;
   bool visibilityChanged_ = false;
