@@ -38,6 +38,22 @@ constexpr double kDoubleClickSeconds = 0.35;
 // ---------------------------------------------------------------------------------------------
 // Component
 
+void Engine::listForUpdates(Component& c) {
+  if (c.listed_ || !c.updates_) return;
+  c.listed_ = true;
+  const auto at = std::upper_bound(updating_.begin(), updating_.end(), c.order_,
+                                   [](std::uint64_t order, const Component* x) { return order < x->order_; });
+  const auto pos = static_cast<std::size_t>(at - updating_.begin());
+  updating_.insert(at, &c);
+  if (!inUpdateLoop_) return;
+  if (pos <= updateCursor_) {
+    ++updateCursor_;
+    ++updateEnd_;
+  } else if (pos <= updateEnd_) {
+    ++updateEnd_;
+  }
+}
+
 bool Component::activeAndEnabled() const {
   return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
 }
@@ -315,7 +331,7 @@ void Engine::noteOperation(std::string_view name) {
 
 void Engine::componentAttached(Component& c) {
   components_.push_back(&c);
-  updating_.push_back(&c);
+  c.order_ = nextOrder_++;
   unstarted_.push_back(&c);
   if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.push_back(col);
   for (const OpEntry& e : c.ops()) noteOperation(e.name);
@@ -362,6 +378,8 @@ void Engine::announceLifecycle(Object& root) {
     const bool live = c.enabled_ && !c.destroyed_ && root.activeInHierarchy();
     if (live && !c.live_) {
       c.live_ = true;
+      startScan_ = true;
+      listForUpdates(c);
       c.onEnable();
     } else if (!live && c.live_) {
       c.live_ = false;
@@ -406,7 +424,7 @@ void Engine::endOfFrame() {
     for (std::size_t i = 0; i < objects_.size(); ++i)
       if (objects_[i]->destroyed_ && byId_.count(objects_[i]->id_)) destroyNow(*objects_[i]);
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(updating_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(updating_, [](Component* c) { return c->destroyed_; });  // they are freed next
     std::erase_if(colliders_, [](Collider* c) { return c->destroyed_; });
     std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
     std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
@@ -625,7 +643,8 @@ void Engine::tick(float unscaledDt) {
   handlePointerEvents();
 
   // Starts in creation order; a component that is not alive yet waits in the list.
-  if (!unstarted_.empty()) {
+  if (startScan_ && !unstarted_.empty()) {
+    startScan_ = false;
     const std::size_t waiting = unstarted_.size();
     for (std::size_t i = 0; i < waiting; ++i) {
       Component* c = unstarted_[i];
@@ -636,16 +655,28 @@ void Engine::tick(float unscaledDt) {
     }
     std::erase_if(unstarted_, [](Component* c) { return c->started_; });
   }
-  const std::size_t n = updating_.size();
-  bool idle = false;
-  for (std::size_t i = 0; i < n && i < updating_.size(); ++i) {
-    Component* c = updating_[i];
-    if (c->started_ && c->live_ && c->activeAndEnabled()) {
+  bool drop = false;
+  inUpdateLoop_ = true;
+  updateEnd_ = updating_.size();
+  for (updateCursor_ = 0; updateCursor_ < updateEnd_; ++updateCursor_) {
+    Component* c = updating_[updateCursor_];
+    if (!c->live_) {
+      drop = true;
+    } else if (c->started_ && c->activeAndEnabled()) {
       c->update(time_.deltaTime);
-      idle = idle || !c->updates_;
+      drop = drop || !c->updates_;
     }
   }
-  if (idle) std::erase_if(updating_, [](Component* c) { return !c->updates_; });
+  inUpdateLoop_ = false;
+  if (drop) {
+    // Hidden, disabled or destroyed components, and those with nothing to update, leave the list;
+    // the first two come back when they come alive again.
+    std::erase_if(updating_, [](Component* c) {
+      if (c->live_ && c->updates_) return false;
+      c->listed_ = false;
+      return true;
+    });
+  }
   runRoutines();
   checkContacts();
   endOfFrame();

@@ -94,6 +94,8 @@ class Component {
   bool live_ = false;       // onEnable has been called and onDisable not yet
   bool destroyed_ = false;
   bool updates_ = true;     // false once the base update has run: nothing to update
+  bool listed_ = false;     // in the engine's update list
+  std::uint64_t order_ = 0; // creation order, which is update order
 };
 
 using ObjectId = std::uint64_t;
@@ -361,7 +363,15 @@ class Engine {
   std::unordered_map<ObjectId, Object*> byId_;
   std::vector<Object*> roots_;
   std::vector<Component*> components_;      // creation order = update order
-  std::vector<Component*> updating_;        // the components with an update of their own, same order
+  // The live components with an update of their own, in creation order. The frame's update loop
+  // walks it by index; a component that comes alive during the loop is put in its place and the
+  // cursor and end move with it, so it is updated this frame exactly when a full walk would.
+  std::vector<Component*> updating_;
+  std::size_t updateCursor_ = 0, updateEnd_ = 0;
+  bool inUpdateLoop_ = false;
+  std::uint64_t nextOrder_ = 0;
+  bool startScan_ = false;                  // a component came alive: one may be ready to start
+  void listForUpdates(Component& c);
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> unstarted_;       // attached, start() not yet called
   int batchDepth_ = 0;

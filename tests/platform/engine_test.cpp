@@ -58,6 +58,41 @@ TEST_F(LifecycleTest, ComponentOnHiddenObjectWakesWhenShown) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"c.awake", "c.enable", "c.start", "c.update"}));
 }
 
+// Shows or hides other objects from its update, as a screen's controller does.
+class Toggler : public ff::Component {
+ public:
+  std::vector<std::pair<ff::Object*, bool>> next;  // one change per frame, in turn
+  void update(float) override {
+    g_log.push_back("T.update");
+    if (!next.empty()) {
+      next.front().first->setActive(next.front().second);
+      next.erase(next.begin());
+    }
+  }
+};
+
+// An object hidden and shown again, also by an update in the same frame, is updated exactly when a
+// walk over every component in creation order would update it.
+TEST_F(LifecycleTest, HiddenComponentsSkipUpdatesAndComeBackInOrder) {
+  auto& before = engine.create("Before");
+  before.add<Recorder>("b");
+  auto& toggler = engine.create("Toggler").add<Toggler>();
+  auto& after = engine.create("After");
+  after.add<Recorder>("a");
+  frames(1);
+  toggler.next = {{&after, false}, {&after, true}, {&before, false}, {&before, true}};
+  g_log.clear();
+  frames(1);  // hides a after it ran: a is not updated
+  frames(1);  // shows a again from the toggler's update: a, later in order, runs this frame
+  EXPECT_EQ(g_log, (std::vector<std::string>{"b.update", "T.update", "a.disable", "b.update", "T.update", "a.enable", "a.update"}));
+  g_log.clear();
+  frames(1);  // hides b, which had run
+  frames(1);  // shows b, earlier in order: it waits for the next frame
+  frames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"b.update", "T.update", "b.disable", "a.update", "T.update", "b.enable", "a.update",
+                                             "b.update", "T.update", "a.update"}));
+}
+
 // A scene setup sets fields after add<T>(); awake must see them.
 class NeedsField : public ff::Component {
  public:
