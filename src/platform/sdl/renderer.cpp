@@ -46,6 +46,7 @@ struct Placed {
   enum class Op : std::uint8_t { Skip, Fill, Copy, CopyEx, Radial, Text } op = Op::Skip;
   const DrawItem* item = nullptr;
   SDL_Texture* tex = nullptr;
+  SDL_Texture* shadowTex = nullptr;  // a text's baked shadow
   SDL_FRect dst{};
   SDL_Rect src{};
   bool hasSrc = false;
@@ -119,6 +120,7 @@ struct SdlRenderer::Impl {
     s.color = d.color;
     s.wrapPixels = d.wrapWidth > 0 ? std::max(1, toPixels(d.wrapWidth * vp.scale)) : 0;
     s.align = d.align;
+    s.shadow = d.shadow && d.kind == DrawItem::Kind::Text;
     return s;
   }
 
@@ -200,6 +202,7 @@ struct SdlRenderer::Impl {
                                                  : c.x - static_cast<float>(block.width) * 0.5f;
     p.op = Placed::Op::Text;
     p.tex = block.texture.get();
+    p.shadowTex = block.shadow.get();
     p.textDst = {toPixels(left), toPixels(c.y - static_cast<float>(block.height) * 0.5f), block.width, block.height};
     p.bounds = {p.textDst.x, p.textDst.y, p.textDst.w, p.textDst.h};
     if (d.shadow) {
@@ -251,9 +254,14 @@ struct SdlRenderer::Impl {
       case Placed::Op::Text:
         if (p.shadowOffset > 0) {
           const SDL_Rect at{p.textDst.x + p.shadowOffset, p.textDst.y + p.shadowOffset, p.textDst.w, p.textDst.h};
-          SDL_SetTextureColorMod(p.tex, 0, 0, 0);
-          SDL_SetTextureAlphaMod(p.tex, static_cast<Uint8>(d.color.a * 150 / 255));
-          SDL_RenderCopy(r(), p.tex, nullptr, &at);
+          if (p.shadowTex) {
+            SDL_SetTextureAlphaMod(p.shadowTex, d.color.a);
+            SDL_RenderCopy(r(), p.shadowTex, nullptr, &at);
+          } else {
+            SDL_SetTextureColorMod(p.tex, 0, 0, 0);
+            SDL_SetTextureAlphaMod(p.tex, static_cast<Uint8>(d.color.a * kShadowAlpha / 255));
+            SDL_RenderCopy(r(), p.tex, nullptr, &at);
+          }
         }
         SDL_SetTextureColorMod(p.tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(p.tex, d.color.a);

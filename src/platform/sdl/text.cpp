@@ -207,7 +207,7 @@ namespace {
 std::uint64_t styleHash(const std::string& markup, const TextStyle& style, bool withColour) {
   std::uint64_t key = hashText(markup);
   key = mixHash(key, static_cast<std::uint64_t>(style.slot) | static_cast<std::uint64_t>(style.pixelSize) << 8 |
-                         static_cast<std::uint64_t>(style.align) << 40);
+                         static_cast<std::uint64_t>(style.align) << 40 | static_cast<std::uint64_t>(style.shadow) << 48);
   key = mixHash(key, static_cast<std::uint64_t>(static_cast<std::uint32_t>(style.wrapPixels)) << 24 |
                          (withColour ? static_cast<std::uint64_t>(style.color.r) << 16 |
                                            static_cast<std::uint64_t>(style.color.g) << 8 | style.color.b
@@ -218,9 +218,24 @@ bool sameShape(const TextStyle& a, const TextStyle& b) {
   return a.slot == b.slot && a.pixelSize == b.pixelSize && a.align == b.align && a.wrapPixels == b.wrapPixels;
 }
 bool sameColour(const TextStyle& a, const TextStyle& b) {
-  return a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b;
+  return a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.shadow == b.shadow;
 }
-std::size_t blockBytes(const TextBlock& b) { return static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * 4; }
+std::size_t blockBytes(const TextBlock& b) {
+  return static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * (b.shadow ? 8 : 4);
+}
+
+// The drop shadow of a rendered block: black, its alpha scaled to the shadow's opacity, so it is
+// drawn with plain blending (SDL's software blitters colour-modulate several times slower).
+SurfacePtr shadowOf(SDL_Surface* block) {
+  SurfacePtr out(SDL_DuplicateSurface(block));
+  if (!out || SDL_LockSurface(out.get()) != 0) return nullptr;
+  for (int y = 0; y < out->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
+    for (int x = 0; x < out->w; ++x) row[x] = ((row[x] >> 24) * static_cast<Uint32>(kShadowAlpha) / 255) << 24;
+  }
+  SDL_UnlockSurface(out.get());
+  return out;
+}
 }  // namespace
 
 // A label's slot is its language's font; a text that slot cannot show (a Korean player name on
@@ -321,6 +336,10 @@ TextBlock TextCache::render(const std::string& markup, const TextStyle& style) {
     return out;
   }
   SDL_SetTextureBlendMode(out.texture.get(), SDL_BLENDMODE_BLEND);
+  if (style.shadow) {
+    if (SurfacePtr dark = shadowOf(block.get())) out.shadow.reset(SDL_CreateTextureFromSurface(renderer_, dark.get()));
+    if (out.shadow) SDL_SetTextureBlendMode(out.shadow.get(), SDL_BLENDMODE_BLEND);
+  }
   return out;
 }
 

@@ -21,12 +21,17 @@ struct TextStyle {
   Color color;        // the colour outside any markup; its alpha is applied when drawn, not here
   int wrapPixels = 0; // 0: lines break only where the text says
   Align align = Align::Center;
+  bool shadow = false; // also make the drop shadow's texture
 };
 
 struct TextBlock {
   TexturePtr texture;  // null for a text with nothing to draw
+  TexturePtr shadow;   // the same shapes in black at the shadow's opacity, when the style asked
   int width = 0, height = 0;
 };
+
+// How opaque a drop shadow is, out of 255, before the label's own alpha.
+inline constexpr int kShadowAlpha = 150;
 
 struct TextPiece {
   std::string text;
