@@ -38,13 +38,13 @@ bool surfaceOpaque(SDL_Surface* s) {
 
 void tintSurface(SDL_Surface* s, std::uint32_t tint) {
   if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockSurface(s) != 0) return;
-  const Uint32 mr = (tint >> 16) & 0xFF, mg = (tint >> 8) & 0xFF, mb = tint & 0xFF;
+  const Uint32 ma = tint >> 24, mr = (tint >> 16) & 0xFF, mg = (tint >> 8) & 0xFF, mb = tint & 0xFF;
   for (int y = 0; y < s->h; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
     for (int x = 0; x < s->w; ++x) {
       const Uint32 p = row[x];
       const Uint32 r = ((p >> 16) & 0xFF) * mr / 255, g = ((p >> 8) & 0xFF) * mg / 255, b = (p & 0xFF) * mb / 255;
-      row[x] = (p & 0xFF000000u) | r << 16 | g << 8 | b;
+      row[x] = ((p >> 24) * ma / 255) << 24 | r << 16 | g << 8 | b;
     }
   }
   SDL_UnlockSurface(s);
@@ -143,14 +143,17 @@ bool PictureCache::steadyTint(std::uint64_t key) {
     w.frame = frame_;
     ++w.run;
   }
-  return w.run >= 1;  // asked in the last frame and in this one
+  // Asked in the two frames before and in this one, and a bake left in this frame's budget: a
+  // page of dimmed buttons opening spreads its bakes over a few frames.
+  if (w.run < 2 || bakesThisFrame_ >= kBakesPerFrame) return false;
+  ++bakesThisFrame_;
+  return true;
 }
 
 SDL_Texture* PictureCache::get(const std::string& name, int width, int height, bool mirrored, std::uint32_t tint) {
   if (width < 1 || height < 1) return nullptr;
   if (width > kMaxSide) width = kMaxSide;
   if (height > kMaxSide) height = kMaxSide;
-  tint &= kNoTint;
   const std::uint64_t key = mixHash(
       mixHash(mixHash(mixHash(hashText(name), static_cast<std::uint64_t>(width)), static_cast<std::uint64_t>(height)), mirrored ? 1 : 0),
       tint);

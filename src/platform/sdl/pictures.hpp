@@ -20,18 +20,22 @@ class PictureCache {
 
   // The picture at exactly width x height pixels, mirrored left to right when asked (so drawing
   // it needs no flipping blit); null when it is missing (warned once per name).
-  // A tint (0xRRGGBB, white for none) asked for in frames running is baked into a texture of its
-  // own, so drawing needs no colour modulation, which SDL's software blitters do several times
-  // slower than plain blending; a tint that keeps changing is left to the caller to apply.
+  // A tint (0xAARRGGBB: colour and opacity, opaque white for none) asked for in frames running is
+  // baked into a texture of its own, so drawing needs no colour or alpha modulation, which SDL's
+  // software blitters do several times slower than plain blending; a tint that keeps changing
+  // (a fade) is left to the caller to apply.
   SDL_Texture* get(const std::string& name, int width, int height, bool mirrored = false, std::uint32_t tint = kNoTint);
   // Whether the last picture get() returned covers every one of its pixels fully (it can then be
   // copied without blending), and whether its tint is in it.
   bool lastOpaque() const { return lastOpaque_; }
   bool lastTinted() const { return lastTinted_; }
   // A new frame starts: tints asked for in the last one count as steady.
-  void nextFrame() { ++frame_; }
+  void nextFrame() {
+    ++frame_;
+    bakesThisFrame_ = 0;
+  }
 
-  static constexpr std::uint32_t kNoTint = 0xFFFFFF;
+  static constexpr std::uint32_t kNoTint = 0xFFFFFFFF;
   // Forgets every texture (the device lost them); sources stay.
   void dropTextures();
   std::size_t textureCount() const { return textures_.size(); }
@@ -74,14 +78,16 @@ class PictureCache {
   };
   std::array<TintWatch, 64> tintWatch_{};
   std::uint64_t frame_ = 1;
+  int bakesThisFrame_ = 0;
+  static constexpr int kBakesPerFrame = 6;
   bool steadyTint(std::uint64_t key);
 };
 
 // Whether every pixel of a 32-bit ARGB surface has full alpha.
 bool surfaceOpaque(SDL_Surface* s);
 
-// Multiplies the colour channels of a 32-bit ARGB surface by a tint 0xRRGGBB, as SDL's colour
-// modulation does (c * m / 255), in place.
+// Multiplies the channels of a 32-bit ARGB surface by a tint 0xAARRGGBB, as SDL's colour and
+// alpha modulation do (c * m / 255), in place.
 void tintSurface(SDL_Surface* s, std::uint32_t tint);
 
 // Mirrors a 32-bit surface left to right, in place.

@@ -56,7 +56,7 @@ struct Placed {
   SDL_Rect textDst{};
   int shadowOffset = 0;  // 0: no shadow
   bool opaque = false;   // a picture that hides everything under it: copied, not blended
-  bool tinted = false;   // the item's colour is already in the texture
+  bool tinted = false;   // the item's colour and alpha are already in the texture
   PixelRect bounds;
   std::uint64_t signature = 0;
 };
@@ -139,7 +139,8 @@ struct SdlRenderer::Impl {
     const int tw = toPixels(d.box.size.x * vp.scale), th = toPixels(d.box.size.y * vp.scale);
     // A radial fill maps the picture by hand, mirrored or not; everything else gets a mirrored texture.
     const bool radial = d.fill < 1 && d.fillMode == FillMode::Radial;
-    const std::uint32_t tint = static_cast<std::uint32_t>(d.color.r) << 16 | static_cast<std::uint32_t>(d.color.g) << 8 | d.color.b;
+    const std::uint32_t tint = static_cast<std::uint32_t>(d.color.a) << 24 | static_cast<std::uint32_t>(d.color.r) << 16 |
+                               static_cast<std::uint32_t>(d.color.g) << 8 | d.color.b;
     SDL_Texture* tex = pictures.get(*d.name, tw, th, d.flipX && !radial, radial ? PictureCache::kNoTint : tint);
     if (!tex) return;
     p.tinted = pictures.lastTinted();
@@ -238,16 +239,24 @@ struct SdlRenderer::Impl {
         break;
       case Placed::Op::Copy:
         SDL_SetTextureBlendMode(p.tex, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        if (p.tinted) SDL_SetTextureColorMod(p.tex, 255, 255, 255);
-        else SDL_SetTextureColorMod(p.tex, d.color.r, d.color.g, d.color.b);
-        SDL_SetTextureAlphaMod(p.tex, d.color.a);
+        if (p.tinted) {
+          SDL_SetTextureColorMod(p.tex, 255, 255, 255);
+          SDL_SetTextureAlphaMod(p.tex, 255);
+        } else {
+          SDL_SetTextureColorMod(p.tex, d.color.r, d.color.g, d.color.b);
+          SDL_SetTextureAlphaMod(p.tex, d.color.a);
+        }
         SDL_RenderCopyF(r(), p.tex, p.hasSrc ? &p.src : nullptr, &p.dst);
         break;
       case Placed::Op::CopyEx:
         SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
-        if (p.tinted) SDL_SetTextureColorMod(p.tex, 255, 255, 255);
-        else SDL_SetTextureColorMod(p.tex, d.color.r, d.color.g, d.color.b);
-        SDL_SetTextureAlphaMod(p.tex, d.color.a);
+        if (p.tinted) {
+          SDL_SetTextureColorMod(p.tex, 255, 255, 255);
+          SDL_SetTextureAlphaMod(p.tex, 255);
+        } else {
+          SDL_SetTextureColorMod(p.tex, d.color.r, d.color.g, d.color.b);
+          SDL_SetTextureAlphaMod(p.tex, d.color.a);
+        }
         SDL_RenderCopyExF(r(), p.tex, p.hasSrc ? &p.src : nullptr, &p.dst, p.angle, p.hasPivot ? &p.pivot : nullptr, SDL_FLIP_NONE);
         break;
       case Placed::Op::Radial: drawRadial(d, p.tex, {p.dst.x + p.dst.w * 0.5f, p.dst.y + p.dst.h * 0.5f}, p.dst.w, p.dst.h); break;

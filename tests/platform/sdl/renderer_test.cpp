@@ -302,6 +302,26 @@ TEST_F(SdlRendererTest, UnchangedTextsAndPicturesAreNotRenderedAgain) {
   EXPECT_EQ(renderer->stats().pictureRasters, before.pictureRasters + 1);
 }
 
+// A tint that holds is baked into a texture of its own after a few frames and looks the same as
+// before; a tint that changes every frame (a fade) is never baked.
+TEST_F(SdlRendererTest, SteadyTintsAreBakedAndFadesAreNot) {
+  auto& s = sprite("square", {360, 640}, {100, 100});
+  s.tint = ff::Color{200, 100, 50, 128};
+  const ff::Color first = frame().at(360, 640);
+  const auto before = renderer->stats();
+  ff::Color last;
+  for (int i = 0; i < 4; ++i) last = frame().at(360, 640);
+  EXPECT_EQ(renderer->stats().pictureRasters, before.pictureRasters + 1);  // one bake
+  for (auto [a, b] : {std::pair{first.r, last.r}, {first.g, last.g}, {first.b, last.b}}) EXPECT_NEAR(a, b, 1);
+
+  const auto baked = renderer->stats();
+  for (int i = 0; i < 20; ++i) {
+    s.tint.a = static_cast<std::uint8_t>(250 - 10 * i);
+    frame();
+  }
+  EXPECT_EQ(renderer->stats().pictureRasters, baked.pictureRasters);
+}
+
 TEST_F(SdlRendererTest, ScreenshotWritesAPngOfTheTarget) {
   label("Fivefold", {360, 640});
   frame();
