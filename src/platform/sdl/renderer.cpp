@@ -228,6 +228,13 @@ struct SdlRenderer::Impl {
     }
   }
 
+  // A picture's colour and alpha, unless they are baked into its texture already.
+  static void modulate(const Placed& p) {
+    const Color c = p.tinted ? colors::white : p.item->color;
+    SDL_SetTextureColorMod(p.tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(p.tex, c.a);
+  }
+
   void issue(const Placed& p) {
     const DrawItem& d = *p.item;
     switch (p.op) {
@@ -239,24 +246,12 @@ struct SdlRenderer::Impl {
         break;
       case Placed::Op::Copy:
         SDL_SetTextureBlendMode(p.tex, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        if (p.tinted) {
-          SDL_SetTextureColorMod(p.tex, 255, 255, 255);
-          SDL_SetTextureAlphaMod(p.tex, 255);
-        } else {
-          SDL_SetTextureColorMod(p.tex, d.color.r, d.color.g, d.color.b);
-          SDL_SetTextureAlphaMod(p.tex, d.color.a);
-        }
+        modulate(p);
         SDL_RenderCopyF(r(), p.tex, p.hasSrc ? &p.src : nullptr, &p.dst);
         break;
       case Placed::Op::CopyEx:
         SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
-        if (p.tinted) {
-          SDL_SetTextureColorMod(p.tex, 255, 255, 255);
-          SDL_SetTextureAlphaMod(p.tex, 255);
-        } else {
-          SDL_SetTextureColorMod(p.tex, d.color.r, d.color.g, d.color.b);
-          SDL_SetTextureAlphaMod(p.tex, d.color.a);
-        }
+        modulate(p);
         SDL_RenderCopyExF(r(), p.tex, p.hasSrc ? &p.src : nullptr, &p.dst, p.angle, p.hasPivot ? &p.pivot : nullptr, SDL_FLIP_NONE);
         break;
       case Placed::Op::Radial: drawRadial(d, p.tex, {p.dst.x + p.dst.w * 0.5f, p.dst.y + p.dst.h * 0.5f}, p.dst.w, p.dst.h); break;
