@@ -38,22 +38,6 @@ constexpr double kDoubleClickSeconds = 0.35;
 // ---------------------------------------------------------------------------------------------
 // Component
 
-void Engine::listForUpdates(Component& c) {
-  if (c.listed_ || !c.updates_) return;
-  c.listed_ = true;
-  const auto at = std::upper_bound(updating_.begin(), updating_.end(), c.order_,
-                                   [](std::uint64_t order, const Component* x) { return order < x->order_; });
-  const auto pos = static_cast<std::size_t>(at - updating_.begin());
-  updating_.insert(at, &c);
-  if (!inUpdateLoop_) return;
-  if (pos <= updateCursor_) {
-    ++updateCursor_;
-    ++updateEnd_;
-  } else if (pos <= updateEnd_) {
-    ++updateEnd_;
-  }
-}
-
 bool Component::activeAndEnabled() const {
   return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
 }
@@ -328,6 +312,22 @@ void Engine::noteOperation(std::string_view name) {
 
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
+
+void Engine::listForUpdates(Component& c) {
+  if (c.listed_ || !c.updates_) return;
+  c.listed_ = true;
+  const auto at = std::upper_bound(updating_.begin(), updating_.end(), c.order_,
+                                   [](std::uint64_t order, const Component* x) { return order < x->order_; });
+  const auto pos = static_cast<std::size_t>(at - updating_.begin());
+  updating_.insert(at, &c);
+  if (!inUpdateLoop_) return;
+  if (pos <= updateCursor_) {
+    ++updateCursor_;
+    ++updateEnd_;
+  } else if (pos <= updateEnd_) {
+    ++updateEnd_;
+  }
+}
 
 void Engine::componentAttached(Component& c) {
   components_.push_back(&c);

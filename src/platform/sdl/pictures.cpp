@@ -26,37 +26,28 @@ SurfacePtr toArgb(SDL_Surface* s) {
 }  // namespace
 
 bool surfaceOpaque(SDL_Surface* s) {
-  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockSurface(s) != 0) return false;
+  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
   bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
-    opaque = std::all_of(row, row + s->w, [](Uint32 p) { return (p >> 24) == 0xFF; });
-  }
-  SDL_UnlockSurface(s);
-  return opaque;
+  const bool read = forEachRow(s, [&](const Uint32* row, int w) {
+    opaque = opaque && std::all_of(row, row + w, [](Uint32 p) { return (p >> 24) == 0xFF; });
+  });
+  return read && opaque;
 }
 
 void tintSurface(SDL_Surface* s, std::uint32_t tint) {
-  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockSurface(s) != 0) return;
+  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return;
   const Uint32 ma = tint >> 24, mr = (tint >> 16) & 0xFF, mg = (tint >> 8) & 0xFF, mb = tint & 0xFF;
-  for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
-    for (int x = 0; x < s->w; ++x) {
+  forEachRow(s, [&](Uint32* row, int w) {
+    for (int x = 0; x < w; ++x) {
       const Uint32 p = row[x];
       const Uint32 r = ((p >> 16) & 0xFF) * mr / 255, g = ((p >> 8) & 0xFF) * mg / 255, b = (p & 0xFF) * mb / 255;
       row[x] = ((p >> 24) * ma / 255) << 24 | r << 16 | g << 8 | b;
     }
-  }
-  SDL_UnlockSurface(s);
+  });
 }
 
 void mirrorSurface(SDL_Surface* s) {
-  if (!s || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return;
-  for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
-    std::reverse(row, row + s->w);
-  }
-  SDL_UnlockSurface(s);
+  forEachRow(s, [](Uint32* row, int w) { std::reverse(row, row + w); });
 }
 
 SurfacePtr scaleSurface(SDL_Surface* src, int width, int height) {

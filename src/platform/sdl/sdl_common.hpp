@@ -31,6 +31,20 @@ class TtfLibrary {
   TtfLibrary& operator=(const TtfLibrary&) = delete;
 };
 
+// Row y of a 32-bit surface's pixels (a surface that needs no lock, or one locked).
+inline Uint32* pixelRow(SDL_Surface* s, int y) {
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
+
+// Calls fn(row, width) for every row of a 32-bit surface, locked meanwhile; false when it is not a
+// 32-bit surface or cannot be locked (fn is then not called).
+template <class Fn> bool forEachRow(SDL_Surface* s, Fn&& fn) {
+  if (!s || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+  for (int y = 0; y < s->h; ++y) fn(pixelRow(s, y), s->w);
+  SDL_UnlockSurface(s);
+  return true;
+}
+
 inline std::uint64_t mixHash(std::uint64_t h, std::uint64_t v) {
   // splitmix-style finaliser: cheap, and spreads small integers (sizes, colours) well.
   h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);

@@ -153,8 +153,8 @@ void compositeOver(SDL_Surface* dst, SDL_Surface* src, int x0, int y0) {
   for (int y = 0; y < src->h; ++y) {
     const int dy = y0 + y;
     if (dy < 0 || dy >= dst->h) continue;
-    const auto* sRow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
-    auto* dRow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+    const Uint32* sRow = pixelRow(src, y);
+    Uint32* dRow = pixelRow(dst, dy);
     for (int x = 0; x < src->w; ++x) {
       const int dx = x0 + x;
       if (dx < 0 || dx >= dst->w) continue;
@@ -228,13 +228,10 @@ std::size_t blockBytes(const TextBlock& b) {
 // drawn with plain blending (SDL's software blitters colour-modulate several times slower).
 SurfacePtr shadowOf(SDL_Surface* block) {
   SurfacePtr out(SDL_DuplicateSurface(block));
-  if (!out || SDL_LockSurface(out.get()) != 0) return nullptr;
-  for (int y = 0; y < out->h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
-    for (int x = 0; x < out->w; ++x) row[x] = ((row[x] >> 24) * static_cast<Uint32>(kShadowAlpha) / 255) << 24;
-  }
-  SDL_UnlockSurface(out.get());
-  return out;
+  const bool made = forEachRow(out.get(), [](Uint32* row, int w) {
+    for (int x = 0; x < w; ++x) row[x] = ((row[x] >> 24) * static_cast<Uint32>(kShadowAlpha) / 255) << 24;
+  });
+  return made ? std::move(out) : nullptr;
 }
 }  // namespace
 
