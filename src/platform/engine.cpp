@@ -205,7 +205,14 @@ Engine::~Engine() {
   components_.clear();
   updating_.clear();
   objects_.clear();
+  contexts_.clear();
+  while (!contextOrder_.empty()) contextOrder_.pop_back();
   if (g_current == this) g_current = nullptr;
+}
+
+std::size_t detail::nextContextSlot() {
+  static std::size_t next = 0;
+  return next++;
 }
 
 Engine& Engine::current() {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/math.hpp"
@@ -234,6 +235,15 @@ struct Input {
 };
 
 using SceneSetup = void (*)(Engine&);
+
+namespace detail {
+// Each type used with Engine::context gets a small index of its own, the first time it is used.
+std::size_t nextContextSlot();
+template <class T> std::size_t contextSlot() {
+  static const std::size_t slot = nextContextSlot();
+  return slot;
+}
+}  // namespace detail
 // A template to copy into the scene: builds the object's components and children.
 using Template = std::function<void(Object&)>;
 
@@ -302,6 +312,20 @@ class Engine {
   Collider* hitTest(Layer layer, Vec2 point, std::string_view tag = {}) const;
   // A tap at a reference point: UI colliders first, then the world.
   Collider* hitTestRef(Vec2 refPos) const;
+
+  // Per-run state of the game's own, one T per engine: made on first use (T must be default
+  // constructible), destroyed with the engine after every object, so a second run in the same
+  // process (a test, a replay) starts from fresh state.
+  template <class T> T& context() {
+    const std::size_t slot = detail::contextSlot<T>();
+    if (slot >= contexts_.size()) contexts_.resize(slot + 1);
+    auto& held = contexts_[slot];
+    if (!held) {
+      held = std::shared_ptr<void>(std::make_shared<T>());
+      contextOrder_.push_back(held);
+    }
+    return *static_cast<T*>(held.get());
+  }
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -395,6 +419,8 @@ class Engine {
   bool loadingScene_ = false;
   int dispatchDepth_ = 0;     // named operations being delivered right now
   std::unique_ptr<DrawList> drawList_;
+  std::vector<std::shared_ptr<void>> contexts_;      // by slot
+  std::vector<std::shared_ptr<void>> contextOrder_;  // in creation order, released in reverse
 };
 
 }  // namespace ff

@@ -428,3 +428,30 @@ TEST_F(OperationTest, AnOperationThatDestroysItsObjectOutsideAFrameFinishesFirst
 }
 
 }  // namespace
+
+namespace {
+struct RunCounter {
+  int n = 0;
+};
+// Reads the context while it is torn down: the context outlives every object.
+class ContextReader : public ff::Component {
+ public:
+  int* seen = nullptr;
+  void onDestroy() override { *seen = engine().context<RunCounter>().n; }
+};
+}  // namespace
+
+TEST(EngineContextTest, EachEngineStartsFreshAndOutlivesItsObjects) {
+  ff::MemoryStore store;
+  ff::NullAudio audio;
+  int seen = -1;
+  {
+    ff::Engine e({&store, &audio, {}, {}, 1});
+    e.context<RunCounter>().n = 7;
+    EXPECT_EQ(&e.context<RunCounter>(), &e.context<RunCounter>());
+    e.create("Reader").add<ContextReader>().seen = &seen;
+  }
+  EXPECT_EQ(seen, 7);
+  ff::Engine again({&store, &audio, {}, {}, 1});
+  EXPECT_EQ(again.context<RunCounter>().n, 0);
+}
