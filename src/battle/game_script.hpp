@@ -3,16 +3,25 @@
 // stat records, targeting and taunt, skills, gains and the battle save.
 //
 // Scene setup (see scenes/gameplay.cpp): one Game_Script on its own object, after the rules
-// component; the slot objects carry MonsterScript; the references below are filled by the
-// scene. Every reference may be null: a missing one is skipped.
+// component and the tables (both required); the slot objects carry MonsterScript; the references
+// below are filled by the scene. A missing widget reference is skipped.
+//
+// While it lives it is the purse (record/purse.hpp): every screen reaches the live block through
+// Purse::Current(), and its menu through the Battle_Menu seam, so the battle includes no screen.
+//
+// The class is split by subject: game_script.cpp (start-up, stat records, the battle save, the
+// frame), game_script_waves.cpp, game_script_targeting.cpp, game_script_skills.cpp,
+// game_script_gains.cpp, game_script_purchases.cpp and game_script_popups.cpp.
 #include <array>
 #include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "battle/battle_states.hpp"
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
+#include "record/purse.hpp"
 
 class MonsterScript;
 
@@ -35,8 +44,8 @@ class Game_Script : public ff::Component {
   };
 
   static inline Game_Script* instance = nullptr;
-  // 0 battle running, 9 party wiped out, 10 wave cleared.
-  static inline int Game_State = 0;
+  // game_state::Running, PartyWiped or WaveCleared.
+  static inline int Game_State = game_state::Running;
 
   // The live currency block and counters.
   double GOLD = 0;
@@ -57,7 +66,7 @@ class Game_Script : public ff::Component {
   // Gauge units of one attack: heroes gain 350..750 a second at first, so one attack every
   // 1.3 to 2.9 seconds.
   int ATTIME = 1000;
-  int Popup_State = 0;
+  int Popup_State = battle_popup::None;
   std::array<MonsterClass, 5> Player_Data{};
   std::array<MonsterClass, 5> Enemy_Data{};
   std::vector<int> EnemyType = std::vector<int>(5);
@@ -167,6 +176,7 @@ class Game_Script : public ff::Component {
   void tox_recovery();
   void btn_tox_rec();
   void SetInforData();
+  void BackKey();
   void SetUI_POPUP();
   void Dps_Rank();
 
@@ -197,6 +207,12 @@ class Game_Script : public ff::Component {
   void DataGetSkill();
   void SetSkillText();
   void Update_StreamSkill(float dt);
+  // Its three steps for skill i: the charge rule (true when full), the bar, button and
+  // countdown, and the automatic casts the switches allow.
+  bool ChargeSkill(int i, float dt);
+  void ShowSkillCharge(int i, bool full);
+  void AutoCast();
+  void CountDownTaunt(float dt);
   void SetSkillBar();
   void toskill(int hero);
   void toskill_mini(int hero);
@@ -219,8 +235,8 @@ class Game_Script : public ff::Component {
   bool HeroAlive(int slot) const;
   bool EnemyAlive(int slot) const;
 
-  // Which overlay of the in-game menu is open (0 none); the menu sets it.
-  int UI_State_All = 0;
+  // Whether an overlay of the in-game menu is open over the battle.
+  bool OverlayOpen() const;
 
   // Counters for the sim, the tests and the leaderboard and achievement services to come.
   int Defeats = 0;
@@ -242,6 +258,20 @@ class Game_Script : public ff::Component {
   void op_Upgrade_Hero_all(int hero) { Upgrade_Hero_all(hero); }
   void op_Recovery_Hero(int hero) { Recovery_Hero(hero); }
   void op_Shake_Cam(int kind) { Shake_Cam(kind); }
+  // The live block as the purse the screens use.
+  class LivePurse final : public Purse {
+   public:
+    explicit LivePurse(Game_Script& g) : g_(g) {}
+    double& Amount(Coin c) override;
+    int& Amount(Count c) override;
+    int Material(int i) const override;
+    void SetMaterial(int i, int amount) override;
+    void Save() override { g_.PLAYDATASAVE(); }
+
+   private:
+    Game_Script& g_;
+  };
+  LivePurse purse_{*this};
   void applyEnemyMarks(int slot, int type);
   void buildTestButtons();
   bool mayCast(int hero) const;

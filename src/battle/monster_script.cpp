@@ -1,5 +1,6 @@
 #include "battle/monster_script.hpp"
 
+#include "battle/combat_math.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "battle/pickups.hpp"
@@ -19,7 +20,7 @@ bool buff(int i) {
   auto* t = DataStreamManager::instance;
   return t && t->BuffBool[static_cast<std::size_t>(i)];
 }
-int cut(int damage, int value) { return rules::sub(damage, rules::mul(damage, value) / 100); }
+using combat::Cut;
 
 void show(ff::Object* o, bool on) {
   if (o && o->activeSelf() != on) o->setActive(on);
@@ -247,7 +248,7 @@ void MonsterScript::HIT(int damage) {
   auto* g = gs();
   if (PlayerBool) {
     if (Plus_Script::Has(2)) {
-      damage = cut(damage, Plus_Script::Value(2));
+      damage = Cut(damage, Plus_Script::Value(2));
       passive(1, 0, 2);
     }
     if (Plus_Script::Has(13) && Plus_Script::Roll(13)) {
@@ -263,7 +264,7 @@ void MonsterScript::HIT(int damage) {
       damage = 0;
     }
     if (Plus_Script::Has(17)) {
-      damage = cut(damage, Plus_Script::Value(17));
+      damage = Cut(damage, Plus_Script::Value(17));
       passive(1, 4, 1);
     }
     if (Plus_Script::Has(18) && Plus_Script::Roll(18)) {
@@ -278,10 +279,10 @@ void MonsterScript::HIT(int damage) {
   DamageRgb();
   fx::Hit(1, Center());
   // Every hit draws for a critical; only monsters take one.
-  const int r = engine().random().range(0, 100);
+  const int r = combat::DrawCritical(engine().random());
   int style = PlayerBool ? 0 : 2;
-  if (g && r <= g->Persent_Critical && !PlayerBool) {
-    damage = rules::add(damage, rules::mul(damage, g->Damage_Critical) / 100);
+  if (g && combat::Fires(r, g->Persent_Critical) && !PlayerBool) {
+    damage = combat::CriticalDamage(damage, g->Damage_Critical);
     style = 5;
   }
   TakeDamage(damage, style);
@@ -297,10 +298,10 @@ void MonsterScript::HIT_NEW(const std::vector<int>& a) {
     b = DataBaseScript::instance->GET_PLUS_DATA_END(rules::at(DataManager::Instance().gameData.HeroPlus, h))[3];
   DamageRgb();
   fx::Hit(1, Center());
-  const int r = engine().random().range(0, 100);
+  const int r = combat::DrawCritical(engine().random());
   int style = PlayerBool ? 0 : 2;
-  if (g && r <= g->Persent_Critical && !PlayerBool) {
-    damage = rules::add(damage, rules::mul(damage, rules::add(b, g->Damage_Critical)) / 100);
+  if (g && combat::Fires(r, g->Persent_Critical) && !PlayerBool) {
+    damage = combat::CriticalDamage(damage, rules::add(b, g->Damage_Critical));
     style = 5;
     fx::BattleSfx(3);
   }
@@ -312,10 +313,10 @@ void MonsterScript::HIT_SKILL(int damage) {
   auto* g = gs();
   DamageRgb();
   fx::Hit(0, Center());
-  const int r = engine().random().range(0, 101);
+  const int r = combat::DrawSkillCritical(engine().random());
   int style = 3;
-  if (g && r <= g->Persent_Critical_magic && !PlayerBool) {
-    damage = rules::add(damage, rules::mul(damage, g->Damage_Critical_magic) / 100);
+  if (g && combat::Fires(r, g->Persent_Critical_magic) && !PlayerBool) {
+    damage = combat::CriticalDamage(damage, g->Damage_Critical_magic);
     style = 6;
   }
   TakeDamage(damage, style);
@@ -329,10 +330,10 @@ void MonsterScript::HIT_SKILL_NEW(int damage, int h) {
     e = DataBaseScript::instance->GET_PLUS_DATA_END(rules::at(DataManager::Instance().gameData.HeroPlus, h))[4];
   DamageRgb();
   fx::Hit(0, Center());
-  const int r = engine().random().range(0, 101);
+  const int r = combat::DrawSkillCritical(engine().random());
   int style = 3;
-  if (g && r <= g->Persent_Critical_magic && !PlayerBool) {
-    damage = rules::add(damage, rules::mul(damage, rules::add(g->Damage_Critical_magic, e)) / 100);
+  if (g && combat::Fires(r, g->Persent_Critical_magic) && !PlayerBool) {
+    damage = combat::CriticalDamage(damage, rules::add(g->Damage_Critical_magic, e));
     style = 6;
     fx::BattleSfx(3);
   }
@@ -341,9 +342,8 @@ void MonsterScript::HIT_SKILL_NEW(int damage, int h) {
 
 void MonsterScript::HEAL(int amount) {
   if (Death_Bool) return;
-  HP = rules::add(HP, amount);
+  HP = combat::Healed(HP, amount, MaxHP);
   if (!pref("Q_TEXTIMG")) fx::Number(4, amount, Center() + ff::Vec2{0, 0.1f});
-  if (HP > MaxHP) HP = MaxHP;
   SetHpBar();
 }
 
@@ -366,8 +366,7 @@ void MonsterScript::DROPITEM() {
   g->Q_KILLMONSTER += 1;
   if (Rare_Monster >= 3) g->Death_Enemy_Boss();
   else g->Death_Enemy_Normal();
-  const int gold = rules::add(GOLD, buff(0) ? GOLD : 0, buff(3) ? GOLD : 0,
-                              rules::ftrunc(static_cast<float>(rules::mul(g->GetGoldPlus, GOLD)) * 0.01f));
+  const int gold = combat::Payout(GOLD, buff(0), buff(3), g->GetGoldPlus);
   GOLD = gold;
   LastCoins = {};
   LastGoldAtOnce = 0;
@@ -377,21 +376,21 @@ void MonsterScript::DROPITEM() {
     g->GOLD += gold;
     LastGoldAtOnce = gold;
   } else {
-    // A big payout comes at once in thousands, so a rich wave does not bury the field in coins.
-    for (int i = 0; i < gold / 1000; ++i) {
-      if (gold <= 9999) {
+    const combat::Coins coins = combat::SplitCoins(gold);
+    for (int i = 0; i < coins.thousands; ++i) {
+      if (!coins.thousandsAtOnce) {
         Ins_Gold_1000(offset());
       } else {
         g->GOLD += 1000;
         LastGoldAtOnce += 1000;
       }
     }
-    for (int i = 0; i < (gold % 1000) / 100; ++i) Ins_Gold_100(offset());
-    for (int i = 0; i < (gold % 100) / 10; ++i) Ins_Gold_10(offset());
-    for (int i = 0; i < gold % 10; ++i) Ins_Gold_1(offset());
+    for (int i = 0; i < coins.hundreds; ++i) Ins_Gold_100(offset());
+    for (int i = 0; i < coins.tens; ++i) Ins_Gold_10(offset());
+    for (int i = 0; i < coins.ones; ++i) Ins_Gold_1(offset());
   }
   if (KEY > 0) {
-    const int n = rules::add(KEY, buff(1) ? KEY : 0, rules::ftrunc(static_cast<float>(rules::mul(g->GetBonePlus, KEY)) * 0.01f));
+    const int n = combat::Payout(KEY, buff(1), false, g->GetBonePlus);
     if (pref("Q_GOLD")) {
       g->GetBone_InGame(n);
     } else if (auto* o = spawnPickup(mag_item::TYPEITEM::BONE, object().worldPosition() + offset() + ff::Vec2{0, 0.3f})) {

@@ -6,12 +6,7 @@
 
 #include "platform/log.hpp"
 #include "record/data_manager.hpp"
-
-namespace {
-constexpr const char* kBattleScene = "GamePlay";
-
-int defaultRaidTicketCap(const GameData& g) { return (g.UpgradeLv.size() > 2 ? g.UpgradeLv[2] : 0) + 2; }
-}  // namespace
+#include "record/purse.hpp"
 
 void DataStreamManager::start() {
   GetFirstData();
@@ -42,7 +37,6 @@ void DataStreamManager::Check_Error_Data() {
 }
 
 void DataStreamManager::StreamTime(float dt) {
-  const bool inBattle = engine().sceneName() == kBattleScene;
   for (int i = 0; i < kBuffs; ++i) {
     if (!BuffBool[i]) continue;
     // A buff ends on the frame after its time first reaches 0 or below.
@@ -51,24 +45,29 @@ void DataStreamManager::StreamTime(float dt) {
     } else {
       TimeBuff[i] = 0;
       BuffBool[i] = false;
-      if (inBattle && RefreshBuffPanel) RefreshBuffPanel();
+      for (const auto& [owner, redraw] : buffEnded_) redraw();
     }
   }
 
-  DataManager& dm = DataManager::Instance();
-  const int cap = RaidTicketCap ? RaidTicketCap() : defaultRaidTicketCap(dm.gameData);
-  if (dm.gameData.RaidTicket >= cap) return;
+  Purse& purse = Purse::Current();
+  int& tickets = purse.Amount(Count::RaidTicket);
+  if (tickets >= purse.Cap(Count::RaidTicket)) return;
   if (Time_raid_T > 0) {
     Time_raid_T -= dt;
     return;
   }
   Time_raid_T = RAID_TIME;
-  if (inBattle && GrantBattleRaidTicket) {
-    GrantBattleRaidTicket();
-  } else {
-    dm.gameData.RaidTicket += 1;
-    dm.SaveData();
-  }
+  // The battle save also stores Time_raid_T; a save of the record alone leaves RaidTime as it was.
+  tickets += 1;
+  purse.Save();
+}
+
+void DataStreamManager::OnBuffEnded(const void* owner, std::function<void()> redraw) {
+  buffEnded_.emplace_back(owner, std::move(redraw));
+}
+
+void DataStreamManager::RemoveBuffEnded(const void* owner) {
+  std::erase_if(buffEnded_, [owner](const auto& e) { return e.first == owner; });
 }
 
 void DataStreamManager::onPause(bool paused) {

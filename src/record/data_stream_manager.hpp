@@ -5,8 +5,12 @@
 // The values come from the record when the manager's scene starts and go back into it through
 // the battle save. Put one in every scene where the clocks run; in the start scene, after the
 // DataManager (components start in creation order, and the record must be loaded first).
+//
+// A free ticket goes into the live block (Purse::Current(): the battle's while one runs) and is
+// saved with it; the cap is checked against the live count.
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "platform/engine.hpp"
 
@@ -15,20 +19,11 @@ class DataStreamManager : public ff::Component {
   static inline DataStreamManager* instance = nullptr;
 
   static constexpr int kBuffs = 20;
-  static constexpr float RAID_TIME = 300;  // seconds to earn one raid ticket
+  static constexpr int RAID_TIME = 300;  // seconds to earn one raid ticket
 
   std::array<float, kBuffs> TimeBuff{};    // seconds left of each buff
   std::array<bool, kBuffs> BuffBool{};     // whether each buff is running
   float Time_raid_T = 0;                   // seconds left until the next raid ticket
-
-  // Hooks the stage battle sets while it runs ("GamePlay"); each is skipped while unset.
-  // Redraws the buff panel after a buff ran out.
-  static inline std::function<void()> RefreshBuffPanel;
-  // Adds one raid ticket to the battle's own currency block and runs the battle save (which
-  // also stores Time_raid_T). Unset, the ticket goes into the record and the record is saved.
-  static inline std::function<void()> GrantBattleRaidTicket;
-  // The raid-ticket cap of the rules; unset, the record's UpgradeLv[2] + 2.
-  static inline std::function<int()> RaidTicketCap;
 
   void awake() override { instance = this; }
   void onDestroy() override {
@@ -42,4 +37,11 @@ class DataStreamManager : public ff::Component {
   void GetBuffData();
   void Check_Error_Data();
   void StreamTime(float dt);
+
+  // Called when a buff runs out (the buff panel redraws itself); `owner` removes it again.
+  void OnBuffEnded(const void* owner, std::function<void()> redraw);
+  void RemoveBuffEnded(const void* owner);
+
+ private:
+  std::vector<std::pair<const void*, std::function<void()>>> buffEnded_;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/log.hpp"
 #include "record/data_manager.hpp"
+#include "record/purse.hpp"
 #include "rules/arith.hpp"
 #include "rules/formatting.hpp"
 #include "tables/data_table_manager.hpp"
@@ -379,7 +380,7 @@ int DataBaseScript::Get_PowerUp_Value(int k, int L) const {
 int DataBaseScript::Get_PowerUp_MAXLV(int k) const { return k == 2 || k == 4 ? 20 : 100; }
 
 bool DataBaseScript::Check_Powerup_Red() const {
-  const double bones = BattleBones ? BattleBones() : record().bone;
+  const double bones = Purse::Current().Amount(Coin::Bone);
   for (int k = 0; k < 8; ++k)
     if (bones >= Get_Price_POWERUP(k)) return true;
   return false;
@@ -390,14 +391,7 @@ int DataBaseScript::Get_Price_MAXUP(int k) const {
   return add(mul(1000, L, L), 500);
 }
 
-int DataBaseScript::Get_MAXUP_Value(int k, int L) const {
-  switch (k) {
-    case 0: return add(L, 5);
-    case 1: return add(mul(3, L), 20);
-    case 2: return add(L, 2);
-    default: return 0;
-  }
-}
+int DataBaseScript::Get_MAXUP_Value(int k, int L) const { return MaxUpValue(k, L); }
 
 int DataBaseScript::Get_MAXUP_MAXLV(int k) const { return k == 2 ? 10 : k == 0 || k == 1 ? 5 : 0; }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/engine.hpp"
+#include "record/data_stream_manager.hpp"
 
 class DataTableManager;
 class GameData;
@@ -26,10 +27,6 @@ struct RefArtifact;
 class DataBaseScript : public ff::Component {
  public:
   static inline DataBaseScript* instance = nullptr;
-
-  // While a battle runs it points this at its live bone count, and clears it when it ends;
-  // without it Check_Powerup_Red reads the record's bones.
-  static inline std::function<double()> BattleBones;
 
   // Preference keys by hero: the auto-potion switch, its hit-point threshold, the auto-skill switch.
   std::array<std::string, 5> String_Auto_Potion;
@@ -41,7 +38,7 @@ class DataBaseScript : public ff::Component {
   int MIN_REBIRTH_STAGE = 50;    // lowest current wave that allows a rebirth
   int MAX_HERO_RANK = 5;         // ranks run 0 .. MAX_HERO_RANK - 1
   int MAX_ARMOR_LV = 25;
-  int RAID_TIME = 300;           // seconds to earn one raid ticket
+  int RAID_TIME = DataStreamManager::RAID_TIME;  // seconds to earn one raid ticket
   int RAID_DEFAULT_LV = 100;     // hero level of the party damage shown in boss mode
   int NEED_ARTIPACT_BTN = 10;    // highest wave that opens the artifact tab
   int NEED_ARMOR_BTN = 10;

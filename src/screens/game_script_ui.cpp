@@ -1,5 +1,6 @@
 #include "screens/game_script_ui.hpp"
 
+#include <stdexcept>
 #include <string>
 
 #include "battle/fx_calls.hpp"
@@ -7,6 +8,7 @@
 #include "platform/log.hpp"
 #include "record/data_manager.hpp"
 #include "rules/arith.hpp"
+#include "record/purse.hpp"
 #include "rules/data_base_script.hpp"
 #include "screens/menu_text.hpp"
 #include "screens/shop_script_ingame.hpp"
@@ -15,7 +17,8 @@
 namespace {
 
 Game_Script* G() { return Game_Script::instance; }
-DataBaseScript* R() { return DataBaseScript::instance; }
+DataBaseScript& R() { return *DataBaseScript::instance; }
+Purse& purse() { return Purse::Current(); }
 GameData& rec() { return DataManager::Instance().gameData; }
 
 std::string L(int n) {
@@ -42,21 +45,33 @@ void showGroup(const std::vector<ff::Object*>& panels, const std::vector<ff::Spr
   if (index >= 0 && i < backs.size()) tint(backs[i], ff::colors::green);
 }
 
-std::string fmt(double v) { return R() ? R()->Get_String_Number_Gold(v) : std::to_string(static_cast<long long>(v)); }
+std::string fmt(double v) { return R().Get_String_Number_Gold(v); }
 
 void click() { fx::Sound(0); }
 
 }  // namespace
 
 void Game_Script_UI::awake() {
+  // The menu draws prices, caps and amounts from the rules at every step.
+  if (!DataBaseScript::instance) throw std::logic_error("the in-game menu needs a rules component (DataBaseScript) in its scene, created before it");
   instance = this;
+  Battle_Menu::Set(this);
+  AfterSaveList& after = AfterSaveList::Current();
+  after.Add(AfterSave::MenuMarks, this, [this] { SetUI_Check_RedOn(); });
+  after.Add(AfterSave::UpgradeAlpha, this, [this] { Check_Upgrade_Alpha(); });
   string_floor = L(249);
   SetUI_MAX_potion_soulstone();
   SetBanner_Pos_Setting();
 }
 
 void Game_Script_UI::onDestroy() {
+  AfterSaveList::Current().Remove(this);
+  if (Battle_Menu::Current() == this) Battle_Menu::Set(nullptr);
   if (instance == this) instance = nullptr;
+}
+
+void Game_Script_UI::HideMenu() {
+  if (UI_ALL_ACTIVE) UI_ALL_ACTIVE->setActive(false);
 }
 
 void Game_Script_UI::start() {
@@ -170,7 +185,7 @@ void Game_Script_UI::tocharinfor(int hero) {
   SETUI();
   if (hero >= 0 && hero < 5) {
     const int rank = rules::at(rec().HeroRank, hero);
-    if (Sprite_Infor_Portrait && R()) Sprite_Infor_Portrait->picture = R()->Get_Sprite_Name_Hero(hero, rank);
+    if (Sprite_Infor_Portrait) Sprite_Infor_Portrait->picture = R().Get_Sprite_Name_Hero(hero, rank);
     if (Label_Infor_Name && DataTableManager::instance)
       SetFitted(Label_Infor_Name, DataTableManager::instance->GetLanguageData_Data(hero + 1) + "  [FFFF66]LV." +
                                 std::to_string(rules::at(rec().HeroLv, hero)) + "[-]");
@@ -230,7 +245,7 @@ void Game_Script_UI::toleft_help() {
 }
 
 void Game_Script_UI::tox_help() {
-  engine().time().timeScale = R() ? R()->Get_Player_TimeSpeed() : 1.0f;
+  engine().time().timeScale = R().Get_Player_TimeSpeed();
   UI_State_All = 0;
   SETUI();
   click();
@@ -259,13 +274,7 @@ void Game_Script_UI::toupgrade_hero_all(int hero) {
 
 // Redraws ---------------------------------------------------------------------------------------
 
-void Game_Script_UI::setOverlay(int state) {
-  UI_State_All = state;
-  if (G()) G()->UI_State_All = state;
-}
-
 void Game_Script_UI::SETUI() {
-  setOverlay(UI_State_All);
   showGroup(UI_INVEN, Sprite_Inven_Background, UI_State, ff::colors::gray);
   showGroup(UI_INVEN_SHOP, Sprite_Inven_Shop_Background, UI_State_Shop, ff::colors::white);
   showGroup(UI_INVEN_SKILL, Sprite_Inven_Skill_Background, UI_State_Skill, ff::colors::white);
@@ -289,8 +298,9 @@ void Game_Script_UI::SETUI() {
 
 void Game_Script_UI::SETUI_Update() {
   auto* g = G();
-  auto* r = R();
-  if (!g || !r) return;
+  if (!g) return;
+  DataBaseScript& r = R();
+  Purse& p = purse();
   // Formatting allocates, so a label is only rewritten when its figure moved.
   auto changed = [this](std::size_t slot, double v) {
     if (shownValid_ && shown_[slot] == v) return false;
@@ -300,38 +310,40 @@ void Game_Script_UI::SETUI_Update() {
   const bool first = !shownValid_;
   if (changed(0, g->NowWave) && Label_DungeonNum)
     SetFitted(Label_DungeonNum, L(185) + " " + std::to_string(g->NowWave) + string_floor);
-  if (changed(1, g->GOLD) && Label_Gold) SetFitted(Label_Gold, fmt(g->GOLD));
-  if (changed(2, g->GEM) && Label_Gem) SetFitted(Label_Gem, fmt(g->GEM));
-  if (UI_State_All == 3 && changed(16, g->GEM) && Label_Gem_Quest) SetFitted(Label_Gem_Quest, fmt(g->GEM));
-  if (changed(3, g->BONE) && Label_Bone) SetFitted(Label_Bone, fmt(g->BONE));
-  if (changed(4, g->KEY)) {
-    if (Label_Key) SetFitted(Label_Key, fmt(g->KEY));
-    if (Label_Key_Infor) SetFitted(Label_Key_Infor, fmt(g->KEY));
+  if (changed(1, p.Amount(Coin::Gold)) && Label_Gold) SetFitted(Label_Gold, fmt(p.Amount(Coin::Gold)));
+  if (changed(2, p.Amount(Coin::Gem)) && Label_Gem) SetFitted(Label_Gem, fmt(p.Amount(Coin::Gem)));
+  if (UI_State_All == 3 && changed(16, p.Amount(Coin::Gem)) && Label_Gem_Quest) SetFitted(Label_Gem_Quest, fmt(p.Amount(Coin::Gem)));
+  if (changed(3, p.Amount(Coin::Bone)) && Label_Bone) SetFitted(Label_Bone, fmt(p.Amount(Coin::Bone)));
+  if (changed(4, p.Amount(Coin::Key))) {
+    if (Label_Key) SetFitted(Label_Key, fmt(p.Amount(Coin::Key)));
+    if (Label_Key_Infor) SetFitted(Label_Key_Infor, fmt(p.Amount(Coin::Key)));
   }
-  if (changed(5, g->HONER) && Label_Honer) SetFitted(Label_Honer, fmt(g->HONER));
+  if (changed(5, p.Amount(Coin::Honer)) && Label_Honer) SetFitted(Label_Honer, fmt(p.Amount(Coin::Honer)));
   // Caps and the party's damage move only with purchases; twice a second is enough for them.
   if (first || refreshSoon_ || engine().time().frameCount % 30 == 0) {
     refreshSoon_ = false;
-    capPotion_ = r->Max_Poiton();
-    capStone_ = r->Max_Soulstone();
-    const int dps = r->GetDps();
+    capPotion_ = r.Max_Poiton();
+    capStone_ = r.Max_Soulstone();
+    const int dps = r.GetDps();
     if (changed(10, dps) && Label_Dps) SetFitted(Label_Dps, L(186) + " : " + fmt(dps));
   }
-  if ((changed(6, g->POTION) | changed(7, capPotion_)) && Label_Potion)
-    SetFitted(Label_Potion, std::to_string(g->POTION) + " / " + std::to_string(capPotion_));
-  if ((changed(8, g->SoulStone) | changed(9, capStone_)) && Label_SoulStone)
-    SetFitted(Label_SoulStone, std::to_string(g->SoulStone) + " / " + std::to_string(capStone_));
-  for (std::size_t i = 0; i < Label_Material_Armor.size() && i < g->Material_Armor.size(); ++i)
-    if (changed(11 + i, g->Material_Armor[i]) && Label_Material_Armor[i])
-      SetFitted(Label_Material_Armor[i], std::to_string(g->Material_Armor[i]));
+  if ((changed(6, p.Amount(Count::Potion)) | changed(7, capPotion_)) && Label_Potion)
+    SetFitted(Label_Potion, std::to_string(p.Amount(Count::Potion)) + " / " + std::to_string(capPotion_));
+  const int stones = p.Amount(Count::SoulStone);
+  if ((changed(8, stones) | changed(9, capStone_)) && Label_SoulStone)
+    SetFitted(Label_SoulStone, std::to_string(stones) + " / " + std::to_string(capStone_));
+  for (std::size_t i = 0; i < Label_Material_Armor.size(); ++i) {
+    const int held = p.Material(static_cast<int>(i));
+    if (changed(11 + i, held) && Label_Material_Armor[i]) SetFitted(Label_Material_Armor[i], std::to_string(held));
+  }
   shownValid_ = true;
 }
 
 void Game_Script_UI::CheckHeroData() {
   auto* g = G();
-  auto* r = R();
   auto* t = DataTableManager::instance;
-  if (!g || !r) return;
+  if (!g) return;
+  DataBaseScript* r = &R();
   refreshSoon_ = true;  // a new level moves the party's damage at once
   for (int i = 0; i < 5; ++i) {
     const auto s = static_cast<std::size_t>(i);
@@ -364,9 +376,10 @@ void Game_Script_UI::CheckHeroData() {
 void Game_Script_UI::Check_Upgrade_Alpha() {
   auto* g = G();
   if (!g) return;
+  const double gold = purse().Amount(Coin::Gold);
   bool any = false;
   for (std::size_t i = 0; i < 5; ++i) {
-    const bool poor = g->GOLD < g->Player_Data[i].Price_Upgrade;
+    const bool poor = gold < g->Player_Data[i].Price_Upgrade;
     const float a = poor ? 0.3f : 1.0f;
     if (Sprite_Button_Upgrade_Player[i]) Sprite_Button_Upgrade_Player[i]->alpha = a;
     if (Sprite_Button_Upgrade_Player_All[i]) Sprite_Button_Upgrade_Player_All[i]->alpha = a;
@@ -381,7 +394,7 @@ void Game_Script_UI::SetUI_Check_RedOn() {
   const GameData& g = rec();
   Max_Cleared_Stage_ = g.MAX_DUNGEON;
   seenTickets_ = g.RaidTicket;
-  const int need = R() ? R()->NEED_DUNGEON_BTN : 10;
+  const int need = R().NEED_DUNGEON_BTN;
   Bool_RedOn_Dungeon = Max_Cleared_Stage_ > need && g.RaidTicket >= 1;
   show(RED_ON_DUNGEON, Bool_RedOn_Dungeon);
 }
@@ -389,8 +402,8 @@ void Game_Script_UI::SetUI_Check_RedOn() {
 void Game_Script_UI::Check_Lock_Setting() {
   const int m = rec().MAX_DUNGEON;
   seenMaxStage_ = m;
-  auto* r = R();
-  const int needs[3] = {r ? r->NEED_ARTIPACT_BTN : 10, r ? r->NEED_ARMOR_BTN : 10, r ? r->NEED_DUNGEON_BTN : 10};
+  const DataBaseScript& r = R();
+  const int needs[3] = {r.NEED_ARTIPACT_BTN, r.NEED_ARMOR_BTN, r.NEED_DUNGEON_BTN};
   ff::Label* texts[3] = {Label_Lock_Artipact, Label_Lock_Armor, Label_Lock_Dungeon};
   ff::Object* covers[3] = {OB_LOCK_ARTIPACT, OB_LOCK_ARMOR, OB_LOCK_DUNGEON};
   ff::Collider* areas[3] = {Collider_ARTIPACT_Btn, Collider_ARMOR_Btn, Collider_DUNGEON_Btn};
@@ -405,20 +418,19 @@ void Game_Script_UI::Check_Lock_Setting() {
 }
 
 void Game_Script_UI::SetUI_MAX_potion_soulstone() {
-  auto* r = R();
-  if (!r) return;
-  if (Label_Max_Soulstone) SetFitted(Label_Max_Soulstone, "MAX " + std::to_string(r->Max_Soulstone()));
-  if (Label_Max_Potion) SetFitted(Label_Max_Potion, "MAX " + std::to_string(r->Max_Poiton()));
-  if (Label_Max_Dstone) SetFitted(Label_Max_Dstone, "MAX " + std::to_string(r->Max_Raid_Ticekt()));
+  const DataBaseScript& r = R();
+  if (Label_Max_Soulstone) SetFitted(Label_Max_Soulstone, "MAX " + std::to_string(r.Max_Soulstone()));
+  if (Label_Max_Potion) SetFitted(Label_Max_Potion, "MAX " + std::to_string(r.Max_Poiton()));
+  if (Label_Max_Dstone) SetFitted(Label_Max_Dstone, "MAX " + std::to_string(r.Max_Raid_Ticekt()));
 }
 
 void Game_Script_UI::GET_SoulStone(int n) {
-  auto* g = G();
-  if (!g) return;
-  g->SoulStone = rules::add(g->SoulStone, n);
-  const int cap = R() ? R()->Max_Soulstone() : g->SoulStone;
-  if (g->SoulStone > cap) g->SoulStone = cap;
-  g->PLAYDATASAVE();
+  Purse& p = purse();
+  int& stones = p.Amount(Count::SoulStone);
+  stones = rules::add(stones, n);
+  const int cap = R().Max_Soulstone();
+  if (stones > cap) stones = cap;
+  p.Save();
   SetUI_RecoveryVideo();
   fx::Sound(1);
 }
@@ -426,10 +438,7 @@ void Game_Script_UI::GET_SoulStone(int n) {
 void Game_Script_UI::ViewEnd_soulstone() { GET_SoulStone(3); }
 
 void Game_Script_UI::SetUI_RecoveryVideo() {
-  auto* g = G();
-  if (!g) return;
-  const int cap = R() ? R()->Max_Soulstone() : 0;
-  const bool room = g->SoulStone < cap;
+  const bool room = purse().Amount(Count::SoulStone) < R().Max_Soulstone();
   show(BTN_VIDEO_SOULSTONE, room);
   show(BTN_SOULSTONE_INSHIP, room);
   show(BTN_SOULSTONE_LOCK_INSHIP, !room);

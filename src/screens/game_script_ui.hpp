@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_menu.hpp"
+#include "battle/battle_states.hpp"
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
 
-class Game_Script_UI : public ff::Component {
+// It is the battle's menu (the Battle_Menu seam) and registers its after-save refreshes (the red
+// dots, the dimming) when it comes alive.
+class Game_Script_UI : public ff::Component, public Battle_Menu {
  public:
   static inline Game_Script_UI* instance = nullptr;
 
@@ -27,7 +31,7 @@ class Game_Script_UI : public ff::Component {
   int UI_State_Skill = 0;
   int UI_State_Artipact = 0;
   int UI_State_Armor = 0;
-  int UI_State_All = 0;   // 0 none, 1 hero information, 2 pause, 3 quests, 4 help, 5 review
+  int UI_State_All = menu_overlay::None;   // the overlay over the battle (battle/battle_states.hpp)
   int UI_State_All_Hero = 0;
   int UI_State_All_Inven = 0;
   int UI_State_Quest = 0;
@@ -171,8 +175,16 @@ class Game_Script_UI : public ff::Component {
 
   std::span<const ff::OpEntry> ops() const override;
 
+  // The battle's view of the menu.
+  int OverlayState() const override { return UI_State_All; }
+  void CloseOverlay() override { tox_charinfor(); }
+  void HideMenu() override;
+  void RefreshLocks() override { Check_Lock_Setting(); }
+  void RefreshRecoveryOffer() override { SetUI_RecoveryVideo(); }
+  void RefreshHeroRows() override { CheckHeroData(); }
+  bool MenuStarted() const override { return started(); }
+
  private:
-  void setOverlay(int state);
   // Per-frame label cache: a label is formatted again only when its amount changed.
   std::array<double, 17> shown_{};
   bool shownValid_ = false;

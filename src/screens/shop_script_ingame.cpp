@@ -1,10 +1,12 @@
 #include "screens/shop_script_ingame.hpp"
 
+#include <stdexcept>
 #include <string>
 
 #include "battle/feedback.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
+#include "record/purse.hpp"
 #include "rules/data_base_script.hpp"
 #include "screens/menu_text.hpp"
 #include "tables/data_table_manager.hpp"
@@ -26,7 +28,10 @@ void message(const std::string& text, int colour) {
 
 }  // namespace
 
-void Shop_Script_InGame::awake() { instance = this; }
+void Shop_Script_InGame::awake() {
+  if (!DataBaseScript::instance) throw std::logic_error("the shop needs a rules component (DataBaseScript) in its scene, created before it");
+  instance = this;
+}
 
 void Shop_Script_InGame::onDestroy() {
   if (instance == this) instance = nullptr;
@@ -35,8 +40,7 @@ void Shop_Script_InGame::onDestroy() {
 void Shop_Script_InGame::start() { SetGoldValue(); }
 
 void Shop_Script_InGame::SetGoldValue() {
-  auto* r = DataBaseScript::instance;
-  if (!r) return;
+  DataBaseScript* r = DataBaseScript::instance;
   for (std::size_t i = 0; i < 4; ++i) {
     GoldBuy[i] = r->GetGold_Dps(GemPrice[i]);
     if (Label_Gold_Buy[i])
@@ -45,21 +49,18 @@ void Shop_Script_InGame::SetGoldValue() {
 }
 
 void Shop_Script_InGame::GetGold(int n) {
-  auto* g = Game_Script::instance;
-  if (n < 0 || n > 3 || !g) return;
+  if (n < 0 || n > 3) return;
   const auto i = static_cast<std::size_t>(n);
-  if (g->GEM < GemPrice[i]) {
+  Purse& p = Purse::Current();
+  if (!p.Spend(Coin::Gem, GemPrice[i])) {
     fx::ErrorSound();
     message(L(200), kRefusal);
     return;
   }
-  g->GEM -= GemPrice[i];
-  g->GOLD += static_cast<double>(GoldBuy[i]);
-  g->PLAYDATASAVE();
+  p.Amount(Coin::Gold) += static_cast<double>(GoldBuy[i]);
+  p.Save();
   fx::Sound(1);
-  auto* r = DataBaseScript::instance;
-  const std::string amount = r ? r->Get_String_Number_Gold(static_cast<double>(GoldBuy[i])) : std::to_string(GoldBuy[i]);
-  message("+" + amount + L(78), kGain);
+  message("+" + DataBaseScript::instance->Get_String_Number_Gold(static_cast<double>(GoldBuy[i])) + L(78), kGain);
 }
 
 void Shop_Script_InGame::GetGem_Other(int n) {

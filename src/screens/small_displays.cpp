@@ -1,6 +1,6 @@
 #include "screens/small_displays.hpp"
 
-#include "battle/game_script.hpp"
+#include "record/purse.hpp"
 #include "platform/game_services.hpp"
 #include "platform/log.hpp"
 #include "record/data_manager.hpp"
@@ -115,8 +115,7 @@ void PlayerInfor1::SetName() {
     if (services.IsLogined()) {
       name = services.Get_User_Name();
       UserName_String = *name;
-      if (Game_Script::instance) Game_Script::instance->PLAYDATASAVE();
-      else dm.SaveData();
+      Purse::Current().Save();
     } else {
       UserName_String = "PLAYER00";
     }

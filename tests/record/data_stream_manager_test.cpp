@@ -1,5 +1,6 @@
 // The running clocks: buffs, the raid-ticket countdown, repairs at scene start, TIME_SAVE.
 #include "record/record_fixture.hpp"
+#include "support/test_purse.hpp"
 
 #include "record/passphrase.hpp"
 
@@ -7,6 +8,8 @@ namespace {
 
 using fftest::RecordFixture;
 using fftest::SceneSetup;
+using fftest::LivePurse;
+using fftest::TestPurse;
 
 class Streams : public RecordFixture {
  protected:
@@ -45,20 +48,21 @@ TEST_F(Streams, ABuffEndsOnTheFrameAfterItsTimeRunsOut) {
   EXPECT_FALSE(streams().BuffBool[3]);
 }
 
-TEST_F(Streams, TheBuffPanelIsRefreshedOnlyInTheBattle) {
+TEST_F(Streams, EveryBuffThatRunsOutTellsItsListenersUntilTheyLeave) {
   GameData g;
   g.BuffTime[0] = 0.01f;
   g.BuffTime[1] = 0.01f;
+  g.BuffTime[2] = 0.5f;
   g.RaidTicket = 2;
   storePlayer(g);
-  int refreshed = 0;
-  DataStreamManager::RefreshBuffPanel = [&] { ++refreshed; };
   start("RecordOther");
+  int refreshed = 0;
+  streams().OnBuffEnded(this, [&] { ++refreshed; });
   frames(3);
-  EXPECT_EQ(refreshed, 0);
-  storePlayer(g);
-  start("GamePlay");
-  frames(3);
+  EXPECT_EQ(refreshed, 2);
+  streams().RemoveBuffEnded(this);
+  frames(60);
+  EXPECT_FALSE(streams().BuffBool[2]);
   EXPECT_EQ(refreshed, 2);
 }
 
@@ -73,7 +77,7 @@ TEST_F(Streams, NoTicketCountdownAtTheCap) {
   EXPECT_EQ(streams().Time_raid_T, 100);
   EXPECT_EQ(record().RaidTicket, 5);
 
-  DataStreamManager::RaidTicketCap = [] { return 6; };
+  record().UpgradeLv[2] = 4;  // cap 6
   frames(1, 1.0f);
   EXPECT_EQ(streams().Time_raid_T, 99);
 }
@@ -96,15 +100,23 @@ TEST_F(Streams, ATicketEveryThreeHundredScaledSeconds) {
   EXPECT_EQ(record().RaidTicket, 2);
 }
 
-TEST_F(Streams, InTheBattleTheTicketGoesThroughTheBattle) {
+TEST_F(Streams, WithALiveBlockTheTicketAndItsCapGoThroughIt) {
   GameData g;
+  g.RaidTicket = 2;  // the stored count is at the cap, the live one is not
+  g.RaidTime = 100;
   storePlayer(g);
-  int granted = 0;
-  DataStreamManager::GrantBattleRaidTicket = [&] { ++granted; };
-  start("GamePlay");
-  frames(1);
-  EXPECT_EQ(granted, 1);
-  EXPECT_EQ(record().RaidTicket, 0);
+  start("RecordOther");
+  TestPurse battle;
+  LivePurse live(battle);
+  battle.Amount(Count::RaidTicket) = 1;
+  frames(1, 100.0f);
+  EXPECT_EQ(streams().Time_raid_T, 0);
+  frames(1, 1.0f);
+  EXPECT_EQ(battle.Amount(Count::RaidTicket), 2);
+  EXPECT_EQ(battle.saves, 1);
+  EXPECT_EQ(record().RaidTicket, 2) << "the record waits for the battle's save";
+  frames(600, 1.0f);
+  EXPECT_EQ(battle.Amount(Count::RaidTicket), 2) << "and the live count is capped";
 }
 
 TEST_F(Streams, ANegativeKeyCountIsRepairedAndStoredAtSceneStart) {

@@ -49,9 +49,6 @@ class RecordFixture : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    DataStreamManager::RefreshBuffPanel = nullptr;
-    DataStreamManager::GrantBattleRaidTicket = nullptr;
-    DataStreamManager::RaidTicketCap = nullptr;
   }
 
   // Starts the game (again) on the same store in a scene and runs its first frame.

@@ -1,5 +1,6 @@
 // Prices, highest levels and caps.
 #include "rules/rules_fixture.hpp"
+#include "support/test_purse.hpp"
 
 namespace fftest {
 namespace {
@@ -152,10 +153,11 @@ TEST_F(PriceRules, PowerUpNoticeWhenTheBonesCoverAnyPrice) {
   EXPECT_TRUE(rules->Check_Powerup_Red());
 
   // While a battle runs, its live bones count, not the record's.
-  double battleBones = 1699;
-  DataBaseScript::BattleBones = [&battleBones] { return battleBones; };
+  TestPurse battle;
+  LivePurse live(battle);
+  battle.Amount(Coin::Bone) = 1699;
   EXPECT_FALSE(rules->Check_Powerup_Red());
-  battleBones = 1700;
+  battle.Amount(Coin::Bone) = 1700;
   g.bone = 0;
   EXPECT_TRUE(rules->Check_Powerup_Red());
 }

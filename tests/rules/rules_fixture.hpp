@@ -68,7 +68,6 @@ class RulesFixture : public EngineFixture {
     g.SoulStone = 5;
     rules = &engine.create("DataBaseScript").add<DataBaseScript>();
   }
-  void TearDown() override { DataBaseScript::BattleBones = nullptr; }
 
   GameData& record() { return DataManager::Instance().gameData; }
 

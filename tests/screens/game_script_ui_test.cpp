@@ -97,7 +97,7 @@ TEST_F(MenuFixture, TheLocksOpenAsTheBattleReachesTheStage) {
 TEST_F(MenuFixture, ANewPlayerMeetsTheHelpFrozenAndClosingItResumesAtTheChosenSpeed) {
   launch({}, true);
   EXPECT_EQ(ui().UI_State_All, 4);
-  EXPECT_EQ(g().UI_State_All, 4);
+  EXPECT_TRUE(g().OverlayOpen()) << "the battle sees the menu's overlay";
   EXPECT_EQ(engine->time().timeScale, 0);
   const float stream = ui().Stream_Time;
   frames(60);
@@ -118,7 +118,7 @@ TEST_F(MenuFixture, ANewPlayerMeetsTheHelpFrozenAndClosingItResumesAtTheChosenSp
   EXPECT_EQ(store.getInt("HELP"), 0);
   tap("UI_INVEN_ALL_4_Help/OB_BTN_HELP_RIGHT_X");
   EXPECT_EQ(ui().UI_State_All, 0);
-  EXPECT_EQ(g().UI_State_All, 0);
+  EXPECT_FALSE(g().OverlayOpen());
   EXPECT_EQ(store.getInt("HELP"), 1);
   EXPECT_FLOAT_EQ(engine->time().timeScale, DataBaseScript::instance->Get_Player_TimeSpeed());
   launch({}, true);
@@ -147,7 +147,7 @@ TEST_F(MenuFixture, OverlaysRefuseOverEachOtherAndOverABattlePopupButHelpOnlyOve
   EXPECT_EQ(g().Popup_State, 0);
   EXPECT_EQ(ui().UI_State_All, 1);
   EXPECT_EQ(ui().UI_State_All_Hero, 3);
-  EXPECT_EQ(g().UI_State_All, 1) << "the battle sees the overlay and holds its skills";
+  EXPECT_TRUE(g().OverlayOpen()) << "the battle sees the overlay and holds its skills";
   EXPECT_TRUE(ui().UI_INVEN_ALL[1]->activeInHierarchy());
   ui().Select_Top_plus(1);
   EXPECT_EQ(ui().Sprite_Inven_HeroPlus_Background[1]->tint, ff::colors::green);

@@ -1,0 +1,52 @@
+#include "battle/game_script.hpp"
+
+#include "battle/fx_calls.hpp"
+#include "battle/game_script_parts.hpp"
+#include "battle/monster_script.hpp"
+#include "battle/pickups.hpp"
+#include "record/data_stream_manager.hpp"
+
+using namespace battle_parts;
+
+// Gains -----------------------------------------------------------------------------------------------
+
+void Game_Script::GetGem_InGame(int n) {
+  GEM += n;
+  PLAYDATASAVE();
+}
+void Game_Script::GetGem_InGame_nosave(int n) { GEM += n; }
+void Game_Script::GetBone_InGame(int n) {
+  BONE += n;
+  PLAYDATASAVE();
+}
+void Game_Script::GetRaid_Ticket(int n) {
+  RAIDTICKET += n;
+  RAIDTICKET = std::min(RAIDTICKET, R().Max_Raid_Ticekt());
+  PLAYDATASAVE();
+}
+void Game_Script::Get_SoulStone(int n) {
+  SoulStone += n;
+  SoulStone = std::min(SoulStone, R().Max_Soulstone());
+  PLAYDATASAVE();
+}
+void Game_Script::Death_Enemy_Normal() { ++KillsNormal; }
+void Game_Script::Death_Enemy_Boss() { ++KillsBoss; }
+
+void Game_Script::ChestIn() { show(ChestOb, false); }
+
+void Game_Script::ChestOut() {
+  const int r = ff::Engine::current().random().range(0, 100);
+  const int chance = R().Get_Persent_CHEST();
+  if (r >= chance || !ChestOb) {
+    show(ChestOb, false);
+    return;
+  }
+  if (rules::at(rec().Sp_2_bool, 3)) passiveBanner(0, 1, 3);
+  show(ChestOb, true);
+  if (auto* chest = ChestOb->get<Item_Chest>()) {
+    chest->Open = false;
+    chest->Set_OPEN_UI();
+    if (auto* t = DataStreamManager::instance; t && t->BuffBool[9]) chest->OpenThis();
+  }
+}
+

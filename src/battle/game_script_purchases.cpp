@@ -1,0 +1,73 @@
+#include "battle/game_script.hpp"
+
+#include "battle/fx_calls.hpp"
+#include "battle/game_script_parts.hpp"
+#include "battle/monster_script.hpp"
+
+using namespace battle_parts;
+
+// Purchases and revives --------------------------------------------------------------------------
+
+void Game_Script::Recovery_Hero(int h) {
+  if (OverlayOpen() || Bool_GameOver) return;
+  Revive_Hero(h);
+}
+
+void Game_Script::Revive_Hero(int h) {
+  if (SoulStone <= 0) {
+    fx::ErrorSound();
+    return;
+  }
+  SoulStone -= 1;
+  PLAYDATASAVE();
+  if (auto* m = Hero(h)) {
+    m->RESETPLAYER();
+    fx::Effect(6, m->object().worldPosition());
+  }
+  if (UIEF_W_Script::instance) UIEF_W_Script::instance->PlaySfx(1);
+}
+
+void Game_Script::recoveryend() {
+  if (SoulStone > 0) Revive_Hero(RecHeroNum);
+  Popup_State = battle_popup::None;
+  if (auto* m = menu()) m->RefreshRecoveryOffer();
+}
+
+void Game_Script::Upgrade_Hero(int h) {
+  if (h < 0 || h > 4) return;
+  auto& m = Player_Data[static_cast<std::size_t>(h)];
+  // Prices past level 20724 wrap to zero or below: such a level is not for sale, or a purchase
+  // would pay the player.
+  if (m.Price_Upgrade <= 0 || GOLD < m.Price_Upgrade) return;
+  GOLD -= m.Price_Upgrade;
+  m.M_Lv += 1;
+  setElement(rec().HeroLv, h, rules::at(rec().HeroLv, h) + 1);
+  PLAYDATASAVE();
+  SetHeroData_One(h);
+  if (auto* hero = Hero(h)) fx::Effect(0, hero->object().worldPosition());
+  fx::Sound(4);
+  if (auto* m = menu()) m->RefreshHeroRows();
+  if (UIEF_W_Script::instance) UIEF_W_Script::instance->Make_UIEF_HERO_LVUP(h, 0);
+}
+
+void Game_Script::Upgrade_Hero_all(int h) {
+  if (h < 0 || h > 4) return;
+  auto& m = Player_Data[static_cast<std::size_t>(h)];
+  if (m.Price_Upgrade <= 0 || GOLD < m.Price_Upgrade) return;
+  const int k = R().Get_Upgrade_Multy_Numb(prefs().getInt("UPGRADE_MULTY"));
+  for (int i = 0; i < k; ++i) {
+    if (m.Price_Upgrade <= 0) break;  // a wrapped price ends the run of purchases
+    if (GOLD < m.Price_Upgrade) continue;
+    GOLD -= m.Price_Upgrade;
+    m.M_Lv += 1;
+    setElement(rec().HeroLv, h, rules::at(rec().HeroLv, h) + 1);
+    SetHeroData_One(h);
+  }
+  PLAYDATASAVE();
+  SetHeroData_One(h);
+  if (auto* hero = Hero(h)) fx::Effect(0, hero->object().worldPosition());
+  fx::Sound(4);
+  if (auto* m = menu()) m->RefreshHeroRows();
+  if (UIEF_W_Script::instance) UIEF_W_Script::instance->Make_UIEF_HERO_LVUP(h, 0);
+}
+

@@ -1,0 +1,121 @@
+#include "battle/game_script.hpp"
+
+#include "battle/combat_math.hpp"
+#include "battle/fx_calls.hpp"
+#include "battle/game_script_parts.hpp"
+#include "battle/monster_script.hpp"
+
+using namespace battle_parts;
+
+// Attacks, targeting, taunt and heal ----------------------------------------------------------------------
+
+void Game_Script::ATTACK_(int value, int type, int side) {
+  if (side == 0) CheckAttack_Enemy(value, type);
+}
+
+void Game_Script::CheckAttack_Enemy(int value, int type) {
+  if (type == 0) {
+    int t = 0;
+    for (int draws = 0; draws < 1000 && Game_State == game_state::Running; ++draws) {
+      t = draw5();
+      if (Tauntting && HeroAlive(Taunt_Num)) t = Taunt_Num;
+      if (HeroAlive(t)) break;
+    }
+    if (auto* m = Hero(t)) m->HIT(value);
+  } else if (type == 1) {
+    for (int h = 0; h < 5; ++h)
+      if (HeroAlive(h)) Hero(h)->HIT(value);
+  }
+}
+
+void Game_Script::ATTACK_PLAYER(int value, int type, int hero) { CheckAttack_Player_New(value, type, hero); }
+
+void Game_Script::CheckAttack_Player_New(int value, int type, int hero) {
+  hitArray_.assign({value, hero});
+  if (type == 0) {
+    int t = 0;
+    if (Targetting) {
+      t = TargettingNum;
+      if (!EnemyAlive(t)) Targetting = false;
+    } else {
+      for (int draws = 0; draws < 1000 && Game_State == game_state::Running; ++draws) {
+        t = draw5();
+        if (EnemyAlive(t)) break;
+      }
+    }
+    if (auto* m = Enemy(t)) m->HIT_NEW(hitArray_);
+  } else if (type == 1) {
+    for (int j = 0; j < 5; ++j)
+      if (auto* m = Enemy(j)) m->HIT_NEW(hitArray_);
+  }
+}
+
+void Game_Script::CheckAttack_Player(int /*value*/, int type) {
+  if (type != 4) return;
+  const int s = R().GetSkillAbility(3);
+  for (int h = 0; h < 5; ++h)
+    if (HeroAlive(h)) {
+      auto* m = Hero(h);
+      m->HEAL(combat::PercentOfHealth(s, m->MaxHP));
+    }
+}
+
+void Game_Script::HealOne(int h, int p) {
+  if (!HeroAlive(h)) return;
+  auto* m = Hero(h);
+  m->HEAL(combat::PercentOfHealth(p, m->MaxHP));
+}
+
+
+void Game_Script::Taunt_Skill(float seconds, int h) {
+  Taunt_Num = h;
+  Tauntting = true;
+  Taunting_Time_Stream = seconds;
+  for (int i = 0; i < 5; ++i) show(PLAYEROB_TAUNTEF[static_cast<std::size_t>(i)], i == h);
+}
+
+void Game_Script::CountDownTaunt(float dt) {
+  if (!Tauntting) return;
+  Taunting_Time_Stream -= dt;
+  if (Taunting_Time_Stream < 0) {
+    Taunting_Time_Stream = 0;
+    Tauntting = false;
+    for (auto* o : PLAYEROB_TAUNTEF) show(o, false);
+  } else if (!HeroAlive(Taunt_Num)) {
+    show(PLAYEROB_TAUNTEF[static_cast<std::size_t>(Taunt_Num)], false);
+  }
+}
+
+void Game_Script::TargettingAttack() {
+  const ff::Input& in = engine().input();
+  if (!in.pressed || in.overUi) return;
+  const ff::Vec2 p = engine().camera().refToWorld(in.position);
+  ff::Collider* c = engine().hitTest(ff::Layer::World, p);
+  if (!c) return;
+  ff::Object& o = c->object();
+  if (o.tag == "Enemy") {
+    auto* m = o.get<MonsterScript>();
+    if (!m) return;
+    if (Targetting && TargettingNum == m->Num) {
+      Targetting = false;
+    } else if (m->Death_Bool) {
+      return;
+    } else {
+      Targetting = true;
+      TargettingNum = m->Num;
+    }
+    fx::Sound(0);
+  } else if (o.tag == "Player" && Popup_State == battle_popup::None) {
+    auto* m = o.get<MonsterScript>();
+    if (!m) return;
+    if (m->Death_Bool) Recovery_Hero(m->Num);
+    else toskill_mini(m->Num);
+  } else if (o.tag == "CHEST" && Popup_State == battle_popup::None) {
+    o.send("OpenThis");
+  }
+}
+
+void Game_Script::CheckTargettingUI() {
+  for (int j = 0; j < 5; ++j) show(Sprite_Select[static_cast<std::size_t>(j)], Targetting && TargettingNum == j);
+}
+
