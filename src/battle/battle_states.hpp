@@ -34,3 +34,8 @@ enum : int { None = 0, HeroInfo = 1, Pause = 2, Quests = 3, Help = 4, Review = 5
 namespace bottom_tab {
 enum : int { Hero = 0, Power = 1, Dungeon = 2, Artifacts = 3, Shop = 4, Armor = 5, Rebirth = 7 };
 }
+
+// The leaderboards the battle reports to, by number.
+namespace leaderboard {
+enum : int { Waves = 1, Dps = 2 };
+}

@@ -297,7 +297,6 @@ void Game_Script::PLAYDATASAVE() {
   for (int i = 0; i < 30; ++i) setElement(g.Material_Armor, i, Material_Armor[static_cast<std::size_t>(i)]);
   if (NowWave >= g.MAX_DUNGEON) g.MAX_DUNGEON = NowWave;
   DataManager::Instance().SaveData();
-  ++Saves;
   AfterSaveList::Current().Run();
   GetArtipactData();
 }

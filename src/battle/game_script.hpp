@@ -238,16 +238,9 @@ class Game_Script : public ff::Component {
   // Whether an overlay of the in-game menu is open over the battle.
   bool OverlayOpen() const;
 
-  // Counters for the sim, the tests and the leaderboard and achievement services to come.
-  int Defeats = 0;
-  int WavesCleared = 0;
-  int Saves = 0;
+  // Kills by rarity, the counters the fast quests will read.
   int KillsNormal = 0;
   int KillsBoss = 0;
-  int SkillsFired = 0;
-  int AchievementTier = 0;
-  int LastDps = 0;
-  std::vector<int> RankSubmitted;   // waves sent to leaderboard 1
 
   std::span<const ff::OpEntry> ops() const override;
 

@@ -2,6 +2,7 @@
 
 #include "battle/fx_calls.hpp"
 #include "battle/game_script_parts.hpp"
+#include "platform/game_services.hpp"
 
 using namespace battle_parts;
 
@@ -68,7 +69,7 @@ void Game_Script::SetUI_POPUP() {
 }
 
 void Game_Script::Dps_Rank() {
-  LastDps = R().GetDps();
+  ff::gameServices().RankEnd(leaderboard::Dps, R().GetDps());
 }
 
 // The back key closes the popup (or asks whether to quit), or the menu's overlay.

@@ -162,7 +162,6 @@ ff::Routine Game_Script::WaitAttack_Skill(int h) {
   ff::Object* o = spawnSkill(h);
   if (!o) co_return;
   o->send("USESKILL", h);
-  ++SkillsFired;
   const auto* skill = o->get<Skill_Script>();
   const int repeats = skill ? skill->ADDED_NUMB : 0;
   for (int i = 0; i < repeats; ++i) {

@@ -4,6 +4,7 @@
 #include "battle/game_script_parts.hpp"
 #include "battle/monster_script.hpp"
 #include "battle/plus_script.hpp"
+#include "platform/game_services.hpp"
 #include "flow/debug_log.hpp"
 
 using namespace battle_parts;
@@ -73,11 +74,10 @@ void Game_Script::CheckClearStage() {
   else if (NowWave >= 150) tier = 3;
   else if (NowWave >= 100) tier = 2;
   else if (NowWave >= 50) tier = 1;
-  if (tier > 0) AchievementTier = tier;
+  if (tier > 0) ff::gameServices().AchieveEnd(tier);
 }
 
 ff::Routine Game_Script::WaitNextWave() {
-  ++WavesCleared;
   if (NowWave % 10 == 0) {
     fx::Banner(0);
     fx::BattleSfx(10);
@@ -150,7 +150,6 @@ void Game_Script::CheckAllDeath(bool heroSide) {
       if (auto* m = Hero(h); m && !m->Death_Bool) return;
     if (Game_State == game_state::PartyWiped) return;
     Game_State = game_state::PartyWiped;
-    ++Defeats;
     Cal_StageAndReset();
   } else {
     for (int j = 0; j < 5; ++j)
@@ -158,6 +157,6 @@ void Game_Script::CheckAllDeath(bool heroSide) {
     if (Game_State == game_state::WaveCleared || Game_State == game_state::PartyWiped) return;
     Game_State = game_state::WaveCleared;
     startRoutine(WaitNextWave());
-    if (NowWave % 5 == 0) RankSubmitted.push_back(NowWave);
+    if (NowWave % 5 == 0) ff::gameServices().RankEnd(leaderboard::Waves, NowWave);
   }
 }

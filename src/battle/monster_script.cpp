@@ -368,13 +368,10 @@ void MonsterScript::DROPITEM() {
   else g->Death_Enemy_Normal();
   const int gold = combat::Payout(GOLD, buff(0), buff(3), g->GetGoldPlus);
   GOLD = gold;
-  LastCoins = {};
-  LastGoldAtOnce = 0;
   auto& rnd = engine().random();
   auto offset = [&rnd] { return ff::Vec2{rnd.range(-0.2f, 0.2f), rnd.range(-0.2f, 0.2f)}; };
   if (pref("Q_GOLD")) {
     g->GOLD += gold;
-    LastGoldAtOnce = gold;
   } else {
     const combat::Coins coins = combat::SplitCoins(gold);
     for (int i = 0; i < coins.thousands; ++i) {
@@ -382,7 +379,6 @@ void MonsterScript::DROPITEM() {
         Ins_Gold_1000(offset());
       } else {
         g->GOLD += 1000;
-        LastGoldAtOnce += 1000;
       }
     }
     for (int i = 0; i < coins.hundreds; ++i) Ins_Gold_100(offset());
@@ -400,19 +396,15 @@ void MonsterScript::DROPITEM() {
 }
 
 void MonsterScript::Ins_Gold_1(ff::Vec2 off) {
-  ++LastCoins[3];
   spawnPickup(mag_item::TYPEITEM::GOLD, object().worldPosition() + ff::Vec2{0, 0.3f} + off);
 }
 void MonsterScript::Ins_Gold_10(ff::Vec2 off) {
-  ++LastCoins[2];
   spawnPickup(mag_item::TYPEITEM::GOLD10, object().worldPosition() + ff::Vec2{0, 0.3f} + off);
 }
 void MonsterScript::Ins_Gold_100(ff::Vec2 off) {
-  ++LastCoins[1];
   spawnPickup(mag_item::TYPEITEM::GOLD100, object().worldPosition() + ff::Vec2{0, 0.3f} + off);
 }
 void MonsterScript::Ins_Gold_1000(ff::Vec2 off) {
-  ++LastCoins[0];
   spawnPickup(mag_item::TYPEITEM::GOLD1000, object().worldPosition() + ff::Vec2{0, 0.3f} + off);
 }
 

@@ -92,13 +92,8 @@ class MonsterScript : public ff::Component {
   void loadHeroStats(bool keepDamage);
   void showAlive(bool alive);
   void passive(int style, int hero, int slot);
-  // Monster-side: coins spawned this death, for the tests.
-  int flashes_ = 0;
+  int flashes_ = 0;  // red flashes started; only the newest one clears the tint
   int shownLevel_ = -1;
   std::string shownPicture_;
   int shownKind_ = 0;
- public:
-  // Coins spawned by the last DROPITEM: counts of 1000, 100, 10 and 1.
-  std::array<int, 4> LastCoins{};
-  int LastGoldAtOnce = 0;
 };

@@ -150,10 +150,7 @@ void Item_Chest::OpenThis() {
   const ff::Vec2 base = object().worldPosition() + ff::Vec2{0, 0.3f};
   auto offset = [&rnd] { return ff::Vec2{rnd.range(-0.2f, 0.2f), rnd.range(-0.2f, 0.2f)}; };
   const int d = rnd.range(0, 10);
-  LastContent = d;
-  LastCoins = {};
   if (d == 0 || d == 1 || d == 8 || d == 9) {
-    LastCoins = {outgold / 100, (outgold % 100) / 10, outgold % 10};
     for (int i = 0; i < outgold / 100; ++i) SpawnPickupObject(mag_item::TYPEITEM::GOLD100, base + offset());
     for (int i = 0; i < (outgold % 100) / 10; ++i) SpawnPickupObject(mag_item::TYPEITEM::GOLD10, base + offset());
     for (int i = 0; i < outgold % 10; ++i) SpawnPickupObject(mag_item::TYPEITEM::GOLD, base + offset());

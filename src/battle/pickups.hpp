@@ -44,9 +44,6 @@ class Item_Chest : public ff::Component {
   ff::Object* OB_CLOSE = nullptr;
   int outgold = 0;
   int outgem = 0;
-  // What the last opening dropped: content roll 0..9 and the coins of 100, 10 and 1.
-  int LastContent = -1;
-  std::array<int, 3> LastCoins{};
 
   void OpenThis();
   void Set_OPEN_UI();

@@ -24,6 +24,10 @@ class GameServices {
   virtual void Save_Cloud(std::span<const std::uint8_t> bytes) = 0;
   // Reads the open slot; without one it only opens the slot.
   virtual void Load_Cloud() = 0;
+  // The game's reports by leaderboard and achievement number; a client passes them on only while
+  // signed in.
+  virtual void RankEnd(int /*leaderboard*/, std::int64_t /*score*/) {}
+  virtual void AchieveEnd(int /*achievement*/) {}
 };
 
 class OfflineGameServices final : public GameServices {

@@ -60,7 +60,8 @@ void Shop_Script_InGame::GetGold(int n) {
   p.Amount(Coin::Gold) += static_cast<double>(GoldBuy[i]);
   p.Save();
   fx::Sound(1);
-  message("+" + DataBaseScript::instance->Get_String_Number_Gold(static_cast<double>(GoldBuy[i])) + L(78), kGain);
+  const std::string amount = DataBaseScript::instance->Get_String_Number_Gold(static_cast<double>(GoldBuy[i]));
+  message("+" + amount + L(78), kGain);
 }
 
 void Shop_Script_InGame::GetGem_Other(int n) {

@@ -3,6 +3,7 @@
 
 #include "battle/battle_fixture.hpp"
 #include "battle/skill_script.hpp"
+#include "support/recording_services.hpp"
 #include "rules/data_base_script.hpp"
 #include "tables/data_table_manager.hpp"
 
@@ -69,15 +70,16 @@ TEST_F(BattleFixture, BestWaveFollowsOnlyUpwards) {
 }
 
 TEST_F(BattleFixture, ClearingAWaveAdvancesAndSavesOnlyMultiplesOfFiveGoToTheBoard) {
+  RecordingServices services;
   launch([](GameData& d) { d.ClearStage = 4; });
   killAllMonsters();
   EXPECT_EQ(Game_Script::Game_State, 10);
   ASSERT_TRUE(runUntil([&] { return g().NowWave == 5 && Game_Script::Game_State == 0; }, 3));
   EXPECT_EQ(DataManager::Instance().gameData.ClearStage, 5);
-  EXPECT_TRUE(g().RankSubmitted.empty());
+  EXPECT_TRUE(services.scores.empty());
   killAllMonsters();
   ASSERT_TRUE(runUntil([&] { return g().NowWave == 6; }, 3));
-  EXPECT_EQ(g().RankSubmitted, std::vector<int>{5});
+  EXPECT_EQ(services.scores, (std::vector<std::pair<int, std::int64_t>>{{1, 5}}));
 }
 
 TEST_F(BattleFixture, WaveSkipLandsOnABossWaveButNeverJumpsOne) {

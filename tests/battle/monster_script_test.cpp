@@ -9,6 +9,26 @@
 namespace fftest {
 namespace {
 
+// The pickups lying on the field, by kind (mag_item::TYPEITEM).
+std::array<int, 9> pickupsOnField(ff::Engine& e) {
+  std::array<int, 9> n{};
+  if (ff::Object* field = e.find("Field"))
+    for (ff::Object* o : field->children())
+      if (auto* m = o->get<mag_item>(); m && !o->destroyed()) ++n[static_cast<std::size_t>(m->ItemType)];
+  return n;
+}
+// Coins of 1000, 100, 10 and 1 among them.
+std::array<int, 4> coinsOnField(ff::Engine& e) {
+  const auto n = pickupsOnField(e);
+  using K = mag_item::TYPEITEM;
+  auto at = [&n](K k) { return n[static_cast<std::size_t>(k)]; };
+  return {at(K::GOLD1000), at(K::GOLD100), at(K::GOLD10), at(K::GOLD)};
+}
+std::array<int, 4> minus(std::array<int, 4> a, const std::array<int, 4>& b) {
+  for (std::size_t i = 0; i < 4; ++i) a[i] -= b[i];
+  return a;
+}
+
 TEST_F(BattleFixture, BigPayoutsComeAtOnceInThousandsAndTheRestAsCoins) {
   launch();
   struct Case {
@@ -22,9 +42,9 @@ TEST_F(BattleFixture, BigPayoutsComeAtOnceInThousandsAndTheRestAsCoins) {
     m.GOLD = c.gold;
     m.KEY = 0;
     const double before = g().GOLD;
+    const auto lying = coinsOnField(*engine);
     m.DROPITEM();
-    EXPECT_EQ(m.LastCoins, c.coins) << c.gold;
-    EXPECT_EQ(m.LastGoldAtOnce, c.atOnce) << c.gold;
+    EXPECT_EQ(minus(coinsOnField(*engine), lying), c.coins) << c.gold;
     EXPECT_EQ(g().GOLD - before, c.atOnce) << c.gold;
   }
 }
@@ -170,18 +190,20 @@ TEST_F(BattleFixture, ChestHoldsFifteenGoldAStageLevel) {
   launch();
   g().MAPLV = 7;
   auto* chest = g().ChestOb->get<Item_Chest>();
-  for (int i = 0; i < 40 && (chest->LastContent < 0 || (chest->LastContent != 0 && chest->LastContent != 1 &&
-                                                       chest->LastContent != 8 && chest->LastContent != 9));
-       ++i) {
+  // Open it again until it holds gold rather than potions, soul stones or a heal.
+  std::array<int, 4> coins{};
+  for (int i = 0; i < 40 && coins == std::array<int, 4>{}; ++i) {
+    const auto lying = coinsOnField(*engine);
     chest->Open = false;
     chest->OpenThis();
+    coins = minus(coinsOnField(*engine), lying);
   }
   EXPECT_EQ(chest->outgold, 105);
-  EXPECT_EQ(chest->LastCoins, (std::array<int, 3>{1, 0, 5}));
+  EXPECT_EQ(coins, (std::array<int, 4>{0, 1, 0, 5}));
   EXPECT_TRUE(chest->Open);
-  const int content = chest->LastContent;
+  const auto lying = pickupsOnField(*engine);
   chest->OpenThis();
-  EXPECT_EQ(chest->LastContent, content) << "an open chest stays as it is";
+  EXPECT_EQ(pickupsOnField(*engine), lying) << "an open chest stays as it is";
 }
 
 }  // namespace

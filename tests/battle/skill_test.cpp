@@ -1,6 +1,8 @@
 // Skill charge, casting, auto-cast and the cast that meets the end of a wave.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "battle/battle_fixture.hpp"
 #include "record/data_stream_manager.hpp"
 
@@ -8,6 +10,17 @@ namespace fftest {
 namespace {
 
 void fill(Game_Script& g, int h) { g.Skill_Time_Stream[static_cast<std::size_t>(h)] = g.Skill_Time[static_cast<std::size_t>(h)]; }
+
+// Counts the skill objects of hero h that the battle makes from now on.
+std::shared_ptr<int> countStrikes(Game_Script& g, int h) {
+  auto n = std::make_shared<int>(0);
+  ff::Template& t = g.Skill_Templates[static_cast<std::size_t>(h)];
+  t = [n, made = t](ff::Object& o) {
+    ++*n;
+    made(o);
+  };
+  return n;
+}
 
 TEST_F(BattleFixture, ChargeDoublesWithTheBuffAndTheSpeedFactor) {
   launch();
@@ -38,13 +51,14 @@ TEST_F(BattleFixture, TheArchersVolleyStrikesThreeTimes) {
   for (int h = 0; h < 5; ++h) hero(h).AS = 0;
   for (int j = 0; j < 5; ++j) monster(j).HP = monster(j).MaxHP = 1 << 29;
   fill(g(), 1);
+  const auto strikes = countStrikes(g(), 1);
   g().toskill(1);
   seconds(0.75);
   long taken = 0;
   for (int j = 0; j < 5; ++j) taken += monster(j).MaxHP - monster(j).HP;
   const int d = g().Player_Data[1].M_DAM;
   EXPECT_GE(taken, 3L * d);
-  EXPECT_EQ(g().SkillsFired, 1);
+  EXPECT_EQ(*strikes, 3) << "one cast, three strikes";
 }
 
 // Half a second passes between the cast and the strike: a wave that ends meanwhile takes the
@@ -54,13 +68,14 @@ TEST_F(BattleFixture, ACastMeetingTheEndOfAWave) {
   fill(g(), 0);
   fill(g(), 3);
   for (int h = 0; h < 5; ++h) hero(h).HP = 1;
+  const auto strikes = countStrikes(g(), 0);
   g().toskill(0);
   g().toskill(3);
   killAllMonsters();
   ASSERT_EQ(Game_Script::Game_State, 10);
   seconds(0.6);
   EXPECT_GT(hero(0).HP, 1) << "the heal still lands";
-  EXPECT_EQ(g().SkillsFired, 0) << "the knight's strike is dropped";
+  EXPECT_EQ(*strikes, 0) << "the knight's strike is dropped";
 }
 
 TEST_F(BattleFixture, AFullSkillWaitsOutTheClearAndAutoCastsInTheNextWave) {
@@ -68,6 +83,7 @@ TEST_F(BattleFixture, AFullSkillWaitsOutTheClearAndAutoCastsInTheNextWave) {
   store.setInt("SKILL_AUTO_0", 1);
   launch();
   for (int h = 0; h < 5; ++h) hero(h).AS = 0;
+  const auto strikes = countStrikes(g(), 0);
   killAllMonsters();
   fill(g(), 0);
   seconds(1.0);
@@ -76,7 +92,7 @@ TEST_F(BattleFixture, AFullSkillWaitsOutTheClearAndAutoCastsInTheNextWave) {
   frames(1);
   EXPECT_FLOAT_EQ(g().Skill_Time_Stream[0], 0) << "cast on the first frame of the new wave";
   seconds(0.6);
-  EXPECT_EQ(g().SkillsFired, 1);
+  EXPECT_EQ(*strikes, 1);
 }
 
 }  // namespace
