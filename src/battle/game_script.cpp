@@ -172,7 +172,7 @@ void Game_Script::SetEnemyData() {
   float fa = 1, fh = 1, fd = 1;
   if (Plus_Script::Has(8)) {
     fa = static_cast<float>(100 - Plus_Script::Value(8)) * 0.01f;
-    passiveBanner(3, 2, 0);
+    Plus_Script::Announce(3, 8);
   }
   if (Plus_Script::Has(9)) {
     fh = static_cast<float>(100 - Plus_Script::Value(9)) * 0.01f;

@@ -4,6 +4,7 @@
 #include "battle/game_script_parts.hpp"
 #include "battle/monster_script.hpp"
 #include "battle/pickups.hpp"
+#include "battle/plus_script.hpp"
 #include "record/data_stream_manager.hpp"
 
 using namespace battle_parts;
@@ -41,7 +42,7 @@ void Game_Script::ChestOut() {
     show(ChestOb, false);
     return;
   }
-  if (rules::at(rec().Sp_2_bool, 3)) passiveBanner(0, 1, 3);
+  if (rules::at(rec().Sp_2_bool, 3)) Plus_Script::Announce(0, 7);
   show(ChestOb, true);
   if (auto* chest = ChestOb->get<Item_Chest>()) {
     chest->Open = false;

@@ -25,11 +25,6 @@ inline void show(ff::Object* o, bool on) {
   if (o && o->activeSelf() != on) o->setActive(on);
 }
 
-// The banner naming a hero's special ability as it fires.
-inline void passiveBanner(int style, int hero, int slot) {
-  if (UIEF_W_Script::instance) UIEF_W_Script::instance->Make_Text_Passive(style, hero, R().GetData_Speacial_Name(hero, slot));
-}
-
 inline void setElement(std::vector<std::int32_t>& v, int i, std::int32_t value) {
   if (i < 0) return;
   if (static_cast<std::size_t>(i) >= v.size()) v.resize(static_cast<std::size_t>(i) + 1);

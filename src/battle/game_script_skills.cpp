@@ -172,23 +172,23 @@ ff::Routine Game_Script::WaitAttack_Skill(int h) {
 
 ff::Routine Game_Script::WaitResetSkillColdtime_1(int h) {
   co_await ff::wait(0.5);
-  passiveBanner(1, 0, 1);
+  Plus_Script::Announce(1, 1);
   Skill_Time_Stream[static_cast<std::size_t>(h)] = Skill_Time[static_cast<std::size_t>(h)];
 }
 
 ff::Routine Game_Script::WaitResetSkill_sp_1_0(int h) {
   co_await ff::wait(0.5);
-  passiveBanner(2, 1, 0);
+  Plus_Script::Announce(2, 4);
   Skill_No_Cost(h);
 }
 
 ff::Routine Game_Script::WAIT_SP_2_2() {
   co_await ff::wait(0.5);
-  passiveBanner(3, 2, 1);
+  Plus_Script::Announce(3, 9);
 }
 
 ff::Routine Game_Script::WAIT_SP_2_3() {
   co_await ff::wait(1);
-  passiveBanner(3, 2, 2);
+  Plus_Script::Announce(3, 10);
 }
 

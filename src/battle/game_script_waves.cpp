@@ -20,7 +20,7 @@ void Game_Script::NextWave() {
     // the boss wave and no skip is rolled, so a skip can land on a boss but not pass one.
     if (Plus_Script::Roll(12)) {
       NowWave += 2;
-      passiveBanner(2, 3, 0);
+      Plus_Script::Announce(2, 12);
     } else {
       NowWave += 1;
     }

@@ -44,11 +44,6 @@ ff::Vec2 MonsterScript::Center() const {
   return p + ff::Vec2{0, boss ? 0.8f : 0.5f};
 }
 
-void MonsterScript::passive(int style, int hero, int slot) {
-  if (UIEF_W_Script::instance && DataBaseScript::instance)
-    UIEF_W_Script::instance->Make_Text_Passive(style, hero, DataBaseScript::instance->GetData_Speacial_Name(hero, slot));
-}
-
 void MonsterScript::loadHeroStats(bool keepDamage) {
   auto* g = gs();
   if (!g) return;
@@ -200,25 +195,25 @@ void MonsterScript::INGAME_(float dt) {
 
 ff::Routine MonsterScript::WaitAdded_Attack() {
   co_await ff::wait(0.5);
-  passive(2, 0, 0);
+  Plus_Script::Announce(2, 0);
   ATTACK();
 }
 
 ff::Routine MonsterScript::WaitAdded_Attack_Skill() {
   co_await ff::wait(0.7);
-  passive(2, 0, 3);
+  Plus_Script::Announce(2, 3);
   if (auto* g = gs()) g->Skill_No_Cost(0);
 }
 
 ff::Routine MonsterScript::WaitAdded_Attack_Coldtimedown() {
   co_await ff::wait(0.5);
-  passive(2, 2, 3);
+  Plus_Script::Announce(2, 11);
   if (auto* g = gs()) g->Skill_Coldtime_Down(2, 2);
 }
 
 ff::Routine MonsterScript::WaitAdded_Attack_Healer() {
   co_await ff::wait(0.5);
-  passive(2, 3, 3);
+  Plus_Script::Announce(2, 15);
   if (auto* g = gs()) g->HealOne(engine().random().range(0, 5), 20);
 }
 
@@ -249,31 +244,31 @@ void MonsterScript::HIT(int damage) {
   if (PlayerBool) {
     if (Plus_Script::Has(2)) {
       damage = Cut(damage, Plus_Script::Value(2));
-      passive(1, 0, 2);
+      Plus_Script::Announce(1, 2);
     }
     if (Plus_Script::Has(13) && Plus_Script::Roll(13)) {
       if (g) g->Skill_No_Cost(3);
-      passive(1, 3, 1);
+      Plus_Script::Announce(1, 13);
     }
     if (Plus_Script::Has(14) && Plus_Script::Roll(14)) {
-      passive(1, 3, 2);
+      Plus_Script::Announce(1, 14);
       damage = 0;
     }
     if (Plus_Script::Has(16) && Plus_Script::Roll(16)) {
-      passive(1, 4, 0);
+      Plus_Script::Announce(1, 16);
       damage = 0;
     }
     if (Plus_Script::Has(17)) {
       damage = Cut(damage, Plus_Script::Value(17));
-      passive(1, 4, 1);
+      Plus_Script::Announce(1, 17);
     }
     if (Plus_Script::Has(18) && Plus_Script::Roll(18)) {
       ATTACK();
-      passive(1, 4, 2);
+      Plus_Script::Announce(1, 18);
     }
     if (Plus_Script::Has(19)) {
       HEAL(Plus_Script::Value(19));
-      passive(1, 4, 3);
+      Plus_Script::Announce(1, 19);
     }
   }
   DamageRgb();

@@ -91,7 +91,6 @@ class MonsterScript : public ff::Component {
   void HIT_NEW_op(std::vector<int> a) { HIT_NEW(a); }
   void loadHeroStats(bool keepDamage);
   void showAlive(bool alive);
-  void passive(int style, int hero, int slot);
   int flashes_ = 0;  // red flashes started; only the newest one clears the tint
   int shownLevel_ = -1;
   std::string shownPicture_;

@@ -29,11 +29,6 @@ Look lookOf(mag_item::TYPEITEM kind) {
   return {"Coin_1", 24};
 }
 
-void passiveBanner(int style, int hero, int slot) {
-  if (UIEF_W_Script::instance && DataBaseScript::instance)
-    UIEF_W_Script::instance->Make_Text_Passive(style, hero, DataBaseScript::instance->GetData_Speacial_Name(hero, slot));
-}
-
 }  // namespace
 
 const char* mag_item::CollectorName(TYPEITEM kind) {
@@ -165,7 +160,7 @@ void Item_Chest::OpenThis() {
   }
   if (Plus_Script::Has(5) && Plus_Script::Roll(5)) {
     SpawnPickupObject(mag_item::TYPEITEM::GEM, base + offset());
-    passiveBanner(0, 1, 1);
+    Plus_Script::Announce(0, 5);
   }
   fx::BattleSfx(5);
   fx::Effect(9, object().worldPosition());
@@ -175,5 +170,5 @@ void Item_Chest::OpenThis() {
 
 ff::Routine Item_Chest::WaitPassive() {
   co_await ff::wait(0.5);
-  passiveBanner(0, 1, 2);
+  Plus_Script::Announce(0, 6);
 }

@@ -25,4 +25,6 @@ class Plus_Script : public ff::Component {
   static bool Has(int i);
   static int Value(int i);
   static bool Roll(int i);
+  // The banner naming ability i (hero i / 4, its ability i % 4) as it fires, in a banner style.
+  static void Announce(int style, int i);
 };

@@ -86,7 +86,7 @@ void Game_Script_UI::start() {
   UI_State_Skill = 0;
   UI_State_Artipact = 0;
   UI_State_Armor = 0;
-  UI_State_All = 0;
+  UI_State_All = menu_overlay::None;
   UI_State_All_Hero = 0;
   UI_State_All_Inven = 0;
   UI_State_Quest = 0;
@@ -127,10 +127,10 @@ void Game_Script_UI::Select_Bot(int tab) {
   if (Shop_Script_InGame::instance) Shop_Script_InGame::instance->SetGoldValue();
   if (tab != UI_State) {
     switch (tab) {
-      case 0: UI_State_Hero = 0; break;
-      case 1: UI_State_Power = 0; break;
-      case 3: UI_State_Artipact = 0; break;
-      case 5: UI_State_Armor = 0; break;
+      case bottom_tab::Hero: UI_State_Hero = 0; break;
+      case bottom_tab::Power: UI_State_Power = 0; break;
+      case bottom_tab::Artifacts: UI_State_Artipact = 0; break;
+      case bottom_tab::Armor: UI_State_Armor = 0; break;
       default: break;
     }
     UI_State = tab;
@@ -171,17 +171,17 @@ void Game_Script_UI::Select_Top_Shop(int tab) {
 }
 
 void Game_Script_UI::toplus_ticket() {
-  UI_State = 4;
-  UI_State_Shop = 4;
+  UI_State = bottom_tab::Shop;
+  UI_State_Shop = kItemShop;
   SETUI();
   click();
 }
 
 void Game_Script_UI::tocharinfor(int hero) {
-  if (G()) G()->Popup_State = 0;
+  if (G()) G()->Popup_State = battle_popup::None;
   UI_State_All_Hero = hero;
   UI_State_All_Inven = 0;
-  UI_State_All = 1;
+  UI_State_All = menu_overlay::HeroInfo;
   SETUI();
   if (hero >= 0 && hero < 5) {
     const int rank = rules::at(rec().HeroRank, hero);
@@ -200,9 +200,9 @@ void Game_Script_UI::Select_Top_plus(int page) {
 }
 
 void Game_Script_UI::toquest() {
-  if ((G() && G()->Popup_State != 0) || UI_State_All != 0) return;
+  if ((G() && G()->Popup_State != battle_popup::None) || UI_State_All != menu_overlay::None) return;
   UI_State_All_Inven = 0;
-  UI_State_All = 3;
+  UI_State_All = menu_overlay::Quests;
   SETUI();
   click();
 }
@@ -214,18 +214,18 @@ void Game_Script_UI::to_quest(int tab) {
 }
 
 void Game_Script_UI::topause_new() {
-  if ((G() && G()->Popup_State != 0) || UI_State_All != 0) return;
+  if ((G() && G()->Popup_State != battle_popup::None) || UI_State_All != menu_overlay::None) return;
   UI_State_All_Inven = 0;
-  UI_State_All = 2;
+  UI_State_All = menu_overlay::Pause;
   SETUI();
   click();
 }
 
 void Game_Script_UI::tohelp() {
-  if (G() && G()->Popup_State != 0) return;
+  if (G() && G()->Popup_State != battle_popup::None) return;
   engine().time().timeScale = 0;
   UI_State_All_Inven = 0;
-  UI_State_All = 4;
+  UI_State_All = menu_overlay::Help;
   UI_Inven_all_help_state = 0;
   SETUI();
   click();
@@ -246,14 +246,14 @@ void Game_Script_UI::toleft_help() {
 
 void Game_Script_UI::tox_help() {
   engine().time().timeScale = R().Get_Player_TimeSpeed();
-  UI_State_All = 0;
+  UI_State_All = menu_overlay::None;
   SETUI();
   click();
   engine().prefs().setInt("HELP", 1);
 }
 
 void Game_Script_UI::tox_charinfor() {
-  UI_State_All = 0;
+  UI_State_All = menu_overlay::None;
   SETUI();
   click();
 }
@@ -312,7 +312,7 @@ void Game_Script_UI::SETUI_Update() {
     SetFitted(Label_DungeonNum, L(185) + " " + std::to_string(g->NowWave) + string_floor);
   if (changed(1, p.Amount(Coin::Gold)) && Label_Gold) SetFitted(Label_Gold, fmt(p.Amount(Coin::Gold)));
   if (changed(2, p.Amount(Coin::Gem)) && Label_Gem) SetFitted(Label_Gem, fmt(p.Amount(Coin::Gem)));
-  if (UI_State_All == 3 && changed(16, p.Amount(Coin::Gem)) && Label_Gem_Quest) SetFitted(Label_Gem_Quest, fmt(p.Amount(Coin::Gem)));
+  if (UI_State_All == menu_overlay::Quests && changed(16, p.Amount(Coin::Gem)) && Label_Gem_Quest) SetFitted(Label_Gem_Quest, fmt(p.Amount(Coin::Gem)));
   if (changed(3, p.Amount(Coin::Bone)) && Label_Bone) SetFitted(Label_Bone, fmt(p.Amount(Coin::Bone)));
   if (changed(4, p.Amount(Coin::Key))) {
     if (Label_Key) SetFitted(Label_Key, fmt(p.Amount(Coin::Key)));
