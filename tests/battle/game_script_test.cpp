@@ -154,3 +154,25 @@ TEST_F(BattleFixture, ReviveSpendsASoulStoneAndNeedsOne) {
 
 }  // namespace
 }  // namespace fftest
+
+namespace fftest {
+namespace {
+
+TEST_F(BattleFixture, WhileTheBattleRunsThePurseIsItsBlockAndItsSaveIsTheBattleSave) {
+  launch([](GameData& d) { d.gold = 50; });
+  Purse& p = Purse::Current();
+  EXPECT_TRUE(p.Spend(Coin::Gold, 20));
+  EXPECT_EQ(g().GOLD, 30);
+  EXPECT_EQ(DataManager::Instance().gameData.gold, 50) << "the record waits for the save";
+  g().NowWave = 7;
+  p.Save();
+  EXPECT_EQ(DataManager::Instance().gameData.gold, 30);
+  EXPECT_EQ(DataManager::Instance().gameData.ClearStage, 7) << "the whole block went back";
+  engine->loadScene("Loading");
+  frames(1);
+  ASSERT_EQ(Game_Script::instance, nullptr);
+  EXPECT_EQ(&Purse::Current().Amount(Coin::Gold), &DataManager::Instance().gameData.gold);
+}
+
+}  // namespace
+}  // namespace fftest
