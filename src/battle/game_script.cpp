@@ -66,6 +66,7 @@ void Game_Script::awake() {
 void Game_Script::onDestroy() {
   if (instance != this) return;
   instance = nullptr;
+  Game_State = 0;  // shared with the combatants, it goes with the battle
   if (FeedbackBattle::NowWave == &NowWave) FeedbackBattle::NowWave = nullptr;
   DataStreamManager::RefreshBuffPanel = nullptr;
   DataStreamManager::GrantBattleRaidTicket = nullptr;
