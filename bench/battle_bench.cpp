@@ -30,7 +30,7 @@ struct Battle {
     config.dataDir = FIVEFOLD_SOURCE_DATA_DIR;
     config.seed = 1;
     engine = std::make_unique<ff::Engine>(std::move(config));
-    scenes::registerAll();
+    scenes::registerAll(*engine);
     fx::SetLooks(looks);
     engine->loadScene("GamePlay");
     for (int i = 0; i < 120; ++i) engine->tick(1.0f / 60.0f);

@@ -86,13 +86,14 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-const record::Digest16& cipherKey() {
-  if (!PrefVaultPro2::secret) PrefVaultPro2::Init(record::kDefaultPassphrase);
-  return *PrefVaultPro2::secret;
+const record::Digest16& cipherKey(PrefVaultPro2::Scope& vault) {
+  PrefVaultPro2::Init(record::kDefaultPassphrase);
+  return *vault.state.secret;
 }
 
 struct Setup {
-  const record::Digest16& key = cipherKey();
+  PrefVaultPro2::Scope vault;  // no engine runs here: the vault's key and store are the scope's
+  const record::Digest16& key = cipherKey(vault);
   GameData g = battleRecord();
   std::string json = record::toJson(g);
   std::string cipher = record::tdesEncrypt(key, json);
@@ -105,20 +106,20 @@ void BM_SaveAgainstFloor(benchmark::State& state) {
   TempDir dir;
   ff::SqliteStore store(dir.path / "prefs.sqlite3");
   ff::SqliteStore floorStore(dir.path / "floor.sqlite3");
-  PrefVaultPro2::storeOverride = &store;
+  s.vault.state.store = &store;
   std::vector<double> saves, floors;
   for (auto _ : state) {
     s.g.MAX_KILLMONSTER += 1;  // a changed record: an unchanged one is not written at all
     const std::string json = record::toJson(s.g);  // the bytes this save enciphers
     auto t0 = Clock::now();
-    floorStore.setString("c", record::tdesEncrypt(*PrefVaultPro2::secret, json));
+    floorStore.setString("c", record::tdesEncrypt(s.key, json));
     auto t1 = Clock::now();
     PrefVaultPro2::SetClass("gameData", s.g);
     auto t2 = Clock::now();
     floors.push_back(micros(t1 - t0));
     saves.push_back(micros(t2 - t1));
   }
-  PrefVaultPro2::storeOverride = nullptr;
+  s.vault.state.store = nullptr;
   const double ms = median(saves), mf = median(floors);
   state.counters["save_median_us"] = ms;
   state.counters["floor_median_us"] = mf;
@@ -132,13 +133,13 @@ BENCHMARK(BM_SaveAgainstFloor)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 void BM_LoadAgainstFloor(benchmark::State& state) {
   Setup s;
   ff::MemoryStore store;
-  PrefVaultPro2::storeOverride = &store;
+  s.vault.state.store = &store;
   PrefVaultPro2::SetClass("gameData", s.g);
   const record::SlotKeys slot = record::slotKeys("gameData");
   std::vector<double> loads, floors;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    benchmark::DoNotOptimize(record::tdesDecrypt(*PrefVaultPro2::secret, s.cipher));
+    benchmark::DoNotOptimize(record::tdesDecrypt(s.key, s.cipher));
     auto t1 = Clock::now();
     const record::StoredCopy copy = record::readCopy(store, slot.value, slot.checksum);
     if (!copy.verifies()) std::abort();
@@ -147,7 +148,7 @@ void BM_LoadAgainstFloor(benchmark::State& state) {
     floors.push_back(micros(t1 - t0));
     loads.push_back(micros(t2 - t1));
   }
-  PrefVaultPro2::storeOverride = nullptr;
+  s.vault.state.store = nullptr;
   const double ml = median(loads), mf = median(floors);
   state.counters["load_median_us"] = ml;
   state.counters["floor_median_us"] = mf;
@@ -161,7 +162,7 @@ void BM_WorstOfAThousandSaves(benchmark::State& state) {
   for (auto _ : state) {
     TempDir dir;
     ff::SqliteStore store(dir.path / "prefs.sqlite3");
-    PrefVaultPro2::storeOverride = &store;
+    s.vault.state.store = &store;
     std::vector<double> t;
     t.reserve(1000);
     for (int i = 0; i < 1000; ++i) {
@@ -170,7 +171,7 @@ void BM_WorstOfAThousandSaves(benchmark::State& state) {
       PrefVaultPro2::SetClass("gameData", s.g);
       t.push_back(micros(Clock::now() - t0));
     }
-    PrefVaultPro2::storeOverride = nullptr;
+    s.vault.state.store = nullptr;
     std::sort(t.begin(), t.end());
     state.counters["median_us"] = t[500];
     state.counters["p99_us"] = t[990];
@@ -188,7 +189,7 @@ BENCHMARK(BM_SaveLayerJson)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveLayerCipher(benchmark::State& state) {
   Setup s;
-  for (auto _ : state) benchmark::DoNotOptimize(record::tdesEncrypt(*PrefVaultPro2::secret, s.json));
+  for (auto _ : state) benchmark::DoNotOptimize(record::tdesEncrypt(s.key, s.json));
 }
 BENCHMARK(BM_SaveLayerCipher)->Unit(benchmark::kMicrosecond);
 
@@ -209,7 +210,7 @@ void BM_SaveLayerStoreWrite(benchmark::State& state) {
   TempDir dir;
   ff::SqliteStore store(dir.path / "prefs.sqlite3");
   const record::SlotKeys slot = record::slotKeys("gameData");
-  std::string values[2] = {s.stored, record::base64Encode(record::tdesEncrypt(*PrefVaultPro2::secret, s.json + " "))};
+  std::string values[2] = {s.stored, record::base64Encode(record::tdesEncrypt(s.key, s.json + " "))};
   int n = 0;
   for (auto _ : state) record::commitStored(store, slot, values[n++ & 1]);
 }

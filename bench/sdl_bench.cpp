@@ -23,7 +23,7 @@ void BM_ShowcaseFrameOffscreen(benchmark::State& state) {
   config.dataDir = FIVEFOLD_SOURCE_DATA_DIR;
   config.seed = 1;
   ff::Engine e(std::move(config));
-  scenes::registerAll();
+  scenes::registerAll(e);
   e.loadScene("Showcase");
   auto renderer = ff::sdl::makeSoftwareRenderer(FIVEFOLD_SOURCE_DATA_DIR, 720, 1280);
   e.tick(1.0f / 60.0f);

@@ -110,7 +110,7 @@ int gameMain(int argc, char** argv) {
     config.seed = o.seedGiven ? o.seed : std::random_device{}();
     Engine engine(std::move(config));
     log::info("seed ", engine.random().seed(), " (replay with --seed ", engine.random().seed(), ")");
-    scenes::registerAll();
+    scenes::registerAll(engine);
     engine.loadScene(o.scene);
     return runFrames(engine, *frontend, run);
   } catch (const std::exception& e) {

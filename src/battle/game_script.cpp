@@ -33,6 +33,7 @@ void Game_Script::onDestroy() {
   if (instance != this) return;
   instance = nullptr;
   if (&Purse::Current() == &purse_) Purse::SetLive(nullptr);
+  Game_State = game_state::Running;  // shared with the combatants, it goes with the battle
   if (FeedbackBattle::NowWave == &NowWave) FeedbackBattle::NowWave = nullptr;
 }
 

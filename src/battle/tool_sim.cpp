@@ -65,7 +65,7 @@ int runSim(const SimOptions& o) {
   config.dataDir = dataDir.string();
   config.seed = o.seed;
   Engine engine(std::move(config));
-  scenes::registerAll();
+  scenes::registerAll(engine);
   fx::SetLooks(false);  // nothing is drawn
   engine.loadScene("GamePlay");
   constexpr float kStep = 1.0f / 60.0f;

@@ -6,7 +6,7 @@
 void UIButtonMessageInt::start() {
   mStarted = true;
   if (!target) target = &object();
-  if (!functionName.empty() && !ff::Engine::knownOperation(functionName))
+  if (!functionName.empty() && !engine().knownOperation(functionName))
     ff::log::warn("relay on \"", object().path(), "\" names the operation \"", functionName, "\", which no component has");
 }
 

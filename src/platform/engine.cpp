@@ -1,8 +1,6 @@
 #include "platform/engine.hpp"
 
 #include <algorithm>
-#include <map>
-#include <set>
 #include <stdexcept>
 
 #include "platform/draw.hpp"
@@ -13,15 +11,6 @@ namespace ff {
 
 namespace {
 Engine* g_current = nullptr;
-
-std::map<std::string, SceneSetup, std::less<>>& sceneTable() {
-  static std::map<std::string, SceneSetup, std::less<>> table;
-  return table;
-}
-std::set<std::string, std::less<>>& operationNames() {
-  static std::set<std::string, std::less<>> names;
-  return names;
-}
 
 // Scene setups and template copies build whole trees before anything in them wakes up,
 // so that fields set after add<T>() are in place when awake() runs.
@@ -221,11 +210,11 @@ Engine& Engine::current() {
 }
 bool Engine::exists() { return g_current != nullptr; }
 
-void Engine::registerScene(std::string name, SceneSetup setup) { sceneTable()[std::move(name)] = setup; }
-bool Engine::hasScene(std::string_view name) { return sceneTable().find(name) != sceneTable().end(); }
-std::vector<std::string> Engine::sceneNames() {
+void Engine::registerScene(std::string name, SceneSetup setup) { scenes_[std::move(name)] = setup; }
+bool Engine::hasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+std::vector<std::string> Engine::sceneNames() const {
   std::vector<std::string> out;
-  for (auto& [n, _] : sceneTable()) out.push_back(n);
+  for (auto& [n, _] : scenes_) out.push_back(n);
   return out;
 }
 
@@ -250,9 +239,10 @@ void Engine::performSceneLoad(const std::string& name) {
   endOfFrame();
   inFrame_ = wasInFrame;
   sceneName_ = name;
+  const SceneSetup setup = scenes_.find(name)->second;
   {
     BatchScope batch(batchDepth_);
-    sceneTable().find(name)->second(*this);
+    setup(*this);
   }
   flushAwake();
 }
@@ -312,9 +302,9 @@ Object* Engine::byId(ObjectId id) const {
   return it == byId_.end() || it->second->destroyed_ ? nullptr : it->second;
 }
 
-bool Engine::knownOperation(std::string_view name) { return operationNames().count(name) != 0; }
+bool Engine::knownOperation(std::string_view name) const { return operations_.count(name) != 0; }
 void Engine::noteOperation(std::string_view name) {
-  if (!knownOperation(name)) operationNames().emplace(name);
+  if (!knownOperation(name)) operations_.emplace(name);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,7 +12,9 @@
 // Game code never reads the wall clock: all timing comes from dt or from routines.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -267,9 +269,10 @@ class Engine {
   static bool exists();
 
   // Scenes -------------------------------------------------------------------------------
-  static void registerScene(std::string name, SceneSetup setup);
-  static bool hasScene(std::string_view name);
-  static std::vector<std::string> sceneNames();
+  // Each engine knows only the scenes registered with it (scenes::registerAll gives the game's).
+  void registerScene(std::string name, SceneSetup setup);
+  bool hasScene(std::string_view name) const;
+  std::vector<std::string> sceneNames() const;
   // Requested during a frame it takes effect at the end of that frame; outside a frame, at once.
   void loadScene(std::string_view name);
   const std::string& sceneName() const { return sceneName_; }
@@ -292,8 +295,9 @@ class Engine {
   std::size_t objectCount() const { return objects_.size(); }
 
   // Named operations ----------------------------------------------------------------------
-  // Relays that name an operation no component registers are reported once.
-  static bool knownOperation(std::string_view name);
+  // Whether a component of this run has listed the operation in its ops(); relays that name an
+  // operation no component registers are reported.
+  bool knownOperation(std::string_view name) const;
 
   // Frame ---------------------------------------------------------------------------------
   void tick(float unscaledDt);
@@ -381,6 +385,8 @@ class Engine {
   Camera camera_;
   Input input_;
   Random random_;
+  std::map<std::string, SceneSetup, std::less<>> scenes_;
+  std::set<std::string, std::less<>> operations_;  // every name a component of this run answers to
   std::string sceneName_;
   std::string pendingScene_;
   std::vector<std::unique_ptr<Object>> objects_;

@@ -14,10 +14,12 @@
 
 namespace {
 
-std::optional<std::string>& passphraseSetting() {
-  static std::optional<std::string> p;
-  return p;
-}
+// The passphrase set for this run's managers; the configured one when none is. Never logged.
+struct PassphraseSetting {
+  std::optional<std::string> passphrase;
+};
+
+std::optional<std::string>& passphraseSetting() { return ff::Engine::current().context<PassphraseSetting>().passphrase; }
 
 // A message the player must see: the debug overlay and the process log, even when quiet.
 void tell(const std::string& line) {

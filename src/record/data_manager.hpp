@@ -30,8 +30,8 @@ class DataManager : public ff::Singleton<DataManager> {
   // The cipher key is set here, before anything else of the manager runs.
   DataManager();
 
-  // The passphrase for managers made from now on; by default $FIVEFOLD_PASSPHRASE or the
-  // built-in one (record/passphrase.hpp).
+  // The passphrase for managers made from now on in the running engine; by default
+  // $FIVEFOLD_PASSPHRASE or the built-in one (record/passphrase.hpp).
   static void SetPassphrase(std::string passphrase);
 
   void awake() override;

@@ -1,5 +1,6 @@
 #include "record/pref_vault.hpp"
 
+#include <stdexcept>
 #include <vector>
 
 #include "platform/engine.hpp"
@@ -67,7 +68,36 @@ std::string keepDamaged(ff::PrefStore& store, const SlotKeys& slot, const std::s
 
 }  // namespace record
 
-ff::PrefStore& PrefVaultPro2::store() { return storeOverride ? *storeOverride : ff::Engine::current().prefs(); }
+namespace {
+PrefVaultPro2::Scope* g_innermost = nullptr;
+
+const record::Digest16& key() {
+  const auto& secret = PrefVaultPro2::state().secret;
+  if (!secret) throw std::logic_error("the record cipher has no key yet (PrefVaultPro2::Init has not run)");
+  return *secret;
+}
+}  // namespace
+
+PrefVaultPro2::Scope::Scope(ff::PrefStore* store) : outer_(g_innermost) {
+  state.store = store;
+  g_innermost = this;
+}
+PrefVaultPro2::Scope::~Scope() { g_innermost = outer_; }
+
+VaultState& PrefVaultPro2::state() {
+  if (g_innermost) return g_innermost->state;
+  if (!ff::Engine::exists()) throw std::logic_error("the record vault needs a running engine or an open PrefVaultPro2::Scope");
+  return ff::Engine::current().context<VaultState>();
+}
+bool PrefVaultPro2::ScopeOpen() { return g_innermost != nullptr; }
+
+std::string PrefVaultPro2::Encode(std::string_view json) { return Encode(key(), json); }
+std::string PrefVaultPro2::Decode(std::string_view stored) { return Decode(key(), stored); }
+
+ff::PrefStore& PrefVaultPro2::store() {
+  ff::PrefStore* own = state().store;
+  return own ? *own : ff::Engine::current().prefs();
+}
 
 bool PrefVaultPro2::HasKey(std::string_view key) { return store().hasKey(record::storageKey(key)); }
 

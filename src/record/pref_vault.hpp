@@ -58,17 +58,44 @@ std::string damagedKey(const SlotKeys& slot, std::string_view value);
 
 }  // namespace record
 
+// What the vault works with during one run. A running engine holds one (a new run starts
+// without a key); code that runs without an engine opens a PrefVaultPro2::Scope with its own.
+struct VaultState {
+  std::optional<record::Digest16> secret;  // the cipher key, MD5 of the passphrase; absent until Init
+  ff::PrefStore* store = nullptr;          // the running engine's store when null
+};
+
 class PrefVaultPro2 {
  public:
-  // The process-wide cipher key, MD5 of the passphrase; absent until Init.
-  static inline std::optional<record::Digest16> secret;
+  // A state of its own for the tool, tests and benchmarks, which run without an engine or must
+  // reach another store: while a scope is open the vault uses the innermost one's state instead
+  // of the running engine's. Scopes close in the reverse order of opening.
+  class Scope {
+   public:
+    explicit Scope(ff::PrefStore* store = nullptr);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+    VaultState state;
 
-  static void Init(std::string_view passphrase) { secret = record::md5(passphrase); }
+   private:
+    Scope* outer_;
+  };
+  // The state in use: the innermost open scope's, else the running engine's. Throws
+  // std::logic_error with neither.
+  static VaultState& state();
+  static bool ScopeOpen();
 
-  // The stored value of a JSON text and back (Base64, cipher, padding and UTF-8 layers).
-  // Decode throws record::RecordError; both throw std::logic_error before Init.
+  // Sets the cipher key of the state in use.
+  static void Init(std::string_view passphrase) { state().secret = record::md5(passphrase); }
+
+  // The stored value of a JSON text and back (Base64, cipher, padding and UTF-8 layers), with
+  // the key of the state in use or one given. Decode throws record::RecordError; both throw
+  // std::logic_error before Init.
   static std::string Encode(std::string_view json);
   static std::string Decode(std::string_view stored);
+  static std::string Encode(const record::Digest16& key, std::string_view json);
+  static std::string Decode(const record::Digest16& key, std::string_view stored);
 
   // Stores the record under the logical key (with checksum and backup, see above).
   template <class R> static void SetClass(std::string_view key, const R& r) {
@@ -93,7 +120,6 @@ class PrefVaultPro2 {
   // Empties the whole store, plain settings included.
   static void DeleteAll();
 
-  // The store these operations use: the running engine's, unless one is set here.
+  // The store these operations use: the state's, else the running engine's.
   static ff::PrefStore& store();
-  static inline ff::PrefStore* storeOverride = nullptr;
 };

@@ -52,9 +52,7 @@ class Session {
   explicit Session(const SaveArgs& a)
       : dir_(resolveProfileDir(a.profile)), store_(storeFile(dir_)), slot_(record::slotKeys(DataManager::kRecordKey)) {
     PrefVaultPro2::Init(a.passphrase.empty() ? record::configuredPassphrase() : a.passphrase);
-    PrefVaultPro2::storeOverride = &store_;
   }
-  ~Session() { PrefVaultPro2::storeOverride = nullptr; }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -71,6 +69,7 @@ class Session {
   std::filesystem::path dir_;
   SqliteStore store_;
   record::SlotKeys slot_;
+  PrefVaultPro2::Scope vault_{&store_};
 };
 
 void commonOptions(CLI::App* cmd, SaveArgs& a) {
@@ -144,6 +143,7 @@ void addSaveCommands(CLI::App& tool) {
   auto* enc = save->add_subcommand("encode", "A record's JSON on standard input to its stored value on standard output");
   enc->add_option("--passphrase", a->passphrase, "Passphrase of the record cipher (default: $FIVEFOLD_PASSPHRASE, else the built-in one)");
   enc->callback([a] {
+    PrefVaultPro2::Scope vault;
     PrefVaultPro2::Init(a->passphrase.empty() ? record::configuredPassphrase() : a->passphrase);
     const std::string text = trimmed(readAll(std::cin));
     if (!record::isJsonObject(text)) throw ToolError("standard input is not a JSON object");
@@ -153,6 +153,7 @@ void addSaveCommands(CLI::App& tool) {
   auto* dec = save->add_subcommand("decode", "A stored value on standard input to the record's JSON on standard output");
   dec->add_option("--passphrase", a->passphrase, "Passphrase of the record cipher (default: $FIVEFOLD_PASSPHRASE, else the built-in one)");
   dec->callback([a] {
+    PrefVaultPro2::Scope vault;
     PrefVaultPro2::Init(a->passphrase.empty() ? record::configuredPassphrase() : a->passphrase);
     try {
       std::cout << record::toJson(PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, trimmed(readAll(std::cin)))) << '\n';

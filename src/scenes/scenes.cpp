@@ -4,13 +4,13 @@
 
 namespace scenes {
 
-void registerAll() {
-  ff::Engine::registerScene("Showcase", &setupShowcase);
-  ff::Engine::registerScene("LanguageTest", &setupLanguageTest);
-  ff::Engine::registerScene("FeedbackTest", &setupFeedbackTest);
-  ff::Engine::registerScene("GamePlay", &setupGamePlay);
-  ff::Engine::registerScene("Loading", &setupLoading);
-  ff::Engine::registerScene("MenuTest", &setupMenuTest);
+void registerAll(ff::Engine& engine) {
+  engine.registerScene("Showcase", &setupShowcase);
+  engine.registerScene("LanguageTest", &setupLanguageTest);
+  engine.registerScene("FeedbackTest", &setupFeedbackTest);
+  engine.registerScene("GamePlay", &setupGamePlay);
+  engine.registerScene("Loading", &setupLoading);
+  engine.registerScene("MenuTest", &setupMenuTest);
 }
 
 }  // namespace scenes

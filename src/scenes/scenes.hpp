@@ -10,8 +10,8 @@ namespace scenes {
 // The scene the game starts in unless --scene says otherwise.
 inline constexpr const char* kStartScene = "GamePlay";
 
-// Registers every scene setup with the engine (call once before the first load).
-void registerAll();
+// Registers every scene of the game with the engine, before its first load.
+void registerAll(ff::Engine& engine);
 
 void setupShowcase(ff::Engine& engine);
 void setupLanguageTest(ff::Engine& engine);

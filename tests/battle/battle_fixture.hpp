@@ -9,51 +9,30 @@
 #include "battle/game_script.hpp"
 #include "battle/monster_script.hpp"
 #include "battle/plus_script.hpp"
-#include "platform/engine.hpp"
-#include "platform/headless/null_audio.hpp"
-#include "platform/store/cached_store.hpp"
-#include "record/data_manager.hpp"
-#include "scenes/scenes.hpp"
+#include "support/launcher.hpp"
 
 namespace fftest {
 
 class BattleFixture : public ::testing::Test {
  protected:
-  ff::MemoryStore store;
-  ff::NullAudio audio;
-  std::unique_ptr<ff::Engine> engine;
-
-  static void SetUpTestSuite() { scenes::registerAll(); }
-  void TearDown() override { engine.reset(); }
+  GameLauncher game{11};
+  ff::MemoryStore& store = game.store;
+  ff::NullAudio& audio = game.audio;
+  std::unique_ptr<ff::Engine>& engine = game.engine;
 
   // Starts the game in the battle; `edit` may change the record before the battle starts
   // (it runs after the record is loaded or made, before the controller reads it).
   void launch(std::function<void(GameData&)> edit = {}, std::uint64_t seed = 11) {
-    engine.reset();
+    game.stop();
     // A player who has seen the help pages: the first-run help would freeze the fight.
     store.setInt("HELP", 1);
-    ff::Engine::Config c;
-    c.prefs = &store;
-    c.audio = &audio;
-    c.dataDir = FIVEFOLD_SOURCE_DATA_DIR;
-    c.seed = seed;
-    engine = std::make_unique<ff::Engine>(std::move(c));
-    engine->loadScene("GamePlay");
-    if (edit) {
-      // The manager loads the record on its first frame; edit it then and start the battle again.
-      engine->tick(1.0f / 60.0f);
-      edit(DataManager::Instance().gameData);
-      DataManager::Instance().SaveData();
-      engine->loadScene("GamePlay");
-    }
-    engine->tick(1.0f / 60.0f);
+    game.seed = seed;
+    game.launch("GamePlay", edit);
   }
   Game_Script& g() { return *Game_Script::instance; }
   MonsterScript& hero(int h) { return *g().Hero(h); }
   MonsterScript& monster(int j) { return *g().Enemy(j); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine->tick(1.0f / 60.0f);
-  }
+  void frames(int n) { game.frames(n); }
   void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
   // Runs until the condition holds or the game time is up; true when it held.
   bool runUntil(const std::function<bool()>& cond, double maxSeconds) {

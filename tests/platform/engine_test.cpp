@@ -125,7 +125,7 @@ void setupFieldScene(ff::Engine& e) { e.create("Holder").add<NeedsField>().value
 void setupOther(ff::Engine& e) { e.create("OtherRoot"); }
 
 TEST_F(LifecycleTest, SceneSetupFieldsAreInPlaceBeforeAwake) {
-  ff::Engine::registerScene("FieldScene", &setupFieldScene);
+  engine.registerScene("FieldScene", &setupFieldScene);
   engine.loadScene("FieldScene");
   EXPECT_EQ(engine.find("Holder")->get<NeedsField>()->seenInAwake, 7);
 }
@@ -141,8 +141,8 @@ class LoadsDuringUpdate : public ff::Component {
 };
 
 TEST_F(LifecycleTest, SceneLoadTakesEffectAtEndOfFrameAndKeepsKeptObjects) {
-  ff::Engine::registerScene("FieldScene", &setupFieldScene);
-  ff::Engine::registerScene("Other", &setupOther);
+  engine.registerScene("FieldScene", &setupFieldScene);
+  engine.registerScene("Other", &setupOther);
   engine.loadScene("FieldScene");
   auto& kept = engine.create("Kept");
   kept.keepAlive();
@@ -277,8 +277,8 @@ TEST_F(OperationTest, DeliversToEveryComponentThatHasItAndIgnoresTheRest) {
   EXPECT_EQ(a.text, "hi");
   b.setEnabled(false);
   EXPECT_EQ(parent.send("Add", 1), 1);
-  EXPECT_TRUE(ff::Engine::knownOperation("SetTextData"));
-  EXPECT_FALSE(ff::Engine::knownOperation("NoSuchOperation"));
+  EXPECT_TRUE(engine.knownOperation("SetTextData"));
+  EXPECT_FALSE(engine.knownOperation("NoSuchOperation"));
 }
 
 TEST_F(OperationTest, FindsByNameAndPath) {
@@ -369,7 +369,7 @@ class Keeper : public ff::Singleton<Keeper> {
 };
 
 TEST_F(LifecycleTest, SingletonFindsOrMakesOneKeptAlive) {
-  ff::Engine::registerScene("Other", &setupOther);
+  engine.registerScene("Other", &setupOther);
   Keeper& k = Keeper::Instance();
   EXPECT_EQ(k.object().name, "_Keeper");
   EXPECT_TRUE(k.object().keptAlive());
@@ -454,4 +454,22 @@ TEST(EngineContextTest, EachEngineStartsFreshAndOutlivesItsObjects) {
   EXPECT_EQ(seen, 7);
   ff::Engine again({&store, &audio, {}, {}, 1});
   EXPECT_EQ(again.context<RunCounter>().n, 0);
+}
+
+TEST(EngineContextTest, ScenesAndOperationNamesBelongToOneEngine) {
+  ff::MemoryStore store;
+  ff::NullAudio audio;
+  {
+    ff::Engine e({&store, &audio, {}, {}, 1});
+    e.registerScene("FieldScene", &setupFieldScene);
+    e.create("Answers").add<Receiver>();
+    EXPECT_TRUE(e.hasScene("FieldScene"));
+    EXPECT_EQ(e.sceneNames(), std::vector<std::string>{"FieldScene"});
+    EXPECT_TRUE(e.knownOperation("Ping"));
+  }
+  ff::Engine again({&store, &audio, {}, {}, 1});
+  EXPECT_FALSE(again.hasScene("FieldScene"));
+  EXPECT_TRUE(again.sceneNames().empty());
+  EXPECT_FALSE(again.knownOperation("Ping"));
+  EXPECT_THROW(again.loadScene("FieldScene"), std::invalid_argument);
 }

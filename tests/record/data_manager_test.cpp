@@ -122,8 +122,11 @@ TEST_F(RecordFixture, BothCopiesDamagedKeepsBothAside) {
 TEST_F(RecordFixture, AStoreWrittenBeforeChecksumsIsReadAsItIs) {
   GameData g;
   g.gold = 42;
-  PrefVaultPro2::Init(record::configuredPassphrase());
-  store.setString(slot.value, PrefVaultPro2::GetStringData("gameData", g));
+  {
+    PrefVaultPro2::Scope vault;  // no engine runs yet
+    PrefVaultPro2::Init(record::configuredPassphrase());
+    store.setString(slot.value, PrefVaultPro2::GetStringData("gameData", g));
+  }
   launch("RecordOther");
   EXPECT_EQ(record().gold, 42);
 }
@@ -160,7 +163,7 @@ class FailingStore final : public ff::CachedStore {
 
 TEST_F(RecordFixture, AFailedSaveIsReportedAndKeepsTheLastGoodRecord) {
   FailingStore failing;
-  PrefVaultPro2::storeOverride = &failing;
+  PrefVaultPro2::Scope vault(&failing);
   launch("RecordStart");
   const std::string good = failing.getString(slot.value);
   failing.fail = true;
@@ -170,7 +173,6 @@ TEST_F(RecordFixture, AFailedSaveIsReportedAndKeepsTheLastGoodRecord) {
   failing.fail = false;
   EXPECT_TRUE(dm().SaveData());
   EXPECT_EQ(PrefVaultPro2::GetClass<GameData>("gameData").gold, 9);
-  PrefVaultPro2::storeOverride = nullptr;
 }
 
 class FakeServices final : public ff::GameServices {
@@ -229,14 +231,18 @@ TEST_F(RecordFixture, CloudLoad) {
 }
 
 TEST_F(RecordFixture, ThePassphraseIsASetting) {
+  game.start();
   DataManager::SetPassphrase("another one");
-  launch("RecordStart");
+  game.load("RecordStart");
   const std::string value = stored();
-  DataManager::SetPassphrase(record::configuredPassphrase());
   PrefVaultPro2::Init(record::configuredPassphrase());
   EXPECT_THROW(PrefVaultPro2::GetClass<GameData>("gameData"), record::RecordError);
   PrefVaultPro2::Init("another one");
   EXPECT_EQ(PrefVaultPro2::GetClass<GameData>("gameData").SoulStone, 5);
+
+  launch("RecordStart");  // the setting was this run's: the next one reads with the configured passphrase
+  EXPECT_EQ(store.getString(record::damagedKey(slot, value)), value);
+  EXPECT_NO_THROW(PrefVaultPro2::GetClass<GameData>("gameData"));
 }
 
 TEST_F(RecordFixture, TestModeOverlaySavesAndDeletes) {

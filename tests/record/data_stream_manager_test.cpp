@@ -19,10 +19,9 @@ class Streams : public RecordFixture {
   }
   // A stored player to start from.
   void storePlayer(const GameData& g) {
+    PrefVaultPro2::Scope vault(&store);
     PrefVaultPro2::Init(record::configuredPassphrase());
-    PrefVaultPro2::storeOverride = &store;
     PrefVaultPro2::SetClass("gameData", g);
-    PrefVaultPro2::storeOverride = nullptr;
   }
   // Starts the scene without running a frame of clocks.
   void start(const std::string& scene) {

@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "platform/engine.hpp"
+#include "platform/headless/null_audio.hpp"
 #include "platform/store/cached_store.hpp"
 #include "record/game_data.hpp"
 #include "record/passphrase.hpp"
@@ -16,11 +18,8 @@ using record::RecordError;
 class Vault : public ::testing::Test {
  protected:
   ff::MemoryStore store;
-  void SetUp() override {
-    PrefVaultPro2::Init(record::kDefaultPassphrase);
-    PrefVaultPro2::storeOverride = &store;
-  }
-  void TearDown() override { PrefVaultPro2::storeOverride = nullptr; }
+  PrefVaultPro2::Scope vault{&store};  // no engine runs here
+  void SetUp() override { PrefVaultPro2::Init(record::kDefaultPassphrase); }
   const record::SlotKeys slot = record::slotKeys("gameData");
 };
 
@@ -98,11 +97,36 @@ TEST_F(Vault, UndecodableValuesThrow) {
 }
 
 TEST_F(Vault, NothingEnciphersBeforeInit) {
-  const auto saved = PrefVaultPro2::secret;
-  PrefVaultPro2::secret.reset();
+  PrefVaultPro2::Scope fresh;  // a state of its own, with no key yet
   EXPECT_THROW(PrefVaultPro2::Encode("{}"), std::logic_error);
   EXPECT_THROW(PrefVaultPro2::Decode("1DkSSu1aWig="), std::logic_error);
-  PrefVaultPro2::secret = saved;
+}
+
+// The key and the store belong to one run: each engine starts without a key, and an open scope
+// stands in front of the running engine until it closes.
+TEST(VaultState, EachEngineHasItsOwnKeyAndAScopeStandsInFront) {
+  ff::MemoryStore engineStore, scopeStore;
+  ff::NullAudio audio;
+  EXPECT_THROW(PrefVaultPro2::Encode("{}"), std::logic_error) << "no engine and no scope";
+  {
+    ff::Engine engine({&engineStore, &audio, {}, {}, 1});
+    EXPECT_THROW(PrefVaultPro2::Encode("{}"), std::logic_error);
+    PrefVaultPro2::Init(record::kDefaultPassphrase);
+    const std::string underEngine = PrefVaultPro2::Encode("{}");
+    {
+      PrefVaultPro2::Scope scope(&scopeStore);
+      EXPECT_THROW(PrefVaultPro2::Encode("{}"), std::logic_error) << "the scope has no key of its own yet";
+      PrefVaultPro2::Init("another passphrase");
+      EXPECT_NE(PrefVaultPro2::Encode("{}"), underEngine);
+      PrefVaultPro2::SetClass("gameData", GameData{});
+      EXPECT_TRUE(scopeStore.hasKey(record::storageKey("gameData")));
+      EXPECT_FALSE(engineStore.hasKey(record::storageKey("gameData")));
+    }
+    EXPECT_EQ(PrefVaultPro2::Encode("{}"), underEngine) << "the engine's key is back";
+    EXPECT_FALSE(PrefVaultPro2::HasKey("gameData"));
+  }
+  ff::Engine next({&engineStore, &audio, {}, {}, 1});
+  EXPECT_THROW(PrefVaultPro2::Encode("{}"), std::logic_error) << "a new run starts without a key";
 }
 
 GameData oddRecord() {

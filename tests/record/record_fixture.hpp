@@ -6,12 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.hpp"
-#include "platform/headless/null_audio.hpp"
-#include "platform/store/cached_store.hpp"
 #include "record/data_manager.hpp"
 #include "record/data_stream_manager.hpp"
 #include "record/pref_vault.hpp"
+#include "support/launcher.hpp"
 
 namespace fftest {
 
@@ -29,17 +27,19 @@ inline void placeManagers(ff::Engine& e) {
   if (SceneSetup::streams) e.create("DataStreamManager").add<DataStreamManager>();
 }
 
+// The record's scenes, and "GamePlay" (where a first run makes the player) as one of them.
+inline void registerRecordScenes(ff::Engine& e) {
+  for (const char* name : {"RecordStart", "RecordOther", "GamePlay"}) e.registerScene(name, &placeManagers);
+}
+
 class RecordFixture : public ::testing::Test {
  protected:
-  ff::MemoryStore store;
-  ff::NullAudio audio;
-  ff::DeviceInfo device;
-  std::unique_ptr<ff::Engine> engine;
+  GameLauncher game{7, &registerRecordScenes};
+  ff::MemoryStore& store = game.store;
+  ff::NullAudio& audio = game.audio;
+  ff::DeviceInfo& device = game.device;
+  std::unique_ptr<ff::Engine>& engine = game.engine;
 
-  static void SetUpTestSuite() {
-    for (const char* name : {"RecordStart", "RecordOther", "GamePlay"})
-      if (!ff::Engine::hasScene(name)) ff::Engine::registerScene(name, &placeManagers);
-  }
   void SetUp() override {
     device.uniqueId = "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0";
     device.language = "Korean";
@@ -48,19 +48,12 @@ class RecordFixture : public ::testing::Test {
     SceneSetup::streams = false;
   }
   void TearDown() override {
-    engine.reset();
+    game.stop();
   }
 
   // Starts the game (again) on the same store in a scene and runs its first frame.
-  void launch(const std::string& scene) {
-    engine.reset();
-    engine = std::make_unique<ff::Engine>(ff::Engine::Config{&store, &audio, device, FIVEFOLD_SOURCE_DATA_DIR, 7});
-    engine->loadScene(scene);
-    frames(1);
-  }
-  void frames(int n, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < n; ++i) engine->tick(dt);
-  }
+  void launch(const std::string& scene) { game.launch(scene); }
+  void frames(int n, float dt = GameLauncher::kFrame) { game.frames(n, dt); }
   DataManager& dm() { return DataManager::Instance(); }
   GameData& record() { return dm().gameData; }
 

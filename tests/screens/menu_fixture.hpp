@@ -9,52 +9,31 @@
 
 #include "battle/game_script.hpp"
 #include "flow/sound_bank.hpp"
-#include "platform/engine.hpp"
-#include "platform/headless/null_audio.hpp"
-#include "platform/store/cached_store.hpp"
 #include "platform/widgets.hpp"
-#include "record/data_manager.hpp"
-#include "scenes/scenes.hpp"
 #include "screens/game_script_ui.hpp"
+#include "support/launcher.hpp"
 
 namespace fftest {
 
 class MenuFixture : public ::testing::Test {
  protected:
-  ff::MemoryStore store;
-  ff::NullAudio audio;
-  std::unique_ptr<ff::Engine> engine;
+  GameLauncher game{5};
+  ff::MemoryStore& store = game.store;
+  ff::NullAudio& audio = game.audio;
+  std::unique_ptr<ff::Engine>& engine = game.engine;
   std::string deviceLanguage = "English";  // a first run takes its language from the device
-
-  static void SetUpTestSuite() { scenes::registerAll(); }
-  void TearDown() override { engine.reset(); }
 
   // Starts the menu scene; `edit` may change the record before the scene starts again.
   void launch(std::function<void(GameData&)> edit = {}, bool newPlayer = false) {
-    engine.reset();
+    game.stop();
     if (!newPlayer) store.setInt("HELP", 1);
-    ff::Engine::Config c;
-    c.prefs = &store;
-    c.audio = &audio;
-    c.dataDir = FIVEFOLD_SOURCE_DATA_DIR;
-    c.seed = 5;
-    c.device.language = deviceLanguage;
-    engine = std::make_unique<ff::Engine>(std::move(c));
-    engine->loadScene("MenuTest");
-    if (edit) {
-      engine->tick(1.0f / 60.0f);
-      edit(DataManager::Instance().gameData);
-      DataManager::Instance().SaveData();
-      engine->loadScene("MenuTest");
-    }
-    engine->tick(1.0f / 60.0f);
+    game.device.language = deviceLanguage;
+    game.launch("MenuTest", edit);
   }
   Game_Script_UI& ui() { return *Game_Script_UI::instance; }
   Game_Script& g() { return *Game_Script::instance; }
   GameData& rec() { return DataManager::Instance().gameData; }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine->tick(1.0f / 60.0f);
-  }
+  void frames(int n) { game.frames(n); }
   ff::Object& object(std::string_view path) {
     ff::Object* o = engine->find(path);
     if (!o) throw std::runtime_error("no object " + std::string(path));

@@ -196,7 +196,7 @@ void setupEmptyScene(ff::Engine&) {}
 
 TEST_F(Tables, TheFirstManagerServesTheWholeRun) {
   DataTableManager& first = loaded();
-  ff::Engine::registerScene("TablesTest_Next", &setupEmptyScene);
+  engine.registerScene("TablesTest_Next", &setupEmptyScene);
   engine.loadScene("TablesTest_Next");
   ASSERT_EQ(DataTableManager::instance, &first);
   EXPECT_EQ(first.refLevel.size(), 3u);
