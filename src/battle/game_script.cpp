@@ -7,7 +7,7 @@
 #include "battle/plus_script.hpp"
 #include "battle/skill_script.hpp"
 #include "battle/uief_w_script.hpp"
-#include "flow/debug_log.hpp"
+#include "platform/debug_log.hpp"
 #include "flow/music.hpp"
 #include "record/data_manager.hpp"
 #include "record/data_stream_manager.hpp"
