@@ -1,6 +1,7 @@
 #pragma once
-// fivefold-tool: inspection and maintenance commands. Each subsystem adds its own subcommands
-// with an add...Commands(CLI::App&) function, listed in tool.cpp.
+// fivefold-tool: inspection and maintenance commands. Each group of subcommands has an
+// add...Commands(CLI::App&) function in a file of its own in this folder, listed in tool.cpp; the
+// tool sits above every layer, so a group may use whatever subsystem it inspects.
 #include <stdexcept>
 #include <string>
 
@@ -21,11 +22,11 @@ int toolMain(int argc, char** argv);
 // Shows a key or value with its non-printable bytes escaped (\x00), for one-line output.
 std::string printable(std::string_view bytes);
 
-void addPrefCommands(CLI::App& tool);    // app/tool_pref.cpp
-void addSaveCommands(CLI::App& tool);    // record/tool_save.cpp
-void addTablesCommands(CLI::App& tool);  // tables/tool_tables.cpp: tables check, text
-void addSoundCommands(CLI::App& tool);   // flow/tool_sounds.cpp: sounds list, export
-void addRulesCommands(CLI::App& tool);   // rules/tool_rules.cpp: rules call, list
-void addSimCommands(CLI::App& tool);     // battle/tool_sim.cpp: sim
+void addPrefCommands(CLI::App& tool);    // app/tool/tool_pref.cpp
+void addSaveCommands(CLI::App& tool);    // app/tool/tool_save.cpp
+void addTablesCommands(CLI::App& tool);  // app/tool/tool_tables.cpp: tables check, text
+void addSoundCommands(CLI::App& tool);   // app/tool/tool_sounds.cpp: sounds list, export
+void addRulesCommands(CLI::App& tool);   // app/tool/tool_rules.cpp: rules call, list
+void addSimCommands(CLI::App& tool);     // app/tool/tool_sim.cpp: sim
 
 }  // namespace ff
