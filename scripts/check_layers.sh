@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Fails when a file under src/ includes a folder its layer may not use.
+# usage: scripts/check_layers.sh [SRC_DIR]   (default: the src/ beside this script)
+#
+# A layer may use its own folder and the layers before it; folders of the same rank are
+# siblings and use neither each other:
+#   0 platform (sdl/, store/, headless/ included)
+#   1 tables, record
+#   2 rules
+#   3 flow        music, sounds, relays and the small components the battle plays through
+#   4 battle
+#   5 screens, activities, boss
+#   6 scenes
+#   7 app         the executables' start-up and every fivefold-tool subcommand (app/tool/)
+# CMakeLists.txt links each layer's library to the same layers.
+set -euo pipefail
+src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
+
+declare -A rank=(
+  [platform]=0
+  [tables]=1 [record]=1
+  [rules]=2
+  [flow]=3
+  [battle]=4
+  [screens]=5 [activities]=5 [boss]=5
+  [scenes]=6
+  [app]=7
+)
+
+# Known edges being removed: "file include", paths under src/. An entry no longer needed fails
+# the check too, so the list only shrinks.
+allowed=(
+  # The battle still calls the in-game menu directly; goes when the battle reports through a hook.
+  "battle/game_script.cpp screens/game_script_ui.hpp"
+)
+
+declare -A used=()
+bad=0
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  rest=${hit#*:}
+  line=${rest%%:*}
+  text=${rest#*:}
+  rel=${file#"$src"/}
+  from=${rel%%/*}
+  [[ $text =~ include[[:space:]]*\"([^\"]*)\" ]] || continue
+  inc=${BASH_REMATCH[1]}
+  [[ $inc == */* ]] || continue
+  to=${inc%%/*}
+  if [[ -z ${rank[$from]+x} ]]; then
+    echo "src/$rel:$line: folder $from/ has no layer (add it to scripts/check_layers.sh)"
+    bad=1
+    continue
+  fi
+  if [[ -z ${rank[$to]+x} ]]; then
+    echo "src/$rel:$line: includes $inc: folder $to/ has no layer"
+    bad=1
+    continue
+  fi
+  [[ $from == "$to" ]] && continue
+  ((rank[$to] < rank[$from])) && continue
+  entry="$rel $inc"
+  for a in "${allowed[@]}"; do
+    if [[ $a == "$entry" ]]; then
+      used[$entry]=1
+      continue 2
+    fi
+  done
+  echo "src/$rel:$line: $from -> $to ($inc): $from may not use $to"
+  bad=1
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$src" --include='*.cpp' --include='*.hpp' --include='*.h' | sort -t: -k1,1 -k2,2n)
+
+for a in "${allowed[@]}"; do
+  if [[ -z ${used[$a]+x} ]]; then
+    echo "allowed edge no longer found, remove it from scripts/check_layers.sh: $a"
+    bad=1
+  fi
+done
+
+if ((bad)); then
+  echo "layer check failed; see the layer order at the top of scripts/check_layers.sh" >&2
+  exit 1
+fi
