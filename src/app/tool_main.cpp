@@ -1,3 +1,3 @@
-#include "app/tool.hpp"
+#include "app/tool/tool.hpp"
 
 int main(int argc, char** argv) { return ff::toolMain(argc, argv); }

@@ -5,7 +5,7 @@
 #include "battle/monster_script.hpp"
 #include "battle/plus_script.hpp"
 #include "platform/game_services.hpp"
-#include "flow/debug_log.hpp"
+#include "platform/debug_log.hpp"
 
 using namespace battle_parts;
 

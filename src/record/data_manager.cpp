@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "flow/debug_log.hpp"
+#include "platform/debug_log.hpp"
 #include "platform/game_services.hpp"
 #include "platform/log.hpp"
 #include "platform/widgets.hpp"

@@ -17,13 +17,13 @@
 
 #include "platform/singleton.hpp"
 #include "record/game_data.hpp"
-#include "scenes/scenes.hpp"
 
 class DataManager : public ff::Singleton<DataManager> {
  public:
   static constexpr const char* kRecordKey = "gameData";
 
-  std::string ThisScene = scenes::kStartScene;
+  // The scene that creates the manager sets it; by default the start scene.
+  std::string ThisScene = "GamePlay";
   GameData gameData;
   bool TestMode = false;
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "flow/debug_log.hpp"
+#include "platform/debug_log.hpp"
 #include "platform/log.hpp"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "flow/debug_log.hpp"
 #include "flow/device_facts.hpp"
 #include "flow/frame_rate.hpp"
 #include "flow/music.hpp"
 #include "flow/relays.hpp"
+#include "platform/debug_log.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {

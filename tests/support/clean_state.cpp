@@ -12,7 +12,7 @@
 #include "battle/game_script.hpp"
 #include "battle/plus_script.hpp"
 #include "battle/uief_w_script.hpp"
-#include "flow/debug_log.hpp"
+#include "platform/debug_log.hpp"
 #include "flow/device_facts.hpp"
 #include "flow/frame_rate.hpp"
 #include "flow/music.hpp"

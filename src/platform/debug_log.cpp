@@ -1,4 +1,4 @@
-#include "flow/debug_log.hpp"
+#include "platform/debug_log.hpp"
 
 #include <ctime>
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/paths.hpp"
-#include "app/tool.hpp"
+#include "app/tool/tool.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/null_audio.hpp"
 #include "platform/log.hpp"

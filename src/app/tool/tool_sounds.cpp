@@ -7,7 +7,7 @@
 #include <iostream>
 #include <memory>
 
-#include "app/tool.hpp"
+#include "app/tool/tool.hpp"
 #include "flow/sound_bank.hpp"
 #include "platform/synth.hpp"
 

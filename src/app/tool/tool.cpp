@@ -1,4 +1,4 @@
-#include "app/tool.hpp"
+#include "app/tool/tool.hpp"
 
 #include <CLI/CLI.hpp>
 

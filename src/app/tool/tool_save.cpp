@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/paths.hpp"
-#include "app/tool.hpp"
+#include "app/tool/tool.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "record/data_manager.hpp"
 #include "record/passphrase.hpp"

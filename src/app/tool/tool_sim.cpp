@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/paths.hpp"
-#include "app/tool.hpp"
+#include "app/tool/tool.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "platform/engine.hpp"

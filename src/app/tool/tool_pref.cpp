@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/paths.hpp"
-#include "app/tool.hpp"
+#include "app/tool/tool.hpp"
 #include "platform/store/sqlite_store.hpp"
 
 namespace ff {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/paths.hpp"
-#include "app/tool.hpp"
+#include "app/tool/tool.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/null_audio.hpp"
 #include "platform/log.hpp"

@@ -1,0 +1,32 @@
+#pragma once
+// fivefold-tool: inspection and maintenance commands. Each group of subcommands has an
+// add...Commands(CLI::App&) function in a file of its own in this folder, listed in tool.cpp; the
+// tool sits above every layer, so a group may use whatever subsystem it inspects.
+#include <stdexcept>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace ff {
+
+// Thrown by a subcommand: printed as one line on stderr, exit status 1.
+class ToolError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+int toolMain(int argc, char** argv);
+
+// Shows a key or value with its non-printable bytes escaped (\x00), for one-line output.
+std::string printable(std::string_view bytes);
+
+void addPrefCommands(CLI::App& tool);    // app/tool/tool_pref.cpp
+void addSaveCommands(CLI::App& tool);    // app/tool/tool_save.cpp
+void addTablesCommands(CLI::App& tool);  // app/tool/tool_tables.cpp: tables check, text
+void addSoundCommands(CLI::App& tool);   // app/tool/tool_sounds.cpp: sounds list, export
+void addRulesCommands(CLI::App& tool);   // app/tool/tool_rules.cpp: rules call, list
+void addSimCommands(CLI::App& tool);     // app/tool/tool_sim.cpp: sim
+
+}  // namespace ff
