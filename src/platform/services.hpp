@@ -1,6 +1,7 @@
 #pragma once
 // The narrow interfaces the game calls besides the scene engine: preference store, audio, device facts.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,6 +36,14 @@ class PrefStore {
     static Write remove(std::string k) { return {std::move(k), Kind::Int, 0, 0, {}, true}; }
   };
 
+  // An earlier state of the store that its files still hold (the transactions of its log, the
+  // database file before them).
+  struct EarlierState {
+    std::string label;
+    std::vector<Entry> entries;
+  };
+  using Listener = std::function<void(const std::string&)>;
+
   virtual ~PrefStore() = default;
   virtual int getInt(std::string_view key, int defaultValue = 0) const = 0;
   virtual float getFloat(std::string_view key, float defaultValue = 0) const = 0;
@@ -45,10 +54,26 @@ class PrefStore {
   virtual bool hasKey(std::string_view key) const = 0;
   virtual void deleteKey(std::string_view key) = 0;
   virtual void deleteAll() = 0;
-  // Every write is durable when the call returns; a batch lands whole or not at all.
+  // A batch lands whole or not at all; every write is durable when the call returns, unless
+  // writing fails (see durable()).
   virtual void apply(std::span<const Write> writes) = 0;
   virtual std::optional<Entry> entry(std::string_view key) const = 0;
   virtual std::vector<Entry> entries() const = 0;
+
+  // A write that fails (a full disk, a file that cannot be written) does not throw: the value is
+  // kept in memory, the listener hears once that saving fails, and each later write tries again
+  // with every value still unsaved. durable() says whether the disk has all that memory has.
+  virtual bool durable() const = 0;
+  // Where the store's messages for the player go: damage found and mended when it opened, a
+  // rollback, saving that fails and works again. Messages from before a listener waits for it.
+  virtual void setListener(Listener listener) = 0;
+  // Why the store was found damaged when it opened; empty when it was sound.
+  virtual std::string damage() const = 0;
+  // Keeps a copy of the store as it is now, for a record that fails to read: returns where it
+  // is (for the player to hear), or nothing when it could not be kept.
+  virtual std::optional<std::string> keepDamagedCopy() = 0;
+  // The earlier states the store's files hold, newest first (none for a store in memory).
+  virtual std::vector<EarlierState> earlierStates() const = 0;
 };
 
 // Audio playback: one-shot effects and one looping music track that can be muted.

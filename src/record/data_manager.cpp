@@ -58,6 +58,15 @@ void DataManager::awake() {
     return;
   }
   object().keepAlive();
+  // What the store has to say (damage mended, saving that fails) reaches the player like the
+  // record's own messages.
+  listened_ = &PrefVaultPro2::store();
+  listened_->setListener(&tell);
+}
+
+void DataManager::onDestroy() {
+  if (listened_) listened_->setListener(nullptr);
+  listened_ = nullptr;
 }
 
 void DataManager::start() {
@@ -66,40 +75,44 @@ void DataManager::start() {
   const record::SlotKeys slot = record::slotKeys(kRecordKey);
   ff::PrefStore& store = PrefVaultPro2::store();
 
-  if (PrefVaultPro2::HasKey(kRecordKey)) {
-    DebugLine("Data Load : 기존데이터");
-    Opened current = open(record::readCopy(store, slot.value, slot.checksum));
-    if (current.record) {
-      gameData = std::move(*current.record);
-      return;
-    }
-    const std::string kept = record::damagedKey(slot, store.getString(slot.value));
-    const record::StoredCopy backupCopy = record::readCopy(store, slot.backup, slot.backupChecksum);
-    Opened backup = open(backupCopy);
-    if (backup.record) {
-      gameData = std::move(*backup.record);
-      try {
-        std::vector<ff::PrefStore::Write> writes;
-        if (auto keep = record::damagedCopy(store, slot, slot.value)) writes.push_back(std::move(*keep));
-        writes.push_back(ff::PrefStore::Write::text(slot.value, backupCopy.value));
-        writes.push_back(ff::PrefStore::Write::text(slot.checksum, record::sha256Hex(backupCopy.value)));
-        store.apply(writes);
-      } catch (const std::exception& e) {
-        holdSaves_ = true;
-        ff::log::error("The save before it could not be stored back: ", e.what());
-      }
-      tell("The saved game was damaged (" + current.problem + "); the save before it was put back. The damaged copy is kept as \"" + kept + "\".");
-      return;
-    }
-    holdSaves_ = true;
-    secureDamaged();
-    tell("The saved game could not be read (" + current.problem + ") and no earlier copy reads either; a new game begins. The damaged copy is kept as \"" + kept +
-         "\" (fivefold-tool save can look into it).");
-    if (engine().sceneName() == ThisScene) createPlayer(false);
+  // A first run has no row of the record at all, in a store that was not found damaged: a
+  // damaged store never passes for an empty one.
+  if (!record::anyRecordRow(store, slot) && store.damage().empty()) {
+    if (engine().sceneName() != ThisScene) return;
+    createPlayer(true);
     return;
   }
-  if (engine().sceneName() != ThisScene) return;
-  createPlayer(true);
+  std::string problem = "it is missing";
+  std::string currentValue;
+  if (PrefVaultPro2::HasKey(kRecordKey)) {
+    DebugLine("Data Load : 기존데이터");
+    const record::StoredCopy current = record::readCopy(store, slot.value, slot.checksum);
+    Opened found = open(current);
+    if (found.record) {
+      gameData = std::move(*found.record);
+      return;
+    }
+    problem = found.problem;
+    currentValue = current.value;
+  }
+  for (const record::FoundCopy& c : record::recordCopies(store, slot)) {
+    if (c.copy.value == currentValue) continue;
+    Opened found = open(c.copy);
+    if (!found.record) continue;
+    gameData = std::move(*found.record);
+    const std::string kept = keepAside();
+    if (!holdSaves_) {
+      using W = ff::PrefStore::Write;
+      const W back[] = {W::text(slot.value, c.copy.value), W::text(slot.checksum, record::sha256Hex(c.copy.value))};
+      store.apply(back);
+    }
+    tell("The saved game was damaged (" + problem + "); " + c.where + " was put back." + kept);
+    return;
+  }
+  const std::string kept = keepAside();
+  tell("The saved game could not be read (" + problem + ") and no earlier copy reads either; a new game begins." + kept +
+       " (fivefold-tool save salvage can look into it.)");
+  if (engine().sceneName() == ThisScene) createPlayer(false);
 }
 
 void DataManager::createPlayer(bool firstRun) {
@@ -127,20 +140,11 @@ void DataManager::createPlayer(bool firstRun) {
   DebugLine("Data Create : 데이터 생성");
 }
 
-bool DataManager::secureDamaged() {
-  const record::SlotKeys slot = record::slotKeys(kRecordKey);
-  ff::PrefStore& store = PrefVaultPro2::store();
-  try {
-    if (store.hasKey(slot.value) && !open(record::readCopy(store, slot.value, slot.checksum)).record)
-      record::keepDamaged(store, slot, slot.value);
-    if (store.hasKey(slot.backup) && !open(record::readCopy(store, slot.backup, slot.backupChecksum)).record)
-      record::keepDamaged(store, slot, slot.backup);
-    holdSaves_ = false;
-    return true;
-  } catch (const std::exception& e) {
-    ff::log::error("The damaged save could not be kept aside, so nothing is saved over it: ", e.what());
-    return false;
-  }
+std::string DataManager::keepAside() {
+  std::optional<std::string> where = PrefVaultPro2::store().keepDamagedCopy();
+  holdSaves_ = !where;
+  if (where) return " The damaged save file is kept as " + *where + ".";
+  return " The damaged save file cannot be kept yet, so nothing is saved over it until it can.";
 }
 
 void DataManager::CheckLanguage() {
@@ -184,24 +188,22 @@ bool DataManager::LoadData() {
     return false;
   }
   const record::SlotKeys slot = record::slotKeys(kRecordKey);
-  ff::PrefStore& store = PrefVaultPro2::store();
-  Opened current = open(record::readCopy(store, slot.value, slot.checksum));
+  Opened current = open(record::readCopy(PrefVaultPro2::store(), slot.value, slot.checksum));
   if (current.record) {
     gameData = std::move(*current.record);
     return true;
   }
-  holdSaves_ = true;
-  secureDamaged();
-  tell("The saved game could not be read (" + current.problem + "); the game in memory goes on. The damaged copy is kept as \"" +
-       record::damagedKey(slot, store.getString(slot.value)) + "\".");
+  tell("The saved game could not be read (" + current.problem + "); the game in memory goes on." + keepAside());
   return false;
 }
 
 bool DataManager::SaveData() {
   try {
-    if (holdSaves_ && !secureDamaged()) return false;
+    if (holdSaves_ && !PrefVaultPro2::store().keepDamagedCopy()) return false;
+    holdSaves_ = false;
     PrefVaultPro2::SetClass(kRecordKey, gameData);
-    return true;
+    // A store that cannot write keeps the record in memory and has told the player so.
+    return PrefVaultPro2::store().durable();
   } catch (const std::exception& e) {
     tell(std::string("The game could not be saved: ") + e.what());
     return false;

@@ -8,10 +8,12 @@
 // A second DataManager met later (the start scene loaded again) stays inert.
 //
 // Start-up, when its scene starts: a stored record is loaded; with none, and only in ThisScene,
-// a new player is created and stored at once. A stored record that fails its checksum or does
-// not decode is never used and never lost: its text is kept under a key of its own, the
-// backup takes its place when that one reads, else the game goes on with a new player's
-// record; the player is told in one line (debug log and process log).
+// a new player is created and stored at once. A stored record that is missing, fails its
+// checksum or does not decode is never used and never lost: the save file as found is kept in
+// the profile's damaged/ folder, and the first copy that reads takes its place (the backup,
+// then the earlier states the store's files hold); only when none reads does a new game begin.
+// A store found damaged never passes for a first run. The player is told in one line (debug
+// log and process log), as for the store's own messages (damage mended, saving that fails).
 #include <string>
 #include <string_view>
 
@@ -36,16 +38,17 @@ class DataManager : public ff::Singleton<DataManager> {
 
   void awake() override;
   void start() override;
+  void onDestroy() override;
 
   // Writes "Language" from the device language.
   void CheckLanguage();
   // The last 12 characters of the device's unique identifier, upper-cased (all of it when shorter).
   std::string GetVantoro12UUID() const;
   // Replaces gameData with the stored record. False, with gameData unchanged, when there is
-  // none or it does not read (its text is then kept aside, see above).
+  // none or it does not read (the save file is then kept aside, see above).
   bool LoadData();
-  // Stores gameData. A failed write is logged and returns false; the game goes on and the
-  // store keeps the last good record.
+  // Stores gameData. False when it did not reach the disk: the store keeps it in memory, tells
+  // the player once and writes it with the next save that can.
   bool SaveData();
   bool Save_AutoPass();
   // Sends the stored form of gameData to the cloud slot when signed in and the slot is open;
@@ -60,8 +63,10 @@ class DataManager : public ff::Singleton<DataManager> {
 
  private:
   void createPlayer(bool firstRun);
-  bool secureDamaged();
+  // Keeps the damaged save file aside; the sentence that tells the player where.
+  std::string keepAside();
   void buildOverlay();
   bool duplicate_ = false;
-  bool holdSaves_ = false;   // a damaged text could not be kept aside yet: do not overwrite it
+  bool holdSaves_ = false;   // the damaged save file could not be kept aside yet: do not overwrite it
+  ff::PrefStore* listened_ = nullptr;
 };

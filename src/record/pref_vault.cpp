@@ -1,5 +1,7 @@
 #include "record/pref_vault.hpp"
 
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -30,7 +32,10 @@ void commitStored(ff::PrefStore& store, const SlotKeys& slot, const std::string&
   std::vector<Write> writes;
   writes.reserve(4);
   if (auto old = store.entry(slot.value)) {
-    if (old->kind == ff::PrefStore::Kind::Text && old->s == stored && store.getString(slot.checksum) == sum) return;
+    if (old->kind == ff::PrefStore::Kind::Text && old->s == stored && store.getString(slot.checksum) == sum) {
+      if (!store.durable()) store.apply({});  // still unsaved from before: try again
+      return;
+    }
     Write w = Write::text(slot.backup, std::move(old->s));
     w.kind = old->kind;
     w.i = old->i;
@@ -44,26 +49,45 @@ void commitStored(ff::PrefStore& store, const SlotKeys& slot, const std::string&
   store.apply(writes);
 }
 
-std::string damagedKey(const SlotKeys& slot, std::string_view value) {
-  return slot.logical + ".damaged." + sha256Hex(value).substr(0, 16);
+std::vector<FoundCopy> recordCopies(std::span<const ff::PrefStore::EarlierState> states, const SlotKeys& slot) {
+  std::vector<FoundCopy> out;
+  std::set<std::string, std::less<>> seen;
+  auto add = [&](std::string where, StoredCopy copy) {
+    if (copy.present && seen.insert(copy.value).second) out.push_back({std::move(where), std::move(copy)});
+  };
+  const std::string aside = slot.logical + ".damaged.";
+  for (const auto& state : states) {
+    std::map<std::string, const ff::PrefStore::Entry*, std::less<>> byKey;
+    for (const auto& e : state.entries) byKey.emplace(e.key, &e);
+    auto copy = [&](const std::string& valueKey, const std::string& checksumKey) {
+      StoredCopy c;
+      auto v = byKey.find(valueKey);
+      if (v == byKey.end() || v->second->kind != ff::PrefStore::Kind::Text) return c;
+      c.present = true;
+      c.value = v->second->s;
+      if (auto sum = byKey.find(checksumKey); sum != byKey.end()) c.checksum = sum->second->s;
+      return c;
+    };
+    const std::string in = state.label.empty() ? "" : " in " + state.label;
+    add("the record" + in, copy(slot.value, slot.checksum));
+    add("the save before it" + in, copy(slot.backup, slot.backupChecksum));
+  }
+  for (const auto& state : states)
+    for (const auto& e : state.entries)
+      if (e.key.rfind(aside, 0) == 0 && e.kind == ff::PrefStore::Kind::Text) add("the copy kept aside as \"" + e.key + "\"", {true, e.s, std::nullopt});
+  return out;
 }
 
-std::optional<Write> damagedCopy(const ff::PrefStore& store, const SlotKeys& slot, const std::string& fromKey) {
-  auto e = store.entry(fromKey);
-  if (!e) return std::nullopt;
-  std::string to = damagedKey(slot, e->s);
-  if (store.hasKey(to)) return std::nullopt;
-  Write w = Write::text(std::move(to), std::move(e->s));
-  w.kind = e->kind;
-  w.i = e->i;
-  w.f = e->f;
-  return w;
+std::vector<FoundCopy> recordCopies(const ff::PrefStore& store, const SlotKeys& slot) {
+  std::vector<ff::PrefStore::EarlierState> states{{"", store.entries()}};
+  for (auto& s : store.earlierStates()) states.push_back(std::move(s));
+  return recordCopies(states, slot);
 }
 
-std::string keepDamaged(ff::PrefStore& store, const SlotKeys& slot, const std::string& fromKey) {
-  if (!store.hasKey(fromKey)) return {};
-  if (auto w = damagedCopy(store, slot, fromKey)) store.apply({&*w, 1});
-  return damagedKey(slot, store.getString(fromKey));
+bool anyRecordRow(const ff::PrefStore& store, const SlotKeys& slot) {
+  for (const std::string* k : {&slot.value, &slot.checksum, &slot.backup, &slot.backupChecksum})
+    if (store.hasKey(*k)) return true;
+  return false;
 }
 
 }  // namespace record

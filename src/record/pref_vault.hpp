@@ -12,7 +12,9 @@
 // a value without a checksum (written before checksums existed) is read as it is.
 #include <optional>
 #include <string>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/services.hpp"
 #include "record/cipher.hpp"
@@ -43,18 +45,25 @@ struct StoredCopy {
 };
 StoredCopy readCopy(const ff::PrefStore& store, const std::string& valueKey, const std::string& checksumKey);
 
-// Writes a stored value into the slot in one durable transaction; the value it replaces moves
-// to the backup with its checksum. Writing the value already there changes nothing, so the
-// backup keeps the last value that differed. Throws what the store throws.
+// Writes a stored value into the slot in one transaction; the value it replaces moves to the
+// backup with its checksum. Writing the value already there changes nothing, so the backup
+// keeps the last value that differed. A store that cannot write keeps it in memory (see
+// ff::PrefStore::durable); a strict one throws.
 void commitStored(ff::PrefStore& store, const SlotKeys& slot, const std::string& stored);
 
-// The write that keeps an entry aside under its damaged key, or none when that copy exists.
-std::optional<ff::PrefStore::Write> damagedCopy(const ff::PrefStore& store, const SlotKeys& slot, const std::string& fromKey);
-// Keeps an entry that failed to read under "<logical key>.damaged.<first 16 hex digits of
-// its SHA-256>", untouched, unless that copy is already there; returns the key.
-std::string keepDamaged(ff::PrefStore& store, const SlotKeys& slot, const std::string& fromKey);
-// The key keepDamaged() uses for an entry's value.
-std::string damagedKey(const SlotKeys& slot, std::string_view value);
+// One copy of a record found in a store, and where it was found (for the player to hear).
+struct FoundCopy {
+  std::string where;
+  StoredCopy copy;
+};
+// Every copy of the record in states of a store, newest state first: in each its record and its
+// backup, then the copies older versions of the game kept aside in the store under
+// "<logical key>.damaged.<digits>". A value met before is not listed again.
+std::vector<FoundCopy> recordCopies(std::span<const ff::PrefStore::EarlierState> states, const SlotKeys& slot);
+// The same for a running store: its own entries, then its earlier states.
+std::vector<FoundCopy> recordCopies(const ff::PrefStore& store, const SlotKeys& slot);
+// Whether the entries hold any row of the record's slot.
+bool anyRecordRow(const ff::PrefStore& store, const SlotKeys& slot);
 
 }  // namespace record
 

@@ -1,6 +1,7 @@
 // The game-data manager: the start-up decision, damaged stores, saves and the cloud copy.
 #include "record/record_fixture.hpp"
 
+#include <map>
 #include <vector>
 
 #include "platform/game_services.hpp"
@@ -77,8 +78,8 @@ TEST_F(RecordFixture, AnUndecodableRecordIsKeptAsideAndANewGameBegins) {
   launch("RecordStart");
   frames(30);  // the game runs on
 
-  const std::string kept = record::damagedKey(slot, garbage);
-  EXPECT_EQ(store.getString(kept), garbage);
+  ASSERT_EQ(store.keptCopies().size(), 1u);
+  EXPECT_EQ(kept(slot.value), garbage);
   EXPECT_EQ(record().PotionHave, 2);
   EXPECT_EQ(PrefVaultPro2::GetClass<GameData>("gameData"), record());
   EXPECT_EQ(store.getString(slot.backup), garbage);
@@ -86,7 +87,7 @@ TEST_F(RecordFixture, AnUndecodableRecordIsKeptAsideAndANewGameBegins) {
 
   // Later saves never lose the damaged text.
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(dm().SaveData());
-  EXPECT_EQ(store.getString(kept), garbage);
+  EXPECT_EQ(kept(slot.value), garbage);
 }
 
 TEST_F(RecordFixture, ADamagedRecordFallsBackToTheBackup) {
@@ -104,7 +105,7 @@ TEST_F(RecordFixture, ADamagedRecordFallsBackToTheBackup) {
 
   launch("RecordStart");
   EXPECT_EQ(record().gold, 100);
-  EXPECT_EQ(store.getString(record::damagedKey(slot, value)), value);
+  EXPECT_EQ(kept(slot.value), value);
   EXPECT_EQ(PrefVaultPro2::GetClass<GameData>("gameData").gold, 100);
   EXPECT_EQ(store.getString(slot.checksum), record::sha256Hex(stored()));
 }
@@ -113,8 +114,8 @@ TEST_F(RecordFixture, BothCopiesDamagedKeepsBothAside) {
   store.setString(slot.value, "AAAA");
   store.setString(slot.backup, "BBBB");
   launch("RecordOther");
-  EXPECT_EQ(store.getString(record::damagedKey(slot, "AAAA")), "AAAA");
-  EXPECT_EQ(store.getString(record::damagedKey(slot, "BBBB")), "BBBB");
+  EXPECT_EQ(kept(slot.value), "AAAA");
+  EXPECT_EQ(kept(slot.backup), "BBBB");
   EXPECT_EQ(record(), GameData{});
   EXPECT_EQ(store.getString(slot.value), "AAAA") << "outside its scene nothing new is stored";
 }
@@ -143,21 +144,23 @@ TEST_F(RecordFixture, LoadDataNeverReplacesTheRecordWithOneThatFailsToRead) {
   store.setString(slot.value, "broken");
   EXPECT_FALSE(dm().LoadData());
   EXPECT_EQ(record().gold, 7);
-  EXPECT_EQ(store.getString(record::damagedKey(slot, "broken")), "broken");
+  EXPECT_EQ(kept(slot.value), "broken");
 
   PrefVaultPro2::DeleteKey("gameData");
   EXPECT_FALSE(dm().LoadData());
   EXPECT_EQ(record().gold, 7);
 }
 
-// A store whose disk is full.
+// A store whose disk fills up: "disk" is what reached it.
 class FailingStore final : public ff::CachedStore {
  public:
   bool fail = false;
+  std::map<std::string, std::string> disk;
 
  protected:
-  void persist(std::span<const Write>, bool) override {
+  void persist(std::span<const Write> writes, bool) override {
     if (fail) throw std::runtime_error("disk full");
+    for (const Write& w : writes) disk[w.key] = w.s;
   }
 };
 
@@ -165,14 +168,14 @@ TEST_F(RecordFixture, AFailedSaveIsReportedAndKeepsTheLastGoodRecord) {
   FailingStore failing;
   PrefVaultPro2::Scope vault(&failing);
   launch("RecordStart");
-  const std::string good = failing.getString(slot.value);
+  const std::string good = failing.disk[slot.value];
   failing.fail = true;
   record().gold = 9;
   EXPECT_FALSE(dm().SaveData());
-  EXPECT_EQ(failing.getString(slot.value), good);
+  EXPECT_EQ(failing.disk[slot.value], good);
   failing.fail = false;
   EXPECT_TRUE(dm().SaveData());
-  EXPECT_EQ(PrefVaultPro2::GetClass<GameData>("gameData").gold, 9);
+  EXPECT_EQ(PrefVaultPro2::GetClass_String<GameData>("gameData", failing.disk[slot.value]).gold, 9);
 }
 
 class FakeServices final : public ff::GameServices {
@@ -241,7 +244,7 @@ TEST_F(RecordFixture, ThePassphraseIsASetting) {
   EXPECT_EQ(PrefVaultPro2::GetClass<GameData>("gameData").SoulStone, 5);
 
   launch("RecordStart");  // the setting was this run's: the next one reads with the configured passphrase
-  EXPECT_EQ(store.getString(record::damagedKey(slot, value)), value);
+  EXPECT_EQ(kept(slot.value), value);
   EXPECT_NO_THROW(PrefVaultPro2::GetClass<GameData>("gameData"));
 }
 

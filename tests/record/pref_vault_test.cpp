@@ -214,16 +214,31 @@ TEST_F(Vault, EverySaveKeepsThePreviousValueAndBothChecksums) {
   EXPECT_EQ(store.getString(slot.value), second);
 }
 
-TEST_F(Vault, DamagedEntriesAreKeptOnceAndUntouched) {
-  const std::string text = std::string("not\0base64", 10);
-  store.setString(slot.value, text);
-  const std::string key = record::keepDamaged(store, slot, slot.value);
-  EXPECT_EQ(key, "gameData.damaged." + record::sha256Hex(text).substr(0, 16));
-  EXPECT_EQ(store.getString(key), text);
-  const auto before = store.entries().size();
-  EXPECT_EQ(record::keepDamaged(store, slot, slot.value), key);
-  EXPECT_EQ(store.entries().size(), before);
-  EXPECT_EQ(record::keepDamaged(store, slot, "absent"), "");
+TEST_F(Vault, RecordCopiesComeNewestFirstAndEachValueOnce) {
+  auto text = [](const std::string& key, const std::string& value) {
+    ff::PrefStore::Entry e;
+    e.key = key;
+    e.kind = ff::PrefStore::Kind::Text;
+    e.s = value;
+    return e;
+  };
+  const std::vector<ff::PrefStore::EarlierState> states{
+      {"", {text(slot.value, "v3"), text(slot.checksum, "c3"), text(slot.backup, "v2")}},
+      {"the file before", {text(slot.value, "v2"), text(slot.backup, "v1"), text("gameData.damaged.0123", "old")}},
+  };
+  const auto copies = record::recordCopies(states, slot);
+  const std::vector<std::pair<std::string, std::string>> want{
+      {"the record", "v3"},
+      {"the save before it", "v2"},
+      {"the save before it in the file before", "v1"},
+      {"the copy kept aside as \"gameData.damaged.0123\"", "old"}};
+  ASSERT_EQ(copies.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(copies[i].where, want[i].first);
+    EXPECT_EQ(copies[i].copy.value, want[i].second);
+  }
+  EXPECT_EQ(copies[0].copy.checksum, "c3");
+  EXPECT_FALSE(copies[1].copy.checksum) << "a backup without its checksum row is read unchecked";
 }
 
 }  // namespace

@@ -59,6 +59,13 @@ class RecordFixture : public ::testing::Test {
 
   const record::SlotKeys slot = record::slotKeys("gameData");
   std::string stored() const { return store.getString(slot.value); }
+  // A key's text in the last copy the store kept of itself for a damaged record ("" if none).
+  std::string kept(const std::string& key) const {
+    if (store.keptCopies().empty()) return {};
+    for (const auto& e : store.keptCopies().back())
+      if (e.key == key) return e.s;
+    return {};
+  }
 };
 
 }  // namespace fftest

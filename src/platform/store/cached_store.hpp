@@ -1,5 +1,9 @@
 #pragma once
 // A preference store that answers reads from memory and hands every write to persist().
+//
+// A write that persist() fails is kept in memory and tried again, with every other unsaved
+// value, at the next write; the listener hears once that saving fails and once that it works
+// again. A strict store (the tool's) throws instead and leaves memory as it was.
 #include <map>
 #include <string>
 
@@ -22,13 +26,40 @@ class CachedStore : public PrefStore {
   std::optional<Entry> entry(std::string_view key) const override;
   std::vector<Entry> entries() const override;
 
+  bool durable() const override { return unsaved_.empty() && !clearUnsaved_; }
+  // Why the last write failed; empty while writes reach the disk.
+  const std::string& writeFailure() const { return failure_; }
+  void setListener(Listener listener) override;
+  std::string damage() const override { return {}; }
+  // Kept in memory: the copies are there for tests to look into.
+  std::optional<std::string> keepDamagedCopy() override;
+  const std::vector<std::vector<Entry>>& keptCopies() const { return kept_; }
+  std::vector<EarlierState> earlierStates() const override { return {}; }
+
  protected:
-  // Makes the writes durable, all or none; throws on failure (the cache is then left alone).
+  explicit CachedStore(bool strict = false) : strict_(strict) {}
+  // Makes the writes durable, all or none (after removing every key first when clearFirst);
+  // throws on failure.
   virtual void persist(std::span<const Write> writes, bool clearFirst) = 0;
   void load(std::vector<Entry> entries);
+  // A message for the player: to the listener, or kept until one is set.
+  void notify(std::string line);
+  // Saving fails from the start (the store could not be opened for writing).
+  void startUnsaved(std::string reason);
+  // Tries again to write what is unsaved.
+  void flush();
 
  private:
+  void remember(std::span<const Write> writes);
+  void failed(const std::exception& e);
+  bool strict_;
   std::map<std::string, Entry, std::less<>> values_;
+  std::map<std::string, bool, std::less<>> unsaved_;  // keys not yet on disk; true: deleted
+  bool clearUnsaved_ = false;                         // a deleteAll not yet on disk
+  std::string failure_;
+  Listener listener_;
+  std::vector<std::string> waiting_;
+  std::vector<std::vector<Entry>> kept_;
 };
 
 // For tests and simulations: nothing reaches the disk.

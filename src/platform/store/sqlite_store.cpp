@@ -1,40 +1,315 @@
 #include "platform/store/sqlite_store.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <stdexcept>
 #include <string>
 
 namespace ff {
 
+namespace fs = std::filesystem;
+
 namespace {
 enum StoredKind { kInt = 0, kFloat = 1, kText = 2 };
+
+// A checkpoint once the log holds this many pages: a save writes about six, so the log keeps
+// the last few saves, and a damaged frame can take no more than those.
+constexpr int kCheckpointPages = 32;
+
+// What SQLite said, with its code and the system's error number, to tell damage from a full disk.
+class SqliteError : public std::runtime_error {
+ public:
+  SqliteError(const std::string& what, int code, int sysErrno) : std::runtime_error(what), code(code), sysErrno(sysErrno) {}
+  int code;
+  int sysErrno;
+};
+
+bool corrupt(int code) { return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB; }
+// Reasons to play on without saving rather than not to start.
+bool cannotWrite(const SqliteError& e) {
+  const int primary = e.code & 0xff;
+  return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY || e.sysErrno == ENOSPC ||
+         e.sysErrno == EDQUOT;
 }
 
-SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return {};
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void syncDir(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes a new file readable by the player alone, durably; throws with the reason.
+void writeNewFile(const fs::path& p, std::string_view bytes) {
+  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw std::runtime_error("cannot create " + p.string() + ": " + std::strerror(errno));
+  std::size_t done = 0;
+  int err = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (!err && ::fsync(fd) != 0) err = errno;
+  ::close(fd);
+  if (err) {
+    std::error_code ec;
+    fs::remove(p, ec);
+    throw std::runtime_error("cannot write " + p.string() + ": " + std::strerror(err));
+  }
+}
+
+// The counter file: "saves N check C", C a hash of the rest, so a damaged file reads as none.
+std::string counterLine(std::int64_t saves) {
+  const std::string body = "saves " + std::to_string(saves);
+  std::uint32_t h = 2166136261u;
+  for (char c : body) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return body + " check " + std::to_string(h) + "\n";
+}
+
+std::optional<std::int64_t> readCounter(const fs::path& p) {
+  const std::string text = readFile(p);
+  const std::size_t space = text.find(' ', 6);
+  if (text.rfind("saves ", 0) != 0 || space == std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  const long long n = std::strtoll(text.c_str() + 6, &end, 10);
+  if (end != text.c_str() + space || n < 0 || counterLine(n) != text) return std::nullopt;
+  return n;
+}
+
+// A name in the damaged folder for a copy made now: prefs-20250131-184502.sqlite3, with -2, -3
+// ... when that is taken.
+fs::path damagedName(const fs::path& dir) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  for (int n = 1;; ++n) {
+    std::string name = std::string("prefs-") + stamp;
+    if (n > 1) name.append("-").append(std::to_string(n));
+    fs::path p = dir / (name + ".sqlite3");
+    std::error_code ec;
+    if (!fs::exists(p, ec) && !fs::exists(p.string() + "-wal", ec)) return p;
+  }
+}
+
+fs::path makeDamagedDir(const fs::path& database) {
+  const fs::path dir = damagedDir(database);
   std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+  fs::create_directories(dir, ec);
+  fs::permissions(dir, fs::perms::owner_all, ec);
+  return dir;
+}
+
+void bindEntry(sqlite3_stmt* st, const PrefStore::Write& w) {
+  sqlite3_bind_blob(st, 1, w.key.data(), static_cast<int>(w.key.size()), SQLITE_TRANSIENT);
+  if (w.erase) return;
+  switch (w.kind) {
+    case PrefStore::Kind::Int: sqlite3_bind_int(st, 2, kInt); sqlite3_bind_int64(st, 3, w.i); break;
+    case PrefStore::Kind::Float: sqlite3_bind_int(st, 2, kFloat); sqlite3_bind_double(st, 3, w.f); break;
+    case PrefStore::Kind::Text:
+      sqlite3_bind_int(st, 2, kText);
+      sqlite3_bind_blob(st, 3, w.s.data(), static_cast<int>(w.s.size()), SQLITE_TRANSIENT);
+      break;
+  }
+}
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key BLOB PRIMARY KEY, kind INTEGER NOT NULL, value);"
+    "CREATE TABLE IF NOT EXISTS counter (id INTEGER PRIMARY KEY, saves INTEGER NOT NULL)";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kCount = "INSERT OR REPLACE INTO counter(id, saves) VALUES(1, ?1)";
+// Counted in the database itself, so two writers cannot set it back.
+constexpr const char* kCountUp =
+    "INSERT INTO counter(id, saves) VALUES(1, ?1) ON CONFLICT(id) DO UPDATE SET saves = counter.saves + 1 RETURNING saves";
+
+// A complete new database holding the rows and the counter, in a file of its own.
+void writeDatabase(const fs::path& p, const std::vector<PrefStore::Entry>& rows, std::int64_t saves, const std::string& vfs) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs.empty() ? nullptr : vfs.c_str());
+  auto fail = [&](const char* what) {
+    const std::string msg = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close(db);
+    std::error_code ec;
+    fs::remove(p, ec);
+    fs::remove(p.string() + "-journal", ec);
+    throw std::runtime_error("cannot write " + p.string() + ": " + msg);
+  };
+  if (rc != SQLITE_OK) fail("open");
+  sqlite3_stmt* put = nullptr;
+  sqlite3_stmt* count = nullptr;
+  if (sqlite3_exec(db, "PRAGMA synchronous=FULL; BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, kUpsert, -1, &put, nullptr) != SQLITE_OK || sqlite3_prepare_v2(db, kCount, -1, &count, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(put);
+    sqlite3_finalize(count);
+    fail("create");
+  }
+  bool ok = true;
+  for (const auto& e : rows) {
+    sqlite3_reset(put);
+    bindEntry(put, {e.key, e.kind, e.i, e.f, e.s, false});
+    ok = ok && sqlite3_step(put) == SQLITE_DONE;
+  }
+  sqlite3_bind_int64(count, 1, saves);
+  ok = ok && sqlite3_step(count) == SQLITE_DONE;
+  sqlite3_finalize(put);
+  sqlite3_finalize(count);
+  if (!ok || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail("write");
+  if (sqlite3_close(db) != SQLITE_OK) fail("close");
+  std::error_code ec;
+  fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write, ec);
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(const fs::path& file) : SqliteStore(file, Options{}) {}
+
+SqliteStore::SqliteStore(const fs::path& file, Options options)
+    : CachedStore(options.strict), file_(file), options_(std::move(options)) {
+  foundDb_ = readFile(file_);
+  foundLog_ = readFile(file_.string() + "-wal");
+  reading_ = pages::read(foundDb_, foundLog_);
+  currentState_ = reading_.sqliteState;
+
+  std::vector<Entry> read;
+  std::vector<std::string> problems;
+  std::string unwritable;
+  std::string problem;
+  if (!(options_.readOnly && foundDb_.empty())) {
+    try {
+      connect();
+      check(read, problem);
+    } catch (const SqliteError& e) {
+      disconnect();
+      if (corrupt(e.code)) problem = e.what();
+      else if (options_.readOnly || cannotWrite(e)) unwritable = e.what();
+      else throw std::runtime_error("cannot open the preference store " + file_.string() + ": " + e.what());
+    }
+  }
+  if (!problem.empty()) problems.push_back(problem);
+
+  const pages::State& seen = reading_.states[reading_.sqliteState];
+  if (reading_.logDamaged) {
+    problems.push_back("a frame of its log is damaged");
+    currentState_ = reading_.states.size() - 1;
+  }
+  saves_ = std::max(saves_, reading_.states[currentState_].saves.value_or(0));
+  if (const auto side = readCounter(counterFile(file_)); side && *side > saves_) {
+    problems.push_back("it holds save " + std::to_string(saves_) + ", but save " + std::to_string(*side) + " was made");
+    saves_ = *side;
+  }
+
+  if (problems.empty() && unwritable.empty()) {
+    load(std::move(read));
+    return;
+  }
+  // Every row that reads: the newest state of the log first, then what SQLite read, then the
+  // pages of the state SQLite opens.
+  std::vector<Entry> rows;
+  std::set<std::string, std::less<>> have;
+  auto take = [&](const std::vector<Entry>& from) {
+    for (const Entry& e : from)
+      if (have.insert(e.key).second) rows.push_back(e);
+  };
+  if (currentState_ != reading_.sqliteState) take(reading_.states[currentState_].rows);
+  take(read);
+  take(seen.rows);
+  load(std::move(rows));
+
+  if (problems.empty()) {
+    if (options_.strict) throw std::runtime_error("cannot write the preference store " + file_.string() + ": " + unwritable);
+    if (!options_.readOnly) startUnsaved(unwritable);
+    return;
+  }
+  for (const std::string& p : problems) damage_ += (damage_.empty() ? "" : "; ") + p;
+  if (options_.readOnly) return;
+  mendPending_ = true;
+  try {
+    mend();
+    notify("The save file was damaged (" + damage_ + "); all that could be read from it was saved afresh" +
+           (kept_.empty() ? "." : ", and the damaged file is kept as " + kept_.string() + "."));
+  } catch (const std::exception& e) {
+    if (options_.strict) throw std::runtime_error("cannot mend the damaged preference store " + file_.string() + ": " + e.what());
+    disconnect();
+    notify("The save file was damaged (" + damage_ + ") and cannot be mended yet.");
+    startUnsaved(e.what());
+  }
+}
+
+SqliteStore::~SqliteStore() { disconnect(); }
+
+void SqliteStore::connect() {
+  if (db_) return;
+  std::error_code ec;
+  if (!options_.readOnly && file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+  const int flags = (options_.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
+  if (sqlite3_open_v2(file_.c_str(), &db_, flags, options_.vfs.empty() ? nullptr : options_.vfs.c_str()) != SQLITE_OK) {
     const std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
+    const int sys = db_ ? sqlite3_system_errno(db_) : 0;
     sqlite3_close(db_);
     db_ = nullptr;
-    throw std::runtime_error("cannot open the preference store " + file.string() + ": " + msg);
+    throw SqliteError(msg, code, sys);
   }
   sqlite3_busy_timeout(db_, 5000);
+  if (options_.readOnly) return;
   exec("PRAGMA journal_mode=WAL");
   exec("PRAGMA synchronous=FULL");
-  exec("CREATE TABLE IF NOT EXISTS prefs (key BLOB PRIMARY KEY, kind INTEGER NOT NULL, value)");
-  if (sqlite3_prepare_v2(db_, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                              "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                         -1, &upsert_, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK)
+  exec(("PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages)).c_str());
+  exec(kSchema);
+  if (sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_, kCountUp, -1, &count_, nullptr) != SQLITE_OK)
     fail("prepare");
+}
 
-  std::vector<Entry> rows;
+void SqliteStore::disconnect() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(erase_);
+  sqlite3_finalize(count_);
+  upsert_ = erase_ = count_ = nullptr;
+  // A damaged database stays as it is: closing must not checkpoint its log into it.
+  if (db_ && mendPending_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+// The rows as SQLite reads them, as far as it does, and what it finds wrong.
+void SqliteStore::check(std::vector<Entry>& rows, std::string& problem) {
   sqlite3_stmt* q = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &q, nullptr) != SQLITE_OK) fail("read");
-  while (sqlite3_step(q) == SQLITE_ROW) {
+  if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &q, nullptr) != SQLITE_OK) {
+    problem = sqlite3_errmsg(db_);
+    const int code = sqlite3_extended_errcode(db_);
+    if (corrupt(code) || !options_.readOnly) throw SqliteError(problem, code, sqlite3_system_errno(db_));
+    return;  // a database without the table yet, opened only to look
+  }
+  int rc;
+  while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
     Entry e;
     if (const void* k = sqlite3_column_blob(q, 0))
       e.key.assign(static_cast<const char*>(k), static_cast<std::size_t>(sqlite3_column_bytes(q, 0)));
@@ -49,14 +324,102 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
     }
     rows.push_back(std::move(e));
   }
+  if (rc != SQLITE_DONE) problem = sqlite3_errmsg(db_);
   sqlite3_finalize(q);
-  load(std::move(rows));
+  if (!problem.empty()) return;
+
+  if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &q, nullptr) == SQLITE_OK) {
+    rc = sqlite3_step(q);
+    const auto* text = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(q, 0)) : nullptr;
+    if (!text) problem = sqlite3_errmsg(db_);
+    else if (std::string_view(text) != "ok") problem = std::string("its pages disagree: ") + text;
+  } else {
+    problem = sqlite3_errmsg(db_);
+  }
+  sqlite3_finalize(q);
+  if (!problem.empty()) return;
+
+  if (sqlite3_prepare_v2(db_, "SELECT saves FROM counter WHERE id = 1", -1, &q, nullptr) == SQLITE_OK) {
+    if (sqlite3_step(q) == SQLITE_ROW) saves_ = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+  }
 }
 
-SqliteStore::~SqliteStore() {
-  sqlite3_finalize(upsert_);
-  sqlite3_finalize(erase_);
-  sqlite3_close(db_);
+// Keeps the damaged files as found, then writes a new database with what memory holds and
+// puts it in the old one's place. The old log goes before the new file takes the name, so
+// the new file is never read with the old log.
+void SqliteStore::mend() {
+  if (kept_.empty() && (!foundDb_.empty() || !foundLog_.empty())) kept_ = keepFound();
+  disconnect();
+  const fs::path temp = file_.string() + ".mend";
+  std::error_code ec;
+  fs::remove(temp, ec);
+  fs::remove(temp.string() + "-journal", ec);
+  writeDatabase(temp, entries(), saves_, options_.vfs);
+  fs::remove(file_.string() + "-wal", ec);
+  fs::remove(file_.string() + "-shm", ec);
+  fs::rename(temp, file_);
+  syncDir(file_.parent_path().empty() ? fs::path(".") : file_.parent_path());
+  mendPending_ = false;
+  connect();
+  writeCounter();
+}
+
+fs::path SqliteStore::keepFound() {
+  const fs::path dir = makeDamagedDir(file_);
+  const fs::path name = damagedName(dir);
+  writeNewFile(name, foundDb_);
+  if (!foundLog_.empty()) {
+    try {
+      writeNewFile(name.string() + "-wal", foundLog_);
+    } catch (...) {
+      std::error_code ec;
+      fs::remove(name, ec);
+      throw;
+    }
+  }
+  syncDir(dir);
+  return name;
+}
+
+std::optional<std::string> SqliteStore::keepDamagedCopy() {
+  try {
+    // Damage the store did not find itself is in the files as found too: every write since
+    // opening made rows of its own that check out.
+    if (!foundDb_.empty() || !foundLog_.empty()) {
+      if (kept_.empty()) kept_ = keepFound();
+      return kept_.string();
+    }
+    const fs::path name = damagedName(makeDamagedDir(file_));
+    writeDatabase(name, entries(), saves_, options_.vfs);
+    return name.string();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::vector<PrefStore::EarlierState> SqliteStore::earlierStates() const {
+  std::vector<EarlierState> out;
+  const int now = reading_.states[currentState_].commit;
+  for (std::size_t i = reading_.states.size(); i-- > 0;) {
+    if (i == currentState_) continue;
+    const pages::State& s = reading_.states[i];
+    std::string label;
+    if (s.commit > now) label = "the save file as its damaged log goes on";
+    else label = "the save file as it was " + std::to_string(now - s.commit) + (now - s.commit == 1 ? " write" : " writes") + " earlier";
+    out.push_back({std::move(label), s.rows});
+  }
+  return out;
+}
+
+void SqliteStore::writeCounter() const {
+  const fs::path p = counterFile(file_);
+  const std::string line = counterLine(saves_);
+  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;  // the counter is a second witness, not the record: saving goes on without it
+  const ssize_t n = ::write(fd, line.data(), line.size());
+  (void)n;
+  ::close(fd);
 }
 
 void SqliteStore::exec(const char* sql) {
@@ -64,39 +427,49 @@ void SqliteStore::exec(const char* sql) {
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
     std::string msg = err ? err : "unknown error";
     sqlite3_free(err);
-    throw std::runtime_error("preference store " + file_.string() + ": " + msg);
+    throw SqliteError(msg, sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
   }
 }
 
 void SqliteStore::fail(const char* what) {
-  throw std::runtime_error(std::string("preference store ") + file_.string() + ": " + what + ": " + sqlite3_errmsg(db_));
+  throw SqliteError(std::string(what) + ": " + sqlite3_errmsg(db_), sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
 }
 
 void SqliteStore::persist(std::span<const Write> writes, bool clearFirst) {
-  exec("BEGIN IMMEDIATE");
-  try {
-    if (clearFirst) exec("DELETE FROM prefs");
-    for (const Write& w : writes) {
-      sqlite3_stmt* st = w.erase ? erase_ : upsert_;
-      sqlite3_reset(st);
-      sqlite3_bind_blob(st, 1, w.key.data(), static_cast<int>(w.key.size()), SQLITE_TRANSIENT);
-      if (!w.erase) {
-        switch (w.kind) {
-          case Kind::Int: sqlite3_bind_int(st, 2, kInt); sqlite3_bind_int64(st, 3, w.i); break;
-          case Kind::Float: sqlite3_bind_int(st, 2, kFloat); sqlite3_bind_double(st, 3, w.f); break;
-          case Kind::Text:
-            sqlite3_bind_int(st, 2, kText);
-            sqlite3_bind_blob(st, 3, w.s.data(), static_cast<int>(w.s.size()), SQLITE_TRANSIENT);
-            break;
-        }
-      }
-      if (sqlite3_step(st) != SQLITE_DONE) fail("write");
-    }
-    exec("COMMIT");
-  } catch (...) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
+  if (options_.readOnly) throw std::runtime_error("the preference store " + file_.string() + " is open for reading only");
+  if (mendPending_) {
+    mend();  // memory, which holds these writes already, becomes the new database
+    return;
   }
+  std::int64_t counted = 0;
+  try {
+    connect();
+    exec("BEGIN IMMEDIATE");
+    try {
+      if (clearFirst) exec("DELETE FROM prefs");
+      for (const Write& w : writes) {
+        sqlite3_stmt* st = w.erase ? erase_ : upsert_;
+        sqlite3_reset(st);
+        bindEntry(st, w);
+        if (sqlite3_step(st) != SQLITE_DONE) fail("write");
+      }
+      sqlite3_reset(count_);
+      sqlite3_bind_int64(count_, 1, saves_ + 1);
+      if (sqlite3_step(count_) != SQLITE_ROW) fail("count");
+      counted = sqlite3_column_int64(count_, 0);
+      sqlite3_reset(count_);
+      exec("COMMIT");
+    } catch (...) {
+      sqlite3_reset(count_);
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  } catch (const SqliteError& e) {
+    disconnect();  // the next write starts from a new connection
+    throw std::runtime_error("preference store " + file_.string() + ": " + e.what());
+  }
+  saves_ = counted;
+  writeCounter();
 }
 
 std::filesystem::path defaultProfileDir() {
@@ -106,5 +479,11 @@ std::filesystem::path defaultProfileDir() {
 }
 
 std::filesystem::path storeFile(const std::filesystem::path& profileDir) { return profileDir / "prefs.sqlite3"; }
+
+std::filesystem::path counterFile(const std::filesystem::path& database) {
+  return database.parent_path() / (database.stem().string() + ".saves");
+}
+
+std::filesystem::path damagedDir(const std::filesystem::path& database) { return database.parent_path() / "damaged"; }
 
 }  // namespace ff

@@ -1,9 +1,19 @@
 #pragma once
 // The preference store on disk: one SQLite database in the player's profile folder.
-// Every write is one transaction, committed durably (WAL, synchronous=FULL) before it returns.
+// Every write is one transaction, committed durably (WAL, synchronous=FULL) before it returns;
+// a checkpoint every few saves keeps the log short, so a damaged log frame can take only the
+// last few. Each commit also counts a save, in the database and in a small file beside it
+// (prefs.saves), so a database that went back in time is noticed.
+//
+// Opening checks the database (SQLite's integrity check, the log's frames, the save counter).
+// A damaged one is never taken for an empty one: every row that can still be read, through
+// SQLite and straight from its pages, goes into a mended database, and the damaged files are
+// kept untouched in the profile's damaged/ folder, named by time. A disk too full to open the
+// database on is read without SQLite and the game plays on without saving.
 #include <filesystem>
 
 #include "platform/store/cached_store.hpp"
+#include "platform/store/sqlite_pages.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -12,29 +22,64 @@ namespace ff {
 
 class SqliteStore final : public CachedStore {
  public:
-  // Opens (or creates) the database file; throws std::runtime_error with the reason on failure.
+  struct Options {
+    bool readOnly = false;  // never writes or mends: damage is only reported (the tool's looks)
+    bool strict = false;    // a failed write throws and changes nothing (the tool's writes)
+    std::string vfs;        // an SQLite VFS by name; empty for the system's
+  };
+  // Opens (or creates) the database file; throws std::runtime_error with the reason when it
+  // cannot be opened at all (other than for a full disk), or strictly when it cannot be written.
   explicit SqliteStore(const std::filesystem::path& file);
+  SqliteStore(const std::filesystem::path& file, Options options);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
   const std::filesystem::path& file() const { return file_; }
+  bool durable() const override { return CachedStore::durable() && !mendPending_; }
+  std::string damage() const override { return damage_; }
+  // The files as they were found at opening (once a run), else the store as it is.
+  std::optional<std::string> keepDamagedCopy() override;
+  std::vector<EarlierState> earlierStates() const override;
+  // Commits counted in this database, this one's included.
+  std::int64_t saves() const { return saves_; }
 
  protected:
   void persist(std::span<const Write> writes, bool clearFirst) override;
 
  private:
+  void check(std::vector<Entry>& rows, std::string& problem);
+  void connect();
+  void disconnect();
+  void mend();
+  std::filesystem::path keepFound();
+  void writeCounter() const;
   void exec(const char* sql);
   [[noreturn]] void fail(const char* what);
+
   std::filesystem::path file_;
+  Options options_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
+  sqlite3_stmt* count_ = nullptr;
+  std::int64_t saves_ = 0;
+  std::string damage_;
+  bool mendPending_ = false;
+  // The files as found at opening, for a copy of them.
+  std::string foundDb_, foundLog_;
+  std::filesystem::path kept_;  // where they were kept, once they were
+  pages::Reading reading_;
+  std::size_t currentState_ = 0;
 };
 
 // The player's profile folder: $XDG_DATA_HOME/fivefold, else ~/.local/share/fivefold.
 std::filesystem::path defaultProfileDir();
 // The database file inside a profile folder.
 std::filesystem::path storeFile(const std::filesystem::path& profileDir);
+// The save counter's file beside a database file.
+std::filesystem::path counterFile(const std::filesystem::path& database);
+// Where a profile keeps damaged files.
+std::filesystem::path damagedDir(const std::filesystem::path& database);
 
 }  // namespace ff
