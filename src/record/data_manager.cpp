@@ -83,20 +83,19 @@ void DataManager::start() {
     return;
   }
   std::string problem = "it is missing";
-  std::string currentValue;
+  record::StoredCopy current;
   if (PrefVaultPro2::HasKey(kRecordKey)) {
     DebugLine("Data Load : 기존데이터");
-    const record::StoredCopy current = record::readCopy(store, slot.value, slot.checksum);
+    current = record::readCopy(store, slot.value, slot.checksum);
     Opened found = open(current);
     if (found.record) {
       gameData = std::move(*found.record);
       return;
     }
     problem = found.problem;
-    currentValue = current.value;
   }
   for (const record::FoundCopy& c : record::recordCopies(store, slot)) {
-    if (c.copy.value == currentValue) continue;
+    if (c.copy.value == current.value && c.copy.checksum == current.checksum) continue;
     Opened found = open(c.copy);
     if (!found.record) continue;
     gameData = std::move(*found.record);

@@ -1,6 +1,5 @@
 #include "record/pref_vault.hpp"
 
-#include <map>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -52,26 +51,28 @@ void commitStored(ff::PrefStore& store, const SlotKeys& slot, const std::string&
 std::vector<FoundCopy> recordCopies(std::span<const ff::PrefStore::EarlierState> states, const SlotKeys& slot) {
   std::vector<FoundCopy> out;
   std::set<std::string, std::less<>> seen;
+  // A value with the same checksum as one listed reads the same; with another it may not.
   auto add = [&](std::string where, StoredCopy copy) {
-    if (copy.present && seen.insert(copy.value).second) out.push_back({std::move(where), std::move(copy)});
+    if (copy.present && seen.insert(copy.value + '\0' + copy.checksum.value_or("-")).second) out.push_back({std::move(where), std::move(copy)});
   };
   const std::string aside = slot.logical + ".damaged.";
-  for (const auto& state : states) {
-    std::map<std::string, const ff::PrefStore::Entry*, std::less<>> byKey;
-    for (const auto& e : state.entries) byKey.emplace(e.key, &e);
-    auto copy = [&](const std::string& valueKey, const std::string& checksumKey) {
+  // The records of every state before any backup: the record of an earlier state is the newer
+  // whenever they differ (the backup is the last record before its state's one).
+  for (int backups = 0; backups < 2; ++backups)
+    for (const auto& state : states) {
+      const std::string& valueKey = backups ? slot.backup : slot.value;
+      const std::string& checksumKey = backups ? slot.backupChecksum : slot.checksum;
       StoredCopy c;
-      auto v = byKey.find(valueKey);
-      if (v == byKey.end() || v->second->kind != ff::PrefStore::Kind::Text) return c;
-      c.present = true;
-      c.value = v->second->s;
-      if (auto sum = byKey.find(checksumKey); sum != byKey.end()) c.checksum = sum->second->s;
-      return c;
-    };
-    const std::string in = state.label.empty() ? "" : " in " + state.label;
-    add("the record" + in, copy(slot.value, slot.checksum));
-    add("the save before it" + in, copy(slot.backup, slot.backupChecksum));
-  }
+      for (const auto& e : state.entries)
+        if (e.key == valueKey && e.kind == ff::PrefStore::Kind::Text) {
+          c.present = true;
+          c.value = e.s;
+        }
+      for (const auto& e : state.entries)
+        if (c.present && e.key == checksumKey && e.kind == ff::PrefStore::Kind::Text) c.checksum = e.s;
+      const std::string in = state.label.empty() ? "" : " in " + state.label;
+      add((backups ? "the save before it" : "the record") + in, std::move(c));
+    }
   for (const auto& state : states)
     for (const auto& e : state.entries)
       if (e.key.rfind(aside, 0) == 0 && e.kind == ff::PrefStore::Kind::Text) add("the copy kept aside as \"" + e.key + "\"", {true, e.s, std::nullopt});

@@ -56,9 +56,10 @@ struct FoundCopy {
   std::string where;
   StoredCopy copy;
 };
-// Every copy of the record in states of a store, newest state first: in each its record and its
-// backup, then the copies older versions of the game kept aside in the store under
-// "<logical key>.damaged.<digits>". A value met before is not listed again.
+// Every copy of the record in states of a store (newest state first), newest first: the record
+// of each state, then the backup of each, then the copies older versions of the game kept aside
+// in the store under "<logical key>.damaged.<digits>". A value met before with the same checksum
+// is not listed again.
 std::vector<FoundCopy> recordCopies(std::span<const ff::PrefStore::EarlierState> states, const SlotKeys& slot);
 // The same for a running store: its own entries, then its earlier states.
 std::vector<FoundCopy> recordCopies(const ff::PrefStore& store, const SlotKeys& slot);

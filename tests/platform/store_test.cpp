@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include "platform/store/cached_store.hpp"
 #include "platform/store/sqlite_store.hpp"
+#include "support/full_disk_vfs.hpp"
+#include "support/store_files.hpp"
 
 namespace {
 
@@ -74,6 +78,251 @@ TEST(StoreTest, SqliteStoreSurvivesReopenWithAnyKeyBytes) {
 
 TEST(StoreTest, UnopenableFileIsAClearError) {
   EXPECT_THROW(ff::SqliteStore("/proc/no-such-dir/prefs.sqlite3"), std::runtime_error);
+}
+
+}  // namespace
+
+// The store on real files that get damaged, cut and filled: a damaged database is read as far
+// as it reads and never taken for an empty one, a log that went back is noticed, and a full disk
+// ends nothing.
+namespace {
+
+using fftest::FullDiskVfs;
+
+constexpr std::size_t kPageSize = 4096;
+const std::string kLongText = std::string(6000, 'x') + "end";  // partly on an overflow page
+
+void fillSettings(ff::PrefStore& s) {
+  s.setInt("Language", 3);
+  for (int h = 0; h < 5; ++h) s.setFloat("POTION_USE_FLOAT_" + std::to_string(h), 0.7f);
+  s.setString("long", kLongText);
+}
+
+void expectSettings(const ff::PrefStore& s, const std::string& lost = {}) {
+  EXPECT_EQ(s.getInt("Language"), 3);
+  for (int h = 0; h < 5; ++h) {
+    const std::string key = "POTION_USE_FLOAT_" + std::to_string(h);
+    if (key == lost) continue;
+    EXPECT_FLOAT_EQ(s.getFloat(key), 0.7f) << key;
+  }
+  EXPECT_EQ(s.getString("long"), kLongText);
+}
+
+// A profile folder and what its stores tell the player.
+class Profile : public ::testing::Test {
+ protected:
+  fftest::TempDir dir{"store"};
+  fs::path file = ff::storeFile(dir.path);
+  std::vector<std::string> told;
+
+  std::unique_ptr<ff::SqliteStore> open() {
+    auto s = std::make_unique<ff::SqliteStore>(file);
+    s->setListener([this](const std::string& line) { told.push_back(line); });
+    return s;
+  }
+  // The files of the profile as a crash would leave them, taken while the store is open.
+  std::map<std::string, std::string> files() const {
+    std::map<std::string, std::string> out;
+    for (const auto& p : fftest::filesIn(dir.path))
+      if (fs::is_regular_file(p)) out[p.filename().string()] = fftest::readBytes(p);
+    return out;
+  }
+  void restore(const std::map<std::string, std::string>& files) {
+    fs::remove_all(dir.path);
+    fs::create_directories(dir.path);
+    for (const auto& [name, bytes] : files) fftest::writeBytes(dir.path / name, bytes);
+  }
+  // The damaged files kept, each byte for byte, readable by the player alone.
+  void expectKept(const std::map<std::string, std::string>& damaged) {
+    const auto kept = fftest::filesIn(ff::damagedDir(file));
+    ASSERT_EQ(kept.size(), damaged.count("prefs.sqlite3-wal") ? 2u : 1u);
+    for (const auto& p : kept) {
+      const bool log = p.filename().string().ends_with("-wal");
+      EXPECT_EQ(fftest::readBytes(p), damaged.at(log ? "prefs.sqlite3-wal" : "prefs.sqlite3")) << p;
+      EXPECT_EQ(fftest::modeOf(p), 0600u) << p;
+    }
+    EXPECT_EQ(fftest::modeOf(ff::damagedDir(file)), 0700u);
+  }
+};
+
+struct Damage {
+  const char* what;
+  std::size_t (*at)(const std::string& bytes);  // the byte to flip
+  const char* lost;                             // the key it takes with it, if any
+};
+
+std::size_t keyOffset(const std::string& bytes) { return bytes.find("POTION_USE_FLOAT_4"); }
+std::size_t leafOf(const std::string& bytes) { return keyOffset(bytes) / kPageSize * kPageSize; }
+
+TEST_F(Profile, ADamagedDatabaseIsReadPageByPageMendedAndKeptAside) {
+  const Damage cases[] = {
+      {"the type of the page that holds the settings", [](const std::string& b) { return leafOf(b); }, ""},
+      {"its count of rows", [](const std::string& b) { return leafOf(b) + 3; }, ""},
+      {"where its first row begins", [](const std::string& b) { return leafOf(b) + 8; }, ""},
+      {"a letter of a key", [](const std::string& b) { return keyOffset(b) + 5; }, "POTION_USE_FLOAT_4"},
+      {"the file's header", [](const std::string&) { return std::size_t{0}; }, ""},
+  };
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.what);
+    restore({});
+    told.clear();
+    fillSettings(*open());
+    std::string bytes = fftest::readBytes(file);
+    ASSERT_NE(keyOffset(bytes), std::string::npos);
+    bytes[d.at(bytes)] = static_cast<char>(bytes[d.at(bytes)] ^ 0xff);
+    fftest::writeBytes(file, bytes);
+    {
+      auto s = open();
+      EXPECT_NE(s->damage(), "");
+      expectSettings(*s, d.lost);
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_NE(told[0].find("The save file was damaged"), std::string::npos) << told[0];
+      EXPECT_NE(told[0].find(ff::damagedDir(file).string()), std::string::npos) << told[0];
+      s->setInt("after", 1);
+      EXPECT_TRUE(s->durable());
+    }
+    expectKept({{"prefs.sqlite3", bytes}});
+    EXPECT_EQ(fftest::integrity(file), "ok");
+    auto mended = open();
+    EXPECT_EQ(mended->damage(), "");
+    expectSettings(*mended, d.lost);
+    EXPECT_EQ(mended->getInt("after"), 1);
+  }
+}
+
+// Three writes after a closed store, each one transaction of the log, with the log's size after each.
+class Log : public Profile {
+ protected:
+  std::map<std::string, std::string> crashed;
+  std::vector<std::size_t> logSize;  // after each write
+
+  void SetUp() override {
+    fillSettings(*open());
+    auto s = open();
+    for (int wave = 1; wave <= 3; ++wave) {
+      s->setInt("wave", wave);
+      logSize.push_back(fs::file_size(file.string() + "-wal"));
+    }
+    crashed = files();
+    told.clear();
+  }
+};
+
+TEST_F(Log, ACutLogIsToldAsSavesLost) {
+  auto cut = crashed;
+  cut["prefs.sqlite3-wal"].resize(logSize[1]);  // the last write gone
+  restore(cut);
+  {
+    auto s = open();
+    EXPECT_EQ(s->getInt("wave"), 2);
+    EXPECT_NE(s->damage().find("but save"), std::string::npos) << s->damage();
+    ASSERT_EQ(told.size(), 1u);
+  }
+  expectKept(cut);
+  EXPECT_EQ(open()->damage(), "") << "told once: the mended store counts from where it went back to";
+}
+
+TEST_F(Log, ADamagedFrameLosesOnlyItsOwnPage) {
+  auto damaged = crashed;
+  damaged["prefs.sqlite3-wal"][logSize[0] + 24 + 200] ^= 0x5a;  // inside the second write's first page
+  restore(damaged);
+  {
+    auto s = open();
+    EXPECT_EQ(s->getInt("wave"), 3) << "the third write is read past the damaged frame SQLite stops at";
+    expectSettings(*s);
+    EXPECT_NE(s->damage().find("log"), std::string::npos) << s->damage();
+    ASSERT_EQ(told.size(), 1u);
+    // The state SQLite itself would have opened is among the earlier ones.
+    bool second = false;
+    for (const auto& e : s->earlierStates())
+      for (const auto& row : e.entries) second = second || (row.key == "wave" && row.i == 1);
+    EXPECT_TRUE(second);
+  }
+  expectKept(damaged);
+}
+
+TEST_F(Profile, TheLogHoldsOnlyTheLastFewSaves) {
+  auto s = open();
+  std::uintmax_t largest = 0;
+  for (int i = 0; i < 300; ++i) {
+    s->setString("gameData", std::to_string(i) + kLongText);
+    s->setString("gameData.sha256", std::to_string(i));
+    largest = std::max(largest, fs::file_size(file.string() + "-wal"));
+  }
+  EXPECT_LE(largest, 48 * (24 + kPageSize) + 32) << "at most a few saves' pages between checkpoints";
+}
+
+TEST_F(Profile, ASaveCounterBesideTheDatabaseNoticesAnOlderCopyPutInItsPlace) {
+  fillSettings(*open());
+  const std::string older = fftest::readBytes(file);
+  open()->setInt("wave", 9);
+  fftest::writeBytes(file, older);  // the player copies an old save file over the new one
+  auto s = open();
+  EXPECT_EQ(s->getInt("wave"), 0);
+  EXPECT_NE(s->damage().find("but save"), std::string::npos);
+  EXPECT_EQ(told.size(), 1u);
+}
+
+TEST_F(Profile, WritesOnAFullDiskStayInMemoryAndLandWhenSpaceReturns) {
+  FullDiskVfs vfs;
+  auto s = open();
+  s->setInt("a", 1);
+  FullDiskVfs::full = true;
+  EXPECT_NO_THROW(s->setInt("bgm", 1));
+  s->setString("gameData", "v2");
+  s->deleteKey("a");
+  EXPECT_FALSE(s->durable());
+  EXPECT_EQ(s->getInt("bgm"), 1);
+  EXPECT_FALSE(s->hasKey("a"));
+  ASSERT_EQ(told.size(), 1u) << "told once, not at every write";
+  EXPECT_NE(told[0].find("cannot be saved"), std::string::npos) << told[0];
+
+  FullDiskVfs::full = false;
+  s->setInt("MODE", 0);
+  EXPECT_TRUE(s->durable());
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1], "Saving works again.");
+  s.reset();
+  auto again = open();
+  EXPECT_EQ(again->getInt("bgm"), 1);
+  EXPECT_EQ(again->getString("gameData"), "v2");
+  EXPECT_FALSE(again->hasKey("a"));
+  EXPECT_EQ(again->getInt("MODE"), 0);
+}
+
+TEST_F(Profile, AFullDiskAtOpeningReadsTheStoreAndPlaysOnWithoutSaving) {
+  FullDiskVfs vfs;
+  fillSettings(*open());
+  FullDiskVfs::full = true;
+  std::unique_ptr<ff::SqliteStore> s;
+  ASSERT_NO_THROW(s = open());
+  expectSettings(*s);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("cannot be written"), std::string::npos) << told[0];
+  s->setInt("bgm", 1);
+  EXPECT_FALSE(s->durable());
+  EXPECT_EQ(told.size(), 1u);
+
+  FullDiskVfs::full = false;
+  s->setInt("MODE", 0);
+  EXPECT_TRUE(s->durable());
+  s.reset();
+  auto again = open();
+  expectSettings(*again);
+  EXPECT_EQ(again->getInt("bgm"), 1);
+  EXPECT_EQ(again->damage(), "");
+}
+
+TEST_F(Profile, AStrictStoreThrowsOnAFullDiskAndKeepsWhatItHad) {
+  FullDiskVfs vfs;
+  ff::SqliteStore s(file, {.strict = true});
+  s.setInt("a", 1);
+  FullDiskVfs::full = true;
+  EXPECT_THROW(s.setInt("a", 2), std::runtime_error);
+  EXPECT_EQ(s.getInt("a"), 1);
+  FullDiskVfs::full = false;
+  s.setInt("a", 3);
+  EXPECT_EQ(ff::SqliteStore(file).getInt("a"), 3);
 }
 
 }  // namespace

@@ -229,7 +229,7 @@ TEST_F(Vault, RecordCopiesComeNewestFirstAndEachValueOnce) {
   const auto copies = record::recordCopies(states, slot);
   const std::vector<std::pair<std::string, std::string>> want{
       {"the record", "v3"},
-      {"the save before it", "v2"},
+      {"the record in the file before", "v2"},
       {"the save before it in the file before", "v1"},
       {"the copy kept aside as \"gameData.damaged.0123\"", "old"}};
   ASSERT_EQ(copies.size(), want.size());
@@ -238,7 +238,7 @@ TEST_F(Vault, RecordCopiesComeNewestFirstAndEachValueOnce) {
     EXPECT_EQ(copies[i].copy.value, want[i].second);
   }
   EXPECT_EQ(copies[0].copy.checksum, "c3");
-  EXPECT_FALSE(copies[1].copy.checksum) << "a backup without its checksum row is read unchecked";
+  EXPECT_FALSE(copies[1].copy.checksum) << "a copy without its checksum row is read unchecked";
 }
 
 }  // namespace

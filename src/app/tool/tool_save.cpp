@@ -5,10 +5,12 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "app/paths.hpp"
 #include "app/tool/tool.hpp"
+#include "platform/store/sqlite_pages.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "record/data_manager.hpp"
 #include "record/passphrase.hpp"
@@ -47,11 +49,24 @@ std::string readable(const record::StoredCopy& c, const char* what) {
   }
 }
 
+// How a command opens the profile's store: to look (a damaged store is read, not mended), or
+// to write (a damaged store is mended first; a write that fails is an error).
+enum class Use { Look, Write };
+
+SqliteStore::Options storeOptions(Use use) {
+  SqliteStore::Options o;
+  o.readOnly = use == Use::Look;
+  o.strict = use == Use::Write;
+  return o;
+}
+
 class Session {
  public:
-  explicit Session(const SaveArgs& a)
-      : dir_(resolveProfileDir(a.profile)), store_(storeFile(dir_)), slot_(record::slotKeys(DataManager::kRecordKey)) {
+  explicit Session(const SaveArgs& a, Use use = Use::Write)
+      : dir_(resolveProfileDir(a.profile)), store_(storeFile(dir_), storeOptions(use)), slot_(record::slotKeys(DataManager::kRecordKey)) {
     PrefVaultPro2::Init(a.passphrase.empty() ? record::configuredPassphrase() : a.passphrase);
+    // The store's own messages (the damage it mended, where the damaged file went) as warnings.
+    store_.setListener([](const std::string& line) { std::cerr << "fivefold-tool: warning: " << line << '\n'; });
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -61,11 +76,30 @@ class Session {
   record::StoredCopy current() const { return record::readCopy(store_, slot_.value, slot_.checksum); }
   record::StoredCopy backup() const { return record::readCopy(store_, slot_.backup, slot_.backupChecksum); }
   record::StoredCopy need(record::StoredCopy c, const char* what) const {
-    if (!c.present) throw ToolError(std::string("no ") + what + " in " + dir_.string());
-    return c;
+    if (c.present) return c;
+    if (!store_.damage().empty())
+      throw ToolError(std::string("no ") + what + " could be read: the save file " + store_.file().string() + " was found damaged (" + store_.damage() +
+                      "); fivefold-tool save salvage may find an earlier copy in it");
+    throw ToolError(std::string("no ") + what + " in " + dir_.string());
+  }
+  // The JSON text of a copy, or an error that says when the save file is damaged.
+  std::string json(const record::StoredCopy& c, const char* what) const {
+    try {
+      return readable(c, what);
+    } catch (const ToolError& e) {
+      if (store_.damage().empty()) throw;
+      throw ToolError(std::string(e.what()) + " (the save file was found damaged: " + store_.damage() + "; fivefold-tool save salvage may find an earlier copy)");
+    }
+  }
+  // After a look into a damaged save file: a warning that it is damaged (and left as it is).
+  void warnIfDamaged() const {
+    if (!store_.damage().empty())
+      std::cerr << "fivefold-tool: warning: the save file " << store_.file().string() << " is damaged (" << store_.damage()
+                << "); this is what could be read of it, and the game mends it when it starts\n";
   }
 
  private:
+
   std::filesystem::path dir_;
   SqliteStore store_;
   record::SlotKeys slot_;
@@ -75,6 +109,64 @@ class Session {
 void commonOptions(CLI::App* cmd, SaveArgs& a) {
   cmd->add_option("--profile", a.profile, "Profile folder");
   cmd->add_option("--passphrase", a.passphrase, "Passphrase of the record cipher (default: $FIVEFOLD_PASSPHRASE, else the built-in one)");
+}
+
+// A database file to salvage, whole: a regular file of a size a save file can have.
+std::string readDatabase(const std::filesystem::path& p, bool mayBeMissing) {
+  constexpr std::uintmax_t kMaxBytes = 256u << 20;
+  std::error_code ec;
+  const auto status = std::filesystem::status(p, ec);
+  if (mayBeMissing && !std::filesystem::exists(status)) return {};
+  if (!std::filesystem::is_regular_file(status)) throw ToolError("cannot read " + p.string() + ": not a regular file");
+  if (std::filesystem::file_size(p, ec) > kMaxBytes) throw ToolError("cannot read " + p.string() + ": larger than any save file");
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw ToolError("cannot read " + p.string());
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The states a damaged database still holds, newest first, named for the player.
+std::vector<PrefStore::EarlierState> salvageStates(const std::string& file) {
+  const pages::Reading r = pages::read(readDatabase(file, false), readDatabase(file + "-wal", true));
+  const int opened = r.states[r.sqliteState].commit;
+  std::vector<PrefStore::EarlierState> out;
+  for (std::size_t i = r.states.size(); i-- > 0;) {
+    const pages::State& st = r.states[i];
+    std::string label = file;
+    if (st.beyondDamage) label += " as its damaged log goes on";
+    else if (i != r.sqliteState) label += " as it was " + std::to_string(opened - st.commit) + (opened - st.commit == 1 ? " write" : " writes") + " earlier";
+    out.push_back({std::move(label), st.rows});
+  }
+  return out;
+}
+
+// fivefold-tool save salvage FILE: the newest copy of the record that reads, of all a damaged
+// database holds, becomes the profile's record.
+void addSalvageCommand(CLI::App* save, const std::shared_ptr<SaveArgs>& a) {
+  auto* salvage = save->add_subcommand(
+      "salvage", "Import the newest player record that reads from a damaged database FILE (its record, its backup, the earlier states its log holds)");
+  salvage->add_option("FILE", a->file)->required();
+  commonOptions(salvage, *a);
+  salvage->callback([a] {
+    const auto copies = record::recordCopies(salvageStates(a->file), record::slotKeys(DataManager::kRecordKey));
+    std::optional<record::FoundCopy> best;
+    {
+      PrefVaultPro2::Scope vault;
+      PrefVaultPro2::Init(a->passphrase.empty() ? record::configuredPassphrase() : a->passphrase);
+      for (const auto& c : copies) {
+        try {
+          (void)readable(c.copy, "the copy");
+        } catch (const ToolError&) {
+          continue;
+        }
+        best = c;
+        break;
+      }
+    }
+    if (!best) throw ToolError("no player record that reads in " + a->file + " (" + std::to_string(copies.size()) + " copies found, none reads)");
+    Session s(*a);
+    record::commitStored(s.store(), s.slot(), best->copy.value);
+    std::cout << "imported " << best->where << '\n';
+  });
 }
 
 // A stored value from a file holding either a stored value or a record's JSON.
@@ -87,21 +179,23 @@ std::string storedFromInput(const std::string& text) {
 
 void addSaveCommands(CLI::App& tool) {
   auto a = std::make_shared<SaveArgs>();
-  auto* save = tool.add_subcommand("save", "The stored player record: show, export, import, restore, encode, decode, key");
+  auto* save = tool.add_subcommand("save", "The stored player record: show, export, import, restore, salvage, encode, decode, key");
   save->require_subcommand(1);
 
   auto* show = save->add_subcommand("show", "The stored player record as its JSON text, one line");
   commonOptions(show, *a);
   show->callback([a] {
-    Session s(*a);
-    std::cout << readable(s.need(s.current(), "player record"), "the player record") << '\n';
+    Session s(*a, Use::Look);
+    std::cout << s.json(s.need(s.current(), "player record"), "the player record") << '\n';
+    s.warnIfDamaged();
   });
 
   auto* exp = save->add_subcommand("export", "The stored value (Base64) of the player record, one line");
   commonOptions(exp, *a);
   exp->callback([a] {
-    Session s(*a);
+    Session s(*a, Use::Look);
     std::cout << s.need(s.current(), "player record").value << '\n';
+    s.warnIfDamaged();
   });
 
   auto* imp = save->add_subcommand("import", "Replace the player record with FILE (a stored value or a record's JSON); the current one becomes the backup");
@@ -126,7 +220,7 @@ void addSaveCommands(CLI::App& tool) {
   restore->callback([a] {
     Session s(*a);
     const record::StoredCopy back = s.need(s.backup(), "backup record");
-    (void)readable(back, "the backup record");
+    (void)s.json(back, "the backup record");
     const record::StoredCopy cur = s.current();
     const auto& k = s.slot();
     std::vector<Write> writes{Write::text(k.value, back.value), Write::text(k.checksum, record::sha256Hex(back.value))};
@@ -161,6 +255,8 @@ void addSaveCommands(CLI::App& tool) {
       throw ToolError(std::string("standard input is not a stored record: ") + e.what());
     }
   });
+
+  addSalvageCommand(save, a);
 
   auto* key = save->add_subcommand("key", "The storage key of a logical key, as its UTF-8 bytes in lowercase hexadecimal");
   key->add_option("NAME", a->name)->required();

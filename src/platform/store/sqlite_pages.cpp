@@ -103,7 +103,7 @@ bool parseRecord(std::string_view payload, std::vector<Value>& out) {
 // One state of the database: each page number to its bytes.
 class PageSet {
  public:
-  explicit PageSet(std::size_t usable) : usable_(usable) {}
+  PageSet(std::size_t usable, bool carve) : usable_(usable), carve_(carve) {}
   void set(std::uint32_t n, std::string_view bytes) { pages_[n] = bytes; }
   void truncate(std::uint32_t count) { pages_.erase(pages_.upper_bound(count), pages_.end()); }
   std::string_view page(std::uint32_t n) const {
@@ -142,17 +142,35 @@ class PageSet {
     const std::size_t arrayStart = header + 8;
     const std::size_t end = std::min(usable_, std::max(arrayStart + 2 * cells, std::min(contentStart, usable_)));
     std::set<std::size_t> tried;
+    std::map<std::size_t, std::size_t> cells_;  // where each row read begins and ends
+    auto take = [&](std::size_t at) {
+      std::vector<std::uint32_t> used;
+      std::string payload;
+      std::size_t cellEnd = 0;
+      if (!cellPayload(page, at, payload, used, cellEnd) || !takeRow(payload, s, seen)) return false;
+      overflow.insert(used.begin(), used.end());
+      cells_[at] = cellEnd;
+      return true;
+    };
     for (std::size_t slot = arrayStart; slot + 2 <= end; slot += 2) {
       const std::size_t at = be16(page, slot);
       if (at < arrayStart + 2 || at >= usable_ || !tried.insert(at).second) continue;
-      std::vector<std::uint32_t> used;
-      std::string payload;
-      if (!cellPayload(page, at, payload, used)) continue;
-      if (takeRow(payload, s, seen)) overflow.insert(used.begin(), used.end());
+      take(at);
+    }
+    if (!carve_) return;
+    // Rows whose pointer is damaged are still where they were: try every byte no row covers.
+    for (std::size_t at = arrayStart; at < usable_; ++at) {
+      auto next = cells_.upper_bound(at);
+      if (next != cells_.begin() && std::prev(next)->second > at) {
+        at = std::prev(next)->second - 1;
+        continue;
+      }
+      if (take(at)) at = cells_[at] - 1;
     }
   }
 
-  bool cellPayload(std::string_view leaf, std::size_t at, std::string& payload, std::vector<std::uint32_t>& used) const {
+  bool cellPayload(std::string_view leaf, std::size_t at, std::string& payload, std::vector<std::uint32_t>& used,
+                   std::size_t& cellEnd) const {
     std::string_view cell = leaf.substr(0, usable_);
     std::uint64_t size = 0, rowid = 0;
     if (!varint(cell, at, size) || !varint(cell, at, rowid)) return false;
@@ -167,8 +185,10 @@ class PageSet {
     }
     if (at + local > cell.size()) return false;
     payload.assign(cell.substr(at, local));
+    cellEnd = at + local;
     if (payload.size() == size) return true;
     if (at + local + 4 > cell.size()) return false;
+    cellEnd += 4;
     std::uint32_t next = be32(cell, at + local);
     while (payload.size() < size) {
       if (next == 0 || used.size() > pages_.size()) return false;
@@ -216,6 +236,7 @@ class PageSet {
   }
 
   std::size_t usable_;
+  bool carve_;
   std::map<std::uint32_t, std::string_view> pages_;
 };
 
@@ -245,7 +266,7 @@ struct Frame {
 
 }  // namespace
 
-Reading read(std::string_view db, std::string_view log) {
+Reading read(std::string_view db, std::string_view log, bool carve) {
   std::uint32_t pageSize = 0;
   const bool dbHeader = db.size() >= kDbHeader && db.substr(0, 16) == std::string_view("SQLite format 3\0", 16);
   if (dbHeader) {
@@ -258,7 +279,7 @@ Reading read(std::string_view db, std::string_view log) {
   if (pageSize - reserved < 480) reserved = 0;
   const std::size_t usable = pageSize - reserved;
 
-  PageSet base(usable);
+  PageSet base(usable, carve);
   for (std::uint32_t n = 1; static_cast<std::size_t>(n) * pageSize <= db.size(); ++n)
     base.set(n, db.substr(static_cast<std::size_t>(n - 1) * pageSize, pageSize));
 

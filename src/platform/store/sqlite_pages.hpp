@@ -6,6 +6,7 @@
 // the log's transactions applied one by one (also those after a damaged frame, which SQLite
 // drops). Rows are recognised by their shape (key, kind 0-2, value), the save counter by its own
 // (one integer beside a null key), so a damaged schema or interior page loses nothing more.
+// A row is taken only when its record fills its cell exactly and has that shape.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,7 +30,9 @@ struct Reading {
   bool logDamaged = false;     // a log frame of the current log fails its checksum
 };
 
-// Reads the files' bytes (the log may be empty). Never throws on damaged input.
-Reading read(std::string_view database, std::string_view log);
+// Reads the files' bytes (the log may be empty). Never throws on damaged input. Carving also
+// looks for rows between the rows the pages point to (a damaged pointer hides one), at the
+// cost of trying every free byte.
+Reading read(std::string_view database, std::string_view log, bool carve = false);
 
 }  // namespace ff::pages

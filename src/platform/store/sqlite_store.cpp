@@ -148,9 +148,9 @@ constexpr const char* kCountUp =
     "INSERT INTO counter(id, saves) VALUES(1, ?1) ON CONFLICT(id) DO UPDATE SET saves = counter.saves + 1 RETURNING saves";
 
 // A complete new database holding the rows and the counter, in a file of its own.
-void writeDatabase(const fs::path& p, const std::vector<PrefStore::Entry>& rows, std::int64_t saves, const std::string& vfs) {
+void writeDatabase(const fs::path& p, const std::vector<PrefStore::Entry>& rows, std::int64_t saves) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs.empty() ? nullptr : vfs.c_str());
+  const int rc = sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](const char* what) {
     const std::string msg = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close(db);
@@ -213,7 +213,6 @@ SqliteStore::SqliteStore(const fs::path& file, Options options)
   }
   if (!problem.empty()) problems.push_back(problem);
 
-  const pages::State& seen = reading_.states[reading_.sqliteState];
   if (reading_.logDamaged) {
     problems.push_back("a frame of its log is damaged");
     currentState_ = reading_.states.size() - 1;
@@ -228,6 +227,10 @@ SqliteStore::SqliteStore(const fs::path& file, Options options)
     load(std::move(read));
     return;
   }
+  if (!problems.empty()) {
+    reading_ = pages::read(foundDb_, foundLog_, true);
+    if (reading_.logDamaged) currentState_ = reading_.states.size() - 1;
+  }
   // Every row that reads: the newest state of the log first, then what SQLite read, then the
   // pages of the state SQLite opens.
   std::vector<Entry> rows;
@@ -238,7 +241,7 @@ SqliteStore::SqliteStore(const fs::path& file, Options options)
   };
   if (currentState_ != reading_.sqliteState) take(reading_.states[currentState_].rows);
   take(read);
-  take(seen.rows);
+  take(reading_.states[reading_.sqliteState].rows);
   load(std::move(rows));
 
   if (problems.empty()) {
@@ -268,7 +271,7 @@ void SqliteStore::connect() {
   std::error_code ec;
   if (!options_.readOnly && file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
   const int flags = (options_.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
-  if (sqlite3_open_v2(file_.c_str(), &db_, flags, options_.vfs.empty() ? nullptr : options_.vfs.c_str()) != SQLITE_OK) {
+  if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     const std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
     const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
     const int sys = db_ ? sqlite3_system_errno(db_) : 0;
@@ -280,6 +283,8 @@ void SqliteStore::connect() {
   if (options_.readOnly) return;
   exec("PRAGMA journal_mode=WAL");
   exec("PRAGMA synchronous=FULL");
+  // Freed space is zeroed, so reading pages without SQLite never finds a deleted row.
+  exec("PRAGMA secure_delete=ON");
   exec(("PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages)).c_str());
   exec(kSchema);
   if (sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK ||
@@ -332,7 +337,10 @@ void SqliteStore::check(std::vector<Entry>& rows, std::string& problem) {
     rc = sqlite3_step(q);
     const auto* text = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(q, 0)) : nullptr;
     if (!text) problem = sqlite3_errmsg(db_);
-    else if (std::string_view(text) != "ok") problem = std::string("its pages disagree: ") + text;
+    else if (std::string_view(text) != "ok") {
+      const std::string_view first(text, std::strcspn(text, "\n"));  // the first of its findings
+      problem = "its pages disagree: " + std::string(first);
+    }
   } else {
     problem = sqlite3_errmsg(db_);
   }
@@ -355,7 +363,7 @@ void SqliteStore::mend() {
   std::error_code ec;
   fs::remove(temp, ec);
   fs::remove(temp.string() + "-journal", ec);
-  writeDatabase(temp, entries(), saves_, options_.vfs);
+  writeDatabase(temp, entries(), saves_);
   fs::remove(file_.string() + "-wal", ec);
   fs::remove(file_.string() + "-shm", ec);
   fs::rename(temp, file_);
@@ -391,7 +399,7 @@ std::optional<std::string> SqliteStore::keepDamagedCopy() {
       return kept_.string();
     }
     const fs::path name = damagedName(makeDamagedDir(file_));
-    writeDatabase(name, entries(), saves_, options_.vfs);
+    writeDatabase(name, entries(), saves_);
     return name.string();
   } catch (const std::exception&) {
     return std::nullopt;
@@ -439,6 +447,7 @@ void SqliteStore::persist(std::span<const Write> writes, bool clearFirst) {
   if (options_.readOnly) throw std::runtime_error("the preference store " + file_.string() + " is open for reading only");
   if (mendPending_) {
     mend();  // memory, which holds these writes already, becomes the new database
+    if (!kept_.empty()) notify("The damaged save file is kept as " + kept_.string() + ".");
     return;
   }
   std::int64_t counted = 0;

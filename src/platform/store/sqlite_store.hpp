@@ -25,7 +25,6 @@ class SqliteStore final : public CachedStore {
   struct Options {
     bool readOnly = false;  // never writes or mends: damage is only reported (the tool's looks)
     bool strict = false;    // a failed write throws and changes nothing (the tool's writes)
-    std::string vfs;        // an SQLite VFS by name; empty for the system's
   };
   // Opens (or creates) the database file; throws std::runtime_error with the reason when it
   // cannot be opened at all (other than for a full disk), or strictly when it cannot be written.

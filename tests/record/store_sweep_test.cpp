@@ -1,0 +1,171 @@
+// One damaged byte never turns the player into a new one unseen. The game starts, in-process on
+// the real SQLite store, on a profile damaged one byte at a time: every byte of the database
+// pages that hold the settings and the record (every 16th of the pages that hold the rest of the
+// record's long texts and the table's root), and bytes of a log with the last saves in it. Each
+// start ends with the record as it was, or with an earlier copy put back or a new game, and
+// then the player is told and the damaged files are kept in damaged/ byte for byte. The counts
+// are printed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <vector>
+
+#include "platform/debug_log.hpp"
+#include "platform/store/sqlite_store.hpp"
+#include "record/record_fixture.hpp"
+#include "support/store_files.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void placeSweepScene(ff::Engine& e) {
+  e.create("Debug").add<DebugManager>();
+  e.create("DataManager").add<DataManager>().ThisScene = "SweepStart";
+}
+void registerSweepScene(ff::Engine& e) { e.registerScene("SweepStart", &placeSweepScene); }
+
+bool toldOfDamage() {
+  if (!DebugManager::instance) return false;
+  for (const std::string& line : DebugManager::instance->DebugText)
+    if (line.find("damaged") != std::string::npos || line.find("could not be read") != std::string::npos) return true;
+  return false;
+}
+
+class StoreSweep : public ::testing::Test {
+ protected:
+  fftest::TempDir dir{"sweep", true};  // thousands of starts: no disk syncs
+  fs::path file = ff::storeFile(dir.path);
+  fftest::GameLauncher game{7, &registerSweepScene};
+  std::vector<GameData> saves;  // oldest first
+  std::map<std::string, int> outcomes;
+  std::vector<std::string> wrong;
+  int starts = 0;
+
+  void SetUp() override { game.device.uniqueId = "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"; }
+
+  // A player with progress, saved `count` times after the first start.
+  void play(ff::SqliteStore& store, int count) {
+    game.prefs = &store;
+    game.launch("SweepStart");
+    for (int i = 0; i < count; ++i) {
+      GameData& g = DataManager::Instance().gameData;
+      g.gold += 1000;
+      g.MAX_KILLMONSTER += 391;
+      g.HeroLv = {10 + i, 20, 30, 40, 50};
+      ASSERT_TRUE(DataManager::Instance().SaveData());
+      saves.push_back(g);
+    }
+    store.setInt("bgm", 1);
+    store.setFloat("POTION_USE_FLOAT_4", 0.5f);
+    game.stop();
+  }
+
+  // Puts the profile's files in place, starts the game on them and sorts the outcome.
+  void start(const std::map<std::string, std::string>& files, const std::string& what) {
+    fs::remove_all(dir.path);
+    fs::create_directories(dir.path);
+    for (const auto& [name, bytes] : files) fftest::writeBytes(dir.path / name, bytes);
+    ++starts;
+    bool told = false;
+    GameData after;
+    {
+      ff::SqliteStore store(file);
+      game.prefs = &store;
+      game.launch("SweepStart");
+      told = toldOfDamage();
+      after = DataManager::Instance().gameData;
+      game.stop();
+    }
+    // Every damaged file kept, byte for byte, under one name.
+    bool keptWhole = fs::exists(ff::damagedDir(file));
+    std::size_t keptFiles = 0;
+    if (keptWhole)
+      for (const auto& e : fs::directory_iterator(ff::damagedDir(file))) {
+        ++keptFiles;
+        const std::string name = e.path().filename().string();
+        const bool log = name.ends_with("-wal");
+        auto source = files.find(log ? "prefs.sqlite3-wal" : "prefs.sqlite3");
+        keptWhole = keptWhole && source != files.end() && fftest::readBytes(e.path()) == source->second;
+      }
+    const auto log = files.find("prefs.sqlite3-wal");
+    keptWhole = keptWhole && keptFiles == (log != files.end() && !log->second.empty() ? 2u : 1u);
+
+    std::string outcome = "another record";
+    if (after == saves.back()) outcome = told ? "record kept, damage told and mended" : "record kept";
+    else if (after.PotionHave == 2 && after.SoulStone == 5 && after.gold == 0) outcome = "new game";
+    else
+      for (std::size_t i = saves.size() - 1; i-- > 0;)
+        if (after == saves[i]) {
+          outcome = std::to_string(saves.size() - 1 - i) + " save(s) back";
+          break;
+        }
+    ++outcomes[outcome];
+    const bool untouched = outcome == "record kept" && keptFiles == 0;
+    if (outcome == "another record" || (!untouched && !(told && keptWhole)))
+      wrong.push_back(what + ": " + outcome + (told ? ", told" : ", not told") + (keptWhole ? ", files kept" : ", files not kept whole"));
+  }
+
+  void report(const std::string& title, std::chrono::steady_clock::time_point began) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::cout << "[ sweep    ] " << title << ": " << starts << " starts in " << seconds << " s\n";
+    for (const auto& [what, n] : outcomes) std::cout << "[ sweep    ]   " << n << "  " << what << '\n';
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " starts went wrong, the first: " << (wrong.empty() ? "" : wrong.front());
+  }
+};
+
+constexpr std::size_t kPage = 4096;
+
+TEST_F(StoreSweep, EveryFlippedByteOfTheRecordsPagesKeepsItOrIsToldWithTheFileKept) {
+  {
+    ff::SqliteStore store(file);
+    play(store, 2);
+  }
+  const std::string sound = fftest::readBytes(file);
+  const auto pages = fftest::tablePages(file, "prefs");
+  ASSERT_GE(pages.size(), 2u);
+  const auto began = std::chrono::steady_clock::now();
+  for (const fftest::TablePage& page : pages) {
+    const std::size_t from = static_cast<std::size_t>(page.number - 1) * kPage;
+    for (std::size_t at = from; at < from + kPage; at += page.leaf ? 1 : 16) {
+      std::string damaged = sound;
+      damaged[at] = static_cast<char>(damaged[at] ^ 0xff);
+      start({{"prefs.sqlite3", damaged}}, "byte " + std::to_string(at) + " of page " + std::to_string(page.number));
+    }
+  }
+  report("flipped bytes of " + std::to_string(pages.size()) + " pages of the database", began);
+}
+
+// A log holding the last saves, as a crash leaves it: a damaged frame or a cut never rolls
+// the record back unseen.
+TEST_F(StoreSweep, ADamagedOrCutLogNeverRollsTheRecordBackUnseen) {
+  {
+    ff::SqliteStore first(file);
+    play(first, 1);
+  }
+  std::map<std::string, std::string> crashed;
+  {
+    ff::SqliteStore store(file);
+    play(store, 3);
+    for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.saves"}) crashed[name] = fftest::readBytes(dir.path / name);
+  }
+  const std::string log = crashed["prefs.sqlite3-wal"];
+  ASSERT_GT(log.size(), 32 + 3 * (24 + kPage)) << "the last saves are in the log";
+  const auto began = std::chrono::steady_clock::now();
+  for (std::size_t at = 0; at < log.size(); at += 61) {
+    auto files = crashed;
+    files["prefs.sqlite3-wal"][at] = static_cast<char>(log[at] ^ 0xff);
+    start(files, "byte " + std::to_string(at) + " of the log");
+  }
+  for (std::size_t cut = 0; cut < log.size(); cut += 1024) {
+    auto files = crashed;
+    files["prefs.sqlite3-wal"].resize(cut);
+    start(files, "the log cut at " + std::to_string(cut));
+  }
+  report("flipped bytes and cuts of a log of " + std::to_string(log.size()) + " bytes", began);
+}
+
+}  // namespace
