@@ -162,7 +162,10 @@ void addSalvageCommand(CLI::App* save, const std::shared_ptr<SaveArgs>& a) {
         break;
       }
     }
-    if (!best) throw ToolError("no player record that reads in " + a->file + " (" + std::to_string(copies.size()) + " copies found, none reads)");
+    if (copies.empty()) throw ToolError("no player record in " + a->file + ": none of the rows that read holds one");
+    if (!best)
+      throw ToolError("no copy of the player record in " + a->file + " reads (" + std::to_string(copies.size()) +
+                      " found; under another passphrase they may)");
     Session s(*a);
     record::commitStored(s.store(), s.slot(), best->copy.value);
     std::cout << "imported " << best->where << '\n';

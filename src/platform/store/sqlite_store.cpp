@@ -304,14 +304,21 @@ void SqliteStore::disconnect() {
   db_ = nullptr;
 }
 
-// The rows as SQLite reads them, as far as it does, and what it finds wrong.
+// The rows as SQLite reads them, as far as it does, and the damage it finds. Errors that are not
+// damage (a disk that fails, a file it cannot lock) are thrown for the caller to sort.
 void SqliteStore::check(std::vector<Entry>& rows, std::string& problem) {
+  // Taken before the statement is finalized, which may clear it.
+  auto failure = [this] { return SqliteError(sqlite3_errmsg(db_), sqlite3_extended_errcode(db_), sqlite3_system_errno(db_)); };
+  auto damageOrThrow = [&problem](const SqliteError& e) {
+    if (!corrupt(e.code)) throw e;
+    problem = e.what();
+  };
   sqlite3_stmt* q = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &q, nullptr) != SQLITE_OK) {
-    problem = sqlite3_errmsg(db_);
-    const int code = sqlite3_extended_errcode(db_);
-    if (corrupt(code) || !options_.readOnly) throw SqliteError(problem, code, sqlite3_system_errno(db_));
-    return;  // a database without the table yet, opened only to look
+    // A database without the table yet, opened only to look, has no rows.
+    if (options_.readOnly && sqlite3_extended_errcode(db_) == SQLITE_ERROR) return;
+    damageOrThrow(failure());
+    return;
   }
   int rc;
   while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
@@ -329,20 +336,28 @@ void SqliteStore::check(std::vector<Entry>& rows, std::string& problem) {
     }
     rows.push_back(std::move(e));
   }
-  if (rc != SQLITE_DONE) problem = sqlite3_errmsg(db_);
+  const SqliteError scan = failure();
   sqlite3_finalize(q);
-  if (!problem.empty()) return;
+  if (rc != SQLITE_DONE) {
+    damageOrThrow(scan);
+    return;
+  }
 
-  if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &q, nullptr) == SQLITE_OK) {
-    rc = sqlite3_step(q);
-    const auto* text = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(q, 0)) : nullptr;
-    if (!text) problem = sqlite3_errmsg(db_);
-    else if (std::string_view(text) != "ok") {
-      const std::string_view first(text, std::strcspn(text, "\n"));  // the first of its findings
-      problem = "its pages disagree: " + std::string(first);
-    }
-  } else {
-    problem = sqlite3_errmsg(db_);
+  if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &q, nullptr) != SQLITE_OK) {
+    damageOrThrow(failure());
+    return;
+  }
+  rc = sqlite3_step(q);
+  const auto* text = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(q, 0)) : nullptr;
+  if (!text) {
+    const SqliteError e = failure();
+    sqlite3_finalize(q);
+    damageOrThrow(e);
+    return;
+  }
+  if (std::string_view(text) != "ok") {
+    const std::string_view first(text, std::strcspn(text, "\n"));  // the first of its findings
+    problem = "its pages disagree: " + std::string(first);
   }
   sqlite3_finalize(q);
   if (!problem.empty()) return;
