@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -80,21 +81,25 @@ void writeNewFile(const fs::path& p, std::string_view bytes) {
   }
 }
 
-// The counter file: "saves N check C", C a hash of the rest, so a damaged file reads as none.
+// The counter file: "saves N check C", N of fixed width and C a hash of the rest, so a damaged
+// file reads as none, and each save overwrites it in place: a file cut to nothing and written
+// again is flushed at once by some file systems, which would cost a save as much as its commit.
 std::string counterLine(std::int64_t saves) {
-  const std::string body = "saves " + std::to_string(saves);
+  char body[48];
+  std::snprintf(body, sizeof body, "saves %019lld", static_cast<long long>(saves));
   std::uint32_t h = 2166136261u;
-  for (char c : body) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return body + " check " + std::to_string(h) + "\n";
+  for (const char* c = body; *c; ++c) h = (h ^ static_cast<unsigned char>(*c)) * 16777619u;
+  char line[80];
+  std::snprintf(line, sizeof line, "%s check %010u\n", body, h);
+  return line;
 }
 
 std::optional<std::int64_t> readCounter(const fs::path& p) {
   const std::string text = readFile(p);
-  const std::size_t space = text.find(' ', 6);
-  if (text.rfind("saves ", 0) != 0 || space == std::string::npos) return std::nullopt;
+  if (text.rfind("saves ", 0) != 0) return std::nullopt;
   char* end = nullptr;
   const long long n = std::strtoll(text.c_str() + 6, &end, 10);
-  if (end != text.c_str() + space || n < 0 || counterLine(n) != text) return std::nullopt;
+  if (n < 0 || counterLine(n) != text) return std::nullopt;
   return n;
 }
 
@@ -264,7 +269,10 @@ SqliteStore::SqliteStore(const fs::path& file, Options options)
   }
 }
 
-SqliteStore::~SqliteStore() { disconnect(); }
+SqliteStore::~SqliteStore() {
+  disconnect();
+  if (counterFd_ >= 0) ::close(counterFd_);
+}
 
 void SqliteStore::connect() {
   if (db_) return;
@@ -435,14 +443,16 @@ std::vector<PrefStore::EarlierState> SqliteStore::earlierStates() const {
   return out;
 }
 
-void SqliteStore::writeCounter() const {
-  const fs::path p = counterFile(file_);
+void SqliteStore::writeCounter() {
   const std::string line = counterLine(saves_);
-  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return;  // the counter is a second witness, not the record: saving goes on without it
-  const ssize_t n = ::write(fd, line.data(), line.size());
-  (void)n;
-  ::close(fd);
+  if (counterFd_ < 0) {
+    counterFd_ = ::open(counterFile(file_).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (counterFd_ < 0) return;  // the counter is a second witness, not the record: saving goes on without it
+    struct stat st{};
+    if (::fstat(counterFd_, &st) == 0 && st.st_size != static_cast<off_t>(line.size()))
+      (void)::ftruncate(counterFd_, static_cast<off_t>(line.size()));
+  }
+  (void)::pwrite(counterFd_, line.data(), line.size(), 0);
 }
 
 void SqliteStore::exec(const char* sql) {

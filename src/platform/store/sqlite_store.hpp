@@ -52,7 +52,7 @@ class SqliteStore final : public CachedStore {
   void disconnect();
   void mend();
   std::filesystem::path keepFound();
-  void writeCounter() const;
+  void writeCounter();
   void exec(const char* sql);
   [[noreturn]] void fail(const char* what);
 
@@ -63,6 +63,7 @@ class SqliteStore final : public CachedStore {
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* count_ = nullptr;
   std::int64_t saves_ = 0;
+  int counterFd_ = -1;  // the counter's file, held open: each save overwrites it in place
   std::string damage_;
   bool mendPending_ = false;
   // The files as found at opening, for a copy of them.
