@@ -196,6 +196,9 @@ SqliteStore::SqliteStore(const fs::path& file) : SqliteStore(file, Options{}) {}
 
 SqliteStore::SqliteStore(const fs::path& file, Options options)
     : CachedStore(options.strict), file_(file), options_(std::move(options)) {
+  // The counter first: it is written after each commit, so read before the database it can
+  // only be behind it, even beside a game that is saving.
+  const std::optional<std::int64_t> side = readCounter(counterFile(file_));
   foundDb_ = readFile(file_);
   foundLog_ = readFile(file_.string() + "-wal");
   reading_ = pages::read(foundDb_, foundLog_);
@@ -218,12 +221,13 @@ SqliteStore::SqliteStore(const fs::path& file, Options options)
   }
   if (!problem.empty()) problems.push_back(problem);
 
-  if (reading_.logDamaged) {
+  // A look beside a running game may read its log while it is rewritten; only the game judges it.
+  if (reading_.logDamaged && !options_.readOnly) {
     problems.push_back("a frame of its log is damaged");
     currentState_ = reading_.states.size() - 1;
   }
   saves_ = std::max(saves_, reading_.states[currentState_].saves.value_or(0));
-  if (const auto side = readCounter(counterFile(file_)); side && *side > saves_) {
+  if (side && *side > saves_) {
     problems.push_back("it holds save " + std::to_string(saves_) + ", but save " + std::to_string(*side) + " was made");
     saves_ = *side;
   }
@@ -234,7 +238,7 @@ SqliteStore::SqliteStore(const fs::path& file, Options options)
   }
   if (!problems.empty()) {
     reading_ = pages::read(foundDb_, foundLog_, true);
-    if (reading_.logDamaged) currentState_ = reading_.states.size() - 1;
+    if (reading_.logDamaged && !options_.readOnly) currentState_ = reading_.states.size() - 1;
   }
   // Every row that reads: the newest state of the log first, then what SQLite read, then the
   // pages of the state SQLite opens.
