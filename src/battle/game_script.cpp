@@ -9,6 +9,7 @@
 #include "battle/plus_script.hpp"
 #include "flow/music.hpp"
 #include "record/data_stream_manager.hpp"
+#include "record/record_limits.hpp"
 #include "rules/arith.hpp"
 #include "tables/data_table_manager.hpp"
 
@@ -71,7 +72,7 @@ void Game_Script::LivePurse::SetMaterial(int i, int amount) {
 void Game_Script::start() {
   // The record is read here rather than as the scene loads: in the first scene the manager
   // loads it when it starts, just before this.
-  NowWave = rec().ClearStage == 0 ? 1 : rec().ClearStage;
+  NowWave = record::StartWave(rec().ClearStage);
   if (Plus_Script::instance) Plus_Script::instance->Set_SP_Value();
   ReadAutoSkill();
   StartUserData();
@@ -107,12 +108,12 @@ void Game_Script::buildTestButtons() {
 
 void Game_Script::StartUserData() {
   const GameData& g = rec();
-  GOLD = g.gold;
-  GEM = g.gem;
-  KEY = g.key;
-  BONE = g.bone;
+  GOLD = record::Finite(g.gold);
+  GEM = record::Finite(g.gem);
+  KEY = record::Finite(g.key);
+  BONE = record::Finite(g.bone);
   POTION = g.PotionHave;
-  HONER = g.Honer;
+  HONER = record::Finite(g.Honer);
   SoulStone = g.SoulStone;
   TIME_STREAM = static_cast<float>(g.MAX_TIME);
   Q_DUNGEON_CLEAR = g.MAX_CLEARNUMB;

@@ -5,6 +5,7 @@
 #include "battle/monster_script.hpp"
 #include "battle/plus_script.hpp"
 #include "platform/game_services.hpp"
+#include "record/record_limits.hpp"
 #include "platform/debug_log.hpp"
 
 using namespace battle_parts;
@@ -50,7 +51,7 @@ void Game_Script::EnterWave() {
   resetgauge();
   ReadAutoSkill();
   Game_State = game_state::Running;
-  Q_DUNGEON_CLEAR += 1;
+  record::CountUp(Q_DUNGEON_CLEAR);
   PLAYDATASAVE();
   fx::SetBgm();
 }

@@ -8,6 +8,7 @@
 #include "battle/uief_w_script.hpp"
 #include "record/data_manager.hpp"
 #include "record/data_stream_manager.hpp"
+#include "record/record_limits.hpp"
 #include "rules/arith.hpp"
 #include "rules/data_base_script.hpp"
 #include "tables/data_table_manager.hpp"
@@ -358,7 +359,7 @@ void MonsterScript::DROPITEM() {
   if (PlayerBool) return;
   auto* g = gs();
   if (!g) return;
-  g->Q_KILLMONSTER += 1;
+  record::CountUp(g->Q_KILLMONSTER);
   if (Rare_Monster >= 3) g->Death_Enemy_Boss();
   else g->Death_Enemy_Normal();
   const int gold = combat::Payout(GOLD, buff(0), buff(3), g->GetGoldPlus);

@@ -1,6 +1,9 @@
 // The stage battle's controller, headless against the real scene.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "battle/battle_fixture.hpp"
 #include "battle/skill_script.hpp"
 #include "support/recording_services.hpp"
@@ -172,6 +175,32 @@ TEST_F(BattleFixture, WhileTheBattleRunsThePurseIsItsBlockAndItsSaveIsTheBattleS
   frames(1);
   ASSERT_EQ(Game_Script::instance, nullptr);
   EXPECT_EQ(&Purse::Current().Amount(Coin::Gold), &DataManager::Instance().gameData.gold);
+}
+
+}  // namespace
+}  // namespace fftest
+
+namespace fftest {
+namespace {
+
+// A stored record with values the rules cannot use still plays: they are clamped as they are read.
+TEST_F(BattleFixture, AStoredRecordOutOfRangeStartsAndPlays) {
+  for (const int wave : {-1, INT_MIN}) {
+    launch([wave](GameData& d) {
+      d.ClearStage = wave;
+      d.gold = std::nan("");
+      d.MAX_KILLMONSTER = INT_MAX;
+      d.MAX_CLEARNUMB = INT_MAX;
+      d.RaidTime = std::nanf("");
+    });
+    EXPECT_EQ(g().NowWave, 1) << wave;
+    EXPECT_EQ(g().GOLD, 0) << wave;
+    killAllMonsters();
+    ASSERT_TRUE(runUntil([&] { return g().NowWave == 2; }, 3)) << wave;
+    EXPECT_EQ(g().Q_KILLMONSTER, INT_MAX) << "the kill counter stops at its maximum";
+    EXPECT_EQ(DataManager::Instance().gameData.MAX_CLEARNUMB, INT_MAX);
+    EXPECT_EQ(DataManager::Instance().gameData.gold, g().GOLD);
+  }
 }
 
 }  // namespace
