@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "battle/monster_script.hpp"
 #include "battle/plus_script.hpp"
@@ -22,6 +23,7 @@ class BattleFixture : public ::testing::Test {
   ff::MemoryStore store;
   ff::NullAudio audio;
   std::unique_ptr<ff::Engine> engine;
+  bool looks = true;  // false: the engine a launch makes draws nothing, as the sim's
 
   static void SetUpTestSuite() { scenes::registerAll(); }
   void TearDown() override { engine.reset(); }
@@ -38,6 +40,7 @@ class BattleFixture : public ::testing::Test {
     c.dataDir = FIVEFOLD_SOURCE_DATA_DIR;
     c.seed = seed;
     engine = std::make_unique<ff::Engine>(std::move(c));
+    fx::SetLooks(*engine, looks);
     engine->loadScene("GamePlay");
     if (edit) {
       // The manager loads the record on its first frame; edit it then and start the battle again.

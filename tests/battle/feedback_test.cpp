@@ -72,12 +72,12 @@ class Feedback : public ::testing::Test {
   }
 
   void SetUp() override {
-    FeedbackBattle::NowWave = &wave;
+    FeedbackState::Of(engine).NowWave = &wave;
     field = &engine.create("Field");
     ui = &engine.createUI("UI");
     cat = BuildBattleFeedback(engine, *field, *ui);
   }
-  void TearDown() override { FeedbackBattle::NowWave = nullptr; }
+  void TearDown() override { FeedbackState::Of(engine).NowWave = nullptr; }
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.tick(1.0f / 60.0f);
@@ -411,12 +411,12 @@ TEST_F(Feedback, GroundTakesTheStageOfTheWave) {
     EXPECT_EQ(t.SpriteThis->picture, tile) << w;
   }
   int bossGround = 4;
-  FeedbackBattle::BossBackground = &bossGround;
+  FeedbackState::Of(engine).BossBackground = &bossGround;
   GroundTile& t = *ground.Sprite_Tiles[2];
   t.bool_bossmode = true;
   t.SetTile();
   EXPECT_EQ(t.SpriteThis->picture, "Tile_4");
-  FeedbackBattle::BossBackground = nullptr;
+  FeedbackState::Of(engine).BossBackground = nullptr;
 }
 
 TEST_F(Feedback, CameraShakeSettlesWhereItBegan) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "flow/sound_bank.hpp"
 #include "platform/engine.hpp"
@@ -25,6 +26,7 @@ class MenuFixture : public ::testing::Test {
   ff::NullAudio audio;
   std::unique_ptr<ff::Engine> engine;
   std::string deviceLanguage = "English";  // a first run takes its language from the device
+  bool looks = true;  // false: the engine a launch makes draws nothing, as the sim's
 
   static void SetUpTestSuite() { scenes::registerAll(); }
   void TearDown() override { engine.reset(); }
@@ -40,6 +42,7 @@ class MenuFixture : public ::testing::Test {
     c.seed = 5;
     c.device.language = deviceLanguage;
     engine = std::make_unique<ff::Engine>(std::move(c));
+    fx::SetLooks(*engine, looks);
     engine->loadScene("MenuTest");
     if (edit) {
       engine->tick(1.0f / 60.0f);
