@@ -100,7 +100,7 @@ ff::Template HitSpark(const char* picture, float sizePx, float life) {
 }
 
 ff::Template HeroSlash(int hero) {
-  static const char* const names[5] = {"FX_Slash_0", "FX_Slash_1", "FX_Slash_2", "FX_Slash_3", "FX_Slash_4"};
+  static const char* const names[tables::kHeroes] = {"FX_Slash_0", "FX_Slash_1", "FX_Slash_2", "FX_Slash_3", "FX_Slash_4"};
   return [hero](Object& o) {
     Picture(o, names[hero], {150, 150}, kDepthFx);
     o.rotation = Spread(o, -25.0f, 20.0f);
@@ -213,7 +213,7 @@ Manager_Effect& feedback::BuildEffects(ff::Engine& e, ff::Object& holder, ff::Ob
   fx.FieldRoot = &fieldRoot;
   fx.UiRoot = &uiRoot;
   fx.object().add<EFFECT_GAME>().thisaudio = &fx.Audio_This;
-  for (int h = 0; h < 5; ++h) fx.FX_Slash_Hero.push_back(HeroSlash(h));
+  for (int h = 0; h < tables::kHeroes; ++h) fx.FX_Slash_Hero.push_back(HeroSlash(h));
   fx.FX_Slash_Enemey = EnemySlash();
   fx.FX_HIT_Normal = HitSpark("FX_Hit_Normal", 92, 0.26f);
   fx.FX_HIT_Magic = HitSpark("FX_Hit_Magic", 100, 0.32f);
@@ -234,7 +234,7 @@ Manager_Effect& feedback::BuildEffects(ff::Engine& e, ff::Object& holder, ff::Ob
       Burst({"FX_ChestOpen", {200, 200}, false, 1.0f, 0.3f, 1.25f, 0.14f, 0.15f, 50, 0, 0.5f}));
   Put(fx.EF_ETC, ef::Death, Burst({"FX_Death", {128, 128}, false, 0.7f, 0.5f, 1.25f, 0.12f, 0.4f, 0, 40, 0.35f}));
   fx.EF_UI = BannerTemplates();
-  for (int h = 0; h < 5; ++h) fx.EF_SKILL_PING.push_back(SkillPing(h));
+  for (int h = 0; h < tables::kHeroes; ++h) fx.EF_SKILL_PING.push_back(SkillPing(h));
   for (int n = 0; n < fx::battle_sound::Count; ++n) fx.SFX_EF.emplace_back(BattleEffectClip(n));
   return fx;
 }

@@ -12,6 +12,7 @@
 #include "battle/feedback_motion.hpp"
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
+#include "tables/heroes.hpp"
 
 namespace feedback {
 
@@ -34,7 +35,7 @@ template <class T> void Unregister(T*& slot, T* self) {
 
 // ---- Template pieces ------------------------------------------------------------------------
 
-inline constexpr ff::Color kHeroColour[5] = {ff::Color::rgb(0x3d7be0), ff::Color::rgb(0x45a84a),
+inline constexpr ff::Color kHeroColour[tables::kHeroes] = {ff::Color::rgb(0x3d7be0), ff::Color::rgb(0x45a84a),
                                              ff::Color::rgb(0x8a55d0), ff::Color::rgb(0xe9b730),
                                              ff::Color::rgb(0xd2443a)};
 

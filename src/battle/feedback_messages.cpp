@@ -231,7 +231,7 @@ EffectManager& feedback::BuildMessages(ff::Engine& e, ff::Object& holder, ff::Ob
   Put(msg.System_Text_Passive, ps::Orange, PassiveCaption(Color::rgb(0xff9933)));
   Put(msg.SYSOB_GETITEM, fx::gain::Gold, GainPopup("Coin_100", Color::rgb(0xffffff), Color::rgb(0xffd84a)));
   Put(msg.SYSOB_GETITEM, fx::gain::Gems, GainPopup("Gem", Color::rgb(0xffffff), Color::rgb(0x7fdcff)));
-  for (int h = 0; h < 5; ++h)
+  for (int h = 0; h < tables::kHeroes; ++h)
     msg.SYSOB_GET_ARMOR_MATERIAL.push_back(GainPopup("Icon_Blackgem", kHeroColour[h], Color::rgb(0xffffff)));
   return msg;
 }

@@ -41,7 +41,7 @@ ff::Template Pickup(const char* picture, float sizePx) {
 }
 
 ff::Template SkillLook(int hero) {
-  static const char* const slashes[5] = {"FX_Slash_0", "FX_Slash_1", "FX_Hit_Magic", "FX_Heal", "FX_Slash_4"};
+  static const char* const slashes[tables::kHeroes] = {"FX_Slash_0", "FX_Slash_1", "FX_Hit_Magic", "FX_Heal", "FX_Slash_4"};
   return [hero](Object& o) {
     Object& ring = Child(o, "Ring");
     Picture(ring, "FX_SkillCast", {200, 200}, kDepthFx - 1).tint = kHeroColour[hero];
@@ -82,6 +82,6 @@ InGame_ObjectManager& feedback::BuildObjects(ff::Engine& e, ff::Object& holder) 
   objects.Ob_HEAL = Pickup("Heal_Pickup", 44);
   objects.Ob_POTION = Pickup("Potion", 40);
   objects.Ob_SOULSTONE = Pickup("SoulStone", 40);
-  for (int h = 0; h < 5; ++h) objects.Ob_Skill.push_back(SkillLook(h));
+  for (int h = 0; h < tables::kHeroes; ++h) objects.Ob_Skill.push_back(SkillLook(h));
   return objects;
 }

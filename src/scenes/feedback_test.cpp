@@ -130,7 +130,7 @@ class FeedbackShow : public ff::Component {
       SetWave(10 + 10 * (round % 10));
       fx.Make_EF_UI(fx::banner::BossWave);
       co_await ff::wait(0.3);
-      for (int h = 0; h < 5; ++h) {
+      for (int h = 0; h < tables::kHeroes; ++h) {
         fx.PlaySfx(fx::battle_sound::SkillCast);
         fx.Make_EF_ETC(ef::SkillCast, Hero(h) + Vec2{0, 0.45f});
         ff::Object& skill = *fx.Spawn(InGame_ObjectManager::instance->Ob_Skill[static_cast<std::size_t>(h)], Monster(h) + Vec2{0, 0.5f});
