@@ -103,8 +103,12 @@ ff::Object* SpawnPickupObject(mag_item::TYPEITEM kind, ff::Vec2 at) {
   o.add<ff::Sprite>(look.picture, ff::Vec2{look.size, look.size} * kPx, 1200);
   auto& m = o.add<mag_item>();
   m.ItemType = kind;
-  // A short, varied rest on the ground before the coins fly, so a kill reads as a spill.
-  static int spread = 0;
+  // A short, varied rest on the ground before the coins fly, so a kill reads as a spill. The
+  // count runs per engine, so every run spills alike.
+  struct PickupSpread {
+    int n = 0;
+  };
+  int& spread = e.context<PickupSpread>().n;
   spread = (spread + 1) % 6;
   m.WaitTime = 0.45f + 0.05f * static_cast<float>(spread);
   m.timer = 0.1f;

@@ -4,7 +4,7 @@
 
 void UIEF_W_Script::Make_Text_Passive(int textnumb, int heronumbe, const std::string& data_string) {
   if (engine().prefs().getInt("Q_TEXTIMG") != 0) return;
-  if (textnumb < 0 || textnumb > 3 || heronumbe < 0 || heronumbe > 4) return;
+  if (textnumb < 0 || textnumb >= fx::passive::Count || !tables::IsHero(heronumbe)) return;
   ++PassiveShown;
   ff::Object* anchor = POS_EFFECT_PASSIVE[static_cast<std::size_t>(heronumbe)];
   const ff::Template& tmpl = Text_Passive[static_cast<std::size_t>(textnumb)];
@@ -14,7 +14,7 @@ void UIEF_W_Script::Make_Text_Passive(int textnumb, int heronumbe, const std::st
 }
 
 void UIEF_W_Script::Make_UIEF_HERO_LVUP(int hero_index, int /*efnum*/) {
-  if (hero_index < 0 || hero_index > 4) return;
+  if (!tables::IsHero(hero_index)) return;
   ff::Object* anchor = POS_HERO_LVUP[static_cast<std::size_t>(hero_index)];
   if (anchor && UIEF_LVUP) engine().instantiate(UIEF_LVUP, {0, 0}, anchor, "UIEF_LVUP");
 }

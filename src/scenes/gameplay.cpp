@@ -18,6 +18,7 @@
 #include "scenes/scenes.hpp"
 #include "screens/in_game_menu.hpp"
 #include "tables/data_table_manager.hpp"
+#include "tables/heroes.hpp"
 #include "tables/language_labels.hpp"
 
 namespace {
@@ -32,7 +33,6 @@ ff::Vec2 world(float refX, float refY) { return {(refX - 360.0f) * kPx, (640.0f 
 // table puts its boss.
 constexpr ff::Vec2 kHeroFeet[5] = {{262, 588}, {124, 588}, {56, 642}, {192, 642}, {328, 642}};
 constexpr ff::Vec2 kMonsterFeet[5] = {{452, 586}, {654, 586}, {556, 646}, {430, 652}, {664, 652}};
-constexpr const char* kPrefix[5] = {"K_", "A_", "M_", "P_", "T_"};
 
 // The player's language text, or the English one while no table is loaded (bare test scenes).
 std::string Text(int n, const char* fallback) {
@@ -190,12 +190,12 @@ void buildHero(ff::Engine& e, Game_Script& g, UIEF_W_Script& ui, ff::Object& gro
   auto& m = slot.add<MonsterScript>();
   m.PlayerBool = true;
   m.Num = h;
-  m.PicturePrefix = kPrefix[h];
+  m.PicturePrefix = tables::HeroPrefix(h);
 
   auto& taunt = addMark(e, slot, "Taunt", "Mark_Taunt", {130, 48}, {0, 0.02f}, depth - 1);
   auto& body = e.create("Body", &slot);
   const float w = (h == 1 ? 108.0f : 104.0f) * kPx;
-  auto& sprite = body.add<ff::Sprite>(std::string(kPrefix[h]) + "1", ff::Vec2{w, 130 * kPx}, depth);
+  auto& sprite = body.add<ff::Sprite>(tables::HeroPicture(h, 1), ff::Vec2{w, 130 * kPx}, depth);
   sprite.offset = {0, 65 * kPx};
   m.Mon_Ani = &addBodyAnimator(body, 1, 0.17f * static_cast<float>(h));
   m.Sprite_This = &sprite;

@@ -264,7 +264,7 @@ namespace {
 // A run that draws nothing keeps the menu's rules but neither builds its widgets nor stops for
 // the help pages.
 TEST_F(MenuFixture, ARunWithoutLooksKeepsTheRulesWithoutWidgetsOrHelp) {
-  fx::SetLooks(false);
+  looks = false;
   launch([](GameData& d) { d.SoulStone = 4; }, true);
   fx::SetLooks(true);
   EXPECT_EQ(engine->find("UI_ALL_ACTIVE"), nullptr);
