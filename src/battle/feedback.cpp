@@ -77,12 +77,6 @@ FeedbackMotion& Motion(ff::Object& o, float life) {
 
 FeedbackState& FeedbackState::Of(ff::Engine& engine) { return engine.context<FeedbackState>(); }
 
-const FeedbackStateField& FeedbackStateField::operator=(const int* p) const {
-  FeedbackState::Of(ff::Engine::current()).*member_ = p;
-  return *this;
-}
-FeedbackStateField::operator const int*() const { return FeedbackState::Of(ff::Engine::current()).*member_; }
-int FeedbackBattle::Wave() { return FeedbackState::Of(ff::Engine::current()).Wave(); }
 
 void FeedbackAudio::PlayOneShot(std::string_view clip) const {
   ff::Engine& engine = ff::Engine::current();

@@ -32,24 +32,6 @@ struct FeedbackState {
   static FeedbackState& Of(ff::Engine& engine);
 };
 
-// A field of the running engine's FeedbackState under a name of its own; it holds nothing.
-class FeedbackStateField {
- public:
-  explicit constexpr FeedbackStateField(const int* FeedbackState::*member) : member_(member) {}
-  const FeedbackStateField& operator=(const int* p) const;
-  operator const int*() const;
-
- private:
-  const int* FeedbackState::*member_;
-};
-
-// The same state under the names a controller sets it by (FeedbackBattle::NowWave = &NowWave).
-struct FeedbackBattle {
-  static constexpr FeedbackStateField NowWave{&FeedbackState::NowWave};
-  static constexpr FeedbackStateField BossBackground{&FeedbackState::BossBackground};
-  static int Wave();
-};
-
 // A one-shot sound player that can be muted on its own ("effectoff" silences every one).
 struct FeedbackAudio {
   bool mute = false;

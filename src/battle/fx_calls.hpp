@@ -16,6 +16,7 @@ void Banner(int n);
 void Number(int style, int value, ff::Vec2 at);
 void Slash(int hero, bool monster, ff::Vec2 at);
 // Hit sparks: kind 0 magic, any other normal.
+inline constexpr int kMagicHit = 0, kNormalHit = 1;
 void Hit(int kind, ff::Vec2 at);
 void SkillPing(int hero, ff::Vec2 at);
 // Manager_Effect sounds (fx::battle_sound); the coin pickup; EffectManager sounds (fx::sound);

@@ -23,7 +23,7 @@ void Game_Script::awake() {
   if (!DataTableManager::instance) throw std::logic_error("the battle needs the reference tables (DataTableManager) loaded before it");
   instance = this;
   Purse::SetLive(&purse_);
-  FeedbackBattle::NowWave = &NowWave;
+  FeedbackState::Of(engine()).NowWave = &NowWave;
   Bool_GameOver = false;
   prefs().setInt("MODE", 0);
   prefs().setInt("bgm", 1);
@@ -35,7 +35,7 @@ void Game_Script::onDestroy() {
   instance = nullptr;
   if (&Purse::Current() == &purse_) Purse::SetLive(nullptr);
   Game_State = game_state::Running;  // shared with the combatants, it goes with the battle
-  if (FeedbackBattle::NowWave == &NowWave) FeedbackBattle::NowWave = nullptr;
+  if (FeedbackState& f = FeedbackState::Of(engine()); f.NowWave == &NowWave) f.NowWave = nullptr;
 }
 
 double& Game_Script::LivePurse::Amount(Coin c) {
@@ -88,7 +88,7 @@ void Game_Script::start() {
   DataGetSkill();
   SetSkillText();
   for (auto& s : Skill_Time_Stream) s = 0;
-  fx::Banner(2);
+  fx::Banner(fx::banner::StageStart);
   fx::SetBgm();
   if (TestMode) buildTestButtons();
 }
@@ -172,16 +172,16 @@ void Game_Script::SetEnemyData() {
   const RefLevel& row = tables.refLevel.at(stage_csv);
 
   float fa = 1, fh = 1, fd = 1;
-  if (Plus_Script::Has(8)) {
-    fa = static_cast<float>(100 - Plus_Script::Value(8)) * 0.01f;
-    Plus_Script::Announce(3, 8);
+  if (Plus_Script::Has(fx::special::SlowMonsters)) {
+    fa = static_cast<float>(100 - Plus_Script::Value(fx::special::SlowMonsters)) * 0.01f;
+    fx::Passive(fx::passive::Orange, fx::special::SlowMonsters);
   }
-  if (Plus_Script::Has(9)) {
-    fh = static_cast<float>(100 - Plus_Script::Value(9)) * 0.01f;
+  if (Plus_Script::Has(fx::special::FrailMonsters)) {
+    fh = static_cast<float>(100 - Plus_Script::Value(fx::special::FrailMonsters)) * 0.01f;
     startRoutine(WAIT_SP_2_2());
   }
-  if (Plus_Script::Has(10)) {
-    fd = static_cast<float>(100 - Plus_Script::Value(10)) * 0.01f;
+  if (Plus_Script::Has(fx::special::WeakMonsters)) {
+    fd = static_cast<float>(100 - Plus_Script::Value(fx::special::WeakMonsters)) * 0.01f;
     startRoutine(WAIT_SP_2_3());
   }
 

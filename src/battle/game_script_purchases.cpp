@@ -22,9 +22,9 @@ void Game_Script::Revive_Hero(int h) {
   PLAYDATASAVE();
   if (auto* m = Hero(h)) {
     m->RESETPLAYER();
-    fx::Effect(6, m->object().worldPosition());
+    fx::Effect(fx::effect::Revive, m->object().worldPosition());
   }
-  if (UIEF_W_Script::instance) UIEF_W_Script::instance->PlaySfx(1);
+  if (UIEF_W_Script::instance) UIEF_W_Script::instance->PlaySfx(fx::menu_sound::Revive);
 }
 
 void Game_Script::recoveryend() {
@@ -44,8 +44,8 @@ void Game_Script::Upgrade_Hero(int h) {
   setElement(rec().HeroLv, h, rules::at(rec().HeroLv, h) + 1);
   PLAYDATASAVE();
   SetHeroData_One(h);
-  if (auto* hero = Hero(h)) fx::Effect(0, hero->object().worldPosition());
-  fx::Sound(4);
+  if (auto* hero = Hero(h)) fx::Effect(fx::effect::LevelUp, hero->object().worldPosition());
+  fx::Sound(fx::sound::LevelUp);
   if (auto* m = menu()) m->RefreshHeroRows();
   if (UIEF_W_Script::instance) UIEF_W_Script::instance->Make_UIEF_HERO_LVUP(h, 0);
 }
@@ -65,8 +65,8 @@ void Game_Script::Upgrade_Hero_all(int h) {
   }
   PLAYDATASAVE();
   SetHeroData_One(h);
-  if (auto* hero = Hero(h)) fx::Effect(0, hero->object().worldPosition());
-  fx::Sound(4);
+  if (auto* hero = Hero(h)) fx::Effect(fx::effect::LevelUp, hero->object().worldPosition());
+  fx::Sound(fx::sound::LevelUp);
   if (auto* m = menu()) m->RefreshHeroRows();
   if (UIEF_W_Script::instance) UIEF_W_Script::instance->Make_UIEF_HERO_LVUP(h, 0);
 }

@@ -114,25 +114,25 @@ bool Game_Script::mayCast(int h) const {
 
 void Game_Script::toskill(int h) {
   if (!mayCast(h)) return;
-  fx::BattleSfx(0);
+  fx::BattleSfx(fx::battle_sound::SkillCast);
   startRoutine(WaitAttack_Skill(h));
   Skill_Time_Stream[static_cast<std::size_t>(h)] = 0;
-  if (auto* m = Hero(h)) fx::Effect(4, m->Center());
+  if (auto* m = Hero(h)) fx::Effect(fx::effect::SkillCast, m->Center());
 }
 
 void Game_Script::toskill_mini(int h) {
   if (!mayCast(h)) return;
-  fx::BattleSfx(0);
+  fx::BattleSfx(fx::battle_sound::SkillCast);
   startRoutine(WaitAttack_Skill(h));
   Skill_Time_Stream[static_cast<std::size_t>(h)] = 0;
   if (auto* m = Hero(h)) fx::SkillPing(h, m->Center());
-  if (h == 0 && Plus_Script::Has(1) && Plus_Script::Roll(1)) startRoutine(WaitResetSkillColdtime_1(0));
-  if (h == 1 && Plus_Script::Has(4) && Plus_Script::Roll(4)) startRoutine(WaitResetSkill_sp_1_0(1));
+  if (h == 0 && Plus_Script::Has(fx::special::SkillRecharge) && Plus_Script::Roll(fx::special::SkillRecharge)) startRoutine(WaitResetSkillColdtime_1(0));
+  if (h == 1 && Plus_Script::Has(fx::special::SkillAfterCast) && Plus_Script::Roll(fx::special::SkillAfterCast)) startRoutine(WaitResetSkill_sp_1_0(1));
 }
 
 void Game_Script::Skill_No_Cost(int h) {
   if (h < 0 || h > 4) return;
-  fx::BattleSfx(0);
+  fx::BattleSfx(fx::battle_sound::SkillCast);
   startRoutine(WaitAttack_Skill(h));
   if (auto* m = Hero(h)) fx::SkillPing(h, m->Center());
 }
@@ -172,23 +172,23 @@ ff::Routine Game_Script::WaitAttack_Skill(int h) {
 
 ff::Routine Game_Script::WaitResetSkillColdtime_1(int h) {
   co_await ff::wait(0.5);
-  Plus_Script::Announce(1, 1);
+  fx::Passive(fx::passive::Blue, fx::special::SkillRecharge);
   Skill_Time_Stream[static_cast<std::size_t>(h)] = Skill_Time[static_cast<std::size_t>(h)];
 }
 
 ff::Routine Game_Script::WaitResetSkill_sp_1_0(int h) {
   co_await ff::wait(0.5);
-  Plus_Script::Announce(2, 4);
+  fx::Passive(fx::passive::Green, fx::special::SkillAfterCast);
   Skill_No_Cost(h);
 }
 
 ff::Routine Game_Script::WAIT_SP_2_2() {
   co_await ff::wait(0.5);
-  Plus_Script::Announce(3, 9);
+  fx::Passive(fx::passive::Orange, fx::special::FrailMonsters);
 }
 
 ff::Routine Game_Script::WAIT_SP_2_3() {
   co_await ff::wait(1);
-  Plus_Script::Announce(3, 10);
+  fx::Passive(fx::passive::Orange, fx::special::WeakMonsters);
 }
 

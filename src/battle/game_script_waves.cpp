@@ -16,12 +16,12 @@ void Game_Script::NextWave() {
   Targetting = false;
   CheckClearStage();
   const int n = NowWave + 1;
-  if (n % 10 != 0 && Plus_Script::Has(12)) {
+  if (n % 10 != 0 && Plus_Script::Has(fx::special::WaveSkip)) {
     // A skip of two from the wave before a boss wave would jump over it; from there n is
     // the boss wave and no skip is rolled, so a skip can land on a boss but not pass one.
-    if (Plus_Script::Roll(12)) {
+    if (Plus_Script::Roll(fx::special::WaveSkip)) {
       NowWave += 2;
-      Plus_Script::Announce(2, 12);
+      fx::Passive(fx::passive::Green, fx::special::WaveSkip);
     } else {
       NowWave += 1;
     }
@@ -42,9 +42,9 @@ void Game_Script::NextWave_Boss_Backup() {
 void Game_Script::EnterWave() {
   if (NowWave % 10 == 1) {
     PlayerDataSend();
-    fx::Banner(2);
+    fx::Banner(fx::banner::StageStart);
   }
-  if (NowWave % 10 == 0) fx::Banner(3);
+  if (NowWave % 10 == 0) fx::Banner(fx::banner::BossWave);
   SetEnemyData();
   MonsterDataSend();
   DataGet();
@@ -80,8 +80,8 @@ void Game_Script::CheckClearStage() {
 
 ff::Routine Game_Script::WaitNextWave() {
   if (NowWave % 10 == 0) {
-    fx::Banner(0);
-    fx::BattleSfx(10);
+    fx::Banner(fx::banner::StageCleared);
+    fx::BattleSfx(fx::battle_sound::StageClear);
     fx::OffBgm();
     co_await ff::wait(4);
   }
@@ -107,9 +107,9 @@ void Game_Script::All_Deactive_UI() {
 
 ff::Routine Game_Script::Wait_Over_Stage() {
   All_Deactive_UI();
-  fx::Effect(5, {0.0f, 2.0f});
-  fx::Banner(1);
-  fx::BattleSfx(11);
+  fx::Effect(fx::effect::Defeat, {0.0f, 2.0f});
+  fx::Banner(fx::banner::Defeat);
+  fx::BattleSfx(fx::battle_sound::Defeat);
   fx::OffBgm();
   co_await ff::wait(5);
   NowWave -= NowWave % 10 == 0 ? 10 : NowWave % 10;

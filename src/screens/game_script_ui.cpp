@@ -13,6 +13,7 @@
 #include "screens/menu_text.hpp"
 #include "screens/shop_script_ingame.hpp"
 #include "tables/data_table_manager.hpp"
+#include "tables/heroes.hpp"
 
 namespace {
 
@@ -47,7 +48,7 @@ void showGroup(const std::vector<ff::Object*>& panels, const std::vector<ff::Spr
 
 std::string fmt(double v) { return R().Get_String_Number_Gold(v); }
 
-void click() { fx::Sound(0); }
+void click() { fx::Sound(fx::sound::Click); }
 
 }  // namespace
 
@@ -187,7 +188,7 @@ void Game_Script_UI::tocharinfor(int hero) {
     const int rank = rules::at(rec().HeroRank, hero);
     if (Sprite_Infor_Portrait) Sprite_Infor_Portrait->picture = R().Get_Sprite_Name_Hero(hero, rank);
     if (Label_Infor_Name && DataTableManager::instance)
-      SetFitted(Label_Infor_Name, DataTableManager::instance->GetLanguageData_Data(hero + 1) + "  [FFFF66]LV." +
+      SetFitted(Label_Infor_Name, DataTableManager::instance->GetLanguageData_Data(tables::kHeroTable[hero].nameDataText) + "  [FFFF66]LV." +
                                 std::to_string(rules::at(rec().HeroLv, hero)) + "[-]");
   }
   click();
@@ -347,7 +348,7 @@ void Game_Script_UI::CheckHeroData() {
   refreshSoon_ = true;  // a new level moves the party's damage at once
   for (int i = 0; i < 5; ++i) {
     const auto s = static_cast<std::size_t>(i);
-    if (Label_Name_Player[s] && t) SetFitted(Label_Name_Player[s], t->GetLanguageData_Data(i + 1));
+    if (Label_Name_Player[s] && t) SetFitted(Label_Name_Player[s], t->GetLanguageData_Data(tables::kHeroTable[i].nameDataText));
     const int level = g->Player_Data[s].M_Lv;
     const auto now = r->GetHeroData_JustAbility(i, level);
     const auto next = r->GetHeroData_JustAbility(i, rules::add(level, 1));
@@ -432,7 +433,7 @@ void Game_Script_UI::GET_SoulStone(int n) {
   if (stones > cap) stones = cap;
   p.Save();
   SetUI_RecoveryVideo();
-  fx::Sound(1);
+  fx::Sound(fx::sound::Gain);
 }
 
 void Game_Script_UI::ViewEnd_soulstone() { GET_SoulStone(3); }

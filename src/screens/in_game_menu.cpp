@@ -13,6 +13,7 @@
 #include "screens/menu_text.hpp"
 #include "screens/shop_script_ingame.hpp"
 #include "screens/small_displays.hpp"
+#include "tables/heroes.hpp"
 #include "tables/language_labels.hpp"
 
 namespace {
@@ -134,7 +135,6 @@ ff::Object& overlay(Builder& b, ff::Object& menu, const char* name, ff::Vec2 box
 }
 
 void buildHeroRows(Builder& b, Game_Script_UI& m, ff::Object& pageLevels) {
-  constexpr const char* kPortrait[5] = {"K_1", "A_1", "M_1", "P_1", "T_1"};
   for (int h = 0; h < 5; ++h) {
     const auto s = static_cast<std::size_t>(h);
     auto& row = b.node(pageLevels, "Row_" + std::to_string(h), {0, kRowTop + kRowStep * static_cast<float>(h)});
@@ -142,7 +142,7 @@ void buildHeroRows(Builder& b, Game_Script_UI& m, ff::Object& pageLevels) {
     auto& face = b.button(row, "Portrait", {-326, 0}, {56, 60}, b.ui, "tocharinfor", h);
     auto& faceBack = b.node(face, "Back", {0, 0});
     faceBack.add<ff::Panel>(ff::Vec2{50, 54}, ff::Color::rgb(0x120e14), kPage + 1);
-    m.Sprite_Portrait_Player[s] = &face.add<ff::Sprite>(kPortrait[h], ff::Vec2{42, 52}, kPage + 2);
+    m.Sprite_Portrait_Player[s] = &face.add<ff::Sprite>(tables::HeroPicture(h, 1), ff::Vec2{42, 52}, kPage + 2);
     m.Sprite_Portrait_Player[s]->offset = {0, 1};
     m.Label_Plus_Player[s] = &b.label(face, "Label_Plus_Player", {14, 19}, 17, ff::Align::Center,
                                       ff::Color::rgb(0xffcc33), kPage + 3);
@@ -440,12 +440,11 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   b.subTabs(armor, {903}, {0}, "Select_Top_Armor", m.Sprite_Inven_Armor_Background, 1, &armorTabs);
   b.innerDot(*armorTabs[0], "RedPoint_HeroSkin_inbtn");
   auto& ranks = b.page(armor, "Ranks");
-  constexpr const char* kFaces[5] = {"K_1", "A_1", "M_1", "P_1", "T_1"};
   for (int h = 0; h < 5; ++h) {
     const float x = -288 + 144.0f * static_cast<float>(h);
     auto& col = b.node(ranks, "Hero_" + std::to_string(h), {x, -70});
     col.add<ff::Panel>(ff::Vec2{132, 200}, ff::Color::rgb(0x2a1f24), kPage);
-    m.Sprite_Portrait_Armor[static_cast<std::size_t>(h)] = &b.sprite(col, "Portrait", kFaces[h], {72, 90}, {0, -40}, kPage + 1);
+    m.Sprite_Portrait_Armor[static_cast<std::size_t>(h)] = &b.sprite(col, "Portrait", tables::HeroPicture(h, 1), {72, 90}, {0, -40}, kPage + 1);
     auto& stars = b.node(col, "Stars", {0, 30});
     auto& grade = stars.add<SetGradeStar>();
     grade.HeroNum = h;
@@ -508,7 +507,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   auto& info = overlay(b, menu, "UI_INVEN_ALL_1_HeroInfor", {640, 700});
   auto& faceBack = b.node(info, "PortraitBack", {-210, -210});
   faceBack.add<ff::Panel>(ff::Vec2{130, 150}, ff::Color::rgb(0x120e14), kOverlay + 2);
-  m.Sprite_Infor_Portrait = &b.sprite(info, "Portrait", "K_1", {104, 130}, {-210, -210}, kOverlay + 3);
+  m.Sprite_Infor_Portrait = &b.sprite(info, "Portrait", tables::HeroPicture(0, 1), {104, 130}, {-210, -210}, kOverlay + 3);
   m.Label_Infor_Name = &b.label(info, "Label_Infor_Name", {-130, -240}, 32, ff::Align::Left, ff::colors::white, kOverlay + 3, 380);
   b.sprite(info, "Icon_Key", "Key", {34, 34}, {-112, -185}, kOverlay + 3);
   m.Label_Key_Infor = &b.label(info, "Label_Key_Infor", {-88, -185}, 26, ff::Align::Left, kGold, kOverlay + 3, 300);

@@ -18,10 +18,6 @@ std::string L(int n) {
   return t ? t->GetLanguageData(n) : std::string();
 }
 
-// Message colours of the feedback catalogue: 1 a refusal, 2 a gain.
-constexpr int kRefusal = 1;
-constexpr int kGain = 2;
-
 void message(const std::string& text, int colour) {
   if (EffectManager::instance) EffectManager::instance->SystemMessage(text, colour);
 }
@@ -54,22 +50,22 @@ void Shop_Script_InGame::GetGold(int n) {
   Purse& p = Purse::Current();
   if (!p.Spend(Coin::Gem, GemPrice[i])) {
     fx::ErrorSound();
-    message(L(200), kRefusal);
+    message(L(200), fx::message::Refusal);
     return;
   }
   p.Amount(Coin::Gold) += static_cast<double>(GoldBuy[i]);
   p.Save();
-  fx::Sound(1);
+  fx::Sound(fx::sound::Gain);
   const std::string amount = DataBaseScript::instance->Get_String_Number_Gold(static_cast<double>(GoldBuy[i]));
-  message("+" + amount + L(78), kGain);
+  message("+" + amount + L(78), fx::message::Gain);
 }
 
 void Shop_Script_InGame::GetGem_Other(int n) {
   auto* g = Game_Script::instance;
   if (!g) return;
   g->GetGem_InGame(n);
-  message("+ " + std::to_string(n) + " " + L(79), kGain);
-  fx::Sound(1);
+  message("+ " + std::to_string(n) + " " + L(79), fx::message::Gain);
+  fx::Sound(fx::sound::Gain);
   g->tox();
 }
 
@@ -77,8 +73,8 @@ void Shop_Script_InGame::GetBone_Other(int n) {
   auto* g = Game_Script::instance;
   if (!g) return;
   g->GetBone_InGame(n);
-  message("+ " + std::to_string(n) + " " + L(279), kGain);
-  fx::Sound(1);
+  message("+ " + std::to_string(n) + " " + L(279), fx::message::Gain);
+  fx::Sound(fx::sound::Gain);
   g->tox();
 }
 
