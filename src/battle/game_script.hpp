@@ -266,6 +266,7 @@ class Game_Script : public ff::Component {
   };
   LivePurse purse_{*this};
   void applyEnemyMarks(int slot, int type);
+  void ShowLevelBought(int hero);
   void buildTestButtons();
   bool mayCast(int hero) const;
   ff::Object* spawnSkill(int hero);

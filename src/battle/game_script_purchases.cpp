@@ -33,6 +33,15 @@ void Game_Script::recoveryend() {
   if (auto* m = menu()) m->RefreshRecoveryOffer();
 }
 
+// After one purchase of levels: the hero's new numbers, the level-up effect and sound, the rows.
+void Game_Script::ShowLevelBought(int h) {
+  SetHeroData_One(h);
+  if (auto* hero = Hero(h)) fx::Effect(fx::effect::LevelUp, hero->object().worldPosition());
+  fx::Sound(fx::sound::LevelUp);
+  if (auto* m = menu()) m->RefreshHeroRows();
+  if (UIEF_W_Script::instance) UIEF_W_Script::instance->Make_UIEF_HERO_LVUP(h, 0);
+}
+
 void Game_Script::Upgrade_Hero(int h) {
   if (h < 0 || h > 4) return;
   auto& m = Player_Data[static_cast<std::size_t>(h)];
@@ -43,11 +52,7 @@ void Game_Script::Upgrade_Hero(int h) {
   m.M_Lv += 1;
   setElement(rec().HeroLv, h, rules::at(rec().HeroLv, h) + 1);
   PLAYDATASAVE();
-  SetHeroData_One(h);
-  if (auto* hero = Hero(h)) fx::Effect(fx::effect::LevelUp, hero->object().worldPosition());
-  fx::Sound(fx::sound::LevelUp);
-  if (auto* m = menu()) m->RefreshHeroRows();
-  if (UIEF_W_Script::instance) UIEF_W_Script::instance->Make_UIEF_HERO_LVUP(h, 0);
+  ShowLevelBought(h);
 }
 
 void Game_Script::Upgrade_Hero_all(int h) {
@@ -64,10 +69,6 @@ void Game_Script::Upgrade_Hero_all(int h) {
     SetHeroData_One(h);
   }
   PLAYDATASAVE();
-  SetHeroData_One(h);
-  if (auto* hero = Hero(h)) fx::Effect(fx::effect::LevelUp, hero->object().worldPosition());
-  fx::Sound(fx::sound::LevelUp);
-  if (auto* m = menu()) m->RefreshHeroRows();
-  if (UIEF_W_Script::instance) UIEF_W_Script::instance->Make_UIEF_HERO_LVUP(h, 0);
+  ShowLevelBought(h);
 }
 
