@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "app/options.hpp"
 #include "app/paths.hpp"
 #include "flow/sound_bank.hpp"
 #include "platform/device.hpp"
@@ -46,17 +47,17 @@ int gameMain(int argc, char** argv) {
   app.add_option("--profile", o.profile, "Profile folder holding the saves (default: $XDG_DATA_HOME/fivefold)");
   app.add_option("--scene", o.scene, "Start scene");
   app.add_flag("--headless", o.headless, "No window and no audio; fixed 1/60 s steps as fast as possible");
-  app.add_option("--seconds", o.seconds, "Quit after this many seconds of real time since start")->check(CLI::NonNegativeNumber);
+  app.add_option("--seconds", o.seconds, "Quit after this many seconds of real time since start")->check(options::Seconds());
   app.add_option("--screenshot", o.screenshot, "Render the last frame to this PNG (needs no display)");
   app.add_option("--script", o.script, "Play a script of timed taps, keys and screenshots");
-  app.add_option("--seed", o.seed, "Seed of the game's random source, for a replayable run");
+  app.add_option("--seed", o.seed, "Seed of the game's random source, for a replayable run")->check(options::Seed());
   app.add_option("--device-language", o.language, "Device language name (English, Korean, Japanese, ...)");
   app.add_option("--country", o.country, "Mobile network country code (empty: no network)");
   app.add_option("--device-id", o.deviceId, "Unique device identifier");
   app.add_option("--device-model", o.model, "Device model name");
   app.add_option("--device-os", o.os, "Operating-system description");
-  app.add_option("--screen-width", o.screenWidth, "Screen width the game is told");
-  app.add_option("--screen-height", o.screenHeight, "Screen height the game is told");
+  app.add_option("--screen-width", o.screenWidth, "Screen width the game is told")->check(CLI::Range(1, 100000));
+  app.add_option("--screen-height", o.screenHeight, "Screen height the game is told")->check(CLI::Range(1, 100000));
   app.add_option("--group-separator", o.separator, "Thousands separator of the device");
   app.add_option("--window-height", o.windowHeight, "Initial window height in pixels")->check(CLI::Range(480, 8000));
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");

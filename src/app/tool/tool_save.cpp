@@ -9,6 +9,7 @@
 
 #include "app/paths.hpp"
 #include "app/tool/tool.hpp"
+#include "platform/files.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "record/data_manager.hpp"
 #include "record/passphrase.hpp"
@@ -33,7 +34,7 @@ std::string trimmed(std::string s) {
   return s.substr(b, e - b);
 }
 
-std::string readAll(std::istream& in) { return std::string(std::istreambuf_iterator<char>(in), {}); }
+std::string readAll(std::istream& in) { return readBoundedStream(in, kMaxRecordFileBytes, "standard input"); }
 
 // The JSON text of a stored copy after its checksum, cipher and members check out.
 std::string readable(const record::StoredCopy& c, const char* what) {
@@ -108,9 +109,7 @@ void addSaveCommands(CLI::App& tool) {
   imp->add_option("FILE", a->file)->required();
   commonOptions(imp, *a);
   imp->callback([a] {
-    std::ifstream in(a->file, std::ios::binary);
-    if (!in) throw ToolError("cannot read " + a->file);
-    const std::string text = trimmed(readAll(in));
+    const std::string text = trimmed(readRecordFile(a->file));
     Session s(*a);
     std::string stored;
     try {
