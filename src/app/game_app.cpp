@@ -15,8 +15,10 @@
 #include "platform/log.hpp"
 #include "platform/runner.hpp"
 #include "platform/sdl/sdl_backend.hpp"
+#include "platform/store/cached_store.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "scenes/scenes.hpp"
+#include "tables/table_check.hpp"
 
 namespace ff {
 
@@ -36,6 +38,25 @@ struct GameOptions {
 bool scriptTakesScreenshots(const std::vector<ScriptAction>& script) {
   for (const auto& a : script)
     if (a.kind == ScriptAction::Kind::Screenshot) return true;
+  return false;
+}
+
+// The tables checked as `fivefold-tool tables check` checks them, on an engine of their own and
+// before a window opens: false, after saying what is wrong, when the game must not start.
+bool tablesPass(const std::filesystem::path& dataDir) {
+  MemoryStore store;
+  NullAudio audio;
+  Engine::Config config;
+  config.prefs = &store;
+  config.audio = &audio;
+  config.dataDir = dataDir.string();
+  Engine engine(std::move(config));
+  const tables::CheckReport report = tables::CheckDataFolder(engine);
+  if (report.ok()) return true;
+  log::error(report.problems.front());
+  if (report.problems.size() > 1)
+    log::error("and ", report.problems.size() - 1, " more problems in the tables (fivefold-tool tables check --data ",
+               dataDir.string(), " lists them)");
   return false;
 }
 }  // namespace
@@ -72,6 +93,7 @@ int gameMain(int argc, char** argv) {
   try {
     const auto dataDir = resolveDataDir(o.data);
     const auto profileDir = resolveProfileDir(o.profile);
+    if (!tablesPass(dataDir)) return 1;
     RunOptions run;
     run.seconds = o.seconds;
     run.screenshot = o.screenshot;
