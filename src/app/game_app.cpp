@@ -9,6 +9,7 @@
 
 #include "app/options.hpp"
 #include "app/paths.hpp"
+#include "app/profile_lock.hpp"
 #include "flow/sound_bank.hpp"
 #include "platform/device.hpp"
 #include "platform/headless/null_audio.hpp"
@@ -93,6 +94,8 @@ int gameMain(int argc, char** argv) {
   try {
     const auto dataDir = resolveDataDir(o.data);
     const auto profileDir = resolveProfileDir(o.profile);
+    // Held to the end of the process: a second game on this profile would overwrite this one's saves.
+    const ProfileLock lock = ProfileLock::take(profileDir, ProfileLock::Holder::Game);
     if (!tablesPass(dataDir)) return 1;
     RunOptions run;
     run.seconds = o.seconds;
@@ -114,7 +117,7 @@ int gameMain(int argc, char** argv) {
       return 2;
     }
 
-    SqliteStore store(storeFile(profileDir));
+    SqliteStore store(preparedStoreFile(profileDir));
     DeviceInfo device = detectDevice(profileDir);
     if (!o.language.empty()) device.language = o.language;
     if (app.count("--country")) device.countryCode = o.country;
