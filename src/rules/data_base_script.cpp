@@ -108,9 +108,10 @@ DataTableManager& DataBaseScript::tables() {
 
 const RefArtifact& DataBaseScript::artifact(int n) const {
   const auto& rows = tables().refArtifact;
-  auto it = rows.find(n + 1);
+  const int key = add(n, 1);  // wraps like every rule: artifact 2^31-1 is no row either
+  auto it = rows.find(key);
   if (it == rows.end())
-    throw std::out_of_range(ff::cat("artifact ", n, " is not in the artifact table (no row ", n + 1, ")"));
+    throw std::out_of_range(ff::cat("artifact ", n, " is not in the artifact table (no row ", key, ")"));
   return it->second;
 }
 

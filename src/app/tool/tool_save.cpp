@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "app/paths.hpp"
+#include "app/profile_lock.hpp"
 #include "app/tool/tool.hpp"
+#include "platform/files.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "record/data_manager.hpp"
 #include "record/passphrase.hpp"
@@ -33,7 +35,7 @@ std::string trimmed(std::string s) {
   return s.substr(b, e - b);
 }
 
-std::string readAll(std::istream& in) { return std::string(std::istreambuf_iterator<char>(in), {}); }
+std::string readAll(std::istream& in) { return readBoundedStream(in, kMaxRecordFileBytes, "standard input"); }
 
 // The JSON text of a stored copy after its checksum, cipher and members check out.
 std::string readable(const record::StoredCopy& c, const char* what) {
@@ -50,7 +52,7 @@ std::string readable(const record::StoredCopy& c, const char* what) {
 class Session {
  public:
   explicit Session(const SaveArgs& a)
-      : dir_(resolveProfileDir(a.profile)), store_(storeFile(dir_)), slot_(record::slotKeys(DataManager::kRecordKey)) {
+      : dir_(resolveProfileDir(a.profile)), store_(preparedStoreFile(dir_)), slot_(record::slotKeys(DataManager::kRecordKey)) {
     PrefVaultPro2::Init(a.passphrase.empty() ? record::configuredPassphrase() : a.passphrase);
   }
   Session(const Session&) = delete;
@@ -108,9 +110,8 @@ void addSaveCommands(CLI::App& tool) {
   imp->add_option("FILE", a->file)->required();
   commonOptions(imp, *a);
   imp->callback([a] {
-    std::ifstream in(a->file, std::ios::binary);
-    if (!in) throw ToolError("cannot read " + a->file);
-    const std::string text = trimmed(readAll(in));
+    const std::string text = trimmed(readRecordFile(a->file));
+    const ProfileLock lock = lockProfileForTool(a->profile);
     Session s(*a);
     std::string stored;
     try {
@@ -124,6 +125,7 @@ void addSaveCommands(CLI::App& tool) {
   auto* restore = save->add_subcommand("restore", "Put the backup record back; the current one becomes the backup");
   commonOptions(restore, *a);
   restore->callback([a] {
+    const ProfileLock lock = lockProfileForTool(a->profile);
     Session s(*a);
     const record::StoredCopy back = s.need(s.backup(), "backup record");
     (void)readable(back, "the backup record");
@@ -172,6 +174,7 @@ void addSaveCommands(CLI::App& tool) {
   stress->add_option("--count", a->count, "Saves to make (0: until killed)");
   commonOptions(stress, *a);
   stress->callback([a] {
+    const ProfileLock lock = lockProfileForTool(a->profile);
     Session s(*a);
     const record::StoredCopy cur = s.current();
     GameData g = cur.present ? record::fromJson<GameData>(readable(cur, "the player record")) : GameData{};
