@@ -11,10 +11,12 @@
 #include "app/profile_lock.hpp"
 #include "app/tool/tool.hpp"
 #include "platform/files.hpp"
+#include "platform/log.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "record/data_manager.hpp"
 #include "record/passphrase.hpp"
 #include "record/pref_vault.hpp"
+#include "record/record_limits.hpp"
 
 namespace ff {
 
@@ -80,10 +82,16 @@ void commonOptions(CLI::App* cmd, SaveArgs& a) {
 }
 
 // A stored value from a file holding either a stored value or a record's JSON.
+// The stored value of an import, refused (naming the member) when the game would have to clamp
+// what it holds, or when it is larger than the game reads.
 std::string storedFromInput(const std::string& text) {
-  if (!text.empty() && text.front() == '{') return PrefVaultPro2::Encode(record::toJson(record::fromJson<GameData>(text)));
-  (void)PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, text);
-  return text;
+  const bool json = !text.empty() && text.front() == '{';
+  const GameData g = json ? record::fromJson<GameData>(text) : PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, text);
+  if (auto problem = record::OutOfRange(g)) throw RecordError("the game cannot use " + *problem);
+  std::string stored = json ? PrefVaultPro2::Encode(record::toJson(g)) : text;
+  if (stored.size() > record::kMaxStoredValue)
+    throw RecordError(ff::cat("its stored value has ", stored.size(), " bytes, more than the ", record::kMaxStoredValue, " the game reads"));
+  return stored;
 }
 }  // namespace
 
