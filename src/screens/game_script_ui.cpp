@@ -115,11 +115,6 @@ void Game_Script_UI::update(float dt) {
   } else {
     Stream_Time += dt;
   }
-  // The highest stage and the tickets change as the battle runs; the locks and the dungeon
-  // dot follow them without a call from the battle.
-  const GameData& g = rec();
-  if (g.MAX_DUNGEON != seenMaxStage_) Check_Lock_Setting();
-  if (g.MAX_DUNGEON != seenMaxStage_ || g.RaidTicket != seenTickets_) SetUI_Check_RedOn();
 }
 
 // Buttons -----------------------------------------------------------------------------------
@@ -394,7 +389,6 @@ void Game_Script_UI::Check_Upgrade_Alpha() {
 void Game_Script_UI::SetUI_Check_RedOn() {
   const GameData& g = rec();
   Max_Cleared_Stage_ = g.MAX_DUNGEON;
-  seenTickets_ = g.RaidTicket;
   const int need = R().NEED_DUNGEON_BTN;
   Bool_RedOn_Dungeon = Max_Cleared_Stage_ > need && g.RaidTicket >= 1;
   show(RED_ON_DUNGEON, Bool_RedOn_Dungeon);
@@ -402,7 +396,6 @@ void Game_Script_UI::SetUI_Check_RedOn() {
 
 void Game_Script_UI::Check_Lock_Setting() {
   const int m = rec().MAX_DUNGEON;
-  seenMaxStage_ = m;
   const DataBaseScript& r = R();
   const int needs[3] = {r.NEED_ARTIPACT_BTN, r.NEED_ARMOR_BTN, r.NEED_DUNGEON_BTN};
   ff::Label* texts[3] = {Label_Lock_Artipact, Label_Lock_Armor, Label_Lock_Dungeon};

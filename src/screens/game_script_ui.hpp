@@ -166,6 +166,8 @@ class Game_Script_UI : public ff::Component, public Battle_Menu {
   void CheckHeroData();
   void Check_Upgrade_Alpha();
   void SetUI_Check_RedOn();
+  // The tab locks, at scene start and when the battle has cleared a wave: reaching the tenth
+  // floor's boss wave does not open them, clearing it does.
   void Check_Lock_Setting();
   void SetUI_MAX_potion_soulstone();
   void GET_SoulStone(int n);
@@ -191,6 +193,4 @@ class Game_Script_UI : public ff::Component, public Battle_Menu {
   bool shownValid_ = false;
   int capPotion_ = 0, capStone_ = 0;
   bool refreshSoon_ = false;
-  int seenMaxStage_ = -1;
-  int seenTickets_ = -1;
 };

@@ -1,11 +1,16 @@
 // The in-game menu shell against the real battle scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/fx_calls.hpp"
+#include "battle/monster_script.hpp"
+#include "battle/pickups.hpp"
 #include "rules/data_base_script.hpp"
 #include "screens/in_game_menu.hpp"
 #include "screens/menu_fixture.hpp"
 #include "tables/data_table_manager.hpp"
+#include "support/flashes.hpp"
 
 namespace fftest {
 namespace {
@@ -84,14 +89,33 @@ TEST_F(MenuFixture, TabsUnlockAtTheTenthStageAndTheDungeonDotNeedsTheEleventhAnd
   EXPECT_EQ(ui().UI_State, before) << "a locked tab does not answer";
 }
 
-TEST_F(MenuFixture, TheLocksOpenAsTheBattleReachesTheStage) {
-  launch([](GameData& d) { d.MAX_DUNGEON = 9; });
-  EXPECT_FALSE(ui().armor_btn_on);
-  g().NowWave = 10;
-  g().PLAYDATASAVE();
-  frames(1);
-  EXPECT_TRUE(ui().armor_btn_on);
+// The locks are redrawn when the stage is cleared: the boss wave itself is still fought with
+// the tabs shut, though reaching it already counts as the best floor.
+TEST_F(MenuFixture, TheLocksOpenOnceTheTenthStageIsCleared) {
+  launch([](GameData& d) {
+    d.MAX_DUNGEON = 9;
+    d.ClearStage = 9;
+  });
+  auto killWave = [&] {
+    for (int j = 0; j < 5; ++j)
+      if (!g().Enemy(j)->Death_Bool) g().Enemy(j)->HIT_SKILL(1 << 30);
+  };
+  auto runUntil = [&](const std::function<bool()>& cond, int maxFrames) {
+    for (int i = 0; i < maxFrames && !cond(); ++i) frames(1);
+    return cond();
+  };
+  killWave();
+  ASSERT_TRUE(runUntil([&] { return g().NowWave == 10 && Game_Script::Game_State == 0; }, 180));
+  ASSERT_EQ(rec().MAX_DUNGEON, 10);
+  frames(30);
+  EXPECT_FALSE(ui().armor_btn_on) << "the boss wave is fought with the tabs still locked";
+  EXPECT_TRUE(ui().OB_LOCK_ARMOR->activeSelf());
+  killWave();
+  ASSERT_TRUE(runUntil([&] { return ui().armor_btn_on; }, 5 * 60));
   EXPECT_FALSE(ui().OB_LOCK_ARMOR->activeSelf());
+  EXPECT_TRUE(ui().artipact_btn_on);
+  EXPECT_TRUE(ui().dungeon_btn_on);
+  EXPECT_EQ(g().NowWave, 10) << "open before the next stage starts";
 }
 
 TEST_F(MenuFixture, ANewPlayerMeetsTheHelpFrozenAndClosingItResumesAtTheChosenSpeed) {
