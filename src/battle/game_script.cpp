@@ -74,7 +74,6 @@ void Game_Script::start() {
   // loads it when it starts, just before this.
   NowWave = record::StartWave(rec().ClearStage);
   if (Plus_Script::instance) Plus_Script::instance->Set_SP_Value();
-  ReadAutoSkill();
   StartUserData();
   GetArtipactData();
   Game_State = game_state::Running;

@@ -218,9 +218,6 @@ class Game_Script : public ff::Component {
   void toskill_mini(int hero);
   void Skill_No_Cost(int hero);
   void Skill_Coldtime_Down(int hero, float seconds);
-  // The "SKILL_AUTO_" switches are read at scene start and at every new wave; the options page
-  // calls this when it flips one.
-  void ReadAutoSkill();
   ff::Routine WaitAttack_Skill(int hero);
   ff::Routine WaitResetSkillColdtime_1(int hero);
   ff::Routine WaitResetSkill_sp_1_0(int hero);
@@ -270,7 +267,6 @@ class Game_Script : public ff::Component {
   void buildTestButtons();
   bool mayCast(int hero) const;
   ff::Object* spawnSkill(int hero);
-  bool autoSkill_[5] = {};
   int shownPopup_ = -1;
   std::array<int, 5> shownTime_{-1, -1, -1, -1, -1};
   std::vector<int> hitArray_ = std::vector<int>(2);

@@ -49,7 +49,6 @@ void Game_Script::EnterWave() {
   MonsterDataSend();
   DataGet();
   resetgauge();
-  ReadAutoSkill();
   Game_State = game_state::Running;
   record::CountUp(Q_DUNGEON_CLEAR);
   PLAYDATASAVE();
