@@ -113,6 +113,7 @@ void Game_Script::toskill(int h) {
   fx::BattleSfx(fx::battle_sound::SkillCast);
   startRoutine(WaitAttack_Skill(h));
   Skill_Time_Stream[static_cast<std::size_t>(h)] = 0;
+  if (ff::Object* button = Skill_Button[static_cast<std::size_t>(h)]) fx::EffectAt(fx::effect::ButtonFlash, *button);
   if (auto* m = Hero(h)) fx::Effect(fx::effect::SkillCast, m->Center());
 }
 

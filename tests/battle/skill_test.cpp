@@ -122,5 +122,23 @@ TEST_F(BattleFixture, AnAutoCastSwitchActsInTheFrameItIsFlipped) {
   }
 }
 
+// A cast from the skill bar flashes its button; a tap on the hero or an automatic cast does not.
+TEST_F(BattleFixture, ACastFromTheSkillBarFlashesItsButton) {
+  launch();
+  holdTheWave(g());
+  for (int h = 0; h < 5; ++h) {
+    const ff::Object& button = *g().Skill_Button[static_cast<std::size_t>(h)];
+    fill(g(), h);
+    g().toskill_mini(h);
+    EXPECT_EQ(FlashesOver(*engine, button), 0) << h;
+    fill(g(), h);
+    const int flashes = fx::counts().effects[fx::effect::ButtonFlash];
+    g().toskill(h);
+    EXPECT_EQ(fx::counts().effects[fx::effect::ButtonFlash], flashes + 1) << h;
+    EXPECT_EQ(FlashesOver(*engine, button), 1) << h;
+    seconds(1);
+  }
+}
+
 }  // namespace
 }  // namespace fftest
