@@ -111,7 +111,7 @@ class Game_Script : public ff::Component {
   std::array<ff::Label*, 5> Label_Skill_Spd_Up{};
   std::array<ff::Object*, 5> Skill_Ef{};
   std::array<ff::Object*, 5> Skill_Bar{};
-  std::array<ff::Object*, 5> Hero_Level_Button{};
+  std::array<ff::Object*, 5> Hero_Level_Button{};   // each hero's one-level button, flashed by a purchase
   ff::Object* PlayerOb_All = nullptr;
   ff::Object* EnemyOb_All = nullptr;
   ff::Object* ChestOb = nullptr;

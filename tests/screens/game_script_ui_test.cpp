@@ -279,6 +279,27 @@ TEST_F(MenuFixture, TheLanguageMarkerFollowsTheStoredLanguage) {
   EXPECT_EQ(ui().Label_Lock_Armor->text.empty(), false);
 }
 
+constexpr const char* kRows = "UI Root/UI_ALL_ACTIVE/UI_INVEN_0_Hero/Levels/";
+
+// A level bought from a row flashes the button that bought it and the row itself, once per
+// purchase however many levels it bought.
+TEST_F(MenuFixture, ALevelPurchaseFlashesItsButtonAndItsRow) {
+  store.setInt("UPGRADE_MULTY", 1);
+  launch([](GameData& d) { d.gold = 1e9; });
+  for (const char* button : {"Btn_Upgrade", "Btn_Upgrade_All"}) {
+    const std::string row = std::string(kRows) + "Row_3/";
+    const int flashes = FlashesOver(*engine, object(row + "Btn_Upgrade"));
+    tap(row + button);
+    EXPECT_EQ(FlashesOver(*engine, object(row + "Btn_Upgrade")), flashes + 1) << button;
+    ff::Object* anchor = engine->find(row + "POS_HERO_LVUP");
+    ASSERT_NE(anchor, nullptr);
+    ASSERT_EQ(anchor->children().size(), 1u) << button;
+    EXPECT_EQ(anchor->children().back()->name, "UIEF_LVUP");
+    frames(60);
+    EXPECT_TRUE(anchor->children().empty()) << "the row flash goes by itself";
+  }
+}
+
 }  // namespace
 }  // namespace fftest
 
