@@ -185,6 +185,7 @@ class Game_Script_UI : public ff::Component, public Battle_Menu {
   void RefreshLocks() override { Check_Lock_Setting(); }
   void RefreshRecoveryOffer() override { SetUI_RecoveryVideo(); }
   void RefreshHeroRows() override { CheckHeroData(); }
+  void GainSoulStones(int n) override { GET_SoulStone(n); }
   bool MenuStarted() const override { return started(); }
 
  private:

@@ -300,6 +300,26 @@ TEST_F(MenuFixture, ALevelPurchaseFlashesItsButtonAndItsRow) {
   }
 }
 
+// A soul stone from the chest is a gain like any other: its sound, and the offer turns to the
+// full plate when it fills the stones up.
+TEST_F(MenuFixture, AChestSoulStoneSoundsAndTurnsTheOfferAtTheCap) {
+  struct Case {
+    int have, after;
+    bool full;
+  } cases[] = {{1, 2, false}, {4, 5, true}, {5, 5, true}};
+  for (const auto& c : cases) {
+    launch([&](GameData& d) { d.SoulStone = c.have; });
+    const auto gains = std::count(audio.played.begin(), audio.played.end(), EffectSoundClip(fx::sound::Gain));
+    ff::Object* stone = SpawnPickupObject(mag_item::TYPEITEM::SOULSTONE, {});
+    stone->get<mag_item>()->Collect();
+    EXPECT_EQ(g().SoulStone, c.after) << c.have;
+    EXPECT_EQ(rec().SoulStone, c.after) << "saved";
+    EXPECT_EQ(std::count(audio.played.begin(), audio.played.end(), EffectSoundClip(fx::sound::Gain)), gains + 1) << c.have;
+    EXPECT_EQ(ui().BTN_VIDEO_SOULSTONE->activeSelf(), !c.full) << c.have;
+    EXPECT_EQ(ui().BTN_SOULSTONE_LOCK_INSHIP->activeSelf(), c.full) << c.have;
+  }
+}
+
 }  // namespace
 }  // namespace fftest
 
