@@ -1,11 +1,13 @@
 // The stage battle's controller, headless against the real scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "battle/battle_fixture.hpp"
 #include "battle/skill_script.hpp"
+#include "flow/sound_bank.hpp"
 #include "support/recording_services.hpp"
 #include "rules/data_base_script.hpp"
 #include "tables/data_table_manager.hpp"
@@ -153,6 +155,24 @@ TEST_F(BattleFixture, ReviveSpendsASoulStoneAndNeedsOne) {
   hero(2).HIT(1 << 30);
   g().Recovery_Hero(2);
   EXPECT_TRUE(hero(2).Death_Bool);
+}
+
+// The defeat shows its effect and banner over the battle music, which plays on, with no sound of
+// its own.
+TEST_F(BattleFixture, ADefeatKeepsTheMusicAndAddsNoSound) {
+  launch();
+  const int banners = fx::counts().banners[fx::banner::Defeat];
+  const int effects = fx::counts().effects[fx::effect::Defeat];
+  ASSERT_FALSE(audio.musicMuted());
+  ASSERT_FALSE(audio.currentMusic().empty());
+  audio.played.clear();
+  wipeParty();
+  seconds(4.5);
+  ASSERT_EQ(engine->sceneName(), "GamePlay");
+  EXPECT_EQ(fx::counts().banners[fx::banner::Defeat], banners + 1);
+  EXPECT_EQ(fx::counts().effects[fx::effect::Defeat], effects + 1);
+  EXPECT_FALSE(audio.musicMuted());
+  EXPECT_EQ(std::count(audio.played.begin(), audio.played.end(), BattleEffectClip(fx::battle_sound::Defeat)), 0);
 }
 
 }  // namespace
