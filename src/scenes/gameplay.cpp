@@ -11,6 +11,7 @@
 #include "battle/plus_script.hpp"
 #include "battle/skill_script.hpp"
 #include "battle/uief_w_script.hpp"
+#include "flow/frame_rate.hpp"
 #include "flow/relays.hpp"
 #include "platform/widgets.hpp"
 #include "rules/data_base_script.hpp"
@@ -344,6 +345,7 @@ namespace scenes {
 
 void setupGamePlay(ff::Engine& e) {
   addStartUpManagers(e, "GamePlay");
+  e.create("FrameManager").add<FrameManager>();  // the player's frame rate ("fps")
   e.create("DataBaseScript").add<DataBaseScript>();
   e.create("Plus_Script").add<Plus_Script>();
   auto& ui = e.create("UIEF_W_Script").add<UIEF_W_Script>();

@@ -175,6 +175,16 @@ TEST_F(BattleFixture, ADefeatKeepsTheMusicAndAddsNoSound) {
   EXPECT_EQ(std::count(audio.played.begin(), audio.played.end(), BattleEffectClip(fx::battle_sound::Defeat)), 0);
 }
 
+// The battle applies the player's frame rate.
+TEST_F(BattleFixture, TheBattleRunsAtThePlayersFrameRate) {
+  for (auto [fps, want] : {std::pair{0, 60}, {1, 45}, {2, 30}}) {
+    store.setInt("fps", fps);
+    launch();
+    EXPECT_EQ(engine->time().targetFrameRate, want) << fps;
+    EXPECT_TRUE(engine->time().screenNeverSleeps);
+  }
+}
+
 }  // namespace
 }  // namespace fftest
 
