@@ -368,6 +368,7 @@ std::span<const ff::OpEntry> Game_Script::ops() const {
       ff::op<&Game_Script::toinfor>("toinfor"),
       ff::op<&Game_Script::toinfor_data>("toinfor_data"),
       ff::op<&Game_Script::toexit_inven>("toexit_inven"),
+      ff::op<&Game_Script::toexit_game>("toexit_game"),
       ff::op<&Game_Script::toreset_inven>("toreset_inven"),
       ff::op<&Game_Script::tox>("tox"),
       ff::op<&Game_Script::tox_recovery>("tox_recovery"),

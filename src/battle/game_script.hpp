@@ -171,6 +171,8 @@ class Game_Script : public ff::Component {
   void toinfor();
   void toinfor_data();
   void toexit_inven();
+  // The exit confirmation's "leave": saves, then quits the game.
+  void toexit_game();
   void toreset_inven();
   void tox();
   void tox_recovery();

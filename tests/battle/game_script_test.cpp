@@ -185,6 +185,34 @@ TEST_F(BattleFixture, TheBattleRunsAtThePlayersFrameRate) {
   }
 }
 
+// The exit confirmation offers to leave, which saves first, or to stay; the back key closes it too.
+TEST_F(BattleFixture, TheExitConfirmationLeavesAfterASaveOrStays) {
+  launch();
+  auto tap = [&](std::string_view path) {
+    ff::Object* o = engine->find(path);
+    ASSERT_NE(o, nullptr) << path;
+    const ff::Vec2 at = o->get<ff::Collider>()->worldBox().center;
+    engine->pointerMove(at);
+    engine->pointerDown(at);
+    engine->pointerUp(at);
+    frames(1);
+  };
+  engine->backKey();
+  frames(1);
+  ASSERT_EQ(g().Popup_State, 8);
+  tap("UI Root/UI_POPUP_8/Box/Btn_Stay");
+  EXPECT_EQ(g().Popup_State, 0);
+  EXPECT_FALSE(g().UI_POPUP[8]->activeSelf());
+  EXPECT_FALSE(engine->quitRequested());
+  engine->backKey();
+  frames(1);
+  ASSERT_EQ(g().Popup_State, 8);
+  g().GOLD = 4321;
+  tap("UI Root/UI_POPUP_8/Box/Btn_Leave");
+  EXPECT_TRUE(engine->quitRequested());
+  EXPECT_EQ(DataManager::Instance().gameData.gold, 4321) << "saved before leaving";
+}
+
 }  // namespace
 }  // namespace fftest
 
