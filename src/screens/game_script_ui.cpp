@@ -359,7 +359,7 @@ void Game_Script_UI::CheckHeroData() {
     if (Label_Hp_Player[s])
       SetFitted(Label_Hp_Player[s], fmt(now_herodata[2]) + " -> [99ff00]" + fmt(next_herodata[2]) + "[-]");
     if (Label_As_Player[s]) SetFitted(Label_As_Player[s], std::to_string(now_herodata[1]));
-    if (Label_Price_Upgrade_Player[s]) SetFitted(Label_Price_Upgrade_Player[s], fmt(g->Player_Data[s].Price_Upgrade));
+    ShowForSale(i);
     const std::string face = r->Get_Sprite_Name_Hero(i, rules::at(rec().HeroRank, i));
     if (Sprite_Portrait_Player[s]) Sprite_Portrait_Player[s]->picture = face;
     if (Sprite_Portrait_Armor[s]) Sprite_Portrait_Armor[s]->picture = face;
@@ -369,13 +369,26 @@ void Game_Script_UI::CheckHeroData() {
     if (l) SetFitted(l, multi);
 }
 
+// Past level 20724 the price wraps to zero or below and the battle sells no more levels: the
+// row shows the maximum plate in place of its buy buttons and no price.
+void Game_Script_UI::ShowForSale(int hero) {
+  const auto s = static_cast<std::size_t>(hero);
+  const int price = G()->Player_Data[s].Price_Upgrade;
+  const bool forSale = price > 0;
+  if (Sprite_Button_Upgrade_Player[s]) show(&Sprite_Button_Upgrade_Player[s]->object(), forSale);
+  if (Sprite_Button_Upgrade_Player_All[s]) show(&Sprite_Button_Upgrade_Player_All[s]->object(), forSale);
+  show(OB_MAX_Player[s], !forSale);
+  if (Label_Price_Upgrade_Player[s]) SetFitted(Label_Price_Upgrade_Player[s], forSale ? fmt(price) : std::string());
+}
+
 void Game_Script_UI::Check_Upgrade_Alpha() {
   auto* g = G();
   if (!g) return;
   const double gold = purse().Amount(Coin::Gold);
   bool any = false;
   for (std::size_t i = 0; i < 5; ++i) {
-    const bool poor = gold < g->Player_Data[i].Price_Upgrade;
+    const int price = g->Player_Data[i].Price_Upgrade;
+    const bool poor = price <= 0 || gold < price;
     const float a = poor ? 0.3f : 1.0f;
     if (Sprite_Button_Upgrade_Player[i]) Sprite_Button_Upgrade_Player[i]->alpha = a;
     if (Sprite_Button_Upgrade_Player_All[i]) Sprite_Button_Upgrade_Player_All[i]->alpha = a;

@@ -95,6 +95,7 @@ class Game_Script_UI : public ff::Component, public Battle_Menu {
   std::array<ff::Sprite*, 5> Sprite_Button_Upgrade_Player{};
   std::array<ff::Sprite*, 5> Sprite_Button_Upgrade_Player_All{};
   std::array<ff::Label*, 5> Label_Upgrade_Multy{};   // "x100" on the many-levels buttons
+  std::array<ff::Object*, 5> OB_MAX_Player{};         // shown in place of both buy buttons when no level is for sale
   std::array<ff::Sprite*, 5> Sprite_Portrait_Player{};
   std::array<ff::Sprite*, 5> Sprite_Portrait_Armor{};   // the armor page's portraits
 
@@ -189,6 +190,8 @@ class Game_Script_UI : public ff::Component, public Battle_Menu {
   bool MenuStarted() const override { return started(); }
 
  private:
+  // Hero row `hero`'s buy buttons and price, or its maximum plate.
+  void ShowForSale(int hero);
   // Per-frame label cache: a label is formatted again only when its amount changed.
   std::array<double, 17> shown_{};
   bool shownValid_ = false;

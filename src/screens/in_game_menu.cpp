@@ -168,6 +168,20 @@ void buildHeroRows(Builder& b, Game_Script_UI& m, ff::Object& pageLevels) {
   }
 }
 
+// The plate that stands in for both buy buttons of a row once its hero's levels are no longer
+// for sale.
+void buildMaxPlates(Builder& b, Game_Script_UI& m) {
+  for (std::size_t s = 0; s < m.Sprite_Button_Upgrade_Player.size(); ++s) {
+    ff::Object* row = m.Sprite_Button_Upgrade_Player[s]->object().parent();
+    if (!row) continue;
+    auto& plate = b.node(*row, "OB_MAX", {244, 0});
+    plate.add<ff::Sprite>("Btn_Gray_Off", ff::Vec2{212, 52}, kPage + 1);
+    b.label(plate, "Label", {0, -2}, 22, ff::Align::Center, kDim, kPage + 2).text = "MAX";
+    plate.setActive(false);
+    m.OB_MAX_Player[s] = &plate;
+  }
+}
+
 // What a level purchase flashes: the hero's level button (the battle's) and the whole row (the
 // menu effects'), a warm light that fades in half a second.
 void wireLevelFlashes(Builder& b, Game_Script_UI& m, Game_Script* g) {
@@ -389,6 +403,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   m.UI_INVEN_HERO[0] = &levels;
   buildHeroRows(b, m, levels);
   wireLevelFlashes(b, m, g);
+  buildMaxPlates(b, m);
   for (int k = 1; k < 3; ++k) {
     auto& p = b.page(hero, "Hero_Page_" + std::to_string(k));
     b.notYet(p, kPageMidY);

@@ -320,6 +320,37 @@ TEST_F(MenuFixture, AChestSoulStoneSoundsAndTurnsTheOfferAtTheCap) {
   }
 }
 
+// Past level 20724 the price wraps; such a level is not for sale and the row says so.
+TEST_F(MenuFixture, ALevelWhosePriceWrappedShowsTheMaximumPlate) {
+  struct Case {
+    int level;
+    bool forSale;
+  } cases[] = {{20724, true}, {20725, false}, {25000, false}};
+  for (const auto& c : cases) {
+    launch([&](GameData& d) {
+      d.gold = 0;
+      d.HeroLv = {c.level, 0, 0, 0, 0};
+    });
+    g().GOLD = 0;
+    frames(40);
+    const std::string row = std::string(kRows) + "Row_0/";
+    EXPECT_EQ(shown(row + "Btn_Upgrade"), c.forSale) << c.level;
+    EXPECT_EQ(shown(row + "Btn_Upgrade_All"), c.forSale) << c.level;
+    EXPECT_EQ(shown(row + "OB_MAX"), !c.forSale) << c.level;
+    EXPECT_EQ(ui().Label_Price_Upgrade_Player[0]->text.find('-'), std::string::npos) << c.level;
+    EXPECT_FALSE(ui().RedPoint_HeroUpgrade->activeSelf()) << "nothing can be bought without gold";
+  }
+  // Its last level for sale turns the row as it is bought.
+  launch([](GameData& d) {
+    d.gold = 1e12;
+    d.HeroLv = {20724, 0, 0, 0, 0};
+  });
+  tap(std::string(kRows) + "Row_0/Btn_Upgrade");
+  EXPECT_EQ(rec().HeroLv[0], 20725);
+  EXPECT_FALSE(shown(std::string(kRows) + "Row_0/Btn_Upgrade"));
+  EXPECT_TRUE(shown(std::string(kRows) + "Row_0/OB_MAX"));
+}
+
 }  // namespace
 }  // namespace fftest
 
