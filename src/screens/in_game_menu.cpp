@@ -176,7 +176,7 @@ void buildMaxPlates(Builder& b, Game_Script_UI& m) {
     if (!row) continue;
     auto& plate = b.node(*row, "OB_MAX", {244, 0});
     plate.add<ff::Sprite>("Btn_Gray_Off", ff::Vec2{212, 52}, kPage + 1);
-    b.label(plate, "Label", {0, -2}, 22, ff::Align::Center, kDim, kPage + 2).text = "MAX";
+    b.label(plate, "Label", {0, -2}, 22, ff::Align::Center, kDim, kPage + 2, 200).text = "MAX";
     plate.setActive(false);
     m.OB_MAX_Player[s] = &plate;
   }
