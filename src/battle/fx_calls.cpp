@@ -35,6 +35,14 @@ void Effect(int n, ff::Vec2 at) {
   if (auto* m = Manager_Effect::instance) m->Make_EF_ETC(n, at);
 }
 
+void EffectAt(int n, const ff::Object& at) {
+  FxState& s = State();
+  if (n >= 0 && n < effect::Count) ++s.counts.effects[n];
+  if (!s.looks) return;
+  auto* m = Manager_Effect::instance;
+  if (m && n >= 0 && static_cast<std::size_t>(n) < m->EF_ETC.size()) m->SpawnAt(m->EF_ETC[static_cast<std::size_t>(n)], at);
+}
+
 void Banner(int n) {
   FxState& s = State();
   if (n >= 0 && n < banner::Count) ++s.counts.banners[n];

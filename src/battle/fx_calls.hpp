@@ -8,8 +8,10 @@
 
 namespace fx {
 
-// Field effects by number (fx::effect), at a world position.
+// Field effects by number (fx::effect), at a world position, or where an object is (on the
+// interface for an interface object: a button's flash).
 void Effect(int n, ff::Vec2 at);
+void EffectAt(int n, const ff::Object& at);
 // Banners (fx::banner).
 void Banner(int n);
 // Floating numbers (fx::number).

@@ -74,7 +74,6 @@ void Game_Script::start() {
   // loads it when it starts, just before this.
   NowWave = record::StartWave(rec().ClearStage);
   if (Plus_Script::instance) Plus_Script::instance->Set_SP_Value();
-  ReadAutoSkill();
   StartUserData();
   GetArtipactData();
   Game_State = game_state::Running;
@@ -369,6 +368,7 @@ std::span<const ff::OpEntry> Game_Script::ops() const {
       ff::op<&Game_Script::toinfor>("toinfor"),
       ff::op<&Game_Script::toinfor_data>("toinfor_data"),
       ff::op<&Game_Script::toexit_inven>("toexit_inven"),
+      ff::op<&Game_Script::toexit_game>("toexit_game"),
       ff::op<&Game_Script::toreset_inven>("toreset_inven"),
       ff::op<&Game_Script::tox>("tox"),
       ff::op<&Game_Script::tox_recovery>("tox_recovery"),

@@ -42,6 +42,10 @@ void Game_Script::toinfor_data() {
 void Game_Script::toexit_inven() {
   if (!OverlayOpen()) Popup_State = battle_popup::ExitConfirm;
 }
+void Game_Script::toexit_game() {
+  PLAYDATASAVE();
+  engine().quit();
+}
 void Game_Script::toreset_inven() {
   if (!OverlayOpen()) Popup_State = battle_popup::ResetConfirm;
 }

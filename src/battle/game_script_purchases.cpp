@@ -33,11 +33,13 @@ void Game_Script::recoveryend() {
   if (auto* m = menu()) m->RefreshRecoveryOffer();
 }
 
-// After one purchase of levels: the hero's new numbers, the level-up effect and sound, the rows.
+// After one purchase of levels: the hero's new numbers, the level-up effect and sound, the flash
+// on its level button, the rows and the flash on its row.
 void Game_Script::ShowLevelBought(int h) {
   SetHeroData_One(h);
   if (auto* hero = Hero(h)) fx::Effect(fx::effect::LevelUp, hero->object().worldPosition());
   fx::Sound(fx::sound::LevelUp);
+  if (ff::Object* button = Hero_Level_Button[static_cast<std::size_t>(h)]) fx::EffectAt(fx::effect::ButtonFlash, *button);
   if (auto* m = menu()) m->RefreshHeroRows();
   if (UIEF_W_Script::instance) UIEF_W_Script::instance->Make_UIEF_HERO_LVUP(h, 0);
 }

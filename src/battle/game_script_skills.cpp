@@ -14,11 +14,6 @@ using namespace battle_parts;
 
 // Skills ---------------------------------------------------------------------------------------------------
 
-// The "SKILL_AUTO_" switches are read at scene start and at every new wave.
-void Game_Script::ReadAutoSkill() {
-  for (int h = 0; h < 5; ++h) autoSkill_[h] = prefs().getInt(R().String_Auto_Skill[static_cast<std::size_t>(h)]) == 1;
-}
-
 void Game_Script::DataGetSkill() {
   for (int h = 0; h < 5; ++h) {
     Skill_Time[static_cast<std::size_t>(h)] = R().GetSkill_Time(h);
@@ -92,9 +87,10 @@ void Game_Script::ShowSkillCharge(int i, bool full) {
   }
 }
 
+// The switches are read at every cast, so one flipped in the middle of a wave acts at once.
 void Game_Script::AutoCast() {
   for (int h = 0; h < 5; ++h)
-    if (autoSkill_[h]) toskill_mini(h);
+    if (prefs().getInt(R().String_Auto_Skill[static_cast<std::size_t>(h)]) == 1) toskill_mini(h);
 }
 
 void Game_Script::SetSkillBar() {
@@ -117,6 +113,7 @@ void Game_Script::toskill(int h) {
   fx::BattleSfx(fx::battle_sound::SkillCast);
   startRoutine(WaitAttack_Skill(h));
   Skill_Time_Stream[static_cast<std::size_t>(h)] = 0;
+  if (ff::Object* button = Skill_Button[static_cast<std::size_t>(h)]) fx::EffectAt(fx::effect::ButtonFlash, *button);
   if (auto* m = Hero(h)) fx::Effect(fx::effect::SkillCast, m->Center());
 }
 

@@ -49,7 +49,6 @@ void Game_Script::EnterWave() {
   MonsterDataSend();
   DataGet();
   resetgauge();
-  ReadAutoSkill();
   Game_State = game_state::Running;
   record::CountUp(Q_DUNGEON_CLEAR);
   PLAYDATASAVE();
@@ -105,12 +104,11 @@ void Game_Script::All_Deactive_UI() {
   if (auto* m = menu()) m->HideMenu();
 }
 
+// The defeat is shown, not heard: the battle music plays on until the reload.
 ff::Routine Game_Script::Wait_Over_Stage() {
   All_Deactive_UI();
   fx::Effect(fx::effect::Defeat, {0.0f, 2.0f});
   fx::Banner(fx::banner::Defeat);
-  fx::BattleSfx(fx::battle_sound::Defeat);
-  fx::OffBgm();
   co_await ff::wait(5);
   NowWave -= NowWave % 10 == 0 ? 10 : NowWave % 10;
   DebugLine("GOSTAGE  = " + std::to_string(NowWave));

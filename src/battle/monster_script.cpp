@@ -108,7 +108,8 @@ void MonsterScript::showAlive(bool alive) {
   show(GRAVEOB, !alive && PlayerBool);
   show(Bar_Hp, alive);
   show(Bar_AS, alive);
-  show(Bar_Lv, alive);
+  // A fallen hero keeps its level over the grave; a fallen monster's goes with it.
+  if (alive || !PlayerBool) show(Bar_Lv, alive);
   if (PlayerBool) show(Bar_Skill, alive);
 }
 

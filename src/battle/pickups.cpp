@@ -1,5 +1,6 @@
 #include "battle/pickups.hpp"
 
+#include "battle/battle_menu.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "battle/plus_script.hpp"
@@ -91,7 +92,10 @@ void mag_item::Collect() {
       if (auto* r = DataBaseScript::instance) g->POTION = std::min(g->POTION, r->Max_Poiton());
       g->PLAYDATASAVE();
       break;
-    case TYPEITEM::SOULSTONE: g->Get_SoulStone(1); break;
+    case TYPEITEM::SOULSTONE:
+      if (Battle_Menu* m = Battle_Menu::Current()) m->GainSoulStones(1);
+      else g->Get_SoulStone(1);
+      break;
   }
 }
 

@@ -13,10 +13,11 @@ void UIEF_W_Script::Make_Text_Passive(int textnumb, int heronumbe, const std::st
   o.sendRequired("SetText", data_string);
 }
 
-void UIEF_W_Script::Make_UIEF_HERO_LVUP(int hero_index, int /*efnum*/) {
-  if (!tables::IsHero(hero_index)) return;
+void UIEF_W_Script::Make_UIEF_HERO_LVUP(int hero_index, int efnum) {
+  if (!tables::IsHero(hero_index) || efnum < 0 || static_cast<std::size_t>(efnum) >= UIEF_EFFECT.size()) return;
   ff::Object* anchor = POS_HERO_LVUP[static_cast<std::size_t>(hero_index)];
-  if (anchor && UIEF_LVUP) engine().instantiate(UIEF_LVUP, {0, 0}, anchor, "UIEF_LVUP");
+  const ff::Template& tmpl = UIEF_EFFECT[static_cast<std::size_t>(efnum)];
+  if (anchor && tmpl) engine().instantiate(tmpl, {0, 0}, anchor, "UIEF_LVUP");
 }
 
 void UIEF_W_Script::PlaySfx(int sfxnum) {

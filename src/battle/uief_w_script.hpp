@@ -14,13 +14,14 @@ class UIEF_W_Script : public ff::Component {
   std::array<ff::Object*, tables::kHeroes> POS_EFFECT_PASSIVE{};  // caption anchors over the heroes
   std::array<ff::Object*, tables::kHeroes> POS_HERO_LVUP{};       // level-up flash anchors
   std::array<ff::Template, fx::passive::Count> Text_Passive;       // caption styles (fx::passive)
-  ff::Template UIEF_LVUP;                                          // the level-up flash
+  std::array<ff::Template, 3> UIEF_EFFECT;                         // hero flashes: 0 level-up, 1 plus, 2 special
 
   void awake() override { instance = this; }
   void onDestroy() override {
     if (instance == this) instance = nullptr;
   }
   void Make_Text_Passive(int textnumb, int heronumbe, const std::string& data_string);
+  // Flash UIEF_EFFECT[efnum] on hero row hero_index.
   void Make_UIEF_HERO_LVUP(int hero_index, int efnum);
   // fx::menu_sound.
   void PlaySfx(int sfxnum);

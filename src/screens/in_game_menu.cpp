@@ -6,6 +6,7 @@
 
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
+#include "battle/uief_w_script.hpp"
 #include "flow/relays.hpp"
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
@@ -164,6 +165,38 @@ void buildHeroRows(Builder& b, Game_Script_UI& m, ff::Object& pageLevels) {
     auto& many = b.button(row, "Btn_Upgrade_All", {308, 0}, {88, 56}, b.ui, "toupgrade_hero_all", h);
     m.Sprite_Button_Upgrade_Player_All[s] = &many.add<ff::Sprite>("Btn_SS", ff::Vec2{88, 52}, kPage + 1);
     m.Label_Upgrade_Multy[s] = &b.label(many, "Label_Multy", {0, -2}, 22, ff::Align::Center, ff::colors::white, kPage + 3, 76);
+  }
+}
+
+// The plate that stands in for both buy buttons of a row once its hero's levels are no longer
+// for sale.
+void buildMaxPlates(Builder& b, Game_Script_UI& m) {
+  for (std::size_t s = 0; s < m.Sprite_Button_Upgrade_Player.size(); ++s) {
+    ff::Object* row = m.Sprite_Button_Upgrade_Player[s]->object().parent();
+    if (!row) continue;
+    auto& plate = b.node(*row, "OB_MAX", {244, 0});
+    plate.add<ff::Sprite>("Btn_Gray_Off", ff::Vec2{212, 52}, kPage + 1);
+    b.label(plate, "Label", {0, -2}, 22, ff::Align::Center, kDim, kPage + 2, 200).text = "MAX";
+    plate.setActive(false);
+    m.OB_MAX_Player[s] = &plate;
+  }
+}
+
+// What a level purchase flashes: the hero's level button (the battle's) and the whole row (the
+// menu effects'), a warm light that fades in half a second.
+void wireLevelFlashes(Builder& b, Game_Script_UI& m, Game_Script* g) {
+  ff::Object* effects = b.e.find("UIEF_W_Script");
+  auto* ui = effects ? effects->get<UIEF_W_Script>() : nullptr;
+  if (ui)
+    ui->UIEF_EFFECT[0] = [](ff::Object& o) {
+      o.add<ff::Panel>(ff::Vec2{712, 62}, ff::Color::rgb(0xfff2b0, 150), kPage + 6);
+      auto& fade = o.add<ff::Tween>(ff::TweenTarget::Alpha, ff::Vec2{1, 0}, ff::Vec2{0, 0}, 0.5f);
+      fade.onFinished = [&o] { o.destroy(); };
+    };
+  for (std::size_t s = 0; s < m.Sprite_Button_Upgrade_Player.size(); ++s) {
+    ff::Object& button = m.Sprite_Button_Upgrade_Player[s]->object();
+    if (g) g->Hero_Level_Button[s] = &button;
+    if (ui && button.parent()) ui->POS_HERO_LVUP[s] = &b.node(*button.parent(), "POS_HERO_LVUP", {0, 0});
   }
 }
 
@@ -369,6 +402,8 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   auto& levels = b.page(hero, "Levels");
   m.UI_INVEN_HERO[0] = &levels;
   buildHeroRows(b, m, levels);
+  wireLevelFlashes(b, m, g);
+  buildMaxPlates(b, m);
   for (int k = 1; k < 3; ++k) {
     auto& p = b.page(hero, "Hero_Page_" + std::to_string(k));
     b.notYet(p, kPageMidY);

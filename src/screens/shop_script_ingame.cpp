@@ -6,6 +6,7 @@
 #include "battle/feedback.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
+#include "platform/log.hpp"
 #include "record/purse.hpp"
 #include "rules/data_base_script.hpp"
 #include "screens/menu_text.hpp"
@@ -35,12 +36,13 @@ void Shop_Script_InGame::onDestroy() {
 
 void Shop_Script_InGame::start() { SetGoldValue(); }
 
+// The packs and the purchase message give the plain amount, without separators.
 void Shop_Script_InGame::SetGoldValue() {
   DataBaseScript* r = DataBaseScript::instance;
   for (std::size_t i = 0; i < 4; ++i) {
     GoldBuy[i] = r->GetGold_Dps(GemPrice[i]);
     if (Label_Gold_Buy[i])
-      SetFitted(Label_Gold_Buy[i], "(+" + r->Get_String_Number_Gold(static_cast<double>(GoldBuy[i])) + " " + L(78) + ")");
+      SetFitted(Label_Gold_Buy[i], ff::cat("(+", GoldBuy[i], " ", L(78), ")"));
   }
 }
 
@@ -56,8 +58,7 @@ void Shop_Script_InGame::GetGold(int n) {
   p.Amount(Coin::Gold) += static_cast<double>(GoldBuy[i]);
   p.Save();
   fx::Sound(fx::sound::Gain);
-  const std::string amount = DataBaseScript::instance->Get_String_Number_Gold(static_cast<double>(GoldBuy[i]));
-  message("+" + amount + L(78), fx::message::Gain);
+  message(ff::cat("+", GoldBuy[i], L(78)), fx::message::Gain);
 }
 
 void Shop_Script_InGame::GetGem_Other(int n) {
