@@ -31,11 +31,10 @@ struct Battle {
     config.seed = 1;
     engine = std::make_unique<ff::Engine>(std::move(config));
     scenes::registerAll(*engine);
-    fx::SetLooks(looks);
+    fx::SetLooks(*engine, looks);
     engine->loadScene("GamePlay");
     for (int i = 0; i < 120; ++i) engine->tick(1.0f / 60.0f);
   }
-  ~Battle() { fx::SetLooks(true); }
 };
 
 void BM_BattleFrameHeadless(benchmark::State& state) {

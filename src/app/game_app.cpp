@@ -7,15 +7,19 @@
 #include <memory>
 #include <random>
 
+#include "app/options.hpp"
 #include "app/paths.hpp"
+#include "app/profile_lock.hpp"
 #include "flow/sound_bank.hpp"
 #include "platform/device.hpp"
 #include "platform/headless/null_audio.hpp"
 #include "platform/log.hpp"
 #include "platform/runner.hpp"
 #include "platform/sdl/sdl_backend.hpp"
+#include "platform/store/cached_store.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "scenes/scenes.hpp"
+#include "tables/table_check.hpp"
 
 namespace ff {
 
@@ -37,6 +41,25 @@ bool scriptTakesScreenshots(const std::vector<ScriptAction>& script) {
     if (a.kind == ScriptAction::Kind::Screenshot) return true;
   return false;
 }
+
+// The tables checked as `fivefold-tool tables check` checks them, on an engine of their own and
+// before a window opens: false, after saying what is wrong, when the game must not start.
+bool tablesPass(const std::filesystem::path& dataDir) {
+  MemoryStore store;
+  NullAudio audio;
+  Engine::Config config;
+  config.prefs = &store;
+  config.audio = &audio;
+  config.dataDir = dataDir.string();
+  Engine engine(std::move(config));
+  const tables::CheckReport report = tables::CheckDataFolder(engine);
+  if (report.ok()) return true;
+  log::error(report.problems.front());
+  if (report.problems.size() > 1)
+    log::error("and ", report.problems.size() - 1, " more problems in the tables (fivefold-tool tables check --data ",
+               dataDir.string(), " lists them)");
+  return false;
+}
 }  // namespace
 
 int gameMain(int argc, char** argv) {
@@ -46,17 +69,17 @@ int gameMain(int argc, char** argv) {
   app.add_option("--profile", o.profile, "Profile folder holding the saves (default: $XDG_DATA_HOME/fivefold)");
   app.add_option("--scene", o.scene, "Start scene");
   app.add_flag("--headless", o.headless, "No window and no audio; fixed 1/60 s steps as fast as possible");
-  app.add_option("--seconds", o.seconds, "Quit after this many seconds of real time since start")->check(CLI::NonNegativeNumber);
+  app.add_option("--seconds", o.seconds, "Quit after this many seconds of real time since start")->check(options::Seconds());
   app.add_option("--screenshot", o.screenshot, "Render the last frame to this PNG (needs no display)");
   app.add_option("--script", o.script, "Play a script of timed taps, keys and screenshots");
-  app.add_option("--seed", o.seed, "Seed of the game's random source, for a replayable run");
+  app.add_option("--seed", o.seed, "Seed of the game's random source, for a replayable run")->check(options::Seed());
   app.add_option("--device-language", o.language, "Device language name (English, Korean, Japanese, ...)");
   app.add_option("--country", o.country, "Mobile network country code (empty: no network)");
   app.add_option("--device-id", o.deviceId, "Unique device identifier");
   app.add_option("--device-model", o.model, "Device model name");
   app.add_option("--device-os", o.os, "Operating-system description");
-  app.add_option("--screen-width", o.screenWidth, "Screen width the game is told");
-  app.add_option("--screen-height", o.screenHeight, "Screen height the game is told");
+  app.add_option("--screen-width", o.screenWidth, "Screen width the game is told")->check(CLI::Range(1, 100000));
+  app.add_option("--screen-height", o.screenHeight, "Screen height the game is told")->check(CLI::Range(1, 100000));
   app.add_option("--group-separator", o.separator, "Thousands separator of the device");
   app.add_option("--window-height", o.windowHeight, "Initial window height in pixels")->check(CLI::Range(480, 8000));
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
@@ -71,6 +94,9 @@ int gameMain(int argc, char** argv) {
   try {
     const auto dataDir = resolveDataDir(o.data);
     const auto profileDir = resolveProfileDir(o.profile);
+    // Held to the end of the process: a second game on this profile would overwrite this one's saves.
+    const ProfileLock lock = ProfileLock::take(profileDir, ProfileLock::Holder::Game);
+    if (!tablesPass(dataDir)) return 1;
     RunOptions run;
     run.seconds = o.seconds;
     run.screenshot = o.screenshot;
@@ -91,7 +117,7 @@ int gameMain(int argc, char** argv) {
       return 2;
     }
 
-    SqliteStore store(storeFile(profileDir));
+    SqliteStore store(preparedStoreFile(profileDir));
     DeviceInfo device = detectDevice(profileDir);
     if (!o.language.empty()) device.language = o.language;
     if (app.count("--country")) device.countryCode = o.country;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/files.hpp"
 #include "platform/store/sqlite_store.hpp"
 
 namespace ff {
@@ -19,6 +20,18 @@ std::filesystem::path resolveDataDir(const std::string& given) {
 
 std::filesystem::path resolveProfileDir(const std::string& given) {
   return given.empty() ? defaultProfileDir() : std::filesystem::path(given);
+}
+
+std::filesystem::path preparedStoreFile(const std::filesystem::path& profileDir) {
+  namespace fs = std::filesystem;
+  makePrivateFolder(profileDir);
+  const fs::path db = storeFile(profileDir);
+  makePrivateFile(db);
+  for (const fs::path& other : {fs::path(db.string() + "-wal"), fs::path(db.string() + "-shm"), profileDir / "device-id"}) {
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(other, ec))) makePrivateFile(other);
+  }
+  return db;
 }
 
 }  // namespace ff

@@ -17,6 +17,9 @@ class Battle_Menu {
   virtual void RefreshRecoveryOffer() = 0;
   // The hero rows, after a level purchase.
   virtual void RefreshHeroRows() = 0;
+  // Soul stones picked up on the field: added up to the cap and saved, with the gain sound and
+  // the offers redrawn.
+  virtual void GainSoulStones(int n) = 0;
   // Whether the menu has drawn itself once (its refreshes read what it set up then).
   virtual bool MenuStarted() const = 0;
 

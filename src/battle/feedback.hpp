@@ -1,29 +1,35 @@
 #pragma once
 // The battle's feedback: effect, sound and popup catalogues, numbers drawn with digit pictures,
-// battle music, the ground tiles and the small self-running effect components.
-//
-// The catalogues hold templates; the battle spawns them by entry number:
-//   EF_TEXT  0 hero hurt, 2 monster hurt, 3 skill damage, 4 heal, 5 critical, 6 magic critical
-//   EF_ETC   0 level-up, 1 rebirth, 3 button flash, 4 skill cast, 5 defeat, 6 revive, 7 potion,
-//            8 party heal, 9 chest opening, 10 death
-//   EF_UI    0 stage cleared, 1 defeat, 2 stage start, 3 boss wave
+// battle music, the ground tiles and the small self-running effect components. The catalogues
+// hold templates and the battle spawns them by entry number (battle/feedback_ids.hpp names them).
 // Every template sizes itself by the layer it lands in, so the same entry works in the field
 // (world units) and on the interface (reference pixels). Spawned effects remove themselves.
+//
+// One file per kind: feedback_effects.cpp (Manager_Effect, Manager_Effect2 and the field
+// effects), feedback_numbers.cpp (digit and text numbers), feedback_messages.cpp (EffectManager,
+// banners, popups, messages and captions), feedback_objects.cpp (InGame_ObjectManager, pickups,
+// skill looks), feedback_music.cpp, feedback_ground.cpp, feedback_camera.cpp (the shake),
+// feedback_components.cpp (the self-running components), feedback_motion.cpp (the motion and
+// captions of feedback_motion.hpp) and feedback.cpp (what they share, feedback_looks.hpp, and
+// the catalogues' assembly).
 #include <array>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "battle/feedback_ids.hpp"
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
 
-// What the feedback reads from the battle that runs it. The battle controller points these at its
-// own fields when it comes alive and clears them when it goes; unset, the wave reads as 0.
-struct FeedbackBattle {
-  static inline const int* NowWave = nullptr;         // the stage battle's current wave
-  static inline const int* BossBackground = nullptr;  // the boss scene's ground picture
-  static int Wave() { return NowWave ? *NowWave : 0; }
+// What the feedback reads from the battle that runs it, one per engine. The battle controller
+// points these at its own fields when it comes alive and clears them when it goes; unset, the
+// wave reads as 0.
+struct FeedbackState {
+  const int* NowWave = nullptr;         // the stage battle's current wave
+  const int* BossBackground = nullptr;  // the boss scene's ground picture
+  int Wave() const { return NowWave ? *NowWave : 0; }
+  static FeedbackState& Of(ff::Engine& engine);
 };
 
 // A one-shot sound player that can be muted on its own ("effectoff" silences every one).
@@ -32,7 +38,7 @@ struct FeedbackAudio {
   void PlayOneShot(std::string_view clip) const;
 };
 
-// ---- Catalogues -----------------------------------------------------------------------------
+// ---- Effects (feedback_effects.cpp) ---------------------------------------------------------
 
 class Manager_Effect : public ff::Component {
  public:
@@ -41,11 +47,11 @@ class Manager_Effect : public ff::Component {
   std::vector<ff::Template> FX_Slash_Hero;   // element h: hero h's slash
   ff::Template FX_Slash_Enemey;
   ff::Template FX_HIT_Normal, FX_HIT_Magic;
-  std::vector<ff::Template> EF_TEXT;         // floating numbers by style
-  std::vector<ff::Template> EF_ETC;          // field effects
-  std::vector<ff::Template> EF_UI;           // banners
+  std::vector<ff::Template> EF_TEXT;         // floating numbers by style (fx::number)
+  std::vector<ff::Template> EF_ETC;          // field effects (fx::effect)
+  std::vector<ff::Template> EF_UI;           // banners (fx::banner)
   std::vector<ff::Template> EF_SKILL_PING;   // element h: hero h's cast ping
-  std::vector<std::string> SFX_EF;           // clips: 0 skill cast, 5 chest opening
+  std::vector<std::string> SFX_EF;           // clips (fx::battle_sound)
   FeedbackAudio Audio_This;
   float HitRotation = 0;                     // degrees the hit sparks are turned by
 
@@ -78,7 +84,7 @@ class Manager_Effect : public ff::Component {
 class Manager_Effect2 : public ff::Component {
  public:
   static inline Manager_Effect2* instance = nullptr;
-  std::vector<std::string> SFX_EF;  // 0 coin pickup
+  std::vector<std::string> SFX_EF;  // fx::pickup_sound
   FeedbackAudio Audio_This;
 
   void awake() override;
@@ -86,6 +92,8 @@ class Manager_Effect2 : public ff::Component {
   void PlaySfx(int clip);
   std::span<const ff::OpEntry> ops() const override;
 };
+
+// ---- Objects (feedback_objects.cpp) ---------------------------------------------------------
 
 class InGame_ObjectManager : public ff::Component {
  public:
@@ -107,17 +115,19 @@ class InGame_ObjectManager : public ff::Component {
   const std::vector<std::string>& HeroAni(int hero) const;
 };
 
+// ---- Banners and messages (feedback_messages.cpp) -------------------------------------------
+
 class EffectManager : public ff::Component {
  public:
   static inline EffectManager* instance = nullptr;
 
   FeedbackAudio Audio_This;
-  std::vector<std::string> AudioSound_;         // 0 click, 1 gain or purchase, 4 hero level-up ...
+  std::vector<std::string> AudioSound_;         // fx::sound
   std::vector<std::string> AudioSound_Click;
   std::vector<std::string> AudioSound_Success;
-  std::vector<std::string> AudioSound_Error;    // 0 refused action
-  std::vector<ff::Template> SystemMessageOb;          // system message by colour
-  std::vector<ff::Template> System_Text_Passive;      // special-ability caption by style
+  std::vector<std::string> AudioSound_Error;    // fx::error_sound
+  std::vector<ff::Template> SystemMessageOb;          // system message by colour (fx::message)
+  std::vector<ff::Template> System_Text_Passive;      // special-ability caption by style (fx::passive)
   std::vector<ff::Template> SYSOB_GETITEM;            // gain popup: 0 gold, 1 gems
   std::vector<ff::Template> SYSOB_GET_ARMOR_MATERIAL; // gain popup by armor material (hero)
   ff::ObjectRef OB_MSG;                               // the gain popup on screen
@@ -140,7 +150,7 @@ class EffectManager : public ff::Component {
   void Popup_Msg_GetGold(double amount);
   void Popup_Msg_GetGem(double amount);
   void POPUP_SYSMSG_ARMOR_MATERIAL(int material, double amount);
-  // A message in colour `colour` (0 white/neutral, 1 red refusal, 2 green success, 3 gold notice).
+  // A message in colour `colour` (fx::message); an unknown one is shown as a neutral message.
   void SystemMessage(const std::string& text, int colour);
 
   std::span<const ff::OpEntry> ops() const override;
@@ -149,7 +159,7 @@ class EffectManager : public ff::Component {
   void ShowGainPopup(const ff::Template* tmpl, double amount);
 };
 
-// ---- Numbers --------------------------------------------------------------------------------
+// ---- Numbers (feedback_numbers.cpp) ---------------------------------------------------------
 
 // A number of up to six digit pictures; seven to nine digits show the thousands with a "K" mark,
 // ten or more show 999999.
@@ -192,7 +202,7 @@ class DamageText_Script : public ff::Component {
   std::span<const ff::OpEntry> ops() const override;  // also answers "SetTextData"
 };
 
-// ---- Music ----------------------------------------------------------------------------------
+// ---- Music (feedback_music.cpp) -------------------------------------------------------------
 
 class InGameBgm : public ff::Component {
  public:
@@ -205,7 +215,7 @@ class InGameBgm : public ff::Component {
   void awake() override;
   void start() override;
   void onDestroy() override;
-  // Music for the battle's current wave (FeedbackBattle::Wave()).
+  // Music for the battle's current wave (FeedbackState::Wave()).
   void SetBgm();
   void SetBgmForWave(int wave);
   void OFFBGM();
@@ -216,7 +226,7 @@ class InGameBgm : public ff::Component {
   const std::string& Track(int t, bool boss) const;
 };
 
-// ---- Ground ---------------------------------------------------------------------------------
+// ---- Ground (feedback_ground.cpp) -----------------------------------------------------------
 
 class ItemManager : public ff::Component {
  public:
@@ -253,7 +263,7 @@ class GroundTile_Manager : public ff::Component {
   std::span<const ff::OpEntry> ops() const override;
 };
 
-// ---- Self-running effect components ---------------------------------------------------------
+// ---- Self-running effect components (feedback_components.cpp) ------------------------------
 
 struct Vec3 {
   float x = 0, y = 0, z = 0;
@@ -328,7 +338,7 @@ class BGM_GAME : public ff::Component {
 
 class Weapon_Draw_Manager : public ff::Component {};
 
-// ---- Scene set-up ---------------------------------------------------------------------------
+// ---- Scene set-up (feedback.cpp, feedback_ground.cpp, feedback_camera.cpp) -----------------
 
 // Builds the catalogues (Manager_Effect, Manager_Effect2, EffectManager, InGame_ObjectManager,
 // InGameBgm, ItemManager) with every template, as children of a holder object in fieldRoot.

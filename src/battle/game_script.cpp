@@ -9,6 +9,7 @@
 #include "battle/plus_script.hpp"
 #include "flow/music.hpp"
 #include "record/data_stream_manager.hpp"
+#include "record/record_limits.hpp"
 #include "rules/arith.hpp"
 #include "tables/data_table_manager.hpp"
 
@@ -22,7 +23,7 @@ void Game_Script::awake() {
   if (!DataTableManager::instance) throw std::logic_error("the battle needs the reference tables (DataTableManager) loaded before it");
   instance = this;
   Purse::SetLive(&purse_);
-  FeedbackBattle::NowWave = &NowWave;
+  FeedbackState::Of(engine()).NowWave = &NowWave;
   Bool_GameOver = false;
   prefs().setInt("MODE", 0);
   prefs().setInt("bgm", 1);
@@ -34,7 +35,7 @@ void Game_Script::onDestroy() {
   instance = nullptr;
   if (&Purse::Current() == &purse_) Purse::SetLive(nullptr);
   Game_State = game_state::Running;  // shared with the combatants, it goes with the battle
-  if (FeedbackBattle::NowWave == &NowWave) FeedbackBattle::NowWave = nullptr;
+  if (FeedbackState& f = FeedbackState::Of(engine()); f.NowWave == &NowWave) f.NowWave = nullptr;
 }
 
 double& Game_Script::LivePurse::Amount(Coin c) {
@@ -71,9 +72,8 @@ void Game_Script::LivePurse::SetMaterial(int i, int amount) {
 void Game_Script::start() {
   // The record is read here rather than as the scene loads: in the first scene the manager
   // loads it when it starts, just before this.
-  NowWave = rec().ClearStage == 0 ? 1 : rec().ClearStage;
+  NowWave = record::StartWave(rec().ClearStage);
   if (Plus_Script::instance) Plus_Script::instance->Set_SP_Value();
-  ReadAutoSkill();
   StartUserData();
   GetArtipactData();
   Game_State = game_state::Running;
@@ -87,7 +87,7 @@ void Game_Script::start() {
   DataGetSkill();
   SetSkillText();
   for (auto& s : Skill_Time_Stream) s = 0;
-  fx::Banner(2);
+  fx::Banner(fx::banner::StageStart);
   fx::SetBgm();
   if (TestMode) buildTestButtons();
 }
@@ -107,12 +107,12 @@ void Game_Script::buildTestButtons() {
 
 void Game_Script::StartUserData() {
   const GameData& g = rec();
-  GOLD = g.gold;
-  GEM = g.gem;
-  KEY = g.key;
-  BONE = g.bone;
+  GOLD = record::Finite(g.gold);
+  GEM = record::Finite(g.gem);
+  KEY = record::Finite(g.key);
+  BONE = record::Finite(g.bone);
   POTION = g.PotionHave;
-  HONER = g.Honer;
+  HONER = record::Finite(g.Honer);
   SoulStone = g.SoulStone;
   TIME_STREAM = static_cast<float>(g.MAX_TIME);
   Q_DUNGEON_CLEAR = g.MAX_CLEARNUMB;
@@ -171,16 +171,16 @@ void Game_Script::SetEnemyData() {
   const RefLevel& row = tables.refLevel.at(stage_csv);
 
   float fa = 1, fh = 1, fd = 1;
-  if (Plus_Script::Has(8)) {
-    fa = static_cast<float>(100 - Plus_Script::Value(8)) * 0.01f;
-    Plus_Script::Announce(3, 8);
+  if (Plus_Script::Has(fx::special::SlowMonsters)) {
+    fa = static_cast<float>(100 - Plus_Script::Value(fx::special::SlowMonsters)) * 0.01f;
+    fx::Passive(fx::passive::Orange, fx::special::SlowMonsters);
   }
-  if (Plus_Script::Has(9)) {
-    fh = static_cast<float>(100 - Plus_Script::Value(9)) * 0.01f;
+  if (Plus_Script::Has(fx::special::FrailMonsters)) {
+    fh = static_cast<float>(100 - Plus_Script::Value(fx::special::FrailMonsters)) * 0.01f;
     startRoutine(WAIT_SP_2_2());
   }
-  if (Plus_Script::Has(10)) {
-    fd = static_cast<float>(100 - Plus_Script::Value(10)) * 0.01f;
+  if (Plus_Script::Has(fx::special::WeakMonsters)) {
+    fd = static_cast<float>(100 - Plus_Script::Value(fx::special::WeakMonsters)) * 0.01f;
     startRoutine(WAIT_SP_2_3());
   }
 
@@ -368,6 +368,7 @@ std::span<const ff::OpEntry> Game_Script::ops() const {
       ff::op<&Game_Script::toinfor>("toinfor"),
       ff::op<&Game_Script::toinfor_data>("toinfor_data"),
       ff::op<&Game_Script::toexit_inven>("toexit_inven"),
+      ff::op<&Game_Script::toexit_game>("toexit_game"),
       ff::op<&Game_Script::toreset_inven>("toreset_inven"),
       ff::op<&Game_Script::tox>("tox"),
       ff::op<&Game_Script::tox_recovery>("tox_recovery"),

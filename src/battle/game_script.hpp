@@ -111,7 +111,7 @@ class Game_Script : public ff::Component {
   std::array<ff::Label*, 5> Label_Skill_Spd_Up{};
   std::array<ff::Object*, 5> Skill_Ef{};
   std::array<ff::Object*, 5> Skill_Bar{};
-  std::array<ff::Object*, 5> Hero_Level_Button{};
+  std::array<ff::Object*, 5> Hero_Level_Button{};   // each hero's one-level button, flashed by a purchase
   ff::Object* PlayerOb_All = nullptr;
   ff::Object* EnemyOb_All = nullptr;
   ff::Object* ChestOb = nullptr;
@@ -171,6 +171,8 @@ class Game_Script : public ff::Component {
   void toinfor();
   void toinfor_data();
   void toexit_inven();
+  // The exit confirmation's "leave": saves, then quits the game.
+  void toexit_game();
   void toreset_inven();
   void tox();
   void tox_recovery();
@@ -218,9 +220,6 @@ class Game_Script : public ff::Component {
   void toskill_mini(int hero);
   void Skill_No_Cost(int hero);
   void Skill_Coldtime_Down(int hero, float seconds);
-  // The "SKILL_AUTO_" switches are read at scene start and at every new wave; the options page
-  // calls this when it flips one.
-  void ReadAutoSkill();
   ff::Routine WaitAttack_Skill(int hero);
   ff::Routine WaitResetSkillColdtime_1(int hero);
   ff::Routine WaitResetSkill_sp_1_0(int hero);
@@ -266,10 +265,10 @@ class Game_Script : public ff::Component {
   };
   LivePurse purse_{*this};
   void applyEnemyMarks(int slot, int type);
+  void ShowLevelBought(int hero);
   void buildTestButtons();
   bool mayCast(int hero) const;
   ff::Object* spawnSkill(int hero);
-  bool autoSkill_[5] = {};
   int shownPopup_ = -1;
   std::array<int, 5> shownTime_{-1, -1, -1, -1, -1};
   std::vector<int> hitArray_ = std::vector<int>(2);

@@ -42,7 +42,7 @@ void Game_Script::ChestOut() {
     show(ChestOb, false);
     return;
   }
-  if (rules::at(rec().Sp_2_bool, 3)) Plus_Script::Announce(0, 7);
+  if (rules::at(rec().Sp_2_bool, 3)) fx::Passive(fx::passive::Yellow, fx::special::ChestChance);
   show(ChestOb, true);
   if (auto* chest = ChestOb->get<Item_Chest>()) {
     chest->Open = false;

@@ -36,11 +36,15 @@ void Game_Script::toinfor() {
 }
 void Game_Script::toinfor_data() {
   if (Popup_State != battle_popup::None || OverlayOpen()) return;
-  fx::Sound(0);
+  fx::Sound(fx::sound::Click);
   Popup_State = battle_popup::DataInfo;
 }
 void Game_Script::toexit_inven() {
   if (!OverlayOpen()) Popup_State = battle_popup::ExitConfirm;
+}
+void Game_Script::toexit_game() {
+  PLAYDATASAVE();
+  engine().quit();
 }
 void Game_Script::toreset_inven() {
   if (!OverlayOpen()) Popup_State = battle_popup::ResetConfirm;
@@ -48,7 +52,7 @@ void Game_Script::toreset_inven() {
 void Game_Script::tox() { Popup_State = battle_popup::None; }
 void Game_Script::tox_recovery() { Popup_State = battle_popup::None; }
 void Game_Script::btn_tox_rec() {
-  fx::Sound(0);
+  fx::Sound(fx::sound::Click);
   Popup_State = battle_popup::None;
 }
 

@@ -22,15 +22,26 @@ void Game_Script::Revive_Hero(int h) {
   PLAYDATASAVE();
   if (auto* m = Hero(h)) {
     m->RESETPLAYER();
-    fx::Effect(6, m->object().worldPosition());
+    fx::Effect(fx::effect::Revive, m->object().worldPosition());
   }
-  if (UIEF_W_Script::instance) UIEF_W_Script::instance->PlaySfx(1);
+  if (UIEF_W_Script::instance) UIEF_W_Script::instance->PlaySfx(fx::menu_sound::Revive);
 }
 
 void Game_Script::recoveryend() {
   if (SoulStone > 0) Revive_Hero(RecHeroNum);
   Popup_State = battle_popup::None;
   if (auto* m = menu()) m->RefreshRecoveryOffer();
+}
+
+// After one purchase of levels: the hero's new numbers, the level-up effect and sound, the flash
+// on its level button, the rows and the flash on its row.
+void Game_Script::ShowLevelBought(int h) {
+  SetHeroData_One(h);
+  if (auto* hero = Hero(h)) fx::Effect(fx::effect::LevelUp, hero->object().worldPosition());
+  fx::Sound(fx::sound::LevelUp);
+  if (ff::Object* button = Hero_Level_Button[static_cast<std::size_t>(h)]) fx::EffectAt(fx::effect::ButtonFlash, *button);
+  if (auto* m = menu()) m->RefreshHeroRows();
+  if (UIEF_W_Script::instance) UIEF_W_Script::instance->Make_UIEF_HERO_LVUP(h, 0);
 }
 
 void Game_Script::Upgrade_Hero(int h) {
@@ -43,11 +54,7 @@ void Game_Script::Upgrade_Hero(int h) {
   m.M_Lv += 1;
   setElement(rec().HeroLv, h, rules::at(rec().HeroLv, h) + 1);
   PLAYDATASAVE();
-  SetHeroData_One(h);
-  if (auto* hero = Hero(h)) fx::Effect(0, hero->object().worldPosition());
-  fx::Sound(4);
-  if (auto* m = menu()) m->RefreshHeroRows();
-  if (UIEF_W_Script::instance) UIEF_W_Script::instance->Make_UIEF_HERO_LVUP(h, 0);
+  ShowLevelBought(h);
 }
 
 void Game_Script::Upgrade_Hero_all(int h) {
@@ -64,10 +71,6 @@ void Game_Script::Upgrade_Hero_all(int h) {
     SetHeroData_One(h);
   }
   PLAYDATASAVE();
-  SetHeroData_One(h);
-  if (auto* hero = Hero(h)) fx::Effect(0, hero->object().worldPosition());
-  fx::Sound(4);
-  if (auto* m = menu()) m->RefreshHeroRows();
-  if (UIEF_W_Script::instance) UIEF_W_Script::instance->Make_UIEF_HERO_LVUP(h, 0);
+  ShowLevelBought(h);
 }
 

@@ -14,11 +14,6 @@ using namespace battle_parts;
 
 // Skills ---------------------------------------------------------------------------------------------------
 
-// The "SKILL_AUTO_" switches are read at scene start and at every new wave.
-void Game_Script::ReadAutoSkill() {
-  for (int h = 0; h < 5; ++h) autoSkill_[h] = prefs().getInt(R().String_Auto_Skill[static_cast<std::size_t>(h)]) == 1;
-}
-
 void Game_Script::DataGetSkill() {
   for (int h = 0; h < 5; ++h) {
     Skill_Time[static_cast<std::size_t>(h)] = R().GetSkill_Time(h);
@@ -92,9 +87,10 @@ void Game_Script::ShowSkillCharge(int i, bool full) {
   }
 }
 
+// The switches are read at every cast, so one flipped in the middle of a wave acts at once.
 void Game_Script::AutoCast() {
   for (int h = 0; h < 5; ++h)
-    if (autoSkill_[h]) toskill_mini(h);
+    if (prefs().getInt(R().String_Auto_Skill[static_cast<std::size_t>(h)]) == 1) toskill_mini(h);
 }
 
 void Game_Script::SetSkillBar() {
@@ -114,25 +110,26 @@ bool Game_Script::mayCast(int h) const {
 
 void Game_Script::toskill(int h) {
   if (!mayCast(h)) return;
-  fx::BattleSfx(0);
+  fx::BattleSfx(fx::battle_sound::SkillCast);
   startRoutine(WaitAttack_Skill(h));
   Skill_Time_Stream[static_cast<std::size_t>(h)] = 0;
-  if (auto* m = Hero(h)) fx::Effect(4, m->Center());
+  if (ff::Object* button = Skill_Button[static_cast<std::size_t>(h)]) fx::EffectAt(fx::effect::ButtonFlash, *button);
+  if (auto* m = Hero(h)) fx::Effect(fx::effect::SkillCast, m->Center());
 }
 
 void Game_Script::toskill_mini(int h) {
   if (!mayCast(h)) return;
-  fx::BattleSfx(0);
+  fx::BattleSfx(fx::battle_sound::SkillCast);
   startRoutine(WaitAttack_Skill(h));
   Skill_Time_Stream[static_cast<std::size_t>(h)] = 0;
   if (auto* m = Hero(h)) fx::SkillPing(h, m->Center());
-  if (h == 0 && Plus_Script::Has(1) && Plus_Script::Roll(1)) startRoutine(WaitResetSkillColdtime_1(0));
-  if (h == 1 && Plus_Script::Has(4) && Plus_Script::Roll(4)) startRoutine(WaitResetSkill_sp_1_0(1));
+  if (h == 0 && Plus_Script::Has(fx::special::SkillRecharge) && Plus_Script::Roll(fx::special::SkillRecharge)) startRoutine(WaitResetSkillColdtime_1(0));
+  if (h == 1 && Plus_Script::Has(fx::special::SkillAfterCast) && Plus_Script::Roll(fx::special::SkillAfterCast)) startRoutine(WaitResetSkill_sp_1_0(1));
 }
 
 void Game_Script::Skill_No_Cost(int h) {
   if (h < 0 || h > 4) return;
-  fx::BattleSfx(0);
+  fx::BattleSfx(fx::battle_sound::SkillCast);
   startRoutine(WaitAttack_Skill(h));
   if (auto* m = Hero(h)) fx::SkillPing(h, m->Center());
 }
@@ -172,23 +169,23 @@ ff::Routine Game_Script::WaitAttack_Skill(int h) {
 
 ff::Routine Game_Script::WaitResetSkillColdtime_1(int h) {
   co_await ff::wait(0.5);
-  Plus_Script::Announce(1, 1);
+  fx::Passive(fx::passive::Blue, fx::special::SkillRecharge);
   Skill_Time_Stream[static_cast<std::size_t>(h)] = Skill_Time[static_cast<std::size_t>(h)];
 }
 
 ff::Routine Game_Script::WaitResetSkill_sp_1_0(int h) {
   co_await ff::wait(0.5);
-  Plus_Script::Announce(2, 4);
+  fx::Passive(fx::passive::Green, fx::special::SkillAfterCast);
   Skill_No_Cost(h);
 }
 
 ff::Routine Game_Script::WAIT_SP_2_2() {
   co_await ff::wait(0.5);
-  Plus_Script::Announce(3, 9);
+  fx::Passive(fx::passive::Orange, fx::special::FrailMonsters);
 }
 
 ff::Routine Game_Script::WAIT_SP_2_3() {
   co_await ff::wait(1);
-  Plus_Script::Announce(3, 10);
+  fx::Passive(fx::passive::Orange, fx::special::WeakMonsters);
 }
 

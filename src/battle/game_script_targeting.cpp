@@ -104,7 +104,7 @@ void Game_Script::TargettingAttack() {
       Targetting = true;
       TargettingNum = m->Num;
     }
-    fx::Sound(0);
+    fx::Sound(fx::sound::Click);
   } else if (o.tag == "Player" && Popup_State == battle_popup::None) {
     auto* m = o.get<MonsterScript>();
     if (!m) return;

@@ -5,6 +5,7 @@
 #include "battle/monster_script.hpp"
 #include "battle/plus_script.hpp"
 #include "platform/game_services.hpp"
+#include "record/record_limits.hpp"
 #include "platform/debug_log.hpp"
 
 using namespace battle_parts;
@@ -15,12 +16,12 @@ void Game_Script::NextWave() {
   Targetting = false;
   CheckClearStage();
   const int n = NowWave + 1;
-  if (n % 10 != 0 && Plus_Script::Has(12)) {
+  if (n % 10 != 0 && Plus_Script::Has(fx::special::WaveSkip)) {
     // A skip of two from the wave before a boss wave would jump over it; from there n is
     // the boss wave and no skip is rolled, so a skip can land on a boss but not pass one.
-    if (Plus_Script::Roll(12)) {
+    if (Plus_Script::Roll(fx::special::WaveSkip)) {
       NowWave += 2;
-      Plus_Script::Announce(2, 12);
+      fx::Passive(fx::passive::Green, fx::special::WaveSkip);
     } else {
       NowWave += 1;
     }
@@ -41,16 +42,15 @@ void Game_Script::NextWave_Boss_Backup() {
 void Game_Script::EnterWave() {
   if (NowWave % 10 == 1) {
     PlayerDataSend();
-    fx::Banner(2);
+    fx::Banner(fx::banner::StageStart);
   }
-  if (NowWave % 10 == 0) fx::Banner(3);
+  if (NowWave % 10 == 0) fx::Banner(fx::banner::BossWave);
   SetEnemyData();
   MonsterDataSend();
   DataGet();
   resetgauge();
-  ReadAutoSkill();
   Game_State = game_state::Running;
-  Q_DUNGEON_CLEAR += 1;
+  record::CountUp(Q_DUNGEON_CLEAR);
   PLAYDATASAVE();
   fx::SetBgm();
 }
@@ -79,8 +79,8 @@ void Game_Script::CheckClearStage() {
 
 ff::Routine Game_Script::WaitNextWave() {
   if (NowWave % 10 == 0) {
-    fx::Banner(0);
-    fx::BattleSfx(10);
+    fx::Banner(fx::banner::StageCleared);
+    fx::BattleSfx(fx::battle_sound::StageClear);
     fx::OffBgm();
     co_await ff::wait(4);
   }
@@ -104,12 +104,11 @@ void Game_Script::All_Deactive_UI() {
   if (auto* m = menu()) m->HideMenu();
 }
 
+// The defeat is shown, not heard: the battle music plays on until the reload.
 ff::Routine Game_Script::Wait_Over_Stage() {
   All_Deactive_UI();
-  fx::Effect(5, {0.0f, 2.0f});
-  fx::Banner(1);
-  fx::BattleSfx(11);
-  fx::OffBgm();
+  fx::Effect(fx::effect::Defeat, {0.0f, 2.0f});
+  fx::Banner(fx::banner::Defeat);
   co_await ff::wait(5);
   NowWave -= NowWave % 10 == 0 ? 10 : NowWave % 10;
   DebugLine("GOSTAGE  = " + std::to_string(NowWave));

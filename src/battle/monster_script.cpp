@@ -8,6 +8,7 @@
 #include "battle/uief_w_script.hpp"
 #include "record/data_manager.hpp"
 #include "record/data_stream_manager.hpp"
+#include "record/record_limits.hpp"
 #include "rules/arith.hpp"
 #include "rules/data_base_script.hpp"
 #include "tables/data_table_manager.hpp"
@@ -107,7 +108,8 @@ void MonsterScript::showAlive(bool alive) {
   show(GRAVEOB, !alive && PlayerBool);
   show(Bar_Hp, alive);
   show(Bar_AS, alive);
-  show(Bar_Lv, alive);
+  // A fallen hero keeps its level over the grave; a fallen monster's goes with it.
+  if (alive || !PlayerBool) show(Bar_Lv, alive);
   if (PlayerBool) show(Bar_Skill, alive);
 }
 
@@ -181,12 +183,12 @@ void MonsterScript::INGAME_(float dt) {
     ATTACK();
     if (PlayerBool) {
       if (Num == 0) {
-        if (Plus_Script::Has(0) && Plus_Script::Roll(0)) startRoutine(WaitAdded_Attack());
-        if (Plus_Script::Has(3) && Plus_Script::Roll(3)) startRoutine(WaitAdded_Attack_Skill());
+        if (Plus_Script::Has(fx::special::ExtraAttack) && Plus_Script::Roll(fx::special::ExtraAttack)) startRoutine(WaitAdded_Attack());
+        if (Plus_Script::Has(fx::special::SkillAfterAttack) && Plus_Script::Roll(fx::special::SkillAfterAttack)) startRoutine(WaitAdded_Attack_Skill());
       } else if (Num == 2) {
-        if (Plus_Script::Has(11) && Plus_Script::Roll(11)) startRoutine(WaitAdded_Attack_Coldtimedown());
+        if (Plus_Script::Has(fx::special::ChargeAfterAttack) && Plus_Script::Roll(fx::special::ChargeAfterAttack)) startRoutine(WaitAdded_Attack_Coldtimedown());
       } else if (Num == 3) {
-        if (Plus_Script::Has(15) && Plus_Script::Roll(15)) startRoutine(WaitAdded_Attack_Healer());
+        if (Plus_Script::Has(fx::special::HealAfterAttack) && Plus_Script::Roll(fx::special::HealAfterAttack)) startRoutine(WaitAdded_Attack_Healer());
       }
     }
   }
@@ -195,25 +197,25 @@ void MonsterScript::INGAME_(float dt) {
 
 ff::Routine MonsterScript::WaitAdded_Attack() {
   co_await ff::wait(0.5);
-  Plus_Script::Announce(2, 0);
+  fx::Passive(fx::passive::Green, fx::special::ExtraAttack);
   ATTACK();
 }
 
 ff::Routine MonsterScript::WaitAdded_Attack_Skill() {
   co_await ff::wait(0.7);
-  Plus_Script::Announce(2, 3);
+  fx::Passive(fx::passive::Green, fx::special::SkillAfterAttack);
   if (auto* g = gs()) g->Skill_No_Cost(0);
 }
 
 ff::Routine MonsterScript::WaitAdded_Attack_Coldtimedown() {
   co_await ff::wait(0.5);
-  Plus_Script::Announce(2, 11);
+  fx::Passive(fx::passive::Green, fx::special::ChargeAfterAttack);
   if (auto* g = gs()) g->Skill_Coldtime_Down(2, 2);
 }
 
 ff::Routine MonsterScript::WaitAdded_Attack_Healer() {
   co_await ff::wait(0.5);
-  Plus_Script::Announce(2, 15);
+  fx::Passive(fx::passive::Green, fx::special::HealAfterAttack);
   if (auto* g = gs()) g->HealOne(engine().random().range(0, 5), 20);
 }
 
@@ -242,43 +244,43 @@ void MonsterScript::HIT(int damage) {
   if (Death_Bool) return;
   auto* g = gs();
   if (PlayerBool) {
-    if (Plus_Script::Has(2)) {
-      damage = Cut(damage, Plus_Script::Value(2));
-      Plus_Script::Announce(1, 2);
+    if (Plus_Script::Has(fx::special::Guard)) {
+      damage = Cut(damage, Plus_Script::Value(fx::special::Guard));
+      fx::Passive(fx::passive::Blue, fx::special::Guard);
     }
-    if (Plus_Script::Has(13) && Plus_Script::Roll(13)) {
+    if (Plus_Script::Has(fx::special::SkillWhenHurt) && Plus_Script::Roll(fx::special::SkillWhenHurt)) {
       if (g) g->Skill_No_Cost(3);
-      Plus_Script::Announce(1, 13);
+      fx::Passive(fx::passive::Blue, fx::special::SkillWhenHurt);
     }
-    if (Plus_Script::Has(14) && Plus_Script::Roll(14)) {
-      Plus_Script::Announce(1, 14);
+    if (Plus_Script::Has(fx::special::Evade) && Plus_Script::Roll(fx::special::Evade)) {
+      fx::Passive(fx::passive::Blue, fx::special::Evade);
       damage = 0;
     }
-    if (Plus_Script::Has(16) && Plus_Script::Roll(16)) {
-      Plus_Script::Announce(1, 16);
+    if (Plus_Script::Has(fx::special::Dodge) && Plus_Script::Roll(fx::special::Dodge)) {
+      fx::Passive(fx::passive::Blue, fx::special::Dodge);
       damage = 0;
     }
-    if (Plus_Script::Has(17)) {
-      damage = Cut(damage, Plus_Script::Value(17));
-      Plus_Script::Announce(1, 17);
+    if (Plus_Script::Has(fx::special::Toughness)) {
+      damage = Cut(damage, Plus_Script::Value(fx::special::Toughness));
+      fx::Passive(fx::passive::Blue, fx::special::Toughness);
     }
-    if (Plus_Script::Has(18) && Plus_Script::Roll(18)) {
+    if (Plus_Script::Has(fx::special::Counter) && Plus_Script::Roll(fx::special::Counter)) {
       ATTACK();
-      Plus_Script::Announce(1, 18);
+      fx::Passive(fx::passive::Blue, fx::special::Counter);
     }
-    if (Plus_Script::Has(19)) {
-      HEAL(Plus_Script::Value(19));
-      Plus_Script::Announce(1, 19);
+    if (Plus_Script::Has(fx::special::HealWhenHurt)) {
+      HEAL(Plus_Script::Value(fx::special::HealWhenHurt));
+      fx::Passive(fx::passive::Blue, fx::special::HealWhenHurt);
     }
   }
   DamageRgb();
-  fx::Hit(1, Center());
+  fx::Hit(fx::kNormalHit, Center());
   // Every hit draws for a critical; only monsters take one.
   const int r = combat::DrawCritical(engine().random());
-  int style = PlayerBool ? 0 : 2;
+  int style = PlayerBool ? fx::number::HeroHurt : fx::number::MonsterHurt;
   if (g && combat::Fires(r, g->Persent_Critical) && !PlayerBool) {
     damage = combat::CriticalDamage(damage, g->Damage_Critical);
-    style = 5;
+    style = fx::number::Critical;
   }
   TakeDamage(damage, style);
 }
@@ -292,13 +294,13 @@ void MonsterScript::HIT_NEW(const std::vector<int>& a) {
   if (DataBaseScript::instance && DataManager::HasInstance())
     b = DataBaseScript::instance->GET_PLUS_DATA_END(rules::at(DataManager::Instance().gameData.HeroPlus, h))[3];
   DamageRgb();
-  fx::Hit(1, Center());
+  fx::Hit(fx::kNormalHit, Center());
   const int r = combat::DrawCritical(engine().random());
-  int style = PlayerBool ? 0 : 2;
+  int style = PlayerBool ? fx::number::HeroHurt : fx::number::MonsterHurt;
   if (g && combat::Fires(r, g->Persent_Critical) && !PlayerBool) {
     damage = combat::CriticalDamage(damage, rules::add(b, g->Damage_Critical));
-    style = 5;
-    fx::BattleSfx(3);
+    style = fx::number::Critical;
+    fx::BattleSfx(fx::battle_sound::HitCritical);
   }
   TakeDamage(damage, style);
 }
@@ -307,12 +309,12 @@ void MonsterScript::HIT_SKILL(int damage) {
   if (Death_Bool) return;
   auto* g = gs();
   DamageRgb();
-  fx::Hit(0, Center());
+  fx::Hit(fx::kMagicHit, Center());
   const int r = combat::DrawSkillCritical(engine().random());
-  int style = 3;
+  int style = fx::number::SkillDamage;
   if (g && combat::Fires(r, g->Persent_Critical_magic) && !PlayerBool) {
     damage = combat::CriticalDamage(damage, g->Damage_Critical_magic);
-    style = 6;
+    style = fx::number::MagicCritical;
   }
   TakeDamage(damage, style);
 }
@@ -324,13 +326,13 @@ void MonsterScript::HIT_SKILL_NEW(int damage, int h) {
   if (DataBaseScript::instance && DataManager::HasInstance())
     e = DataBaseScript::instance->GET_PLUS_DATA_END(rules::at(DataManager::Instance().gameData.HeroPlus, h))[4];
   DamageRgb();
-  fx::Hit(0, Center());
+  fx::Hit(fx::kMagicHit, Center());
   const int r = combat::DrawSkillCritical(engine().random());
-  int style = 3;
+  int style = fx::number::SkillDamage;
   if (g && combat::Fires(r, g->Persent_Critical_magic) && !PlayerBool) {
     damage = combat::CriticalDamage(damage, rules::add(g->Damage_Critical_magic, e));
-    style = 6;
-    fx::BattleSfx(3);
+    style = fx::number::MagicCritical;
+    fx::BattleSfx(fx::battle_sound::HitCritical);
   }
   TakeDamage(damage, style);
 }
@@ -338,7 +340,7 @@ void MonsterScript::HIT_SKILL_NEW(int damage, int h) {
 void MonsterScript::HEAL(int amount) {
   if (Death_Bool) return;
   HP = combat::Healed(HP, amount, MaxHP);
-  if (!pref("Q_TEXTIMG")) fx::Number(4, amount, Center() + ff::Vec2{0, 0.1f});
+  if (!pref("Q_TEXTIMG")) fx::Number(fx::number::Heal, amount, Center() + ff::Vec2{0, 0.1f});
   SetHpBar();
 }
 
@@ -347,18 +349,18 @@ void MonsterScript::DEATH() {
   showAlive(false);
   Death_Bool = true;
   if (!PlayerBool && g && g->Targetting && g->TargettingNum == Num) g->Targetting = false;
-  fx::BattleSfx(PlayerBool ? 6 : 4);
+  fx::BattleSfx(PlayerBool ? fx::battle_sound::HeroDeath : fx::battle_sound::MonsterDeath);
   if (g) g->CheckAllDeath(PlayerBool);
-  fx::Effect(10, Center());
+  fx::Effect(fx::effect::Death, Center());
   DROPITEM();
-  if (!pref("ShakeCam") && g) g->Shake_Cam(0);
+  if (!pref("ShakeCam") && g) g->Shake_Cam(fx::shake::Jolt);
 }
 
 void MonsterScript::DROPITEM() {
   if (PlayerBool) return;
   auto* g = gs();
   if (!g) return;
-  g->Q_KILLMONSTER += 1;
+  record::CountUp(g->Q_KILLMONSTER);
   if (Rare_Monster >= 3) g->Death_Enemy_Boss();
   else g->Death_Enemy_Normal();
   const int gold = combat::Payout(GOLD, buff(0), buff(3), g->GetGoldPlus);

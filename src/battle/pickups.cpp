@@ -1,5 +1,6 @@
 #include "battle/pickups.hpp"
 
+#include "battle/battle_menu.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "battle/plus_script.hpp"
@@ -91,7 +92,10 @@ void mag_item::Collect() {
       if (auto* r = DataBaseScript::instance) g->POTION = std::min(g->POTION, r->Max_Poiton());
       g->PLAYDATASAVE();
       break;
-    case TYPEITEM::SOULSTONE: g->Get_SoulStone(1); break;
+    case TYPEITEM::SOULSTONE:
+      if (Battle_Menu* m = Battle_Menu::Current()) m->GainSoulStones(1);
+      else g->Get_SoulStone(1);
+      break;
   }
 }
 
@@ -103,8 +107,12 @@ ff::Object* SpawnPickupObject(mag_item::TYPEITEM kind, ff::Vec2 at) {
   o.add<ff::Sprite>(look.picture, ff::Vec2{look.size, look.size} * kPx, 1200);
   auto& m = o.add<mag_item>();
   m.ItemType = kind;
-  // A short, varied rest on the ground before the coins fly, so a kill reads as a spill.
-  static int spread = 0;
+  // A short, varied rest on the ground before the coins fly, so a kill reads as a spill. The
+  // count runs per engine, so every run spills alike.
+  struct PickupSpread {
+    int n = 0;
+  };
+  int& spread = e.context<PickupSpread>().n;
   spread = (spread + 1) % 6;
   m.WaitTime = 0.45f + 0.05f * static_cast<float>(spread);
   m.timer = 0.1f;
@@ -122,9 +130,9 @@ ff::Object* SpawnHealPickup(ff::Vec2 at) {
 
 ff::Routine Item_Heal::Run() {
   co_await ff::wait(2);
-  fx::Effect(8, object().worldPosition());
+  fx::Effect(fx::effect::PartyHeal, object().worldPosition());
   if (auto* g = Game_Script::instance) g->CheckAttack_Player(0, 4);
-  if (UIEF_W_Script::instance) UIEF_W_Script::instance->PlaySfx(0);
+  if (UIEF_W_Script::instance) UIEF_W_Script::instance->PlaySfx(fx::menu_sound::Heal);
   object().destroy();
 }
 
@@ -138,8 +146,8 @@ void Item_Chest::OpenThis() {
   auto* g = Game_Script::instance;
   auto& rnd = engine().random();
   outgold = g ? g->MAPLV * 15 : 0;
-  if (Plus_Script::Has(6) && Plus_Script::Roll(6)) {
-    outgold += outgold * Plus_Script::Value(6) / 100;
+  if (Plus_Script::Has(fx::special::ChestGold) && Plus_Script::Roll(fx::special::ChestGold)) {
+    outgold += outgold * Plus_Script::Value(fx::special::ChestGold) / 100;
     startRoutine(WaitPassive());
   }
   const ff::Vec2 base = object().worldPosition() + ff::Vec2{0, 0.3f};
@@ -158,17 +166,17 @@ void Item_Chest::OpenThis() {
     const int n = rnd.range(2, 8);
     for (int i = 0; i < n; ++i) SpawnPickupObject(mag_item::TYPEITEM::POTION, base + offset());
   }
-  if (Plus_Script::Has(5) && Plus_Script::Roll(5)) {
+  if (Plus_Script::Has(fx::special::ChestGem) && Plus_Script::Roll(fx::special::ChestGem)) {
     SpawnPickupObject(mag_item::TYPEITEM::GEM, base + offset());
-    Plus_Script::Announce(0, 5);
+    fx::Passive(fx::passive::Yellow, fx::special::ChestGem);
   }
-  fx::BattleSfx(5);
-  fx::Effect(9, object().worldPosition());
+  fx::BattleSfx(fx::battle_sound::ChestOpen);
+  fx::Effect(fx::effect::ChestOpen, object().worldPosition());
   Open = true;
   Set_OPEN_UI();
 }
 
 ff::Routine Item_Chest::WaitPassive() {
   co_await ff::wait(0.5);
-  Plus_Script::Announce(0, 6);
+  fx::Passive(fx::passive::Yellow, fx::special::ChestGold);
 }

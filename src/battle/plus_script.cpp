@@ -1,6 +1,5 @@
 #include "battle/plus_script.hpp"
 
-#include "battle/uief_w_script.hpp"
 #include "record/data_manager.hpp"
 #include "rules/arith.hpp"
 #include "rules/data_base_script.hpp"
@@ -21,11 +20,5 @@ void Plus_Script::Set_SP_Value() {
 bool Plus_Script::Has(int i) { return instance && i >= 0 && i < 20 && instance->SP_BOOL[static_cast<std::size_t>(i)]; }
 
 int Plus_Script::Value(int i) { return instance && i >= 0 && i < 20 ? instance->SP_VALUE[static_cast<std::size_t>(i)] : 0; }
-
-void Plus_Script::Announce(int style, int i) {
-  if (!UIEF_W_Script::instance || !DataBaseScript::instance) return;
-  const int hero = i / 4;
-  UIEF_W_Script::instance->Make_Text_Passive(style, hero, DataBaseScript::instance->GetData_Speacial_Name(hero, i % 4));
-}
 
 bool Plus_Script::Roll(int i) { return ff::Engine::current().random().range(0, 100) <= Value(i); }

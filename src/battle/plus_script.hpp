@@ -4,6 +4,7 @@
 // every purchase; the battle builds it when it starts.
 #include <array>
 
+#include "battle/feedback_ids.hpp"
 #include "platform/engine.hpp"
 
 class Plus_Script : public ff::Component {
@@ -25,6 +26,7 @@ class Plus_Script : public ff::Component {
   static bool Has(int i);
   static int Value(int i);
   static bool Roll(int i);
-  // The banner naming ability i (hero i / 4, its ability i % 4) as it fires, in a banner style.
-  static void Announce(int style, int i);
+  static bool Has(fx::Special s) { return Has(s.index); }
+  static int Value(fx::Special s) { return Value(s.index); }
+  static bool Roll(fx::Special s) { return Roll(s.index); }
 };

@@ -34,22 +34,22 @@ void Skill_Script::USESKILL(int h) {
         m->HIT_SKILL_NEW(Damage_Int, h);
         object().setWorldPosition(m->Center());
       }
-      if (shake) g->Shake_Cam(1);
+      if (shake) g->Shake_Cam(fx::shake::Heavy);
       break;
     }
     case SKILLTYPE::ALLATTACK:
       for (int j = 0; j < 5; ++j)
         if (g->EnemyAlive(j)) g->Enemy(j)->HIT_SKILL_NEW(Damage_Int, h);
-      if (shake) g->Shake_Cam(1);
+      if (shake) g->Shake_Cam(fx::shake::Heavy);
       break;
     case SKILLTYPE::ALLHEAL:
       g->CheckAttack_Player(0, 4);
-      if (UIEF_W_Script::instance) UIEF_W_Script::instance->PlaySfx(0);
+      if (UIEF_W_Script::instance) UIEF_W_Script::instance->PlaySfx(fx::menu_sound::Heal);
       break;
     case SKILLTYPE::TAUNTALL:
     case SKILLTYPE::TAUNTHEAL:
       g->Taunt_Skill(static_cast<float>(rules->GetSkillAbility(4)), h);
-      if (shake) g->Shake_Cam(0);
+      if (shake) g->Shake_Cam(fx::shake::Jolt);
       break;
     case SKILLTYPE::NORMALHEAL:
     case SKILLTYPE::TAUNT: break;

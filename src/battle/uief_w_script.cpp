@@ -4,7 +4,7 @@
 
 void UIEF_W_Script::Make_Text_Passive(int textnumb, int heronumbe, const std::string& data_string) {
   if (engine().prefs().getInt("Q_TEXTIMG") != 0) return;
-  if (textnumb < 0 || textnumb > 3 || heronumbe < 0 || heronumbe > 4) return;
+  if (textnumb < 0 || textnumb >= fx::passive::Count || !tables::IsHero(heronumbe)) return;
   ++PassiveShown;
   ff::Object* anchor = POS_EFFECT_PASSIVE[static_cast<std::size_t>(heronumbe)];
   const ff::Template& tmpl = Text_Passive[static_cast<std::size_t>(textnumb)];
@@ -13,10 +13,11 @@ void UIEF_W_Script::Make_Text_Passive(int textnumb, int heronumbe, const std::st
   o.sendRequired("SetText", data_string);
 }
 
-void UIEF_W_Script::Make_UIEF_HERO_LVUP(int hero_index, int /*efnum*/) {
-  if (hero_index < 0 || hero_index > 4) return;
+void UIEF_W_Script::Make_UIEF_HERO_LVUP(int hero_index, int efnum) {
+  if (!tables::IsHero(hero_index) || efnum < 0 || static_cast<std::size_t>(efnum) >= UIEF_EFFECT.size()) return;
   ff::Object* anchor = POS_HERO_LVUP[static_cast<std::size_t>(hero_index)];
-  if (anchor && UIEF_LVUP) engine().instantiate(UIEF_LVUP, {0, 0}, anchor, "UIEF_LVUP");
+  const ff::Template& tmpl = UIEF_EFFECT[static_cast<std::size_t>(efnum)];
+  if (anchor && tmpl) engine().instantiate(tmpl, {0, 0}, anchor, "UIEF_LVUP");
 }
 
 void UIEF_W_Script::PlaySfx(int sfxnum) {

@@ -4,23 +4,26 @@
 #include <array>
 #include <string>
 
+#include "battle/feedback_ids.hpp"
 #include "platform/engine.hpp"
+#include "tables/heroes.hpp"
 
 class UIEF_W_Script : public ff::Component {
  public:
   static inline UIEF_W_Script* instance = nullptr;
-  std::array<ff::Object*, 5> POS_EFFECT_PASSIVE{};  // caption anchors over the heroes
-  std::array<ff::Object*, 5> POS_HERO_LVUP{};       // level-up flash anchors
-  std::array<ff::Template, 4> Text_Passive;          // caption styles 0..3
-  ff::Template UIEF_LVUP;                            // the level-up flash
+  std::array<ff::Object*, tables::kHeroes> POS_EFFECT_PASSIVE{};  // caption anchors over the heroes
+  std::array<ff::Object*, tables::kHeroes> POS_HERO_LVUP{};       // level-up flash anchors
+  std::array<ff::Template, fx::passive::Count> Text_Passive;       // caption styles (fx::passive)
+  std::array<ff::Template, 3> UIEF_EFFECT;                         // hero flashes: 0 level-up, 1 plus, 2 special
 
   void awake() override { instance = this; }
   void onDestroy() override {
     if (instance == this) instance = nullptr;
   }
   void Make_Text_Passive(int textnumb, int heronumbe, const std::string& data_string);
+  // Flash UIEF_EFFECT[efnum] on hero row hero_index.
   void Make_UIEF_HERO_LVUP(int hero_index, int efnum);
-  // 0 heal, 1 revive.
+  // fx::menu_sound.
   void PlaySfx(int sfxnum);
 
   // Captions shown so far, for the tests.

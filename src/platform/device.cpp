@@ -3,9 +3,11 @@
 #include <sys/utsname.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <utility>
+
+#include "platform/files.hpp"
+#include "platform/log.hpp"
 
 namespace ff {
 
@@ -34,11 +36,15 @@ std::string newDeviceId() {
   return id;
 }
 
+// The first line of the file, empty when there is none yet.
 std::string readLine(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::string line;
-  std::getline(in, line);
-  return line;
+  std::string text;
+  try {
+    text = readRegularFile(p, 4096);
+  } catch (const FileError& e) {
+    if (!e.notFound()) throw;
+  }
+  return text.substr(0, text.find('\n'));
 }
 }  // namespace
 
@@ -48,9 +54,13 @@ DeviceInfo detectDevice(const std::filesystem::path& profileDir) {
   d.uniqueId = readLine(idFile);
   if (d.uniqueId.empty()) {
     d.uniqueId = newDeviceId();
-    std::error_code ec;
-    std::filesystem::create_directories(profileDir, ec);
-    std::ofstream(idFile) << d.uniqueId << '\n';
+    // A profile that cannot be written (a full disk) still plays; the id is made again next time.
+    try {
+      makePrivateFolder(profileDir);
+      writePrivateFile(idFile, d.uniqueId + "\n");
+    } catch (const FileError& e) {
+      log::warn("cannot keep the device id: ", e.what());
+    }
   }
   const char* loc = std::getenv("LC_ALL");
   if (!loc || !*loc) loc = std::getenv("LC_MESSAGES");

@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
+#include <cmath>
 #include <sstream>
+
+#include "platform/files.hpp"
 
 namespace ff {
 
 namespace {
+// A decimal number of at most a billion either way: no NaN, no infinity (times are compared
+// and sorted, coordinates become floats).
 bool toDouble(const std::string& s, double& out) {
   const char* b = s.data();
   const char* e = b + s.size();
   auto r = std::from_chars(b, e, out);
-  return r.ec == std::errc{} && r.ptr == e;
+  return r.ec == std::errc{} && r.ptr == e && std::isfinite(out) && std::fabs(out) <= 1e9;
 }
 }  // namespace
 
@@ -66,11 +70,13 @@ std::vector<ScriptAction> parseScript(const std::string& text, const std::string
 }
 
 std::vector<ScriptAction> loadScript(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ScriptError("cannot read the script " + file.string());
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parseScript(ss.str(), file.string());
+  std::string text;
+  try {
+    text = readRegularFile(file, kMaxScriptBytes);
+  } catch (const FileError& e) {
+    throw ScriptError("cannot read the script " + std::string(e.what()));
+  }
+  return parseScript(text, file.string());
 }
 
 }  // namespace ff

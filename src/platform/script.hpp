@@ -28,6 +28,9 @@ class ScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A script file larger than this is refused rather than read.
+inline constexpr std::size_t kMaxScriptBytes = 1u << 20;
+
 // Parses a script text; source names the file in error messages.
 std::vector<ScriptAction> parseScript(const std::string& text, const std::string& source);
 std::vector<ScriptAction> loadScript(const std::filesystem::path& file);

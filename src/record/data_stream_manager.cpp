@@ -7,6 +7,7 @@
 #include "platform/log.hpp"
 #include "record/data_manager.hpp"
 #include "record/purse.hpp"
+#include "record/record_limits.hpp"
 
 void DataStreamManager::start() {
   GetFirstData();
@@ -19,8 +20,11 @@ void DataStreamManager::GetFirstData() {
   // A record stored with a shorter array leaves the missing buffs stopped.
   TimeBuff.fill(0);
   std::copy_n(g.BuffTime.begin(), std::min<std::size_t>(g.BuffTime.size(), kBuffs), TimeBuff.begin());
-  for (int i = 0; i < kBuffs; ++i) BuffBool[i] = TimeBuff[i] > 0;
-  Time_raid_T = g.RaidTime;
+  for (int i = 0; i < kBuffs; ++i) {
+    TimeBuff[i] = record::Finite(TimeBuff[i]);
+    BuffBool[i] = TimeBuff[i] > 0;
+  }
+  Time_raid_T = record::Finite(g.RaidTime);
 }
 
 void DataStreamManager::GetBuffData() {

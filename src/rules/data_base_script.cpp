@@ -10,6 +10,7 @@
 #include "rules/arith.hpp"
 #include "rules/formatting.hpp"
 #include "tables/data_table_manager.hpp"
+#include "tables/heroes.hpp"
 
 using rules::add;
 using rules::at;
@@ -22,9 +23,9 @@ using rules::sub;
 
 namespace {
 
-constexpr int kHeroes = 5;
+constexpr int kHeroes = tables::kHeroes;
 
-bool isHero(int h) { return h >= 0 && h < kHeroes; }
+bool isHero(int h) { return tables::IsHero(h); }
 
 // Monster level brackets: up to upTo inclusive, the first that holds the level wins.
 struct Bracket {
@@ -107,9 +108,10 @@ DataTableManager& DataBaseScript::tables() {
 
 const RefArtifact& DataBaseScript::artifact(int n) const {
   const auto& rows = tables().refArtifact;
-  auto it = rows.find(n + 1);
+  const int key = add(n, 1);  // wraps like every rule: artifact 2^31-1 is no row either
+  auto it = rows.find(key);
   if (it == rows.end())
-    throw std::out_of_range(ff::cat("artifact ", n, " is not in the artifact table (no row ", n + 1, ")"));
+    throw std::out_of_range(ff::cat("artifact ", n, " is not in the artifact table (no row ", key, ")"));
   return it->second;
 }
 
@@ -301,15 +303,11 @@ float DataBaseScript::Get_Player_TimeSpeed() const {
   return speed < 1.0f ? 1.0f : speed;
 }
 
-std::string DataBaseScript::Get_Sprite_Name_Hero(int h, int r) const {
-  static constexpr const char* kPrefix[kHeroes] = {"K_", "A_", "M_", "P_", "T_"};
-  if (!isHero(h)) return {};
-  return ff::cat(kPrefix[h], add(r, 1));
-}
+std::string DataBaseScript::Get_Sprite_Name_Hero(int h, int r) const { return tables::HeroPicture(h, add(r, 1)); }
 
 std::string DataBaseScript::Get_String_Name_Hero(int h, int) const {
   if (!isHero(h)) return {};
-  return tables().GetLanguageData(180 + h);
+  return tables().GetLanguageData(tables::kHeroTable[h].nameText);
 }
 
 // Prices and caps -----------------------------------------------------------------------------

@@ -16,10 +16,13 @@
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
 #include "tables/data_table_manager.hpp"
+#include "tables/heroes.hpp"
 
 namespace {
 
 using ff::Vec2;
+namespace ef = fx::effect;
+namespace num = fx::number;
 
 // Field points in reference pixels of the 720 x 560 field, which lies below a 100 px header as
 // in the battle.
@@ -38,9 +41,10 @@ class FeedbackShow : public ff::Component {
   ff::Object* skillButton = nullptr;
   int wave = 1;
 
-  void awake() override { FeedbackBattle::NowWave = &wave; }
+  void awake() override { FeedbackState::Of(engine()).NowWave = &wave; }
   void onDestroy() override {
-    if (FeedbackBattle::NowWave == &wave) FeedbackBattle::NowWave = nullptr;
+    FeedbackState& battle = FeedbackState::Of(engine());
+    if (battle.NowWave == &wave) battle.NowWave = nullptr;
   }
   void start() override { startRoutine(Run()); }
 
@@ -51,7 +55,7 @@ class FeedbackShow : public ff::Component {
 
   void Shake(int kind) {
     if (engine().prefs().getInt("ShakeCam") != 0 || !shake) return;
-    static constexpr const char* triggers[3] = {"CAM_0", "CAM_1", "CAM_2"};
+    static constexpr const char* triggers[fx::shake::Count] = {"CAM_0", "CAM_1", "CAM_2"};
     shake->setTrigger(triggers[kind]);
   }
 
@@ -74,7 +78,7 @@ class FeedbackShow : public ff::Component {
     const Vec2 at = Monster(monster) + Vec2{0, 0.45f};
     fx.Spawn(fx.FX_Slash_Hero[static_cast<std::size_t>(hero)], at);
     fx.Make_FX_Hit(magic ? 0 : 1, at.x, at.y, 0);
-    fx.PlaySfx(magic ? 2 : 1);
+    fx.PlaySfx(magic ? fx::battle_sound::HitMagic : fx::battle_sound::Hit);
     Number(style, Monster(monster), value);
   }
 
@@ -91,75 +95,75 @@ class FeedbackShow : public ff::Component {
     for (int round = 0;; ++round) {
       // A normal wave of a new stage.
       SetWave(1 + 10 * (round % 10));
-      fx.Make_EF_UI(2);
+      fx.Make_EF_UI(fx::banner::StageStart);
       co_await ff::wait(0.15);
-      Blow(0, 0, 2, 1234, false);
+      Blow(0, 0, num::MonsterHurt, 1234, false);
       Manager_Effect::instance->Spawn(fx.FX_Slash_Enemey, Hero(1) + Vec2{0, 0.45f});
-      Number(0, Hero(1), 87);
+      Number(num::HeroHurt, Hero(1), 87);
       co_await ff::wait(0.15);
-      Blow(1, 1, 2, 999999, false);
-      Blow(2, 2, 3, 56789, true);
+      Blow(1, 1, num::MonsterHurt, 999999, false);
+      Blow(2, 2, num::SkillDamage, 56789, true);
       co_await ff::wait(0.15);
-      Blow(4, 3, 5, 1000000, false);
-      Shake(0);
+      Blow(4, 3, num::Critical, 1000000, false);
+      Shake(fx::shake::Jolt);
       co_await ff::wait(0.1);
-      Blow(3, 4, 6, 1234567890, true);
-      Number(4, Hero(3), 420);
-      fx.Make_EF_ETC(10, Monster(4) + Vec2{0, 0.4f});
+      Blow(3, 4, num::MagicCritical, 1234567890, true);
+      Number(num::Heal, Hero(3), 420);
+      fx.Make_EF_ETC(ef::Death, Monster(4) + Vec2{0, 0.4f});
       msg.Popup_Msg_GetGold(1234);
       co_await ff::wait(0.1);
       msg.Popup_Msg_GetGold(12345678);  // replaces the one before
-      msg.SystemMessage("Not enough gold.", 1);
-      Caption(0, 0, "Iron Skin");
+      msg.SystemMessage("Not enough gold.", fx::message::Refusal);
+      Caption(fx::passive::Yellow, 0, "Iron Skin");
       co_await ff::wait(0.12);
-      msg.SystemMessage("[99ff00]Quest complete![-]", 2);
-      Caption(1, 3, "Blessing");
-      Caption(3, 4, "Counter!");
-      fx.Make_EF_ETC(4, Hero(2) + Vec2{0, 0.45f});
+      msg.SystemMessage("[99ff00]Quest complete![-]", fx::message::Gain);
+      Caption(fx::passive::Blue, 3, "Blessing");
+      Caption(fx::passive::Orange, 4, "Counter!");
+      fx.Make_EF_ETC(ef::SkillCast, Hero(2) + Vec2{0, 0.45f});
       fx.Spawn(fx.EF_SKILL_PING[2], Hero(2) + Vec2{0, 0.45f});
-      fx.SpawnAt(fx.EF_ETC[3], *skillButton);
+      fx.SpawnAt(fx.EF_ETC[ef::ButtonFlash], *skillButton);
       co_await ff::wait(0.15);
-      msg.SystemMessage("Auto skill on", 3);
+      msg.SystemMessage("Auto skill on", fx::message::Notice);
       co_await ff::wait(2.5 - 0.87);
 
       // The boss wave.
       SetWave(10 + 10 * (round % 10));
-      fx.Make_EF_UI(3);
+      fx.Make_EF_UI(fx::banner::BossWave);
       co_await ff::wait(0.3);
-      for (int h = 0; h < 5; ++h) {
-        fx.PlaySfx(0);
-        fx.Make_EF_ETC(4, Hero(h) + Vec2{0, 0.45f});
+      for (int h = 0; h < tables::kHeroes; ++h) {
+        fx.PlaySfx(fx::battle_sound::SkillCast);
+        fx.Make_EF_ETC(ef::SkillCast, Hero(h) + Vec2{0, 0.45f});
         ff::Object& skill = *fx.Spawn(InGame_ObjectManager::instance->Ob_Skill[static_cast<std::size_t>(h)], Monster(h) + Vec2{0, 0.5f});
         skill.add<Des_Time>().DESTIME = 0.8f;
-        Blow(h, h, h % 2 ? 6 : 5, 120000 * (h + 1) + 777, h % 2 == 1);
-        Shake(1);
+        Blow(h, h, h % 2 ? num::MagicCritical : num::Critical, 120000 * (h + 1) + 777, h % 2 == 1);
+        Shake(fx::shake::Heavy);
         co_await ff::wait(0.18);
       }
       msg.Popup_Msg_GetGem(50);
       co_await ff::wait(2.5 - 1.2);
 
       // The boss falls and the stage is cleared.
-      fx.Make_EF_ETC(10, Monster(0) + Vec2{0, 0.5f});
-      Shake(0);
-      fx.Make_EF_UI(0);
-      fx.Make_EF_ETC(9, Chest(FieldPoint(engine(), {360, 500})));
-      fx.PlaySfx(5);
+      fx.Make_EF_ETC(ef::Death, Monster(0) + Vec2{0, 0.5f});
+      Shake(fx::shake::Jolt);
+      fx.Make_EF_UI(fx::banner::StageCleared);
+      fx.Make_EF_ETC(ef::ChestOpen, Chest(FieldPoint(engine(), {360, 500})));
+      fx.PlaySfx(fx::battle_sound::ChestOpen);
       co_await ff::wait(0.2);
-      fx.Make_EF_ETC(0, Hero(0));
-      msg.AudioPlay(4);
-      fx.Make_EF_ETC(7, Hero(1));
-      fx.Make_EF_ETC(6, Hero(2));
-      fx.Make_EF_ETC(8, FieldPoint(engine(), {185, 500}));
+      fx.Make_EF_ETC(ef::LevelUp, Hero(0));
+      msg.AudioPlay(fx::sound::LevelUp);
+      fx.Make_EF_ETC(ef::Potion, Hero(1));
+      fx.Make_EF_ETC(ef::Revive, Hero(2));
+      fx.Make_EF_ETC(ef::PartyHeal, FieldPoint(engine(), {185, 500}));
       co_await ff::wait(0.3);
-      fx.Make_EF_ETC(1, FieldPoint(engine(), {360, 300}));
+      fx.Make_EF_ETC(ef::Rebirth, FieldPoint(engine(), {360, 300}));
       msg.POPUP_SYSMSG_ARMOR_MATERIAL(2, 25);
       co_await ff::wait(2.5 - 0.5);
 
       // Defeat.
-      fx.Make_EF_ETC(5, FieldPoint(engine(), {360, 300}));
-      fx.Make_EF_UI(1);
-      Shake(2);
-      fx.PlaySfx(11);
+      fx.Make_EF_ETC(ef::Defeat, FieldPoint(engine(), {360, 300}));
+      fx.Make_EF_UI(fx::banner::Defeat);
+      Shake(fx::shake::Rumble);
+      fx.PlaySfx(fx::battle_sound::Defeat);
       co_await ff::wait(2.5);
     }
   }
@@ -217,11 +221,10 @@ void setupFeedbackTest(ff::Engine& e) {
 
   auto& show = e.create("FeedbackShow").add<FeedbackShow>();
   show.ground = &ground;
-  static constexpr const char* prefixes[5] = {"K_", "A_", "M_", "P_", "T_"};
-  for (int h = 0; h < 5; ++h) {
+  // Each hero in a rank of its own, so the show holds every rank's look.
+  for (int h = 0; h < tables::kHeroes; ++h) {
     show.heroes[static_cast<std::size_t>(h)] =
-        &Fighter(e, field, "Hero", std::string(prefixes[h]) + std::to_string(h + 1), kHeroAt[static_cast<std::size_t>(h)],
-                 {104, 130}, false);
+        &Fighter(e, field, "Hero", tables::HeroPicture(h, h + 1), kHeroAt[static_cast<std::size_t>(h)], {104, 130}, false);
   }
   static constexpr int kinds[5] = {6, 7, 8, 9, 10};
   for (int m = 0; m < 5; ++m) {
@@ -241,14 +244,14 @@ void setupFeedbackTest(ff::Engine& e) {
                                    &objects.Ob_GEM,     &objects.Ob_BONE,    &objects.Ob_HEAL,    &objects.Ob_POTION,
                                    &objects.Ob_SOULSTONE};
   for (int i = 0; i < 9; ++i) e.instantiate(*pickups[i], {80.0f + 70.0f * static_cast<float>(i), 760}, &ui);
-  StillNumber(e, ui, *cat.effects, 2, {130, 850}, 999999, "999 999");
-  StillNumber(e, ui, *cat.effects, 2, {360, 850}, 1000000, "1 000 000");
-  StillNumber(e, ui, *cat.effects, 2, {590, 850}, 1234567890, "1 234 567 890");
-  StillNumber(e, ui, *cat.effects, 0, {90, 960}, 87, "hero hurt");
-  StillNumber(e, ui, *cat.effects, 3, {250, 960}, 56789, "skill");
-  StillNumber(e, ui, *cat.effects, 4, {400, 960}, 420, "heal");
-  StillNumber(e, ui, *cat.effects, 5, {230, 1075}, 31337, "critical");
-  StillNumber(e, ui, *cat.effects, 6, {500, 1075}, 4242, "magic critical");
+  StillNumber(e, ui, *cat.effects, num::MonsterHurt, {130, 850}, 999999, "999 999");
+  StillNumber(e, ui, *cat.effects, num::MonsterHurt, {360, 850}, 1000000, "1 000 000");
+  StillNumber(e, ui, *cat.effects, num::MonsterHurt, {590, 850}, 1234567890, "1 234 567 890");
+  StillNumber(e, ui, *cat.effects, num::HeroHurt, {90, 960}, 87, "hero hurt");
+  StillNumber(e, ui, *cat.effects, num::SkillDamage, {250, 960}, 56789, "skill");
+  StillNumber(e, ui, *cat.effects, num::Heal, {400, 960}, 420, "heal");
+  StillNumber(e, ui, *cat.effects, num::Critical, {230, 1075}, 31337, "critical");
+  StillNumber(e, ui, *cat.effects, num::MagicCritical, {500, 1075}, 4242, "magic critical");
 
   auto& button = e.createUI("SkillButton", &ui);
   button.position = {360, 1205};

@@ -11,6 +11,7 @@
 #include "battle/plus_script.hpp"
 #include "battle/skill_script.hpp"
 #include "battle/uief_w_script.hpp"
+#include "flow/frame_rate.hpp"
 #include "flow/relays.hpp"
 #include "platform/widgets.hpp"
 #include "rules/data_base_script.hpp"
@@ -18,6 +19,7 @@
 #include "scenes/scenes.hpp"
 #include "screens/in_game_menu.hpp"
 #include "tables/data_table_manager.hpp"
+#include "tables/heroes.hpp"
 #include "tables/language_labels.hpp"
 
 namespace {
@@ -32,7 +34,6 @@ ff::Vec2 world(float refX, float refY) { return {(refX - 360.0f) * kPx, (640.0f 
 // table puts its boss.
 constexpr ff::Vec2 kHeroFeet[5] = {{262, 588}, {124, 588}, {56, 642}, {192, 642}, {328, 642}};
 constexpr ff::Vec2 kMonsterFeet[5] = {{452, 586}, {654, 586}, {556, 646}, {430, 652}, {664, 652}};
-constexpr const char* kPrefix[5] = {"K_", "A_", "M_", "P_", "T_"};
 
 // The player's language text, or the English one while no table is loaded (bare test scenes).
 std::string Text(int n, const char* fallback) {
@@ -190,12 +191,12 @@ void buildHero(ff::Engine& e, Game_Script& g, UIEF_W_Script& ui, ff::Object& gro
   auto& m = slot.add<MonsterScript>();
   m.PlayerBool = true;
   m.Num = h;
-  m.PicturePrefix = kPrefix[h];
+  m.PicturePrefix = tables::HeroPrefix(h);
 
   auto& taunt = addMark(e, slot, "Taunt", "Mark_Taunt", {130, 48}, {0, 0.02f}, depth - 1);
   auto& body = e.create("Body", &slot);
   const float w = (h == 1 ? 108.0f : 104.0f) * kPx;
-  auto& sprite = body.add<ff::Sprite>(std::string(kPrefix[h]) + "1", ff::Vec2{w, 130 * kPx}, depth);
+  auto& sprite = body.add<ff::Sprite>(tables::HeroPicture(h, 1), ff::Vec2{w, 130 * kPx}, depth);
   sprite.offset = {0, 65 * kPx};
   m.Mon_Ani = &addBodyAnimator(body, 1, 0.17f * static_cast<float>(h));
   m.Sprite_This = &sprite;
@@ -330,6 +331,31 @@ ff::Template passiveTemplate(ff::Color color) {
   };
 }
 
+// The exit confirmation's two answers: leave the game (the battle saves first) or stay.
+void addExitButtons(ff::Engine& e, ff::Object& box, ff::Object& battle) {
+  struct Answer {
+    const char* name;
+    const char* picture;
+    const char* op;
+    const char* caption;
+    int text;
+    float x;
+  } answers[2] = {{"Btn_Leave", "Btn_Blue_On", "toexit_game", "Leave", 960, -120},
+                  {"Btn_Stay", "Btn_Green_On", "tox", "Stay", 961, 120}};
+  for (const Answer& a : answers) {
+    auto& b = e.createUI(a.name, &box);
+    b.position = {a.x, 110};
+    b.add<ff::Sprite>(a.picture, ff::Vec2{200, 70}, 3002);
+    b.add<ff::Collider>(ff::Vec2{200, 70}, 3100);
+    b.add<ff::Button>();
+    b.add<UIButtonMessageInt>(&battle, a.op, 0);
+    auto& l = addUiLabel(e, b, "Label", {0, -3}, 28, ff::Align::Center);
+    l.text = a.caption;
+    l.depth = 3003;
+    l.object().add<Language_Set_Csv>().CSVNUM = a.text;
+  }
+}
+
 ff::Object& addCollector(ff::Engine& e, ff::Object& field, const char* name, ff::Vec2 ref) {
   auto& o = e.create(name, &field);
   o.position = world(ref.x, ref.y);
@@ -344,6 +370,7 @@ namespace scenes {
 
 void setupGamePlay(ff::Engine& e) {
   addStartUpManagers(e, "GamePlay");
+  e.create("FrameManager").add<FrameManager>();  // the player's frame rate ("fps")
   e.create("DataBaseScript").add<DataBaseScript>();
   e.create("Plus_Script").add<Plus_Script>();
   auto& ui = e.create("UIEF_W_Script").add<UIEF_W_Script>();
@@ -520,6 +547,7 @@ void setupGamePlay(ff::Engine& e) {
   hint.text = "Your heroes keep their progress.";
   translated(hint, 947);
   hint.depth = 3002;
+  addExitButtons(e, *exitBox, gameObject);
 
   // The in-game menu fills the screen below the field.
   BuildInGameMenu(e, root);

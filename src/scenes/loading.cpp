@@ -5,6 +5,7 @@
 #include "platform/widgets.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
+#include "tables/heroes.hpp"
 
 namespace scenes {
 
@@ -14,7 +15,7 @@ void setupLoading(ff::Engine& e) {
 
   auto& art = e.createUI("Art", &root);
   art.position = {360, 520};
-  art.add<ff::Sprite>("K_5", ff::Vec2{208, 260});
+  art.add<ff::Sprite>(tables::HeroPicture(0, 5), ff::Vec2{208, 260});
   auto& bob = art.add<ff::Tween>(ff::TweenTarget::Position, ff::Vec2{360, 512}, ff::Vec2{360, 528}, 0.9f);
   bob.loop = ff::TweenLoop::PingPong;
 

@@ -8,6 +8,7 @@
 #include "platform/widgets.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
+#include "tables/heroes.hpp"
 #include "tables/language_labels.hpp"
 
 namespace {
@@ -75,15 +76,14 @@ void setupShowcase(ff::Engine& e) {
   bob.loop = ff::TweenLoop::PingPong;
 
   // The five heroes, named from the text table in the player's language.
-  static constexpr const char* kPortraits[] = {"K_1", "A_1", "M_1", "P_1", "T_1"};
-  for (int h = 0; h < 5; ++h) {
+  for (int h = 0; h < tables::kHeroes; ++h) {
     auto& slot = e.createUI("Hero_" + std::to_string(h), &root);
     slot.position = {80.0f + 140.0f * static_cast<float>(h), 750};
-    slot.add<ff::Sprite>(kPortraits[h], ff::Vec2{88, 110});
+    slot.add<ff::Sprite>(tables::HeroPicture(h, 1), ff::Vec2{88, 110});
     auto& name = e.createUI("Name", &slot);
     name.position = {0, 76};
     name.add<ff::Label>("", 24);
-    name.add<Language_Set_Csv>().CSVNUM = 180 + h;
+    name.add<Language_Set_Csv>().CSVNUM = tables::kHeroTable[h].nameText;
   }
 
   // The player's purse, straight from the record.

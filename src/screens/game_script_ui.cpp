@@ -13,6 +13,7 @@
 #include "screens/menu_text.hpp"
 #include "screens/shop_script_ingame.hpp"
 #include "tables/data_table_manager.hpp"
+#include "tables/heroes.hpp"
 
 namespace {
 
@@ -47,7 +48,7 @@ void showGroup(const std::vector<ff::Object*>& panels, const std::vector<ff::Spr
 
 std::string fmt(double v) { return R().Get_String_Number_Gold(v); }
 
-void click() { fx::Sound(0); }
+void click() { fx::Sound(fx::sound::Click); }
 
 }  // namespace
 
@@ -114,11 +115,6 @@ void Game_Script_UI::update(float dt) {
   } else {
     Stream_Time += dt;
   }
-  // The highest stage and the tickets change as the battle runs; the locks and the dungeon
-  // dot follow them without a call from the battle.
-  const GameData& g = rec();
-  if (g.MAX_DUNGEON != seenMaxStage_) Check_Lock_Setting();
-  if (g.MAX_DUNGEON != seenMaxStage_ || g.RaidTicket != seenTickets_) SetUI_Check_RedOn();
 }
 
 // Buttons -----------------------------------------------------------------------------------
@@ -187,7 +183,7 @@ void Game_Script_UI::tocharinfor(int hero) {
     const int rank = rules::at(rec().HeroRank, hero);
     if (Sprite_Infor_Portrait) Sprite_Infor_Portrait->picture = R().Get_Sprite_Name_Hero(hero, rank);
     if (Label_Infor_Name && DataTableManager::instance)
-      SetFitted(Label_Infor_Name, DataTableManager::instance->GetLanguageData_Data(hero + 1) + "  [FFFF66]LV." +
+      SetFitted(Label_Infor_Name, DataTableManager::instance->GetLanguageData_Data(tables::kHeroTable[hero].nameDataText) + "  [FFFF66]LV." +
                                 std::to_string(rules::at(rec().HeroLv, hero)) + "[-]");
   }
   click();
@@ -347,7 +343,7 @@ void Game_Script_UI::CheckHeroData() {
   refreshSoon_ = true;  // a new level moves the party's damage at once
   for (int i = 0; i < 5; ++i) {
     const auto s = static_cast<std::size_t>(i);
-    if (Label_Name_Player[s] && t) SetFitted(Label_Name_Player[s], t->GetLanguageData_Data(i + 1));
+    if (Label_Name_Player[s] && t) SetFitted(Label_Name_Player[s], t->GetLanguageData_Data(tables::kHeroTable[i].nameDataText));
     const int level = g->Player_Data[s].M_Lv;
     const auto now = r->GetHeroData_JustAbility(i, level);
     const auto next = r->GetHeroData_JustAbility(i, rules::add(level, 1));
@@ -363,7 +359,7 @@ void Game_Script_UI::CheckHeroData() {
     if (Label_Hp_Player[s])
       SetFitted(Label_Hp_Player[s], fmt(now_herodata[2]) + " -> [99ff00]" + fmt(next_herodata[2]) + "[-]");
     if (Label_As_Player[s]) SetFitted(Label_As_Player[s], std::to_string(now_herodata[1]));
-    if (Label_Price_Upgrade_Player[s]) SetFitted(Label_Price_Upgrade_Player[s], fmt(g->Player_Data[s].Price_Upgrade));
+    ShowForSale(i);
     const std::string face = r->Get_Sprite_Name_Hero(i, rules::at(rec().HeroRank, i));
     if (Sprite_Portrait_Player[s]) Sprite_Portrait_Player[s]->picture = face;
     if (Sprite_Portrait_Armor[s]) Sprite_Portrait_Armor[s]->picture = face;
@@ -373,13 +369,26 @@ void Game_Script_UI::CheckHeroData() {
     if (l) SetFitted(l, multi);
 }
 
+// Past level 20724 the price wraps to zero or below and the battle sells no more levels: the
+// row shows the maximum plate in place of its buy buttons and no price.
+void Game_Script_UI::ShowForSale(int hero) {
+  const auto s = static_cast<std::size_t>(hero);
+  const int price = G()->Player_Data[s].Price_Upgrade;
+  const bool forSale = price > 0;
+  if (Sprite_Button_Upgrade_Player[s]) show(&Sprite_Button_Upgrade_Player[s]->object(), forSale);
+  if (Sprite_Button_Upgrade_Player_All[s]) show(&Sprite_Button_Upgrade_Player_All[s]->object(), forSale);
+  show(OB_MAX_Player[s], !forSale);
+  if (Label_Price_Upgrade_Player[s]) SetFitted(Label_Price_Upgrade_Player[s], forSale ? fmt(price) : std::string());
+}
+
 void Game_Script_UI::Check_Upgrade_Alpha() {
   auto* g = G();
   if (!g) return;
   const double gold = purse().Amount(Coin::Gold);
   bool any = false;
   for (std::size_t i = 0; i < 5; ++i) {
-    const bool poor = gold < g->Player_Data[i].Price_Upgrade;
+    const int price = g->Player_Data[i].Price_Upgrade;
+    const bool poor = price <= 0 || gold < price;
     const float a = poor ? 0.3f : 1.0f;
     if (Sprite_Button_Upgrade_Player[i]) Sprite_Button_Upgrade_Player[i]->alpha = a;
     if (Sprite_Button_Upgrade_Player_All[i]) Sprite_Button_Upgrade_Player_All[i]->alpha = a;
@@ -393,7 +402,6 @@ void Game_Script_UI::Check_Upgrade_Alpha() {
 void Game_Script_UI::SetUI_Check_RedOn() {
   const GameData& g = rec();
   Max_Cleared_Stage_ = g.MAX_DUNGEON;
-  seenTickets_ = g.RaidTicket;
   const int need = R().NEED_DUNGEON_BTN;
   Bool_RedOn_Dungeon = Max_Cleared_Stage_ > need && g.RaidTicket >= 1;
   show(RED_ON_DUNGEON, Bool_RedOn_Dungeon);
@@ -401,7 +409,6 @@ void Game_Script_UI::SetUI_Check_RedOn() {
 
 void Game_Script_UI::Check_Lock_Setting() {
   const int m = rec().MAX_DUNGEON;
-  seenMaxStage_ = m;
   const DataBaseScript& r = R();
   const int needs[3] = {r.NEED_ARTIPACT_BTN, r.NEED_ARMOR_BTN, r.NEED_DUNGEON_BTN};
   ff::Label* texts[3] = {Label_Lock_Artipact, Label_Lock_Armor, Label_Lock_Dungeon};
@@ -432,7 +439,7 @@ void Game_Script_UI::GET_SoulStone(int n) {
   if (stones > cap) stones = cap;
   p.Save();
   SetUI_RecoveryVideo();
-  fx::Sound(1);
+  fx::Sound(fx::sound::Gain);
 }
 
 void Game_Script_UI::ViewEnd_soulstone() { GET_SoulStone(3); }

@@ -95,6 +95,7 @@ class Game_Script_UI : public ff::Component, public Battle_Menu {
   std::array<ff::Sprite*, 5> Sprite_Button_Upgrade_Player{};
   std::array<ff::Sprite*, 5> Sprite_Button_Upgrade_Player_All{};
   std::array<ff::Label*, 5> Label_Upgrade_Multy{};   // "x100" on the many-levels buttons
+  std::array<ff::Object*, 5> OB_MAX_Player{};         // shown in place of both buy buttons when no level is for sale
   std::array<ff::Sprite*, 5> Sprite_Portrait_Player{};
   std::array<ff::Sprite*, 5> Sprite_Portrait_Armor{};   // the armor page's portraits
 
@@ -166,6 +167,8 @@ class Game_Script_UI : public ff::Component, public Battle_Menu {
   void CheckHeroData();
   void Check_Upgrade_Alpha();
   void SetUI_Check_RedOn();
+  // The tab locks, at scene start and when the battle has cleared a wave: reaching the tenth
+  // floor's boss wave does not open them, clearing it does.
   void Check_Lock_Setting();
   void SetUI_MAX_potion_soulstone();
   void GET_SoulStone(int n);
@@ -183,14 +186,15 @@ class Game_Script_UI : public ff::Component, public Battle_Menu {
   void RefreshLocks() override { Check_Lock_Setting(); }
   void RefreshRecoveryOffer() override { SetUI_RecoveryVideo(); }
   void RefreshHeroRows() override { CheckHeroData(); }
+  void GainSoulStones(int n) override { GET_SoulStone(n); }
   bool MenuStarted() const override { return started(); }
 
  private:
+  // Hero row `hero`'s buy buttons and price, or its maximum plate.
+  void ShowForSale(int hero);
   // Per-frame label cache: a label is formatted again only when its amount changed.
   std::array<double, 17> shown_{};
   bool shownValid_ = false;
   int capPotion_ = 0, capStone_ = 0;
   bool refreshSoon_ = false;
-  int seenMaxStage_ = -1;
-  int seenTickets_ = -1;
 };

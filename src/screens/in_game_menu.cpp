@@ -6,6 +6,7 @@
 
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
+#include "battle/uief_w_script.hpp"
 #include "flow/relays.hpp"
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
@@ -13,6 +14,7 @@
 #include "screens/menu_text.hpp"
 #include "screens/shop_script_ingame.hpp"
 #include "screens/small_displays.hpp"
+#include "tables/heroes.hpp"
 #include "tables/language_labels.hpp"
 
 namespace {
@@ -134,7 +136,6 @@ ff::Object& overlay(Builder& b, ff::Object& menu, const char* name, ff::Vec2 box
 }
 
 void buildHeroRows(Builder& b, Game_Script_UI& m, ff::Object& pageLevels) {
-  constexpr const char* kPortrait[5] = {"K_1", "A_1", "M_1", "P_1", "T_1"};
   for (int h = 0; h < 5; ++h) {
     const auto s = static_cast<std::size_t>(h);
     auto& row = b.node(pageLevels, "Row_" + std::to_string(h), {0, kRowTop + kRowStep * static_cast<float>(h)});
@@ -142,7 +143,7 @@ void buildHeroRows(Builder& b, Game_Script_UI& m, ff::Object& pageLevels) {
     auto& face = b.button(row, "Portrait", {-326, 0}, {56, 60}, b.ui, "tocharinfor", h);
     auto& faceBack = b.node(face, "Back", {0, 0});
     faceBack.add<ff::Panel>(ff::Vec2{50, 54}, ff::Color::rgb(0x120e14), kPage + 1);
-    m.Sprite_Portrait_Player[s] = &face.add<ff::Sprite>(kPortrait[h], ff::Vec2{42, 52}, kPage + 2);
+    m.Sprite_Portrait_Player[s] = &face.add<ff::Sprite>(tables::HeroPicture(h, 1), ff::Vec2{42, 52}, kPage + 2);
     m.Sprite_Portrait_Player[s]->offset = {0, 1};
     m.Label_Plus_Player[s] = &b.label(face, "Label_Plus_Player", {14, 19}, 17, ff::Align::Center,
                                       ff::Color::rgb(0xffcc33), kPage + 3);
@@ -164,6 +165,38 @@ void buildHeroRows(Builder& b, Game_Script_UI& m, ff::Object& pageLevels) {
     auto& many = b.button(row, "Btn_Upgrade_All", {308, 0}, {88, 56}, b.ui, "toupgrade_hero_all", h);
     m.Sprite_Button_Upgrade_Player_All[s] = &many.add<ff::Sprite>("Btn_SS", ff::Vec2{88, 52}, kPage + 1);
     m.Label_Upgrade_Multy[s] = &b.label(many, "Label_Multy", {0, -2}, 22, ff::Align::Center, ff::colors::white, kPage + 3, 76);
+  }
+}
+
+// The plate that stands in for both buy buttons of a row once its hero's levels are no longer
+// for sale.
+void buildMaxPlates(Builder& b, Game_Script_UI& m) {
+  for (std::size_t s = 0; s < m.Sprite_Button_Upgrade_Player.size(); ++s) {
+    ff::Object* row = m.Sprite_Button_Upgrade_Player[s]->object().parent();
+    if (!row) continue;
+    auto& plate = b.node(*row, "OB_MAX", {244, 0});
+    plate.add<ff::Sprite>("Btn_Gray_Off", ff::Vec2{212, 52}, kPage + 1);
+    b.label(plate, "Label", {0, -2}, 22, ff::Align::Center, kDim, kPage + 2, 200).text = "MAX";
+    plate.setActive(false);
+    m.OB_MAX_Player[s] = &plate;
+  }
+}
+
+// What a level purchase flashes: the hero's level button (the battle's) and the whole row (the
+// menu effects'), a warm light that fades in half a second.
+void wireLevelFlashes(Builder& b, Game_Script_UI& m, Game_Script* g) {
+  ff::Object* effects = b.e.find("UIEF_W_Script");
+  auto* ui = effects ? effects->get<UIEF_W_Script>() : nullptr;
+  if (ui)
+    ui->UIEF_EFFECT[0] = [](ff::Object& o) {
+      o.add<ff::Panel>(ff::Vec2{712, 62}, ff::Color::rgb(0xfff2b0, 150), kPage + 6);
+      auto& fade = o.add<ff::Tween>(ff::TweenTarget::Alpha, ff::Vec2{1, 0}, ff::Vec2{0, 0}, 0.5f);
+      fade.onFinished = [&o] { o.destroy(); };
+    };
+  for (std::size_t s = 0; s < m.Sprite_Button_Upgrade_Player.size(); ++s) {
+    ff::Object& button = m.Sprite_Button_Upgrade_Player[s]->object();
+    if (g) g->Hero_Level_Button[s] = &button;
+    if (ui && button.parent()) ui->POS_HERO_LVUP[s] = &b.node(*button.parent(), "POS_HERO_LVUP", {0, 0});
   }
 }
 
@@ -369,6 +402,8 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   auto& levels = b.page(hero, "Levels");
   m.UI_INVEN_HERO[0] = &levels;
   buildHeroRows(b, m, levels);
+  wireLevelFlashes(b, m, g);
+  buildMaxPlates(b, m);
   for (int k = 1; k < 3; ++k) {
     auto& p = b.page(hero, "Hero_Page_" + std::to_string(k));
     b.notYet(p, kPageMidY);
@@ -440,12 +475,11 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   b.subTabs(armor, {903}, {0}, "Select_Top_Armor", m.Sprite_Inven_Armor_Background, 1, &armorTabs);
   b.innerDot(*armorTabs[0], "RedPoint_HeroSkin_inbtn");
   auto& ranks = b.page(armor, "Ranks");
-  constexpr const char* kFaces[5] = {"K_1", "A_1", "M_1", "P_1", "T_1"};
   for (int h = 0; h < 5; ++h) {
     const float x = -288 + 144.0f * static_cast<float>(h);
     auto& col = b.node(ranks, "Hero_" + std::to_string(h), {x, -70});
     col.add<ff::Panel>(ff::Vec2{132, 200}, ff::Color::rgb(0x2a1f24), kPage);
-    m.Sprite_Portrait_Armor[static_cast<std::size_t>(h)] = &b.sprite(col, "Portrait", kFaces[h], {72, 90}, {0, -40}, kPage + 1);
+    m.Sprite_Portrait_Armor[static_cast<std::size_t>(h)] = &b.sprite(col, "Portrait", tables::HeroPicture(h, 1), {72, 90}, {0, -40}, kPage + 1);
     auto& stars = b.node(col, "Stars", {0, 30});
     auto& grade = stars.add<SetGradeStar>();
     grade.HeroNum = h;
@@ -508,7 +542,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   auto& info = overlay(b, menu, "UI_INVEN_ALL_1_HeroInfor", {640, 700});
   auto& faceBack = b.node(info, "PortraitBack", {-210, -210});
   faceBack.add<ff::Panel>(ff::Vec2{130, 150}, ff::Color::rgb(0x120e14), kOverlay + 2);
-  m.Sprite_Infor_Portrait = &b.sprite(info, "Portrait", "K_1", {104, 130}, {-210, -210}, kOverlay + 3);
+  m.Sprite_Infor_Portrait = &b.sprite(info, "Portrait", tables::HeroPicture(0, 1), {104, 130}, {-210, -210}, kOverlay + 3);
   m.Label_Infor_Name = &b.label(info, "Label_Infor_Name", {-130, -240}, 32, ff::Align::Left, ff::colors::white, kOverlay + 3, 380);
   b.sprite(info, "Icon_Key", "Key", {34, 34}, {-112, -185}, kOverlay + 3);
   m.Label_Key_Infor = &b.label(info, "Label_Key_Infor", {-88, -185}, 26, ff::Align::Left, kGold, kOverlay + 3, 300);

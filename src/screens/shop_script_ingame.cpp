@@ -6,6 +6,7 @@
 #include "battle/feedback.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
+#include "platform/log.hpp"
 #include "record/purse.hpp"
 #include "rules/data_base_script.hpp"
 #include "screens/menu_text.hpp"
@@ -17,10 +18,6 @@ std::string L(int n) {
   auto* t = DataTableManager::instance;
   return t ? t->GetLanguageData(n) : std::string();
 }
-
-// Message colours of the feedback catalogue: 1 a refusal, 2 a gain.
-constexpr int kRefusal = 1;
-constexpr int kGain = 2;
 
 void message(const std::string& text, int colour) {
   if (EffectManager::instance) EffectManager::instance->SystemMessage(text, colour);
@@ -39,12 +36,13 @@ void Shop_Script_InGame::onDestroy() {
 
 void Shop_Script_InGame::start() { SetGoldValue(); }
 
+// The packs and the purchase message give the plain amount, without separators.
 void Shop_Script_InGame::SetGoldValue() {
   DataBaseScript* r = DataBaseScript::instance;
   for (std::size_t i = 0; i < 4; ++i) {
     GoldBuy[i] = r->GetGold_Dps(GemPrice[i]);
     if (Label_Gold_Buy[i])
-      SetFitted(Label_Gold_Buy[i], "(+" + r->Get_String_Number_Gold(static_cast<double>(GoldBuy[i])) + " " + L(78) + ")");
+      SetFitted(Label_Gold_Buy[i], ff::cat("(+", GoldBuy[i], " ", L(78), ")"));
   }
 }
 
@@ -54,22 +52,21 @@ void Shop_Script_InGame::GetGold(int n) {
   Purse& p = Purse::Current();
   if (!p.Spend(Coin::Gem, GemPrice[i])) {
     fx::ErrorSound();
-    message(L(200), kRefusal);
+    message(L(200), fx::message::Refusal);
     return;
   }
   p.Amount(Coin::Gold) += static_cast<double>(GoldBuy[i]);
   p.Save();
-  fx::Sound(1);
-  const std::string amount = DataBaseScript::instance->Get_String_Number_Gold(static_cast<double>(GoldBuy[i]));
-  message("+" + amount + L(78), kGain);
+  fx::Sound(fx::sound::Gain);
+  message(ff::cat("+", GoldBuy[i], L(78)), fx::message::Gain);
 }
 
 void Shop_Script_InGame::GetGem_Other(int n) {
   auto* g = Game_Script::instance;
   if (!g) return;
   g->GetGem_InGame(n);
-  message("+ " + std::to_string(n) + " " + L(79), kGain);
-  fx::Sound(1);
+  message("+ " + std::to_string(n) + " " + L(79), fx::message::Gain);
+  fx::Sound(fx::sound::Gain);
   g->tox();
 }
 
@@ -77,8 +74,8 @@ void Shop_Script_InGame::GetBone_Other(int n) {
   auto* g = Game_Script::instance;
   if (!g) return;
   g->GetBone_InGame(n);
-  message("+ " + std::to_string(n) + " " + L(279), kGain);
-  fx::Sound(1);
+  message("+ " + std::to_string(n) + " " + L(279), fx::message::Gain);
+  fx::Sound(fx::sound::Gain);
   g->tox();
 }
 

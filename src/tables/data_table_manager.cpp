@@ -1,13 +1,10 @@
 #include "tables/data_table_manager.hpp"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/debug_log.hpp"
+#include "platform/files.hpp"
 #include "platform/log.hpp"
 
 namespace {
@@ -67,11 +64,12 @@ const TableDef kTables[DataTableManager::kTableCount] = {
 const TableDef& def(Table t) { return kTables[static_cast<int>(t)]; }
 
 std::string readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw TableError(path, 0, "", std::string("cannot open the table file (") + std::strerror(errno) + ")");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw TableError(path, 0, "", "cannot read the table file");
-  return text;
+  try {
+    return ff::readRegularFile(path, DataTableManager::kMaxTableBytes);
+  } catch (const ff::FileError& e) {
+    if (e.notFound()) throw TableError(path, 0, "", "cannot open the table file (No such file or directory)");
+    throw TableError(path, 0, "", e.reason());
+  }
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ class DataTableManager : public ff::Component {
   enum class Table { Weapon, Language, Language_Data, Level, Dungeon_b1, Dungeon_b2, Dungeon_b3, Dungeon_b4, Dungeon_b5,
                      Monster, Artifact, Fastquest };
   static constexpr int kTableCount = 12;
+  // A table file larger than this is refused rather than read (the largest ships at 35 kB).
+  static constexpr std::size_t kMaxTableBytes = 16u << 20;
 
   // Table sources, set with the scene: file names under the data folder, or absolute paths.
   std::string csv;

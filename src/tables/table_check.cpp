@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <set>
 #include <unordered_set>
 
+#include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "tables/data_table_manager.hpp"
+#include "tables/text_numbers.hpp"
 
 namespace tables {
 
@@ -28,6 +28,25 @@ constexpr int kGemReward = 2;         // the only fast-quest reward that grants 
 constexpr int kSpeedArtifact = 0;     // game speed, %
 constexpr int kReduceArtifact = 8;    // hero level-up price reduction, %
 constexpr const char* kLanguageNames[] = {"EN", "KO", "JP", "CN", "TI", "IN", "RU", "VI", "PO", "GE", "TU"};
+
+// The text columns of a table (names, notes, the texts of each language): they reach the
+// screen or the logs as they stand, so they must be UTF-8 without NUL bytes.
+std::span<const std::size_t> textColumns(Table t) {
+  static constexpr std::size_t weapon[] = {1, 12};
+  static constexpr std::size_t monster[] = {1};
+  static constexpr std::size_t artifact[] = {8};
+  static constexpr std::size_t fastquest[] = {1, 9};
+  static constexpr std::size_t language[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  switch (t) {
+    case Table::Weapon: return weapon;
+    case Table::Monster: return monster;
+    case Table::Artifact: return artifact;
+    case Table::Fastquest: return fastquest;
+    case Table::Language:
+    case Table::Language_Data: return language;
+    default: return {};
+  }
+}
 
 bool isBoss(const RefMonster& m) { return (m.E_TYPE == 2 || m.E_TYPE == 4) && m.E_RARE >= 3; }
 
@@ -76,6 +95,7 @@ class Checker {
   void run() {
     for (int t = 0; t < DataTableManager::kTableCount; ++t) load(static_cast<Table>(t));
     checkTexts();
+    checkWeapons();
     checkStages();
     for (int mode = 0; mode < 5; ++mode) checkDungeon(mode);
     checkMonsters();
@@ -110,21 +130,32 @@ class Checker {
       line.loaded = true;
     } catch (const TableError& e) {
       line.rows = m_.RowCount(t);
-      line.missing = e.line() == 0;
+      std::error_code ec;
+      line.missing = e.line() == 0 && !std::filesystem::exists(std::filesystem::symlink_status(line.path, ec));
       r_.problems.push_back(e.what());
     }
     r_.tables.push_back(line);
-    if (line.loaded) checkLayout(t);
+    if (!line.loaded) return;
+    // Every table is read by some part of the game, which finds nothing in an empty one.
+    if (line.rows == 0) problem(line.path, "the table has no rows");
+    checkLayout(t);
   }
 
   // What the loader lets pass: extra fields (a comma inside a text shifts everything after it),
-  // a header that does not match, and for the text tables broken UTF-8 and CR LF line ends
-  // (the Turkish column would keep the CR).
+  // a header that does not match, text columns with NUL bytes or broken UTF-8, and for the text
+  // tables CR LF line ends (the Turkish column would keep the CR).
   void checkLayout(Table t) {
     const std::string path = m_.TablePath(t);
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t columns = DataTableManager::Columns(t).size();
+    std::string text;
+    try {
+      text = ff::readRegularFile(path, DataTableManager::kMaxTableBytes);
+    } catch (const ff::FileError& e) {
+      problem(path, e.reason());  // replaced since it was loaded
+      return;
+    }
+    const auto names = DataTableManager::Columns(t);
+    const auto textCols = textColumns(t);
+    const std::size_t columns = names.size();
     const bool texts = t == Table::Language || t == Table::Language_Data;
     const std::string header = text.substr(0, text.find('\n'));
     const auto headerFields = static_cast<std::size_t>(std::count(header.begin(), header.end(), ',')) + 1;
@@ -136,13 +167,18 @@ class Checker {
           const std::string where = cat(path, ":", line);
           if (fields.size() > columns)
             problem(where, cat(fields.size(), " fields where ", columns, " are read (a comma inside a field?)"));
-          if (!texts) return;
-          if (!crReported && !fields.empty() && !fields.back().empty() && fields.back().back() == '\r') {
+          if (texts && !crReported && !fields.empty() && !fields.back().empty() && fields.back().back() == '\r') {
             problem(where, "CR LF line ends: the last language column keeps the CR (save with LF line ends)");
             crReported = true;
           }
-          for (std::size_t i = 1; i < fields.size() && i < columns; ++i)
-            if (!validUtf8(fields[i])) problem(where, cat(kLanguageNames[i - 1], ": not valid UTF-8"));
+          for (std::size_t i : textCols) {
+            if (i >= fields.size()) continue;
+            if (fields[i].find('\0') != std::string::npos) {
+              problem(where, cat(names[i], ": a NUL byte"));
+            } else if (!validUtf8(fields[i])) {
+              problem(where, cat(names[i], ": not valid UTF-8"));
+            }
+          }
         },
         path);
   }
@@ -183,6 +219,22 @@ class Checker {
   void checkTexts() {
     checkTextTable(Table::Language, m_.refLanguage, o_.languageTexts, "the game shows it");
     checkTextTable(Table::Language_Data, m_.refLanguage_Data, o_.dataTexts, "the game shows it");
+  }
+
+  // Weapons ----------------------------------------------------------------------------------
+  void checkWeapons() {
+    const Table t = Table::Weapon;
+    if (!loaded(t)) return;
+    for (int k : keysInFileOrder(t, m_.refWeapon)) {
+      const RefWeapon& w = m_.refWeapon.at(k);
+      const std::pair<const char*, double> amounts[] = {{"ITEM_DAMAGE", w.ITEM_DAMAGE},
+                                                        {"ITEM_ATSPEED", w.ITEM_ATSPEED},
+                                                        {"ITEM_DPS", w.ITEM_DPS},
+                                                        {"ITEM_ATTACK_RANGE", w.ITEM_ATTACK_RANGE},
+                                                        {"ITEM_PRICE", w.ITEM_PRICE}};
+      for (const auto& [name, v] : amounts)
+        if (v < 0) problem(at(t, k), cat(name, ": negative (", v, ")"));
+    }
   }
 
   // Monsters named by stages and dungeons ----------------------------------------------------------
@@ -333,6 +385,7 @@ class Checker {
 
   void checkGoal(const std::string& where, const RefFastquest& q) {
     const int kind = q.Q_QUEST_TYPE_1, sub = q.Q_QUEST_TYPE_2, value = q.Q_QUEST_VALUE;
+    if (value < 0) problem(where, cat("Q_QUEST_VALUE: a negative goal (", value, ")"));
     switch (kind) {
       case 1:
       case 2:
@@ -410,6 +463,25 @@ class Checker {
 CheckReport CheckTables(DataTableManager& manager, const CheckOptions& options) {
   CheckReport report;
   Checker(manager, options, report).run();
+  return report;
+}
+
+CheckReport CheckDataFolder(ff::Engine& engine) {
+  ff::Object& o = engine.create("DataTableManager (check)");
+  o.setActive(false);  // the manager loads as it comes alive; the check loads each table on its own
+  DataTableManager& manager = o.add<DataTableManager>();
+  CheckOptions options;
+  options.languageTexts = RequiredLanguageTexts();
+  options.dataTexts = RequiredDataTexts();
+  options.artDir = engine.dataDir() + "/art";
+  CheckReport report;
+  try {
+    report = CheckTables(manager, options);
+  } catch (...) {
+    o.destroy();
+    throw;
+  }
+  o.destroy();
   return report;
 }
 

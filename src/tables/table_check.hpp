@@ -7,6 +7,9 @@
 #include <vector>
 
 class DataTableManager;
+namespace ff {
+class Engine;
+}
 
 namespace tables {
 
@@ -33,5 +36,10 @@ struct CheckOptions {
 // Loads every table of the manager (which need not have loaded yet) one by one, so that one
 // broken table does not hide the others, and checks their content.
 CheckReport CheckTables(DataTableManager& manager, const CheckOptions& options);
+
+// The check of `fivefold-tool tables check`, which the game also runs before its first scene:
+// every table from its file under the engine's data folder, the texts the code shows and the
+// pictures under art/. Its manager lives on an object of its own, destroyed before returning.
+CheckReport CheckDataFolder(ff::Engine& engine);
 
 }  // namespace tables

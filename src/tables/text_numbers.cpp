@@ -37,6 +37,7 @@ constexpr int kLanguageTexts[] = {
     938,                          // battle: the stage word before its number
     939, 940, 941, 942, 943, 944, 945, // battle: records popup title and its six rows
     946, 947,                     // battle: the leave question and its hint
+    960, 961,                     // battle: the leave question's answers, leave and stay
 };
 
 constexpr int kDataTexts[] = {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "battle/monster_script.hpp"
 #include "battle/plus_script.hpp"
@@ -19,6 +20,7 @@ class BattleFixture : public ::testing::Test {
   ff::MemoryStore& store = game.store;
   ff::NullAudio& audio = game.audio;
   std::unique_ptr<ff::Engine>& engine = game.engine;
+  bool looks = true;  // false: the engine a launch makes draws nothing, as the sim's
 
   // Starts the game in the battle; `edit` may change the record before the battle starts
   // (it runs after the record is loaded or made, before the controller reads it).
@@ -27,7 +29,8 @@ class BattleFixture : public ::testing::Test {
     // A player who has seen the help pages: the first-run help would freeze the fight.
     store.setInt("HELP", 1);
     game.seed = seed;
-    game.launch("GamePlay", edit);
+    fx::SetLooks(game.start(), looks);
+    game.load("GamePlay", edit);
   }
   Game_Script& g() { return *Game_Script::instance; }
   MonsterScript& hero(int h) { return *g().Hero(h); }

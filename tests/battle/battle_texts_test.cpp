@@ -84,11 +84,10 @@ TEST_F(BattleTexts, AWipedPartyHidesTheMenuUntilTheReload) {
 
 // The same wipe in a run that draws nothing has no menu to hide and must not trip over it.
 TEST_F(BattleTexts, AWipeWithoutAMenuOnlyEndsTheFight) {
-  fx::SetLooks(false);
+  looks = false;
   launch();
   wipeParty();
   EXPECT_TRUE(runUntil([&] { return g().Bool_GameOver; }, 2));
-  fx::SetLooks(true);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Combat feedback: digit numbers, gain popups and messages, battle music by wave, sounds and their
-// switches, the ground by wave, the camera shake and the effects that remove themselves.
+// switches, the ground by wave, the camera shake and the effects that remove themselves; the
+// named entries, the fx calls without catalogues and the state each run starts from.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,8 +8,15 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+#include <memory>
+
+#include "battle/battle_fixture.hpp"
 #include "battle/feedback.hpp"
 #include "battle/feedback_motion.hpp"
+#include "battle/fx_calls.hpp"
+#include "battle/pickups.hpp"
+#include "battle/uief_w_script.hpp"
 #include "flow/sound_bank.hpp"
 #include "platform/store/cached_store.hpp"
 #include "rules/data_base_script.hpp"
@@ -72,12 +80,12 @@ class Feedback : public ::testing::Test {
   }
 
   void SetUp() override {
-    FeedbackBattle::NowWave = &wave;
+    FeedbackState::Of(engine).NowWave = &wave;
     field = &engine.create("Field");
     ui = &engine.createUI("UI");
     cat = BuildBattleFeedback(engine, *field, *ui);
   }
-  void TearDown() override { FeedbackBattle::NowWave = nullptr; }
+  void TearDown() override { FeedbackState::Of(engine).NowWave = nullptr; }
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.tick(1.0f / 60.0f);
@@ -411,12 +419,12 @@ TEST_F(Feedback, GroundTakesTheStageOfTheWave) {
     EXPECT_EQ(t.SpriteThis->picture, tile) << w;
   }
   int bossGround = 4;
-  FeedbackBattle::BossBackground = &bossGround;
+  FeedbackState::Of(engine).BossBackground = &bossGround;
   GroundTile& t = *ground.Sprite_Tiles[2];
   t.bool_bossmode = true;
   t.SetTile();
   EXPECT_EQ(t.SpriteThis->picture, "Tile_4");
-  FeedbackBattle::BossBackground = nullptr;
+  FeedbackState::Of(engine).BossBackground = nullptr;
 }
 
 TEST_F(Feedback, CameraShakeSettlesWhereItBegan) {
@@ -487,6 +495,164 @@ TEST_F(Feedback, SelfRunningComponents) {
   seconds(1);
   EXPECT_NEAR(cam.position.x, 2 * std::cos(1.0f), 0.05f);
   EXPECT_NEAR(cam.position.y, 2 * std::sin(1.0f), 0.05f);
+}
+
+// The names of the numbered entries lead to the look and the sound they say.
+TEST_F(Feedback, NamedEntriesShowWhatTheySay) {
+  frames(1);
+  Manager_Effect& fx = *Manager_Effect::instance;
+  auto picture = [](const ff::Object* o) { return o ? o->getInChildren<ff::Sprite>()->picture : std::string("none"); };
+  namespace ef = fx::effect;
+  const std::pair<int, const char*> effects[] = {
+      {ef::LevelUp, "FX_LevelUp"}, {ef::Rebirth, "FX_Rebirth"},     {ef::ButtonFlash, "Skill_Ready_Glow"},
+      {ef::SkillCast, "FX_SkillCast"}, {ef::Defeat, "FX_Death"},   {ef::Revive, "FX_Revive"},
+      {ef::Potion, "FX_Potion"},   {ef::PartyHeal, "FX_PartyHeal"}, {ef::ChestOpen, "FX_ChestOpen"},
+      {ef::Death, "FX_Death"},
+  };
+  for (auto [n, want] : effects) EXPECT_EQ(picture(fx.Make_EF_ETC(n, {})), want) << n;
+  namespace bn = fx::banner;
+  const std::pair<int, const char*> banners[] = {{bn::StageCleared, "Banner_StageClear"},
+                                                 {bn::Defeat, "Banner_Defeat"},
+                                                 {bn::StageStart, "Banner_StageStart"},
+                                                 {bn::BossWave, "Banner_Boss"}};
+  for (auto [n, want] : banners) EXPECT_EQ(picture(fx.Make_EF_UI(n)), want) << n;
+  EXPECT_EQ(fx.EF_TEXT.size(), static_cast<std::size_t>(fx::number::Count));
+  EXPECT_NE(fx.Make_EF_TEXT(fx::number::Critical, {}, 7)->get<Img_Text_Cri>(), nullptr);
+  EXPECT_EQ(fx.Make_EF_TEXT(fx::number::Heal, {}, 7)->get<Img_Text_Cri>(), nullptr);
+
+  struct Sound {
+    std::function<void()> play;
+    std::string_view clip;
+  };
+  const Sound sounds[] = {
+      {[] { fx::BattleSfx(fx::battle_sound::SkillCast); }, clips::SkillCast},
+      {[] { fx::BattleSfx(fx::battle_sound::HitCritical); }, clips::HitCritical},
+      {[] { fx::BattleSfx(fx::battle_sound::MonsterDeath); }, clips::MonsterDeath},
+      {[] { fx::BattleSfx(fx::battle_sound::ChestOpen); }, clips::ChestOpen},
+      {[] { fx::BattleSfx(fx::battle_sound::HeroDeath); }, clips::HeroDeath},
+      {[] { fx::BattleSfx(fx::battle_sound::StageClear); }, clips::StageClear},
+      {[] { fx::BattleSfx(fx::battle_sound::Defeat); }, clips::Defeat},
+      {[] { fx::PickupSfx(); }, clips::Coin},
+      {[] { fx::Sound(fx::sound::Click); }, clips::Click},
+      {[] { fx::Sound(fx::sound::Gain); }, clips::Gain},
+      {[] { fx::Sound(fx::sound::LevelUp); }, clips::LevelUp},
+      {[] { fx::ErrorSound(); }, clips::Error},
+  };
+  for (const Sound& s : sounds) {
+    audio.effects.clear();
+    s.play();
+    EXPECT_EQ(audio.effects, std::vector<std::string>{std::string(s.clip)}) << s.clip;
+  }
+}
+
+// A scene without the catalogues (a partial test scene) counts what the battle asks for and shows
+// and plays nothing: the calls have no looks or music of their own.
+TEST(FeedbackWithoutCatalogues, CountsAndShowsNothing) {
+  ff::MemoryStore store;
+  RecordingAudio audio;
+  ff::Engine::Config c;
+  c.prefs = &store;
+  c.audio = &audio;
+  ff::Engine engine(std::move(c));
+  engine.create("Field");
+  engine.createUI("UI Root");
+  engine.tick(1.0f / 60.0f);
+  const std::size_t objects = engine.objectCount();
+  fx::Effect(fx::effect::LevelUp, {});
+  fx::Banner(fx::banner::StageStart);
+  fx::Number(fx::number::Heal, 42, {});
+  fx::Slash(0, false, {});
+  fx::Slash(0, true, {});
+  fx::Hit(0, {});
+  fx::SkillPing(2, {});
+  fx::BattleSfx(fx::battle_sound::ChestOpen);
+  fx::PickupSfx();
+  fx::Sound(fx::sound::Click);
+  fx::ErrorSound();
+  fx::Passive(fx::passive::Yellow, fx::special::ChestGem);
+  fx::SetBgm();
+  fx::OffBgm();
+  fx::SetMap(3);
+  engine.tick(1.0f / 60.0f);
+  EXPECT_EQ(engine.objectCount(), objects);
+  EXPECT_TRUE(audio.effects.empty());
+  EXPECT_TRUE(audio.musicStarts.empty());
+  EXPECT_FALSE(audio.muted);
+  const fx::Counts& n = fx::counts(engine);
+  EXPECT_EQ(n.effects[fx::effect::LevelUp], 1);
+  EXPECT_EQ(n.banners[fx::banner::StageStart], 1);
+  EXPECT_EQ(n.numbers[fx::number::Heal], 1);
+  EXPECT_EQ(n.lastNumber, 42);
+}
+
+// What the feedback keeps belongs to its engine: a second run in the same process (a test after
+// a test, a replay) starts with looks on, nothing counted, no battle wave, and the same varied
+// looks and coin rests as the first.
+TEST(FeedbackRuns, EachEngineStartsAfresh) {
+  struct Seen {
+    bool looks = false;
+    int counted = -1;
+    bool wave = true;
+    std::vector<float> sparks;
+    std::vector<float> rests;
+  };
+  int wave = 7;
+  auto run = [&wave] {
+    ff::MemoryStore store;
+    RecordingAudio audio;
+    ff::Engine::Config c;
+    c.prefs = &store;
+    c.audio = &audio;
+    c.dataDir = FIVEFOLD_SOURCE_DATA_DIR;
+    ff::Engine engine(std::move(c));
+    ff::Object& field = engine.create("Field");
+    ff::Object& ui = engine.createUI("UI");
+    BuildBattleFeedback(engine, field, ui);
+    engine.tick(1.0f / 60.0f);
+    Seen seen;
+    seen.looks = fx::Looks(engine);
+    seen.counted = fx::counts(engine).effects[fx::effect::Death];
+    seen.wave = FeedbackState::Of(engine).NowWave != nullptr;
+    for (int i = 0; i < 3; ++i) {
+      Manager_Effect::instance->Make_FX_Hit(1, 0, 0, 0);
+      seen.sparks.push_back(field.children().back()->rotation);
+      seen.rests.push_back(SpawnPickupObject(mag_item::TYPEITEM::GOLD, {})->get<mag_item>()->WaitTime);
+    }
+    // What a run leaves behind.
+    fx::SetLooks(engine, false);
+    fx::Effect(fx::effect::Death, {});
+    FeedbackState::Of(engine).NowWave = &wave;
+    return seen;
+  };
+  const Seen first = run();
+  const Seen second = run();
+  EXPECT_TRUE(second.looks);
+  EXPECT_EQ(second.counted, 0);
+  EXPECT_FALSE(second.wave);
+  EXPECT_EQ(second.sparks, first.sparks);
+  EXPECT_EQ(second.rests, first.rests);
+  // Within a run the looks and the rests do vary.
+  EXPECT_NE(first.sparks[0], first.sparks[1]);
+  EXPECT_NE(first.rests[0], first.rests[1]);
+}
+
+// A special ability's caption, named by hero and slot, shows over its hero in the battle.
+class FeedbackInBattle : public fftest::BattleFixture {};
+
+TEST_F(FeedbackInBattle, AbilityCaptionShowsOverItsHero) {
+  launch();
+  UIEF_W_Script& ui = *UIEF_W_Script::instance;
+  const int shown = ui.PassiveShown;
+  const fx::Special ability = fx::special::ChestGem;
+  fx::Passive(fx::passive::Yellow, ability);
+  EXPECT_EQ(ui.PassiveShown, shown + 1);
+  ff::Object* anchor = ui.POS_EFFECT_PASSIVE[static_cast<std::size_t>(ability.hero)];
+  ASSERT_NE(anchor, nullptr);
+  ASSERT_FALSE(anchor->children().empty());
+  const ff::Object* caption = anchor->children().back();
+  EXPECT_EQ(caption->name, "Text_Passive");
+  EXPECT_EQ(caption->getInChildren<ff::Label>()->text, DataBaseScript::instance->GetData_Speacial_Name(1, 1));
+  EXPECT_EQ(ability.index, 5);
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 // The stage battle's controller, headless against the real scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include "battle/battle_fixture.hpp"
 #include "battle/skill_script.hpp"
+#include "flow/sound_bank.hpp"
 #include "support/recording_services.hpp"
 #include "rules/data_base_script.hpp"
 #include "tables/data_table_manager.hpp"
@@ -152,6 +157,62 @@ TEST_F(BattleFixture, ReviveSpendsASoulStoneAndNeedsOne) {
   EXPECT_TRUE(hero(2).Death_Bool);
 }
 
+// The defeat shows its effect and banner over the battle music, which plays on, with no sound of
+// its own.
+TEST_F(BattleFixture, ADefeatKeepsTheMusicAndAddsNoSound) {
+  launch();
+  const int banners = fx::counts().banners[fx::banner::Defeat];
+  const int effects = fx::counts().effects[fx::effect::Defeat];
+  ASSERT_FALSE(audio.musicMuted());
+  ASSERT_FALSE(audio.currentMusic().empty());
+  audio.played.clear();
+  wipeParty();
+  seconds(4.5);
+  ASSERT_EQ(engine->sceneName(), "GamePlay");
+  EXPECT_EQ(fx::counts().banners[fx::banner::Defeat], banners + 1);
+  EXPECT_EQ(fx::counts().effects[fx::effect::Defeat], effects + 1);
+  EXPECT_FALSE(audio.musicMuted());
+  EXPECT_EQ(std::count(audio.played.begin(), audio.played.end(), BattleEffectClip(fx::battle_sound::Defeat)), 0);
+}
+
+// The battle applies the player's frame rate.
+TEST_F(BattleFixture, TheBattleRunsAtThePlayersFrameRate) {
+  for (auto [fps, want] : {std::pair{0, 60}, {1, 45}, {2, 30}}) {
+    store.setInt("fps", fps);
+    launch();
+    EXPECT_EQ(engine->time().targetFrameRate, want) << fps;
+    EXPECT_TRUE(engine->time().screenNeverSleeps);
+  }
+}
+
+// The exit confirmation offers to leave, which saves first, or to stay; the back key closes it too.
+TEST_F(BattleFixture, TheExitConfirmationLeavesAfterASaveOrStays) {
+  launch();
+  auto tap = [&](std::string_view path) {
+    ff::Object* o = engine->find(path);
+    ASSERT_NE(o, nullptr) << path;
+    const ff::Vec2 at = o->get<ff::Collider>()->worldBox().center;
+    engine->pointerMove(at);
+    engine->pointerDown(at);
+    engine->pointerUp(at);
+    frames(1);
+  };
+  engine->backKey();
+  frames(1);
+  ASSERT_EQ(g().Popup_State, 8);
+  tap("UI Root/UI_POPUP_8/Box/Btn_Stay");
+  EXPECT_EQ(g().Popup_State, 0);
+  EXPECT_FALSE(g().UI_POPUP[8]->activeSelf());
+  EXPECT_FALSE(engine->quitRequested());
+  engine->backKey();
+  frames(1);
+  ASSERT_EQ(g().Popup_State, 8);
+  g().GOLD = 4321;
+  tap("UI Root/UI_POPUP_8/Box/Btn_Leave");
+  EXPECT_TRUE(engine->quitRequested());
+  EXPECT_EQ(DataManager::Instance().gameData.gold, 4321) << "saved before leaving";
+}
+
 }  // namespace
 }  // namespace fftest
 
@@ -172,6 +233,32 @@ TEST_F(BattleFixture, WhileTheBattleRunsThePurseIsItsBlockAndItsSaveIsTheBattleS
   frames(1);
   ASSERT_EQ(Game_Script::instance, nullptr);
   EXPECT_EQ(&Purse::Current().Amount(Coin::Gold), &DataManager::Instance().gameData.gold);
+}
+
+}  // namespace
+}  // namespace fftest
+
+namespace fftest {
+namespace {
+
+// A stored record with values the rules cannot use still plays: they are clamped as they are read.
+TEST_F(BattleFixture, AStoredRecordOutOfRangeStartsAndPlays) {
+  for (const int wave : {-1, INT_MIN}) {
+    launch([wave](GameData& d) {
+      d.ClearStage = wave;
+      d.gold = std::nan("");
+      d.MAX_KILLMONSTER = INT_MAX;
+      d.MAX_CLEARNUMB = INT_MAX;
+      d.RaidTime = std::nanf("");
+    });
+    EXPECT_EQ(g().NowWave, 1) << wave;
+    EXPECT_EQ(g().GOLD, 0) << wave;
+    killAllMonsters();
+    ASSERT_TRUE(runUntil([&] { return g().NowWave == 2; }, 3)) << wave;
+    EXPECT_EQ(g().Q_KILLMONSTER, INT_MAX) << "the kill counter stops at its maximum";
+    EXPECT_EQ(DataManager::Instance().gameData.MAX_CLEARNUMB, INT_MAX);
+    EXPECT_EQ(DataManager::Instance().gameData.gold, g().GOLD);
+  }
 }
 
 }  // namespace

@@ -206,5 +206,25 @@ TEST_F(BattleFixture, ChestHoldsFifteenGoldAStageLevel) {
   EXPECT_EQ(pickupsOnField(*engine), lying) << "an open chest stays as it is";
 }
 
+// A fallen hero keeps its level over its grave; a fallen monster's goes with it.
+TEST_F(BattleFixture, AFallenHeroKeepsItsLevelLabel) {
+  launch();
+  struct Case {
+    bool heroSide;
+    bool labelStays;
+  } cases[] = {{true, true}, {false, false}};
+  for (const auto& c : cases) {
+    MonsterScript& m = c.heroSide ? hero(1) : monster(1);
+    ASSERT_TRUE(m.Bar_Lv->activeSelf());
+    m.HIT_SKILL(1 << 30);
+    ASSERT_TRUE(m.Death_Bool);
+    EXPECT_EQ(m.Bar_Lv->activeSelf(), c.labelStays) << c.heroSide;
+    EXPECT_FALSE(m.Bar_Hp->activeSelf()) << c.heroSide;
+  }
+  g().SoulStone = 1;
+  g().Recovery_Hero(1);
+  EXPECT_TRUE(hero(1).Bar_Lv->activeSelf());
+}
+
 }  // namespace
 }  // namespace fftest

@@ -5,11 +5,21 @@
 
 #include "battle/battle_fixture.hpp"
 #include "record/data_stream_manager.hpp"
+#include "support/flashes.hpp"
 
 namespace fftest {
 namespace {
 
 void fill(Game_Script& g, int h) { g.Skill_Time_Stream[static_cast<std::size_t>(h)] = g.Skill_Time[static_cast<std::size_t>(h)]; }
+
+// Nobody strikes and no skill ends the wave.
+void holdTheWave(Game_Script& g) {
+  for (int s = 0; s < 5; ++s) {
+    g.Hero(s)->AS = 0;
+    g.Enemy(s)->AS = 0;
+    g.Enemy(s)->HP = g.Enemy(s)->MaxHP = 1 << 29;
+  }
+}
 
 // Counts the skill objects of hero h that the battle makes from now on.
 std::shared_ptr<int> countStrikes(Game_Script& g, int h) {
@@ -93,6 +103,41 @@ TEST_F(BattleFixture, AFullSkillWaitsOutTheClearAndAutoCastsInTheNextWave) {
   EXPECT_FLOAT_EQ(g().Skill_Time_Stream[0], 0) << "cast on the first frame of the new wave";
   seconds(0.6);
   EXPECT_EQ(*strikes, 1);
+}
+
+// The switches are read as the skills charge, so one flipped in the middle of a wave acts at once.
+TEST_F(BattleFixture, AnAutoCastSwitchActsInTheFrameItIsFlipped) {
+  launch();
+  holdTheWave(g());
+  struct Step {
+    int autoCast;
+    bool cast;
+  } steps[] = {{0, false}, {1, true}, {0, false}, {1, true}};
+  for (const auto& s : steps) {
+    engine->prefs().setInt("SKILL_AUTO_2", s.autoCast);
+    fill(g(), 2);
+    frames(1);
+    EXPECT_EQ(g().Skill_Time_Stream[2] < g().Skill_Time[2], s.cast) << s.autoCast;
+    seconds(0.6);
+  }
+}
+
+// A cast from the skill bar flashes its button; a tap on the hero or an automatic cast does not.
+TEST_F(BattleFixture, ACastFromTheSkillBarFlashesItsButton) {
+  launch();
+  holdTheWave(g());
+  for (int h = 0; h < 5; ++h) {
+    const ff::Object& button = *g().Skill_Button[static_cast<std::size_t>(h)];
+    fill(g(), h);
+    g().toskill_mini(h);
+    EXPECT_EQ(FlashesOver(*engine, button), 0) << h;
+    fill(g(), h);
+    const int flashes = fx::counts().effects[fx::effect::ButtonFlash];
+    g().toskill(h);
+    EXPECT_EQ(fx::counts().effects[fx::effect::ButtonFlash], flashes + 1) << h;
+    EXPECT_EQ(FlashesOver(*engine, button), 1) << h;
+    seconds(1);
+  }
 }
 
 }  // namespace

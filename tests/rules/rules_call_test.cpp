@@ -76,6 +76,45 @@ TEST_F(RulesCall, ResultsInTheirJsonForms) {
   EXPECT_EQ(call("Get_String_Number_Gold", {"-5e3"}), "\"-5,000\"");
 }
 
+// Every operation at the ends of every argument's range, in every combination: defined for all
+// of them (the sanitizers of CI see any overflow), answering a value or a missing table row.
+TEST_F(RulesCall, EveryOperationIsDefinedAtTheEndsOfItsArguments) {
+  const std::vector<std::string> ints = {"2147483647", "-2147483648", "-1", "0"};
+  const std::vector<std::string> floats = {"3.4028235e38", "-3.4028235e38", "-1", "0", "1e-45"};
+  const std::vector<std::string> doubles = {"1.7976931348623157e308", "-1.7976931348623157e308", "-1", "0", "5e-324"};
+  const std::vector<std::string> flags = {"0", "1"};
+  for (const std::string& line : rules::OperationList()) {
+    // "name: level (integer), as factor (0 or 1)": the kind is the last bracket of each argument.
+    const std::string name = line.substr(0, line.find(':'));
+    const std::string takes = line.substr(name.size() + 2);
+    std::vector<const std::vector<std::string>*> kinds;
+    for (std::size_t from = 0; takes != "no arguments" && from < takes.size();) {
+      const std::size_t end = std::min(takes.find(", ", from), takes.size());
+      const std::string one = takes.substr(from, end - from);
+      const std::size_t open = one.rfind('(');
+      const std::string kind = one.substr(open + 1, one.size() - open - 2);
+      kinds.push_back(kind == "integer" ? &ints : kind == "float" ? &floats : kind == "number" ? &doubles : &flags);
+      from = end + 2;
+    }
+    std::vector<std::size_t> pick(kinds.size(), 0);
+    for (bool more = true; more;) {
+      std::vector<std::string> args;
+      for (std::size_t i = 0; i < kinds.size(); ++i) args.push_back((*kinds[i])[pick[i]]);
+      SCOPED_TRACE(name + " " + ::testing::PrintToString(args));
+      try {
+        EXPECT_FALSE(call(name, args).empty());
+      } catch (const std::out_of_range&) {
+        // a row the tables do not hold, as for any caller
+      }
+      more = false;
+      for (std::size_t i = 0; i < kinds.size() && !more; ++i) {
+        if (++pick[i] < kinds[i]->size()) more = true;
+        else pick[i] = 0;
+      }
+    }
+  }
+}
+
 TEST_F(RulesCall, ErrorsOfTheRulesPassThrough) {
   EXPECT_THROW(call("GetMonsterData", {"77", "1"}), std::out_of_range);
   EXPECT_THROW(call("GetData_Artifact_Csv", {"18"}), std::out_of_range);

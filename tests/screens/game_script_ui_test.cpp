@@ -1,11 +1,16 @@
 // The in-game menu shell against the real battle scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/fx_calls.hpp"
+#include "battle/monster_script.hpp"
+#include "battle/pickups.hpp"
 #include "rules/data_base_script.hpp"
 #include "screens/in_game_menu.hpp"
 #include "screens/menu_fixture.hpp"
 #include "tables/data_table_manager.hpp"
+#include "support/flashes.hpp"
 
 namespace fftest {
 namespace {
@@ -84,14 +89,33 @@ TEST_F(MenuFixture, TabsUnlockAtTheTenthStageAndTheDungeonDotNeedsTheEleventhAnd
   EXPECT_EQ(ui().UI_State, before) << "a locked tab does not answer";
 }
 
-TEST_F(MenuFixture, TheLocksOpenAsTheBattleReachesTheStage) {
-  launch([](GameData& d) { d.MAX_DUNGEON = 9; });
-  EXPECT_FALSE(ui().armor_btn_on);
-  g().NowWave = 10;
-  g().PLAYDATASAVE();
-  frames(1);
-  EXPECT_TRUE(ui().armor_btn_on);
+// The locks are redrawn when the stage is cleared: the boss wave itself is still fought with
+// the tabs shut, though reaching it already counts as the best floor.
+TEST_F(MenuFixture, TheLocksOpenOnceTheTenthStageIsCleared) {
+  launch([](GameData& d) {
+    d.MAX_DUNGEON = 9;
+    d.ClearStage = 9;
+  });
+  auto killWave = [&] {
+    for (int j = 0; j < 5; ++j)
+      if (!g().Enemy(j)->Death_Bool) g().Enemy(j)->HIT_SKILL(1 << 30);
+  };
+  auto runUntil = [&](const std::function<bool()>& cond, int maxFrames) {
+    for (int i = 0; i < maxFrames && !cond(); ++i) frames(1);
+    return cond();
+  };
+  killWave();
+  ASSERT_TRUE(runUntil([&] { return g().NowWave == 10 && Game_Script::Game_State == 0; }, 180));
+  ASSERT_EQ(rec().MAX_DUNGEON, 10);
+  frames(30);
+  EXPECT_FALSE(ui().armor_btn_on) << "the boss wave is fought with the tabs still locked";
+  EXPECT_TRUE(ui().OB_LOCK_ARMOR->activeSelf());
+  killWave();
+  ASSERT_TRUE(runUntil([&] { return ui().armor_btn_on; }, 5 * 60));
   EXPECT_FALSE(ui().OB_LOCK_ARMOR->activeSelf());
+  EXPECT_TRUE(ui().artipact_btn_on);
+  EXPECT_TRUE(ui().dungeon_btn_on);
+  EXPECT_EQ(g().NowWave, 10) << "open before the next stage starts";
 }
 
 TEST_F(MenuFixture, ANewPlayerMeetsTheHelpFrozenAndClosingItResumesAtTheChosenSpeed) {
@@ -255,6 +279,78 @@ TEST_F(MenuFixture, TheLanguageMarkerFollowsTheStoredLanguage) {
   EXPECT_EQ(ui().Label_Lock_Armor->text.empty(), false);
 }
 
+constexpr const char* kRows = "UI Root/UI_ALL_ACTIVE/UI_INVEN_0_Hero/Levels/";
+
+// A level bought from a row flashes the button that bought it and the row itself, once per
+// purchase however many levels it bought.
+TEST_F(MenuFixture, ALevelPurchaseFlashesItsButtonAndItsRow) {
+  store.setInt("UPGRADE_MULTY", 1);
+  launch([](GameData& d) { d.gold = 1e9; });
+  for (const char* button : {"Btn_Upgrade", "Btn_Upgrade_All"}) {
+    const std::string row = std::string(kRows) + "Row_3/";
+    const int flashes = FlashesOver(*engine, object(row + "Btn_Upgrade"));
+    tap(row + button);
+    EXPECT_EQ(FlashesOver(*engine, object(row + "Btn_Upgrade")), flashes + 1) << button;
+    ff::Object* anchor = engine->find(row + "POS_HERO_LVUP");
+    ASSERT_NE(anchor, nullptr);
+    ASSERT_EQ(anchor->children().size(), 1u) << button;
+    EXPECT_EQ(anchor->children().back()->name, "UIEF_LVUP");
+    frames(60);
+    EXPECT_TRUE(anchor->children().empty()) << "the row flash goes by itself";
+  }
+}
+
+// A soul stone from the chest is a gain like any other: its sound, and the offer turns to the
+// full plate when it fills the stones up.
+TEST_F(MenuFixture, AChestSoulStoneSoundsAndTurnsTheOfferAtTheCap) {
+  struct Case {
+    int have, after;
+    bool full;
+  } cases[] = {{1, 2, false}, {4, 5, true}, {5, 5, true}};
+  for (const auto& c : cases) {
+    launch([&](GameData& d) { d.SoulStone = c.have; });
+    const auto gains = std::count(audio.played.begin(), audio.played.end(), EffectSoundClip(fx::sound::Gain));
+    ff::Object* stone = SpawnPickupObject(mag_item::TYPEITEM::SOULSTONE, {});
+    stone->get<mag_item>()->Collect();
+    EXPECT_EQ(g().SoulStone, c.after) << c.have;
+    EXPECT_EQ(rec().SoulStone, c.after) << "saved";
+    EXPECT_EQ(std::count(audio.played.begin(), audio.played.end(), EffectSoundClip(fx::sound::Gain)), gains + 1) << c.have;
+    EXPECT_EQ(ui().BTN_VIDEO_SOULSTONE->activeSelf(), !c.full) << c.have;
+    EXPECT_EQ(ui().BTN_SOULSTONE_LOCK_INSHIP->activeSelf(), c.full) << c.have;
+  }
+}
+
+// Past level 20724 the price wraps; such a level is not for sale and the row says so.
+TEST_F(MenuFixture, ALevelWhosePriceWrappedShowsTheMaximumPlate) {
+  struct Case {
+    int level;
+    bool forSale;
+  } cases[] = {{20724, true}, {20725, false}, {25000, false}};
+  for (const auto& c : cases) {
+    launch([&](GameData& d) {
+      d.gold = 0;
+      d.HeroLv = {c.level, 0, 0, 0, 0};
+    });
+    g().GOLD = 0;
+    frames(40);
+    const std::string row = std::string(kRows) + "Row_0/";
+    EXPECT_EQ(shown(row + "Btn_Upgrade"), c.forSale) << c.level;
+    EXPECT_EQ(shown(row + "Btn_Upgrade_All"), c.forSale) << c.level;
+    EXPECT_EQ(shown(row + "OB_MAX"), !c.forSale) << c.level;
+    EXPECT_EQ(ui().Label_Price_Upgrade_Player[0]->text.find('-'), std::string::npos) << c.level;
+    EXPECT_FALSE(ui().RedPoint_HeroUpgrade->activeSelf()) << "nothing can be bought without gold";
+  }
+  // Its last level for sale turns the row as it is bought.
+  launch([](GameData& d) {
+    d.gold = 1e12;
+    d.HeroLv = {20724, 0, 0, 0, 0};
+  });
+  tap(std::string(kRows) + "Row_0/Btn_Upgrade");
+  EXPECT_EQ(rec().HeroLv[0], 20725);
+  EXPECT_FALSE(shown(std::string(kRows) + "Row_0/Btn_Upgrade"));
+  EXPECT_TRUE(shown(std::string(kRows) + "Row_0/OB_MAX"));
+}
+
 }  // namespace
 }  // namespace fftest
 
@@ -264,7 +360,7 @@ namespace {
 // A run that draws nothing keeps the menu's rules but neither builds its widgets nor stops for
 // the help pages.
 TEST_F(MenuFixture, ARunWithoutLooksKeepsTheRulesWithoutWidgetsOrHelp) {
-  fx::SetLooks(false);
+  looks = false;
   launch([](GameData& d) { d.SoulStone = 4; }, true);
   fx::SetLooks(true);
   EXPECT_EQ(engine->find("UI_ALL_ACTIVE"), nullptr);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "flow/sound_bank.hpp"
 #include "platform/widgets.hpp"
@@ -22,13 +23,15 @@ class MenuFixture : public ::testing::Test {
   ff::NullAudio& audio = game.audio;
   std::unique_ptr<ff::Engine>& engine = game.engine;
   std::string deviceLanguage = "English";  // a first run takes its language from the device
+  bool looks = true;  // false: the engine a launch makes draws nothing, as the sim's
 
   // Starts the menu scene; `edit` may change the record before the scene starts again.
   void launch(std::function<void(GameData&)> edit = {}, bool newPlayer = false) {
     game.stop();
     if (!newPlayer) store.setInt("HELP", 1);
     game.device.language = deviceLanguage;
-    game.launch("MenuTest", edit);
+    fx::SetLooks(game.start(), looks);
+    game.load("MenuTest", edit);
   }
   Game_Script_UI& ui() { return *Game_Script_UI::instance; }
   Game_Script& g() { return *Game_Script::instance; }

@@ -10,14 +10,22 @@ namespace {
 
 Shop_Script_InGame& shop() { return *Shop_Script_InGame::instance; }
 
+// The packs and the purchase message give the plain amount, without separators.
 TEST_F(MenuFixture, PacksHoldTheirGemsWorthOfPartyDamage) {
-  launch();
+  launch([](GameData& d) { d.gem = 100; });
   const std::int64_t dps = DataBaseScript::instance->GetDps();
+  ASSERT_GE(10 * dps, 1000) << "an amount that a separator would split";
   EXPECT_EQ(shop().GoldBuy[0], 10 * dps);
   EXPECT_EQ(shop().GoldBuy[1], 50 * dps);
   EXPECT_EQ(shop().GoldBuy[3], 500 * dps);
-  EXPECT_EQ(shop().Label_Gold_Buy[1]->text,
-            "(+" + DataBaseScript::instance->Get_String_Number_Gold(static_cast<double>(50 * dps)) + " Gold)");
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(shop().Label_Gold_Buy[i]->text, "(+" + std::to_string(shop().GoldBuy[i]) + " Gold)") << i;
+  shop().GetGold(0);
+  const ff::Object* message = nullptr;
+  for (const ff::Object* o : object("UI Root").children())
+    if (o->name == "SystemMessage" && !o->destroyed()) message = o;
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->getInChildren<ff::Label>()->text, "+" + std::to_string(10 * dps) + "Gold");
 }
 
 TEST_F(MenuFixture, ExactlyTheGemPriceBuysThePackAndLeavesNone) {

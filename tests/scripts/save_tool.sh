@@ -48,6 +48,16 @@ fails "is not a player record" "$tool" save import "$dir/bad.json" "${p[@]}"
 echo 'AAAAAAAAAAA=' >"$dir/bad.txt"
 fails "is not a player record" "$tool" save import "$dir/bad.txt" "${p[@]}"
 fails "cannot read" "$tool" save import "$dir/missing" "${p[@]}"
+# What the game would have to clamp is refused by the member's name, as JSON or as a stored value.
+for bad in '{"ClearStage":-1}:ClearStage' '{"ClearStage":-2147483648}:ClearStage' '{"gold":null}:gold' \
+           '{"MAX_DUNGEON":-3}:MAX_DUNGEON'; do
+  echo "${bad%:*}" >"$dir/range.json"
+  fails "cannot use ${bad##*:}:" "$tool" save import "$dir/range.json" "${p[@]}"
+  "$tool" save encode <"$dir/range.json" >"$dir/range.txt"
+  fails "cannot use ${bad##*:}:" "$tool" save import "$dir/range.txt" "${p[@]}"
+done
+awk 'BEGIN { printf "{\"HeroLv\":["; for (i = 0; i < 1000000; i++) printf (i ? ",1" : "1"); print "]}" }' >"$dir/long.json"
+fails "cannot use HeroLv: 1000000 elements" "$tool" save import "$dir/long.json" "${p[@]}"
 [ "$("$tool" save export "${p[@]}")" = "$before" ]
 
 # The passphrase is a setting: the option, else the environment.

@@ -53,4 +53,24 @@ if "$game" --headless --scene LanguageTest --data "$dir/data" --profile "$dir/p"
   echo "the game ran on a broken table"; exit 1
 fi
 grep -qF -- "$where" "$dir/game" || { cat "$dir/game"; exit 1; }
+
+# The game runs the same check before its first scene: what the check refuses, the game refuses,
+# with the check's first problem (the file and line at fault), before any scene can trip on it.
+same_refusal() {  # what the change was
+  if "$tool" tables check --data "$dir/data" >"$dir/out" 2>/dev/null; then echo "the check passed: $1"; exit 1; fi
+  local first
+  first=$(awk -v d="$dir/data/" 'index($0, d) == 1 { print; exit }' "$dir/out")
+  [ -n "$first" ] || { cat "$dir/out"; exit 1; }
+  if "$game" --headless --data "$dir/data" --profile "$dir/p" --seconds 1 2>"$dir/game"; then
+    echo "the game ran on tables the check refuses: $1"; exit 1
+  fi
+  grep -qxF -- "fivefold: error: $first" "$dir/game" || { echo "$1: wanted $first"; cat "$dir/game"; exit 1; }
+  if grep -q "unordered_map" "$dir/game"; then cat "$dir/game"; exit 1; fi
+}
+fresh; : >"$dir/data/tables/Level.csv"; same_refusal "an empty Level.csv"
+fresh; head -1 "$data/tables/Weapon.csv" >"$dir/data/tables/Weapon.csv"; same_refusal "a Weapon.csv without rows"
+fresh; setfield tables/Level.csv 12 5 9999 >/dev/null; same_refusal "a stage naming no monster"
+fresh; setfield tables/Fastquest.csv 5 6 -3 >/dev/null; same_refusal "a negative quest target"
+fresh; setfield tables/Monster.csv "$(awk -F, 'NR == 2 { print $1 + 0 }' "$data/tables/Monster.csv")" 2 $'Sl\xffme' >/dev/null
+same_refusal "a monster name that is not UTF-8"
 echo ok

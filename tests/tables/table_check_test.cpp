@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ff::cat;
+using namespace std::string_literals;
 
 constexpr int kLanguageTexts[] = {1, 2};
 constexpr int kDataTexts[] = {70};
@@ -158,6 +160,14 @@ TEST_F(CheckData, ProblemsNameTheirFileAndLine) {
       {"text/Language.csv", 4, "3,a,b,c,d,e,f,\xff,h,i,j,k", ":4: RU: not valid UTF-8"},
       {"text/Language_Data.csv", 38, "70,e,e,e,e,e,e,e,e,e,e,", ":38: text 70 (the game shows it) is empty in TU"},
       {"tables/Monster.csv", 3, "2,King,3,2,50,fast,5000,0,100,1,0", ":3: E_ATSP: \"fast\" is not a number"},
+      // Names and notes reach the screen and the logs as they stand.
+      {"tables/Monster.csv", 2, "1,Sl\0ime,1,0,10,300,100,0,5,0,0"s, ":2: E_NAME: a NUL byte"},
+      {"tables/Weapon.csv", 2, "1,Sw\xc3(rd,1,1,0,10,1.0,10,0,0,0.5,100,", ":2: ITEM_NAME: not valid UTF-8"},
+      {"tables/Fastquest.csv", 3, "2,q\xed\xa0\x80,0,2,0,1,2,0,5,", ":3: Q_NAME_STRING: not valid UTF-8"},
+      {"text/Language.csv", 3, "2,b,b\0,b,b,b,b,b,b,b,b,b"s, ":3: KO: a NUL byte"},
+      {"tables/Fastquest.csv", 2, "1,q,0,1,0,-10,2,0,5,", ":2: Q_QUEST_VALUE: a negative goal (-10)"},
+      {"tables/Weapon.csv", 2, "1,Sword,1,1,0,-10,1.0,10,0,0,0.5,100,", ":2: ITEM_DAMAGE: negative (-10)"},
+      {"tables/Weapon.csv", 2, "", ": the table has no rows"},
   };
   const auto pristine = files;
   for (const Case& c : cases) {
@@ -221,6 +231,22 @@ TEST_F(CheckData, PicturesAndSoftLimitsOnlyWarn) {
            path("text/Language.csv") + ":5: warning: text 900 is empty in KO JP CN TI IN RU VI PO GE TU"})
     EXPECT_NE(w.find(want), std::string::npos) << "wanted: " << want << "\ngot:\n" << w;
   EXPECT_EQ(r.warnings.size(), 7u) << w;
+}
+
+TEST_F(CheckData, WhatIsNotARegularFileIsNamedAndNotWaitedFor) {
+  files.erase("tables/Level.csv");
+  files.erase("tables/Monster.csv");
+  files["tables/Artifact.csv"].clear();  // zero bytes: not even a header
+  fs::create_directories(dir / "tables");
+  ASSERT_EQ(::mkfifo(path("tables/Level.csv").c_str(), 0600), 0);  // a reader would wait for a writer
+  fs::create_directories(dir / "tables" / "Monster.csv");
+  const auto r = check();
+  const std::string got = all(r.problems);
+  EXPECT_NE(got.find(path("tables/Level.csv") + ": is a pipe (FIFO), not a regular file\n"), std::string::npos) << got;
+  EXPECT_NE(got.find(path("tables/Monster.csv") + ": is a directory, not a file\n"), std::string::npos) << got;
+  EXPECT_NE(got.find(path("tables/Artifact.csv") + ": the table has no rows\n"), std::string::npos) << got;
+  EXPECT_FALSE(r.tables[3].loaded);
+  EXPECT_FALSE(r.tables[3].missing);
 }
 
 TEST_F(CheckData, MissingFilesAreReportedAsSuch) {

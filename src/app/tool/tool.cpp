@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "platform/files.hpp"
 #include "platform/log.hpp"
 
 namespace ff {
@@ -24,6 +25,14 @@ std::string printable(std::string_view bytes) {
     }
   }
   return out;
+}
+
+std::string readRecordFile(const std::string& path) {
+  try {
+    return readRegularFile(path, kMaxRecordFileBytes);
+  } catch (const FileError& e) {
+    throw ToolError("cannot read " + std::string(e.what()));
+  }
 }
 
 int toolMain(int argc, char** argv) {

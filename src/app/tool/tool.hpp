@@ -2,6 +2,7 @@
 // fivefold-tool: inspection and maintenance commands. Each group of subcommands has an
 // add...Commands(CLI::App&) function in a file of its own in this folder, listed in tool.cpp; the
 // tool sits above every layer, so a group may use whatever subsystem it inspects.
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,12 @@ int toolMain(int argc, char** argv);
 
 // Shows a key or value with its non-printable bytes escaped (\x00), for one-line output.
 std::string printable(std::string_view bytes);
+
+// Record files given to the tool (save import FILE, --record FILE) are read up to this size; a
+// player's record takes a few kilobytes.
+inline constexpr std::size_t kMaxRecordFileBytes = 4u << 20;
+// The whole of such a file, or a ToolError "cannot read FILE: why" (missing, a folder, a FIFO, too large).
+std::string readRecordFile(const std::string& path);
 
 void addPrefCommands(CLI::App& tool);    // app/tool/tool_pref.cpp
 void addSaveCommands(CLI::App& tool);    // app/tool/tool_save.cpp

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/paths.hpp"
+#include "app/profile_lock.hpp"
 #include "app/tool/tool.hpp"
 #include "platform/store/sqlite_store.hpp"
 
@@ -37,7 +38,7 @@ void addPrefCommands(CLI::App& tool) {
   auto args = std::make_shared<PrefArgs>();
   auto* pref = tool.add_subcommand("pref", "Plain settings of the preference store: list, get, set, delete");
   pref->require_subcommand(1);
-  auto open = [args] { return std::make_unique<SqliteStore>(storeFile(resolveProfileDir(args->profile))); };
+  auto open = [args] { return std::make_unique<SqliteStore>(preparedStoreFile(resolveProfileDir(args->profile))); };
 
   auto* list = pref->add_subcommand("list", "Every key with its kind and value");
   list->add_option("--profile", args->profile, "Profile folder");
@@ -61,6 +62,7 @@ void addPrefCommands(CLI::App& tool) {
   set->add_option("VALUE", args->value)->required();
   set->add_option("--profile", args->profile, "Profile folder");
   set->callback([open, args] {
+    const ProfileLock lock = lockProfileForTool(args->profile);
     auto store = open();
     const std::string& v = args->value;
     const char* b = v.data();
@@ -87,6 +89,7 @@ void addPrefCommands(CLI::App& tool) {
   del->add_option("KEY", args->key)->required();
   del->add_option("--profile", args->profile, "Profile folder");
   del->callback([open, args] {
+    const ProfileLock lock = lockProfileForTool(args->profile);
     auto store = open();
     if (!store->hasKey(args->key)) throw ToolError("no key \"" + printable(args->key) + "\"");
     store->deleteKey(args->key);

@@ -2,12 +2,11 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 
+#include "app/options.hpp"
 #include "app/paths.hpp"
 #include "app/tool/tool.hpp"
 #include "platform/engine.hpp"
@@ -62,9 +61,7 @@ GameData readRecord(const std::string& path) {
     g.SoulStone = 5;
     return g;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ToolError("--record: cannot open \"" + path + "\"");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = readRecordFile(path);
   try {
     return record::fromJson<GameData>(text);
   } catch (const record::RecordError& e) {
@@ -115,7 +112,8 @@ void addRulesCommands(CLI::App& tool) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   call->add_option("--data", args->data, "Data folder (default: the one the game uses)");
   call->add_option("--group-separator", args->groupSeparator, "The device's thousands separator (default \",\")");
-  call->add_option("--seed", args->seed, "Seed of the random source (GetHoner_Rebirth draws from it)");
+  call->add_option("--seed", args->seed, "Seed of the random source (GetHoner_Rebirth draws from it)")
+      ->check(options::Seed());
   call->callback([args] {
     log::setQuiet(true);
     try {

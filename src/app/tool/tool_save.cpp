@@ -9,12 +9,16 @@
 #include <sstream>
 
 #include "app/paths.hpp"
+#include "app/profile_lock.hpp"
 #include "app/tool/tool.hpp"
+#include "platform/files.hpp"
+#include "platform/log.hpp"
 #include "platform/store/sqlite_pages.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "record/data_manager.hpp"
 #include "record/passphrase.hpp"
 #include "record/pref_vault.hpp"
+#include "record/record_limits.hpp"
 
 namespace ff {
 
@@ -35,7 +39,7 @@ std::string trimmed(std::string s) {
   return s.substr(b, e - b);
 }
 
-std::string readAll(std::istream& in) { return std::string(std::istreambuf_iterator<char>(in), {}); }
+std::string readAll(std::istream& in) { return readBoundedStream(in, kMaxRecordFileBytes, "standard input"); }
 
 // The JSON text of a stored copy after its checksum, cipher and members check out.
 std::string readable(const record::StoredCopy& c, const char* what) {
@@ -63,7 +67,7 @@ SqliteStore::Options storeOptions(Use use) {
 class Session {
  public:
   explicit Session(const SaveArgs& a, Use use = Use::Write)
-      : dir_(resolveProfileDir(a.profile)), store_(storeFile(dir_), storeOptions(use)), slot_(record::slotKeys(DataManager::kRecordKey)) {
+      : dir_(resolveProfileDir(a.profile)), store_(preparedStoreFile(dir_), storeOptions(use)), slot_(record::slotKeys(DataManager::kRecordKey)) {
     PrefVaultPro2::Init(a.passphrase.empty() ? record::configuredPassphrase() : a.passphrase);
     // The store's own messages (the damage it mended, where the damaged file went) as warnings.
     store_.setListener([](const std::string& line) { std::cerr << "fivefold-tool: warning: " << line << '\n'; });
@@ -166,6 +170,7 @@ void addSalvageCommand(CLI::App* save, const std::shared_ptr<SaveArgs>& a) {
     if (!best)
       throw ToolError("no copy of the player record in " + a->file + " reads (" + std::to_string(copies.size()) +
                       " found; under another passphrase they may)");
+    const ProfileLock lock = lockProfileForTool(a->profile);
     Session s(*a);
     record::commitStored(s.store(), s.slot(), best->copy.value);
     std::cout << "imported " << best->where << '\n';
@@ -173,10 +178,16 @@ void addSalvageCommand(CLI::App* save, const std::shared_ptr<SaveArgs>& a) {
 }
 
 // A stored value from a file holding either a stored value or a record's JSON.
+// The stored value of an import, refused (naming the member) when the game would have to clamp
+// what it holds, or when it is larger than the game reads.
 std::string storedFromInput(const std::string& text) {
-  if (!text.empty() && text.front() == '{') return PrefVaultPro2::Encode(record::toJson(record::fromJson<GameData>(text)));
-  (void)PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, text);
-  return text;
+  const bool json = !text.empty() && text.front() == '{';
+  const GameData g = json ? record::fromJson<GameData>(text) : PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, text);
+  if (auto problem = record::OutOfRange(g)) throw RecordError("the game cannot use " + *problem);
+  std::string stored = json ? PrefVaultPro2::Encode(record::toJson(g)) : text;
+  if (stored.size() > record::kMaxStoredValue)
+    throw RecordError(ff::cat("its stored value has ", stored.size(), " bytes, more than the ", record::kMaxStoredValue, " the game reads"));
+  return stored;
 }
 }  // namespace
 
@@ -205,9 +216,8 @@ void addSaveCommands(CLI::App& tool) {
   imp->add_option("FILE", a->file)->required();
   commonOptions(imp, *a);
   imp->callback([a] {
-    std::ifstream in(a->file, std::ios::binary);
-    if (!in) throw ToolError("cannot read " + a->file);
-    const std::string text = trimmed(readAll(in));
+    const std::string text = trimmed(readRecordFile(a->file));
+    const ProfileLock lock = lockProfileForTool(a->profile);
     Session s(*a);
     std::string stored;
     try {
@@ -221,6 +231,7 @@ void addSaveCommands(CLI::App& tool) {
   auto* restore = save->add_subcommand("restore", "Put the backup record back; the current one becomes the backup");
   commonOptions(restore, *a);
   restore->callback([a] {
+    const ProfileLock lock = lockProfileForTool(a->profile);
     Session s(*a);
     const record::StoredCopy back = s.need(s.backup(), "backup record");
     (void)s.json(back, "the backup record");
@@ -271,6 +282,7 @@ void addSaveCommands(CLI::App& tool) {
   stress->add_option("--count", a->count, "Saves to make (0: until killed)");
   commonOptions(stress, *a);
   stress->callback([a] {
+    const ProfileLock lock = lockProfileForTool(a->profile);
     Session s(*a);
     const record::StoredCopy cur = s.current();
     GameData g = cur.present ? record::fromJson<GameData>(readable(cur, "the player record")) : GameData{};

@@ -4,15 +4,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "app/options.hpp"
 #include "app/paths.hpp"
 #include "app/tool/tool.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "platform/engine.hpp"
+#include "platform/files.hpp"
 #include "platform/headless/null_audio.hpp"
 #include "platform/log.hpp"
 #include "platform/store/cached_store.hpp"
@@ -30,14 +31,6 @@ struct SimOptions {
   double reportEvery = 60;
   std::uint64_t seed = 1;
 };
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ToolError("cannot read " + path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Buys the cheapest next hero level while the gold lasts.
 void buyLevels(Game_Script& g) {
@@ -71,7 +64,7 @@ int runSim(const SimOptions& o) {
   constexpr float kStep = 1.0f / 60.0f;
   engine.tick(kStep);
   if (!o.record.empty()) {
-    DataManager::Instance().gameData = record::fromJson<GameData>(readFile(o.record));
+    DataManager::Instance().gameData = record::fromJson<GameData>(readRecordFile(o.record));
     DataManager::Instance().SaveData();
     engine.loadScene("GamePlay");
     engine.tick(kStep);
@@ -135,9 +128,11 @@ int runSim(const SimOptions& o) {
   line += "}";
   std::cout << line << '\n';
   if (!o.out.empty()) {
-    std::ofstream out(o.out, std::ios::binary);
-    if (!out) throw ToolError("cannot write " + o.out);
-    out << record::toJson(rec) << '\n';
+    try {
+      writeWholeFile(o.out, record::toJson(rec) + "\n");
+    } catch (const FileError& e) {
+      throw ToolError(e.what());
+    }
   }
   return 0;
 }
@@ -148,14 +143,14 @@ void addSimCommands(CLI::App& tool) {
   auto* cmd = tool.add_subcommand("sim", "Run the battle headless and report how far it gets");
   auto o = std::make_shared<SimOptions>();
   cmd->add_option("--record", o->record, "Player record as JSON (default: a new player's)");
-  cmd->add_option("--seconds", o->seconds, "Game seconds to run (default 600)")->check(CLI::NonNegativeNumber);
-  cmd->add_option("--seed", o->seed, "Seed of the game's random source (default 1)");
+  cmd->add_option("--seconds", o->seconds, "Game seconds to run (default 600)")->check(options::Seconds());
+  cmd->add_option("--seed", o->seed, "Seed of the game's random source (default 1)")->check(options::Seed());
   cmd->add_option("--policy", o->policy, "idle: buy nothing; levels: buy the cheapest hero level each second")
       ->check(CLI::IsMember({"idle", "levels"}));
   cmd->add_option("--data", o->data, "Data folder (default: the installed data, else ./data)");
   cmd->add_option("--out", o->out, "Write the final record as JSON to this file");
   cmd->add_option("--report-every", o->reportEvery, "Progress on stderr every this many game seconds (default 60)")
-      ->check(CLI::PositiveNumber);
+      ->check(options::PositiveSeconds());
   cmd->callback([o] {
     const int rc = runSim(*o);
     if (rc != 0) throw CLI::RuntimeError(rc);

@@ -14,7 +14,6 @@
 #include "platform/store/cached_store.hpp"
 #include "tables/data_table_manager.hpp"
 #include "tables/table_check.hpp"
-#include "tables/text_numbers.hpp"
 
 namespace ff {
 
@@ -62,13 +61,8 @@ void addTablesCommands(CLI::App& tool) {
       "check", "Load every table as the game does, then check monsters, rows, goals, rewards, texts and pictures");
   check->add_option("--data", args->data, "Data folder (default: the one the game uses)");
   check->callback([args] {
-    const std::string dataDir = resolveDataDir(args->data).string();
-    TableWorld world(dataDir);
-    tables::CheckOptions options;
-    options.languageTexts = tables::RequiredLanguageTexts();
-    options.dataTexts = tables::RequiredDataTexts();
-    options.artDir = dataDir + "/art";
-    const tables::CheckReport report = tables::CheckTables(*world.manager, options);
+    TableWorld world(resolveDataDir(args->data).string());
+    const tables::CheckReport report = tables::CheckDataFolder(*world.engine);
 
     std::size_t sourceWidth = 0, pathWidth = 0;
     for (const auto& t : report.tables) {

@@ -3,9 +3,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "platform/files.hpp"
 #include "platform/log.hpp"
 
 namespace ff::sdl {
@@ -15,6 +14,7 @@ constexpr std::size_t kMaxTextureBytes = 192u << 20;
 constexpr std::size_t kMaxTextures = 768;
 constexpr std::size_t kMaxBitmapBytes = 96u << 20;
 constexpr int kMaxSide = 8192;
+constexpr std::size_t kMaxSvgBytes = 16u << 20;
 
 std::size_t bytesOf(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; }
 
@@ -82,12 +82,13 @@ PictureCache::Source& PictureCache::source(const std::string& name) {
   const auto png = artDir_ / (name + ".png");
   std::error_code ec;
   if (std::filesystem::is_regular_file(svg, ec)) {
-    std::ifstream in(svg, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    s.kind = Source::Kind::Svg;
-    s.file = svg;
-    s.svg = std::move(text).str();
+    try {
+      s.svg = readRegularFile(svg, kMaxSvgBytes);
+      s.kind = Source::Kind::Svg;
+      s.file = svg;
+    } catch (const FileError& e) {
+      log::warn("picture \"", name, "\" cannot be read: ", e.what(), "; it is not drawn");
+    }
   } else if (std::filesystem::is_regular_file(png, ec)) {
     s.kind = Source::Kind::Bitmap;
     s.file = png;

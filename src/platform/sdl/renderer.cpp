@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/damage.hpp"
 #include "platform/sdl/pictures.hpp"
@@ -28,6 +29,41 @@ Viewport Viewport::fit(int targetWidth, int targetHeight) {
 }
 
 namespace {
+
+// A PNG of the surface in memory: SDL_image writes it through a stream that appends to `out`.
+bool encodePng(SDL_Surface* surface, std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return false;
+  struct Sink {
+    std::string* bytes;
+    std::size_t pos;
+  } sink{&out, 0};
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &sink;
+  rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<Sink*>(c->hidden.unknown.data1)->bytes->size()); };
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    Sink& k = *static_cast<Sink*>(c->hidden.unknown.data1);
+    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(k.pos) : static_cast<Sint64>(k.bytes->size());
+    if (base + offset < 0) return -1;
+    k.pos = static_cast<std::size_t>(base + offset);
+    return base + offset;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* data, size_t size, size_t num) -> size_t {
+    Sink& k = *static_cast<Sink*>(c->hidden.unknown.data1);
+    const std::size_t n = size * num;
+    if (k.bytes->size() < k.pos + n) k.bytes->resize(k.pos + n);
+    std::memcpy(k.bytes->data() + k.pos, data, n);
+    k.pos += n;
+    return num;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return IMG_SavePNG_RW(surface, rw, 1) == 0;
+}
+
 struct Owned {
   SDL_Renderer* renderer;
   SDL_Surface* target;
@@ -411,8 +447,16 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
     log::warn("cannot read the frame back: ", SDL_GetError());
     return false;
   }
-  if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
-    log::warn("cannot write ", path, ": ", SDL_GetError());
+  std::string png;
+  if (!encodePng(shot.get(), png)) {
+    log::warn("cannot encode the screenshot ", path, ": ", SDL_GetError());
+    return false;
+  }
+  // Written here rather than by SDL_image, which drops the error of the last write (/dev/full).
+  try {
+    writeWholeFile(path, png);
+  } catch (const FileError& e) {
+    log::warn(e.what());
     return false;
   }
   return true;
