@@ -29,7 +29,7 @@ free() { df --output=avail -k "$disk" | tail -1 | tr -d ' '; }
 "$game" --headless --seconds 1 --profile "$p" --data "$data" 2>/dev/null
 echo '{"gold":4242}' >"$dir/rec.json"
 "$tool" save import "$dir/rec.json" --profile "$p"
-saves=$(cat "$p/prefs.saves")
+"$tool" pref set bgm 7 --profile "$p"  # the battle writes 1 there when it starts
 
 dd if=/dev/zero of="$disk/fill" bs=1k count=$(($(free) - 12)) 2>/dev/null || true
 [ "$(free)" -lt 20 ] || { echo "the disk did not fill: $(free) kB free"; exit 1; }
@@ -38,6 +38,7 @@ if ! "$game" --headless --seconds 30 --profile "$p" --data "$data" 2>"$dir/err";
 fi
 grep -q "cannot be written" "$dir/err" || { echo "not told:"; cat "$dir/err"; exit 1; }
 [ "$(grep -c "cannot be" "$dir/err")" -eq 1 ] || { echo "told more than once:"; cat "$dir/err"; exit 1; }
+[ "$("$tool" pref get bgm --profile "$p")" = 7 ] || { echo "a write reached a full disk"; exit 1; }
 "$tool" save show --profile "$p" | grep -q '"gold":4242,'
 if "$tool" save import "$dir/rec.json" --profile "$p" 2>"$dir/err"; then echo "an import on a full disk reported success"; exit 1; fi
 grep -q "cannot" "$dir/err" || { cat "$dir/err"; exit 1; }
@@ -45,6 +46,6 @@ grep -q "cannot" "$dir/err" || { cat "$dir/err"; exit 1; }
 rm "$disk/fill"
 "$game" --headless --seconds 30 --profile "$p" --data "$data" 2>"$dir/err"
 if grep -q "cannot be" "$dir/err"; then echo "room again, yet:"; cat "$dir/err"; exit 1; fi
-[ "$(cat "$p/prefs.saves")" != "$saves" ] || { echo "nothing saved with room again"; exit 1; }
+[ "$("$tool" pref get bgm --profile "$p")" = 1 ] || { echo "nothing saved with room again"; exit 1; }
 "$tool" save show --profile "$p" | grep -q '"gold":'
 echo ok

@@ -1,6 +1,7 @@
 #include "platform/store/sqlite_pages.hpp"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>
@@ -70,6 +71,14 @@ double real(std::string_view v) {
   std::uint64_t u = 0;
   for (char c : v) u = (u << 8) | static_cast<unsigned char>(c);
   return std::bit_cast<double>(u);
+}
+
+// A float where an integer belongs, as SQLite converts it: toward zero, saturated, NaN as 0.
+std::int64_t asInteger(double d) {
+  if (!(d == d)) return 0;
+  if (d >= 9.2233720368547758e18) return INT64_MAX;
+  if (d <= -9.2233720368547758e18) return INT64_MIN;
+  return static_cast<std::int64_t>(d);
 }
 
 struct Value {
@@ -219,7 +228,7 @@ class PageSet {
       case 0:
         e.kind = Kind::Int;
         if (isInteger(val.type)) e.i = integer(val.bytes, val.type);
-        else if (val.type == 7) e.i = static_cast<std::int64_t>(real(val.bytes));
+        else if (val.type == 7) e.i = asInteger(real(val.bytes));
         break;
       case 1:
         e.kind = Kind::Float;

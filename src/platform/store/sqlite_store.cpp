@@ -368,7 +368,13 @@ void SqliteStore::check(std::vector<Entry>& rows, std::string& problem) {
     return;
   }
   if (std::string_view(text) != "ok") {
-    const std::string_view first(text, std::strcspn(text, "\n"));  // the first of its findings
+    // The first of its findings, past the heading that names the database.
+    std::string_view all(text), first;
+    while (!all.empty() && (first.empty() || first.starts_with("***"))) {
+      const std::size_t end = std::min(all.find('\n'), all.size());
+      first = all.substr(0, end);
+      all.remove_prefix(std::min(end + 1, all.size()));
+    }
     problem = "its pages disagree: " + std::string(first);
   }
   sqlite3_finalize(q);
