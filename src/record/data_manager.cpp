@@ -3,7 +3,6 @@
 #include <cctype>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "platform/debug_log.hpp"
 #include "platform/game_services.hpp"

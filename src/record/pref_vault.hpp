@@ -11,8 +11,8 @@
 // The stored value itself keeps the exact format: cloud copies and older stores rely on it, and
 // a value without a checksum (written before checksums existed) is read as it is.
 #include <optional>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 

@@ -266,8 +266,8 @@ SqliteStore::SqliteStore(const fs::path& file, Options options)
     notify("The save file was damaged (" + damage_ + "); all that could be read from it was saved afresh" +
            (kept_.empty() ? "." : ", and the damaged file is kept as " + kept_.string() + "."));
   } catch (const std::exception& e) {
-    if (options_.strict) throw std::runtime_error("cannot mend the damaged preference store " + file_.string() + ": " + e.what());
     disconnect();
+    if (options_.strict) throw std::runtime_error("cannot mend the damaged preference store " + file_.string() + ": " + e.what());
     notify("The save file was damaged (" + damage_ + ") and cannot be mended yet.");
     startUnsaved(e.what());
   }
