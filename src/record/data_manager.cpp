@@ -101,7 +101,8 @@ void DataManager::start() {
     const std::string kept = keepAside();
     if (!holdSaves_) {
       using W = ff::PrefStore::Write;
-      const W back[] = {W::text(slot.value, c.copy.value), W::text(slot.checksum, record::sha256Hex(c.copy.value))};
+      const W back[] = {W::text(slot.value, c.copy.value), W::text(slot.checksum, record::sha256Hex(c.copy.value)),
+                        c.copy.serial ? W::integer(slot.serial, *c.copy.serial) : W::remove(slot.serial)};
       store.apply(back);
     }
     tell("The saved game was damaged (" + problem + "); " + c.where + " was put back." + kept);

@@ -1,5 +1,6 @@
 #include "record/pref_vault.hpp"
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -12,7 +13,7 @@ using Write = ff::PrefStore::Write;
 
 SlotKeys slotKeys(std::string_view logicalKey) {
   const std::string k(logicalKey);
-  return {k, storageKey(logicalKey), k + ".sha256", k + ".backup", k + ".backup.sha256"};
+  return {k, storageKey(logicalKey), k + ".sha256", k + ".backup", k + ".backup.sha256", k + ".serial", k + ".backup.serial"};
 }
 
 bool StoredCopy::verifies() const { return present && (!checksum || *checksum == sha256Hex(value)); }
@@ -29,7 +30,9 @@ StoredCopy readCopy(const ff::PrefStore& store, const std::string& valueKey, con
 void commitStored(ff::PrefStore& store, const SlotKeys& slot, const std::string& stored) {
   std::string sum = sha256Hex(stored);
   std::vector<Write> writes;
-  writes.reserve(4);
+  writes.reserve(6);
+  const auto serial = store.entry(slot.serial);
+  const bool numbered = serial && serial->kind == ff::PrefStore::Kind::Int;
   if (auto old = store.entry(slot.value)) {
     if (old->kind == ff::PrefStore::Kind::Text && old->s == stored && store.getString(slot.checksum) == sum) {
       if (!store.durable()) store.apply({});  // still unsaved from before: try again
@@ -42,9 +45,11 @@ void commitStored(ff::PrefStore& store, const SlotKeys& slot, const std::string&
     writes.push_back(std::move(w));
     if (store.hasKey(slot.checksum)) writes.push_back(Write::text(slot.backupChecksum, store.getString(slot.checksum)));
     else writes.push_back(Write::remove(slot.backupChecksum));
+    writes.push_back(numbered ? Write::integer(slot.backupSerial, serial->i) : Write::remove(slot.backupSerial));
   }
   writes.push_back(Write::text(slot.value, stored));
   writes.push_back(Write::text(slot.checksum, std::move(sum)));
+  writes.push_back(Write::integer(slot.serial, (numbered ? serial->i : 0) + 1));
   store.apply(writes);
 }
 
@@ -62,20 +67,25 @@ std::vector<FoundCopy> recordCopies(std::span<const ff::PrefStore::EarlierState>
     for (const auto& state : states) {
       const std::string& valueKey = backups ? slot.backup : slot.value;
       const std::string& checksumKey = backups ? slot.backupChecksum : slot.checksum;
+      const std::string& serialKey = backups ? slot.backupSerial : slot.serial;
       StoredCopy c;
       for (const auto& e : state.entries)
         if (e.key == valueKey && e.kind == ff::PrefStore::Kind::Text) {
           c.present = true;
           c.value = e.s;
         }
-      for (const auto& e : state.entries)
-        if (c.present && e.key == checksumKey && e.kind == ff::PrefStore::Kind::Text) c.checksum = e.s;
+      for (const auto& e : state.entries) {
+        if (!c.present) break;
+        if (e.key == checksumKey && e.kind == ff::PrefStore::Kind::Text) c.checksum = e.s;
+        if (e.key == serialKey && e.kind == ff::PrefStore::Kind::Int) c.serial = e.i;
+      }
       const std::string in = state.label.empty() ? "" : " in " + state.label;
       add((backups ? "the save before it" : "the record") + in, std::move(c));
     }
   for (const auto& state : states)
     for (const auto& e : state.entries)
-      if (e.key.rfind(aside, 0) == 0 && e.kind == ff::PrefStore::Kind::Text) add("the copy kept aside as \"" + e.key + "\"", {true, e.s, std::nullopt});
+      if (e.key.rfind(aside, 0) == 0 && e.kind == ff::PrefStore::Kind::Text) add("the copy kept aside as \"" + e.key + "\"", {true, e.s, std::nullopt, std::nullopt});
+  std::stable_sort(out.begin(), out.end(), [](const FoundCopy& a, const FoundCopy& b) { return a.copy.serial.value_or(-1) > b.copy.serial.value_or(-1); });
   return out;
 }
 
@@ -86,7 +96,7 @@ std::vector<FoundCopy> recordCopies(const ff::PrefStore& store, const SlotKeys& 
 }
 
 bool anyRecordRow(const ff::PrefStore& store, const SlotKeys& slot) {
-  for (const std::string* k : {&slot.value, &slot.checksum, &slot.backup, &slot.backupChecksum})
+  for (const std::string* k : {&slot.value, &slot.checksum, &slot.backup, &slot.backupChecksum, &slot.serial, &slot.backupSerial})
     if (store.hasKey(*k)) return true;
   return false;
 }
@@ -128,7 +138,8 @@ bool PrefVaultPro2::HasKey(std::string_view key) { return store().hasKey(record:
 
 void PrefVaultPro2::DeleteKey(std::string_view key) {
   const record::SlotKeys slot = record::slotKeys(key);
-  const ff::PrefStore::Write writes[] = {ff::PrefStore::Write::remove(slot.value), ff::PrefStore::Write::remove(slot.checksum)};
+  const ff::PrefStore::Write writes[] = {ff::PrefStore::Write::remove(slot.value), ff::PrefStore::Write::remove(slot.checksum),
+                                         ff::PrefStore::Write::remove(slot.serial)};
   store().apply(writes);
 }
 

@@ -6,10 +6,14 @@
 // Beside each stored value the store keeps, written in the same transaction:
 //   <logical key>.sha256          SHA-256 (hex) of the stored value, to notice damage that the
 //                                 cipher cannot (ECB only checks the padding of the last block)
+//   <logical key>.serial          the number of this write of the record, one more than the last
 //   <logical key>.backup          the value that the last write replaced
 //   <logical key>.backup.sha256   its checksum
+//   <logical key>.backup.serial   its number
+// The numbers put the copies found in a damaged store in the order they were written.
 // The stored value itself keeps the exact format: cloud copies and older stores rely on it, and
 // a value without a checksum (written before checksums existed) is read as it is.
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,6 +37,8 @@ struct SlotKeys {
   std::string checksum;
   std::string backup;
   std::string backupChecksum;
+  std::string serial;
+  std::string backupSerial;
 };
 SlotKeys slotKeys(std::string_view logicalKey);
 
@@ -42,6 +48,7 @@ struct StoredCopy {
   std::string value;
   std::optional<std::string> checksum;  // absent: written before checksums, read unchecked
   bool verifies() const;                // no checksum, or the one that matches value
+  std::optional<std::int64_t> serial;   // absent: written before serials
 };
 StoredCopy readCopy(const ff::PrefStore& store, const std::string& valueKey, const std::string& checksumKey);
 
@@ -56,10 +63,10 @@ struct FoundCopy {
   std::string where;
   StoredCopy copy;
 };
-// Every copy of the record in states of a store (newest state first), newest first: the record
-// of each state, then the backup of each, then the copies older versions of the game kept aside
-// in the store under "<logical key>.damaged.<digits>". A value met before with the same checksum
-// is not listed again.
+// Every copy of the record in states of a store (newest state first), newest first: by their
+// serials, and among copies of one serial (or none) the record of each state, then the backup of
+// each, then the copies older versions of the game kept aside in the store under
+// "<logical key>.damaged.<digits>". A value met before with the same checksum is not listed again.
 std::vector<FoundCopy> recordCopies(std::span<const ff::PrefStore::EarlierState> states, const SlotKeys& slot);
 // The same for a running store: its own entries, then its earlier states.
 std::vector<FoundCopy> recordCopies(const ff::PrefStore& store, const SlotKeys& slot);
@@ -125,7 +132,7 @@ class PrefVaultPro2 {
   }
 
   static bool HasKey(std::string_view key);
-  // Removes the record and its checksum; the backup stays, so the tool can bring it back.
+  // Removes the record, its checksum and number; the backup stays, so the tool can bring it back.
   static void DeleteKey(std::string_view key);
   // Empties the whole store, plain settings included.
   static void DeleteAll();

@@ -194,10 +194,14 @@ TEST_F(Vault, EverySaveKeepsThePreviousValueAndBothChecksums) {
   EXPECT_EQ(store.getString(slot.checksum), record::sha256Hex(first));
   EXPECT_FALSE(store.hasKey(slot.backup));
 
+  EXPECT_EQ(store.getInt(slot.serial), 1);
+
   g.gold = 2;
   PrefVaultPro2::SetClass("gameData", g);
   const std::string second = store.getString(slot.value);
   EXPECT_EQ(store.getString(slot.backup), first);
+  EXPECT_EQ(store.getInt(slot.serial), 2);
+  EXPECT_EQ(store.getInt(slot.backupSerial), 1) << "the backup keeps its number";
   EXPECT_EQ(store.getString(slot.backupChecksum), record::sha256Hex(first));
   EXPECT_EQ(store.getString(slot.checksum), record::sha256Hex(second));
 
@@ -239,6 +243,23 @@ TEST_F(Vault, RecordCopiesComeNewestFirstAndEachValueOnce) {
   }
   EXPECT_EQ(copies[0].copy.checksum, "c3");
   EXPECT_FALSE(copies[1].copy.checksum) << "a copy without its checksum row is read unchecked";
+
+  // Numbered copies come by their numbers: a backup written after an earlier state's record
+  // goes before it.
+  auto number = [](const std::string& key, std::int64_t n) {
+    ff::PrefStore::Entry e;
+    e.key = key;
+    e.i = n;
+    return e;
+  };
+  const std::vector<ff::PrefStore::EarlierState> numbered{
+      {"", {text(slot.value, "v9"), number(slot.serial, 9), text(slot.backup, "v8"), number(slot.backupSerial, 8)}},
+      {"the file before", {text(slot.value, "v5"), number(slot.serial, 5)}},
+  };
+  const auto ordered = record::recordCopies(numbered, slot);
+  ASSERT_EQ(ordered.size(), 3u);
+  EXPECT_EQ(ordered[1].copy.value, "v8");
+  EXPECT_EQ(ordered[2].copy.value, "v5");
 }
 
 }  // namespace

@@ -245,6 +245,10 @@ void addSaveCommands(CLI::App& tool) {
       writes.push_back(Write::remove(k.backup));
       writes.push_back(Write::remove(k.backupChecksum));
     }
+    // The two copies keep their numbers as they change places.
+    const auto serial = s.store().entry(k.serial), backupSerial = s.store().entry(k.backupSerial);
+    writes.push_back(backupSerial ? Write::integer(k.serial, backupSerial->i) : Write::remove(k.serial));
+    writes.push_back(serial && cur.present ? Write::integer(k.backupSerial, serial->i) : Write::remove(k.backupSerial));
     s.store().apply(writes);
   });
 
