@@ -40,8 +40,11 @@ grep -q "cannot be written" "$dir/err" || { echo "not told:"; cat "$dir/err"; ex
 [ "$(grep -c "cannot be" "$dir/err")" -eq 1 ] || { echo "told more than once:"; cat "$dir/err"; exit 1; }
 [ "$("$tool" pref get bgm --profile "$p")" = 7 ] || { echo "a write reached a full disk"; exit 1; }
 "$tool" save show --profile "$p" | grep -q '"gold":4242,'
-if "$tool" save import "$dir/rec.json" --profile "$p" 2>"$dir/err"; then echo "an import on a full disk reported success"; exit 1; fi
-grep -q "cannot" "$dir/err" || { cat "$dir/err"; exit 1; }
+echo '{"gold":5}' >"$dir/other.json"
+for write in "save import $dir/other.json" "pref set bgm 3"; do
+  if "$tool" $write --profile "$p" 2>"$dir/err"; then echo "$write on a full disk reported success"; exit 1; fi
+  grep -qE "disk I/O error|disk is full" "$dir/err" || { echo "$write:"; cat "$dir/err"; exit 1; }
+done
 
 rm "$disk/fill"
 "$game" --headless --seconds 30 --profile "$p" --data "$data" 2>"$dir/err"

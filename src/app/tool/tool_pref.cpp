@@ -38,7 +38,8 @@ void addPrefCommands(CLI::App& tool) {
   auto args = std::make_shared<PrefArgs>();
   auto* pref = tool.add_subcommand("pref", "Plain settings of the preference store: list, get, set, delete");
   pref->require_subcommand(1);
-  auto open = [args] { return std::make_unique<SqliteStore>(preparedStoreFile(resolveProfileDir(args->profile))); };
+  // Strict: a write the disk refuses is an error here, not a value kept in memory as in the game.
+  auto open = [args] { return std::make_unique<SqliteStore>(preparedStoreFile(resolveProfileDir(args->profile)), SqliteStore::Options{.strict = true}); };
 
   auto* list = pref->add_subcommand("list", "Every key with its kind and value");
   list->add_option("--profile", args->profile, "Profile folder");

@@ -254,8 +254,7 @@ SqliteStore::SqliteStore(const fs::path& file, Options options)
   load(std::move(rows));
 
   if (problems.empty()) {
-    if (options_.strict) throw std::runtime_error("cannot write the preference store " + file_.string() + ": " + unwritable);
-    if (!options_.readOnly) startUnsaved(unwritable);
+    if (!options_.readOnly) startUnsaved(unwritable);  // a strict store throws at its first write
     return;
   }
   for (const std::string& p : problems) damage_ += (damage_.empty() ? "" : "; ") + p;

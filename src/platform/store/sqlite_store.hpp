@@ -27,7 +27,7 @@ class SqliteStore final : public CachedStore {
     bool strict = false;    // a failed write throws and changes nothing (the tool's writes)
   };
   // Opens (or creates) the database file; throws std::runtime_error with the reason when it
-  // cannot be opened at all (other than for a full disk), or strictly when it cannot be written.
+  // cannot be opened at all (a full disk or a file that cannot be written is read all the same).
   explicit SqliteStore(const std::filesystem::path& file);
   SqliteStore(const std::filesystem::path& file, Options options);
   ~SqliteStore() override;
