@@ -53,20 +53,20 @@ struct Builder {
   }
 
   ff::Label& label(ff::Object& parent, std::string name, ff::Vec2 at, float size, ff::Align align, ff::Color color,
-                   int depth, float fitWidth = 0) {
+                   int depth, float width = 0) {
     auto& o = node(parent, std::move(name), at);
     auto& l = o.add<ff::Label>("", size, align);
     l.color = color;
     l.depth = depth;
     l.font = font;
-    l.box(fitWidth);
+    l.box(width);  // the label fits its texts to it
     return l;
   }
 
-  // A caption from the text tables, set when the scene starts and fitted to its width.
-  ff::Label& caption(ff::Object& parent, std::string name, ff::Vec2 at, float size, int num, float fitWidth,
+  // A caption from the text tables, set when the scene starts, in a box of that width.
+  ff::Label& caption(ff::Object& parent, std::string name, ff::Vec2 at, float size, int num, float width,
                      ff::Align align, ff::Color color, int depth, bool dataText = false, std::string front = {}) {
-    auto& l = label(parent, std::move(name), at, size, align, color, depth, fitWidth);
+    auto& l = label(parent, std::move(name), at, size, align, color, depth, width);
     auto& c = l.object().add<MenuCaption>();
     c.CSVNUM = num;
     c.DataText = dataText;
