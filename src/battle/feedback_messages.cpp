@@ -105,8 +105,10 @@ std::string Text(int n, const char* fallback) {
   return fallback;
 }
 
-ff::Label& Caption(Object& o, std::string text, float sizePx, Color colour, int depth) {
+// A caption in a box widthPx wide of that many lines.
+ff::Label& Caption(Object& o, std::string text, float sizePx, Color colour, int depth, float widthPx, int lines = 1) {
   auto& l = o.add<ff::Label>(std::move(text), sizePx * U(o));
+  l.box(widthPx * U(o), lines);
   l.color = colour;
   l.depth = depth;
   l.font = LanguageFont();
@@ -119,7 +121,7 @@ ff::Template Banner(const char* picture, std::function<std::string(const Object&
   return [=](Object& o) {
     Picture(o, picture, {600, 140}, kDepthUi + 10);
     Object& cap = Child(o, "Caption", {0, 2});
-    auto& l = Caption(cap, caption(o), 46, captionColour, kDepthUi + 12);
+    auto& l = Caption(cap, caption(o), 46, captionColour, kDepthUi + 12, 540);
     l.shadow = true;
     auto& m = Motion(o, life);
     m.popFrom = 1.7f;
@@ -143,7 +145,7 @@ ff::Template GainPopup(const char* icon, Color iconTint, Color textColour) {
     Picture(o, "Panel_Dark", {300, 70}, kDepthUi + 20);
     Picture(o, icon, {46, 46}, kDepthUi + 22, {-105, 0}).tint = iconTint;
     Object& text = Child(o, "Text", {18, 0});
-    auto& l = Caption(text, "", 34, textColour, kDepthUi + 23);
+    auto& l = Caption(text, "", 34, textColour, kDepthUi + 23, 210);
     auto& c = text.add<Label_Message>();
     c.Label_This = &l;
     auto& m = Motion(o, 1.5f);
@@ -161,8 +163,7 @@ ff::Template MessageBand(Color colour) {
   return [=](Object& o) {
     Picture(o, "Panel_Dark", {520, 60}, kDepthUi + 30);
     Object& text = Child(o, "Text");
-    auto& l = Caption(text, "", 28, colour, kDepthUi + 31);
-    l.wrapWidth = 500 * U(o);
+    auto& l = Caption(text, "", 28, colour, kDepthUi + 31, 500, 2);
     auto& c = text.add<Label_Message>();
     c.Label_This = &l;
     auto& m = Motion(o, 1.9f);
@@ -180,7 +181,7 @@ ff::Template MessageBand(Color colour) {
 ff::Template PassiveCaption(Color colour) {
   return [=](Object& o) {
     Object& text = Child(o, "Text", {0, 70});
-    auto& l = Caption(text, "", 28, colour, kDepthNumber + 10);
+    auto& l = Caption(text, "", 28, colour, kDepthNumber + 10, 300);
     auto& c = o.add<FeedbackCaption>();
     c.Label_This = &l;
     auto& m = Motion(o, 1.3f);

@@ -97,7 +97,7 @@ void Game_Script::buildTestButtons() {
     auto& b = engine().createUI(std::string("Test_") + caption, engine().find("UI Root"));
     b.position = {x + 50, 50};
     b.add<ff::Panel>(ff::Vec2{100, 100}, ff::Color::rgb(0x5a2a2a, 220), 5000);
-    b.add<ff::Label>(caption, 20).depth = 5001;
+    b.add<ff::Label>(caption, 20).box(96).depth = 5001;
     b.add<ff::Collider>(ff::Vec2{100, 100}, 5000);
     b.add<ff::Button>().onClick = std::move(onClick);
   };

@@ -12,7 +12,7 @@ void DebugManager::awake() {
     o.layer = ff::Layer::UI;
     o.position = {4, 10.0f + 20.0f * static_cast<float>(i)};
     auto& l = o.add<ff::Label>("", 16, ff::Align::Left);
-    l.wrapWidth = ff::kRefWidth - 8;
+    l.box(ff::kRefWidth - 8);
     l.depth = 10000;
     l.color = ff::Color::rgb(0xffff66);
     lines_[static_cast<std::size_t>(i)] = &l;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine.hpp"
+#include "platform/text_layout.hpp"
 
 namespace ff {
 
@@ -27,7 +28,7 @@ struct DrawItem {
   int font = 0;
   float fontSize = 0;         // reference pixels
   Align align = Align::Center;
-  float wrapWidth = 0;        // 0: no wrapping
+  float wrapWidth = 0;        // 0: lines break only where the text says
   bool shadow = false;
 };
 
@@ -48,7 +49,8 @@ struct DrawList {
 };
 
 // The drawing backend. Everything arrives in reference pixels; the backend scales to its target.
-class Renderer {
+// Labels fit their texts with its measures (reference pixels); one without fonts estimates.
+class Renderer : public TextMetrics {
  public:
   virtual ~Renderer() = default;
   // Draws a sorted frame.
@@ -56,6 +58,10 @@ class Renderer {
   virtual bool saveScreenshot(const std::string& path) = 0;
   // Size of a text as it would be drawn (reference pixels), for layout.
   virtual Vec2 measureText(const std::string& markup, int font, float fontSize, float wrapWidth) = 0;
+
+  int fontFor(std::string_view text, int slot) override { return estimatedMetrics().fontFor(text, slot); }
+  float width(std::string_view text, int font, float size) override { return estimatedMetrics().width(text, font, size); }
+  float height(int lines, int font, float size) override { return estimatedMetrics().height(lines, font, size); }
 };
 
 }  // namespace ff

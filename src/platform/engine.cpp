@@ -679,7 +679,11 @@ void Engine::tick(float unscaledDt) {
   endOfFrame();
 }
 
+TextMetrics& Engine::textMetrics() { return metrics_ ? *metrics_ : estimatedMetrics(); }
+
 void Engine::draw(Renderer& renderer) {
+  TextMetrics* const before = metrics_;
+  metrics_ = &renderer;
   DrawList& list = *drawList_;
   list.clear();
   struct Visit {
@@ -697,6 +701,7 @@ void Engine::draw(Renderer& renderer) {
     if (a.depth != b.depth) return a.depth < b.depth;
     return a.seq < b.seq;
   });
+  metrics_ = before;
   renderer.render(list, clearColor);
 }
 

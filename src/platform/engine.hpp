@@ -34,6 +34,7 @@ namespace ff {
 class Engine;
 class Object;
 class Renderer;
+class TextMetrics;
 class Collider;
 struct DrawList;
 
@@ -301,7 +302,12 @@ class Engine {
 
   // Frame ---------------------------------------------------------------------------------
   void tick(float unscaledDt);
+  // Collects what every widget draws and hands it to the renderer, which labels measure with meanwhile.
   void draw(Renderer& renderer);
+  // What labels measure their texts with: the renderer while a frame is collected, else the one
+  // set here (the frontend's renderer), else estimates from the letters' usual widths.
+  TextMetrics& textMetrics();
+  void setTextMetrics(TextMetrics* metrics) { metrics_ = metrics; }
   void pause(bool paused);
   void quit();
   bool quitRequested() const { return quitRequested_; }
@@ -381,6 +387,7 @@ class Engine {
   void handlePointerEvents();
 
   Config config_;
+  TextMetrics* metrics_ = nullptr;
   Time time_;
   Camera camera_;
   Input input_;

@@ -25,13 +25,15 @@ bool colourTag(std::string_view s, std::size_t at, Color& out) {
 std::vector<TextRun> parseMarkup(std::string_view s, Color base) {
   std::vector<TextRun> runs;
   std::vector<Color> stack{base};
-  TextRun cur{{}, base, false};
+  auto depth = [&] { return static_cast<int>(stack.size()) - 1; };
+  TextRun cur{{}, base, false, 0};
   auto recolour = [&] {
     if (!cur.text.empty()) {
       runs.push_back(std::move(cur));
-      cur = TextRun{{}, stack.back(), false};
+      cur = TextRun{{}, stack.back(), false, depth()};
     } else {
       cur.color = stack.back();
+      cur.depth = depth();
     }
   };
   for (std::size_t i = 0; i < s.size();) {
@@ -46,7 +48,7 @@ std::vector<TextRun> parseMarkup(std::string_view s, Color base) {
       i += 3;
     } else if (s[i] == '\n' || (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n')) {
       if (!cur.text.empty() || cur.lineBreak) runs.push_back(std::move(cur));
-      cur = TextRun{{}, stack.back(), true};
+      cur = TextRun{{}, stack.back(), true, depth()};
       i += s[i] == '\n' ? 1 : 2;
     } else {
       cur.text += s[i];

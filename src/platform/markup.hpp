@@ -13,6 +13,7 @@ struct TextRun {
   std::string text;
   Color color;
   bool lineBreak = false;  // this run starts a new line
+  int depth = 0;           // how many colour tags are open around it (0: the base colour)
 };
 
 // Splits a marked-up text into runs of one colour; base is the colour outside any markup.

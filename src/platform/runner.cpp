@@ -31,6 +31,8 @@ void tapAt(Engine& engine, Vec2 refPos) {
 int runFrames(Engine& engine, Frontend& frontend, const RunOptions& options) {
   std::size_t next = 0;
   bool ok = true;
+  // Labels measure with the fonts that will draw them; a run without a renderer estimates.
+  engine.setTextMetrics(frontend.renderer());
   while (!engine.quitRequested()) {
     if (!frontend.pump(engine)) {
       engine.quit();
@@ -77,6 +79,7 @@ int runFrames(Engine& engine, Frontend& frontend, const RunOptions& options) {
     frontend.pace(engine.time().targetFrameRate);
   }
   if (!options.screenshot.empty()) ok = takeScreenshot(engine, frontend, options.screenshot) && ok;
+  engine.setTextMetrics(nullptr);
   return ok ? 0 : 1;
 }
 

@@ -45,20 +45,49 @@ void Panel::draw(DrawList& list) const {
   d.color = color.withAlpha(a);
 }
 
+float Label::unit() const { return object().layer == Layer::UI ? 1.0f : engine().camera().pixelsPerUnit(); }
+
+const TextFit& Label::fitted() const {
+  TextMetrics& m = engine().textMetrics();
+  const float u = unit();
+  const bool same = fitKey_.text == text && fitKey_.fontSize == fontSize &&
+                    fitKey_.width == width && fitKey_.minScale == minScale && fitKey_.unit == u &&
+                    fitKey_.lines == lines && fitKey_.font == font && fitKey_.metrics == &m &&
+                    fitKey_.revision == m.revision();
+  if (same) return fit_;
+  fitKey_ = {text, fontSize, width, minScale, u, lines, font, &m, m.revision()};
+  // Fitted in reference pixels at the object's rest scale: a tween that grows the label grows the
+  // box with it, and the fit holds.
+  fit_ = fitText(m, text, font, fontSize * u, {width * u, lines, fontSize * minScale * u, engine().device().groupSeparator});
+  fit_.size /= u;
+  fit_.width /= u;
+  fit_.height /= u;
+  return fit_;
+}
+
+Box Label::boxOnScreen() const {
+  const float u = unit();
+  const float height = engine().textMetrics().height(lines, fitted().font, fontSize * u) / u;
+  Box b = screenBox(object(), offset, {width, height});
+  if (align == Align::Left) b.center.x += b.size.x * 0.5f;
+  if (align == Align::Right) b.center.x -= b.size.x * 0.5f;
+  return b;
+}
+
 void Label::draw(DrawList& list) const {
   if (text.empty()) return;
   const float a = alpha * object().worldAlpha();
   if (a <= 0) return;
+  const TextFit& f = fitted();
   DrawItem& d = list.add(object(), depth);
   d.kind = DrawItem::Kind::Text;
   const Vec2 s = screenScale(object());
   d.box = screenBox(object(), offset, {0, 0});
   d.color = color.withAlpha(a);
-  d.name = &text;
-  d.font = font;
-  d.fontSize = fontSize * std::fabs(s.y);
+  d.name = &f.markup;
+  d.font = f.font;
+  d.fontSize = f.size * std::fabs(s.y);
   d.align = align;
-  d.wrapWidth = wrapWidth * std::fabs(s.x);
   d.shadow = shadow;
 }
 

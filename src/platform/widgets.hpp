@@ -7,6 +7,7 @@
 
 #include "platform/draw.hpp"
 #include "platform/engine.hpp"
+#include "platform/text_layout.hpp"
 
 namespace ff {
 
@@ -47,6 +48,10 @@ class Panel : public Component {
 };
 
 // Text with colour markup: "[rrggbb]" starts a colour, "[-]" returns to the previous one; "\n" breaks.
+// A label with a box fits its text itself, the same way everywhere: a text too wide is set smaller
+// down to the floor (minScale of fontSize), then wrapped onto the box's lines, then shown with its
+// numbers abbreviated ("1.23M"), and only then cut with "...". The fit is kept until the text,
+// the box, the font or the measures change.
 class Label : public Component {
  public:
   std::string text;
@@ -54,7 +59,9 @@ class Label : public Component {
   Color color = colors::white;
   float alpha = 1;
   Align align = Align::Center;
-  float wrapWidth = 0;       // 0: one line per "\n"
+  float width = 0;           // the box's width in local units; 0: no box, the text is drawn as it is
+  int lines = 1;             // how many lines the box holds
+  float minScale = 0.7f;     // the floor, as a share of fontSize
   int font = 0;              // font slot, one per language index
   int depth = 10;
   bool shadow = true;
@@ -64,9 +71,31 @@ class Label : public Component {
   explicit Label(std::string t, float size = 28, Align a = Align::Center) : text(std::move(t)), fontSize(size), align(a) {}
   bool draws() const override { return true; }
   void draw(DrawList& list) const override;
+  Label& box(float w, int n = 1) {
+    width = w;
+    lines = n;
+    return *this;
+  }
   void setText(std::string t) {
     if (t != text) text = std::move(t);
   }
+  // The text as it is drawn, fitted to the box (sizes in local units).
+  const TextFit& fitted() const;
+  // The box on screen in reference pixels, placed by the alignment: as wide as width, as tall as
+  // its lines at fontSize.
+  Box boxOnScreen() const;
+
+ private:
+  struct FitKey {
+    std::string text;
+    float fontSize = 0, width = 0, minScale = 0, unit = 0;
+    int lines = 0, font = 0;
+    const TextMetrics* metrics = nullptr;
+    std::uint64_t revision = 0;
+  };
+  float unit() const;  // reference pixels per local unit, before the object's own scale
+  mutable FitKey fitKey_;
+  mutable TextFit fit_;
 };
 
 // A horizontal bar: background and a foreground filled to value (0..1).

@@ -190,7 +190,7 @@ void StillNumber(ff::Engine& e, ff::Object& ui, const Manager_Effect& fx, int st
   o.send("SetTextData", value, true);
   auto& c = e.createUI("Caption", &ui);
   c.position = at + Vec2{0, 44};
-  auto& l = c.add<ff::Label>(caption, 20);
+  auto& l = c.add<ff::Label>(caption, 20).box(130);
   l.color = ff::Color::rgb(0x9aa8b8);
 }
 
@@ -238,7 +238,7 @@ void setupFeedbackTest(ff::Engine& e) {
   // Below the field: the pickups and the number styles at rest.
   auto& title = e.createUI("Title", &ui);
   title.position = {360, 700};
-  title.add<ff::Label>("[FFFF66]Combat feedback[-]", 30);
+  title.add<ff::Label>("[FFFF66]Combat feedback[-]", 30).box(600);
   const InGame_ObjectManager& objects = *cat.objects;
   const ff::Template* pickups[] = {&objects.Ob_GOLD[0], &objects.Ob_GOLD[1], &objects.Ob_GOLD[2], &objects.Ob_GOLD[3],
                                    &objects.Ob_GEM,     &objects.Ob_BONE,    &objects.Ob_HEAL,    &objects.Ob_POTION,

@@ -170,10 +170,12 @@ ff::Object& addMark(ff::Engine& e, ff::Object& parent, const char* name, const c
   return o;
 }
 
-ff::Label& addUiLabel(ff::Engine& e, ff::Object& parent, const char* name, ff::Vec2 at, float size, ff::Align align) {
+ff::Label& addUiLabel(ff::Engine& e, ff::Object& parent, const char* name, ff::Vec2 at, float size, ff::Align align,
+                      float width, int lines = 1) {
   auto& o = e.createUI(name, &parent);
   o.position = at;
   auto& l = o.add<ff::Label>("", size, align);
+  l.box(width, lines);
   l.depth = 60;
   // The language is known once the scene starts (a new player's is taken from the device then).
   o.add<Language_Set>().JUSTFONT = true;
@@ -221,7 +223,7 @@ void buildHero(ff::Engine& e, Game_Script& g, UIEF_W_Script& ui, ff::Object& gro
 
   auto& lv = e.create("Bar_Lv", &slot);
   lv.position = {0, 1.31f};
-  auto& lvLabel = lv.add<ff::Label>("", 0.17f);
+  auto& lvLabel = lv.add<ff::Label>("", 0.17f).box(0.7f);
   lvLabel.depth = 2001;
   lv.add<LevelLabel>().label = &lvLabel;
   m.Bar_Lv = &lv;
@@ -277,7 +279,7 @@ void buildMonster(ff::Engine& e, Game_Script& g, ff::Object& group, int j) {
   m.Bar_Red_AS = &as;
   auto& lv = e.create("Bar_Lv", &slot);
   lv.position = {0, 1.31f};
-  auto& lvLabel = lv.add<ff::Label>("", 0.17f);
+  auto& lvLabel = lv.add<ff::Label>("", 0.17f).box(0.7f);
   lvLabel.depth = 2001;
   lv.add<LevelLabel>().label = &lvLabel;
   m.Bar_Lv = &lv;
@@ -324,7 +326,7 @@ ff::Template skillTemplate(int h) {
 
 ff::Template passiveTemplate(ff::Color color) {
   return [color](ff::Object& o) {
-    auto& l = o.add<ff::Label>("", 0.2f);
+    auto& l = o.add<ff::Label>("", 0.2f).box(2.4f);
     l.color = color;
     l.depth = 3000;
     o.add<PassiveCaption>().label = &l;
@@ -438,13 +440,14 @@ void setupGamePlay(ff::Engine& e) {
   icon("Icon_Gem", "Gem", 284);
   icon("Icon_Bone", "Bone", 464);
   auto& hb = header.add<BattleHeader>();
-  hb.gold = &addUiLabel(e, header, "Label_Gold", {72 - 360, 0}, 30, ff::Align::Left);
-  hb.gem = &addUiLabel(e, header, "Label_Gem", {312 - 360, 0}, 30, ff::Align::Left);
-  hb.bone = &addUiLabel(e, header, "Label_Bone", {492 - 360, 0}, 30, ff::Align::Left);
+  // Each counter has the room up to the next icon; past it the amount is set smaller, then abbreviated.
+  hb.gold = &addUiLabel(e, header, "Label_Gold", {72 - 360, 0}, 30, ff::Align::Left, 184);
+  hb.gem = &addUiLabel(e, header, "Label_Gem", {312 - 360, 0}, 30, ff::Align::Left, 124);
+  hb.bone = &addUiLabel(e, header, "Label_Bone", {492 - 360, 0}, 30, ff::Align::Left, 220);
   auto& stageBox = e.createUI("Stage", &root);
   stageBox.position = {360, 128};
   stageBox.add<ff::Panel>(ff::Vec2{260, 44}, ff::Color::rgb(0x000000, 120), 40);
-  hb.stage = &addUiLabel(e, stageBox, "Label_Stage", {0, 0}, 28, ff::Align::Center);
+  hb.stage = &addUiLabel(e, stageBox, "Label_Stage", {0, 0}, 28, ff::Align::Center, 250);
   hb.stage->color = ff::Color::rgb(0xfff2c0);
 
   // The skill bar under the field.
@@ -478,7 +481,7 @@ void setupGamePlay(ff::Engine& e) {
     pb.frontPicture = "Bar_Skill";
     pb.depth = 25;
     pb.value = 0;
-    auto& time = addUiLabel(e, b, "Label_Skill_Time", {0, 0}, 34, ff::Align::Center);
+    auto& time = addUiLabel(e, b, "Label_Skill_Time", {0, 0}, 34, ff::Align::Center, 90);
     time.depth = 26;
     g.Skill_Button[s] = &b;
     g.Sprite_Skill_Button[s] = &iconSprite;
@@ -519,7 +522,7 @@ void setupGamePlay(ff::Engine& e) {
     box.add<ff::Sprite>("Panel_Dark", ff::Vec2{520, 360}, 3001);
     auto& t = e.createUI("Title", &box);
     t.position = {0, -130};
-    auto& tl = t.add<ff::Label>(title, 36);
+    auto& tl = t.add<ff::Label>(title, 36).box(480);
     tl.depth = 3002;
     translated(tl, text);
     tl.color = ff::Color::rgb(0xffe9a8);
@@ -534,16 +537,16 @@ void setupGamePlay(ff::Engine& e) {
   static const char* statNames[6] = {"Rebirths", "Best floor", "Play time", "Monsters defeated", "Floors cleared",
                                      "Rewards claimed"};
   for (int i = 0; i < 6; ++i) {
-    auto& n = addUiLabel(e, *stats, statNames[i], {-200, -70.0f + 36.0f * static_cast<float>(i)}, 26, ff::Align::Left);
+    auto& n = addUiLabel(e, *stats, statNames[i], {-200, -70.0f + 36.0f * static_cast<float>(i)}, 26, ff::Align::Left, 250);
     n.text = statNames[i];
     translated(n, 940 + i);
     n.depth = 3002;
-    auto& v = addUiLabel(e, *stats, "Value", {200, -70.0f + 36.0f * static_cast<float>(i)}, 26, ff::Align::Right);
+    auto& v = addUiLabel(e, *stats, "Value", {200, -70.0f + 36.0f * static_cast<float>(i)}, 26, ff::Align::Right, 140);
     v.depth = 3002;
     g.Label_Infor[static_cast<std::size_t>(i)] = &v;
   }
   auto* exitBox = popup(8, "Leave the battle?", 946);
-  auto& hint = addUiLabel(e, *exitBox, "Hint", {0, 20}, 26, ff::Align::Center);
+  auto& hint = addUiLabel(e, *exitBox, "Hint", {0, 20}, 26, ff::Align::Center, 480, 2);
   hint.text = "Your heroes keep their progress.";
   translated(hint, 947);
   hint.depth = 3002;

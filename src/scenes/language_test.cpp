@@ -22,11 +22,11 @@ constexpr float kBlockHeight = 214;
 
 // An empty label that one of the label components fills.
 ff::Object& addLabel(ff::Engine& e, ff::Object& parent, const char* name, ff::Vec2 at, float size,
-                     ff::Color color = ff::colors::white) {
+                     ff::Color color = ff::colors::white, int lines = 1) {
   auto& o = e.createUI(name, &parent);
   o.position = at;
   auto& l = o.add<ff::Label>("", size);
-  l.wrapWidth = 680;
+  l.box(680, lines);
   l.color = color;
   return o;
 }
@@ -72,7 +72,7 @@ class LanguageTestBlocks : public ff::Component {
     power.String_Front = "[99ff00]";
     power.String_Back = "[-]";
 
-    addLabel(e, block, "Tip", {0, 146}, 24, ff::Color::rgb(0xd0d8e0)).add<Language_Set_Csv>().CSVNUM =
+    addLabel(e, block, "Tip", {0, 146}, 24, ff::Color::rgb(0xd0d8e0), 2).add<Language_Set_Csv>().CSVNUM =
         110 + static_cast<int>(i);
   }
 
@@ -103,14 +103,14 @@ void setupLanguageTest(ff::Engine& e) {
 
   auto& title = e.createUI("Title", &root);
   title.position = {360, 70};
-  title.add<ff::Label>("[FFFF66]Language test[-]", 48);
+  title.add<ff::Label>("[FFFF66]Language test[-]", 48).box(680);
 
   auto& blocks = e.createUI("Blocks", &root);
   blocks.add<LanguageTestBlocks>();
 
   auto& clock = e.createUI("Clock", &root);
   clock.position = {360, 1245};
-  clock.add<ff::Label>("", 22).color = ff::Color::rgb(0x8090a0);
+  clock.add<ff::Label>("", 22).box(680).color = ff::Color::rgb(0x8090a0);
   clock.add<LABEL_TIME_LANG>();
 }
 

@@ -21,7 +21,7 @@ void setupLoading(ff::Engine& e) {
 
   auto& title = e.createUI("Title", &root);
   title.position = {360, 760};
-  title.add<ff::Label>("[FFFF66]Loading...[-]", 48);
+  title.add<ff::Label>("[FFFF66]Loading...[-]", 48).box(640);
 
   auto& barObject = e.createUI("Bar", &root);
   barObject.position = {360, 840};
@@ -34,7 +34,7 @@ void setupLoading(ff::Engine& e) {
   auto& tip = e.createUI("Tip", &root);
   tip.position = {360, 960};
   auto& tipLabel = tip.add<ff::Label>("", 24);
-  tipLabel.wrapWidth = 640;
+  tipLabel.box(640, 3);
   tipLabel.color = ff::Color::rgb(0xb0bccb);
   tip.add<TipText>().Label_TipText = &tipLabel;
 

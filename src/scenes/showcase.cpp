@@ -51,6 +51,7 @@ ff::Label& addLabel(ff::Engine& e, ff::Object* parent, const char* name, ff::Vec
   o.position = at;
   auto& l = o.add<ff::Label>(std::move(text), size);
   l.font = font;
+  l.box(660);
   return l;
 }
 
@@ -82,7 +83,7 @@ void setupShowcase(ff::Engine& e) {
     slot.add<ff::Sprite>(tables::HeroPicture(h, 1), ff::Vec2{88, 110});
     auto& name = e.createUI("Name", &slot);
     name.position = {0, 76};
-    name.add<ff::Label>("", 24);
+    name.add<ff::Label>("", 24).box(130);
     name.add<Language_Set_Csv>().CSVNUM = tables::kHeroTable[h].nameText;
   }
 
@@ -91,11 +92,11 @@ void setupShowcase(ff::Engine& e) {
   purse.position = {360, 478};
   auto& gold = e.createUI("Gold", &purse);
   gold.position = {-90, 0};
-  auto& goldLabel = gold.add<ff::Label>("", 28, ff::Align::Left);
+  auto& goldLabel = gold.add<ff::Label>("", 28, ff::Align::Left).box(110);
   gold.add<ff::Sprite>("Coin_100", ff::Vec2{34, 34}).offset = {-24, 0};
   auto& gem = e.createUI("Gem", &purse);
   gem.position = {70, 0};
-  auto& gemLabel = gem.add<ff::Label>("", 28, ff::Align::Left);
+  auto& gemLabel = gem.add<ff::Label>("", 28, ff::Align::Left).box(200);
   gem.add<ff::Sprite>("Gem", ff::Vec2{34, 34}).offset = {-24, 0};
   auto& top = purse.add<UI_TOPFORM>();
   top.LABEL_GOLD = &goldLabel;
@@ -110,7 +111,7 @@ void setupShowcase(ff::Engine& e) {
 
   auto& counter = e.createUI("Counter", &root);
   counter.position = {360, 1100};
-  auto& counterLabel = counter.add<ff::Label>("Taps: [99ff00]0[-]", 34);
+  auto& counterLabel = counter.add<ff::Label>("Taps: [99ff00]0[-]", 34).box(400);
   counter.add<ShowcaseCounter>().label = &counterLabel;
 
   auto& button = e.createUI("Button_Tap", &root);
@@ -120,18 +121,18 @@ void setupShowcase(ff::Engine& e) {
   button.add<ff::Button>();
   button.add<UIButtonMessageInt>(&counter, "AddTaps", 1);
   auto& caption = e.createUI("Caption", &button);
-  caption.add<ff::Label>("Tap me", 36);
+  caption.add<ff::Label>("Tap me", 36).box(300);
 
   auto& tip = e.createUI("Tip", &root);
   tip.position = {360, 1190};
   auto& tipLabel = tip.add<ff::Label>("", 22);
-  tipLabel.wrapWidth = 660;
+  tipLabel.box(660, 2);
   tipLabel.color = ff::Color::rgb(0xb0bccb);
   tip.add<TipText>().Label_TipText = &tipLabel;
 
   auto& version = e.createUI("Version", &root);
   version.position = {700, 1260};
-  auto& versionLabel = version.add<ff::Label>("", 18, ff::Align::Right);
+  auto& versionLabel = version.add<ff::Label>("", 18, ff::Align::Right).box(300);
   versionLabel.color = ff::Color::rgb(0x708090);
   version.add<Main_Vip>();
   version.add<Label_Ver>().Label_This = &versionLabel;

@@ -54,20 +54,20 @@ struct Builder {
   }
 
   ff::Label& label(ff::Object& parent, std::string name, ff::Vec2 at, float size, ff::Align align, ff::Color color,
-                   int depth, float fitWidth = 0) {
+                   int depth, float width = 0) {
     auto& o = node(parent, std::move(name), at);
     auto& l = o.add<ff::Label>("", size, align);
     l.color = color;
     l.depth = depth;
     l.font = font;
-    if (fitWidth > 0) o.add<FitText>(fitWidth, size);
+    l.box(width);  // the label fits its texts to it
     return l;
   }
 
-  // A caption from the text tables, set when the scene starts and fitted to its width.
-  ff::Label& caption(ff::Object& parent, std::string name, ff::Vec2 at, float size, int num, float fitWidth,
+  // A caption from the text tables, set when the scene starts, in a box of that width.
+  ff::Label& caption(ff::Object& parent, std::string name, ff::Vec2 at, float size, int num, float width,
                      ff::Align align, ff::Color color, int depth, bool dataText = false, std::string front = {}) {
-    auto& l = label(parent, std::move(name), at, size, align, color, depth, fitWidth);
+    auto& l = label(parent, std::move(name), at, size, align, color, depth, width);
     auto& c = l.object().add<MenuCaption>();
     c.CSVNUM = num;
     c.DataText = dataText;
@@ -146,7 +146,7 @@ void buildHeroRows(Builder& b, Game_Script_UI& m, ff::Object& pageLevels) {
     m.Sprite_Portrait_Player[s] = &face.add<ff::Sprite>(tables::HeroPicture(h, 1), ff::Vec2{42, 52}, kPage + 2);
     m.Sprite_Portrait_Player[s]->offset = {0, 1};
     m.Label_Plus_Player[s] = &b.label(face, "Label_Plus_Player", {14, 19}, 17, ff::Align::Center,
-                                      ff::Color::rgb(0xffcc33), kPage + 3);
+                                      ff::Color::rgb(0xffcc33), kPage + 3, 40);
     m.Label_Name_Player[s] = &b.label(row, "Label_Name_Player", {-294, -13}, 21, ff::Align::Left, kGold, kPage + 2, 96);
     m.Label_Lv_Player[s] = &b.label(row, "Label_Lv_Player", {-294, 14}, 19, ff::Align::Left, kBlue, kPage + 2, 96);
     b.sprite(row, "Icon_Damage", "Icon_Sword", {22, 22}, {-184, -13}, kPage + 2);
@@ -226,7 +226,7 @@ void buildShopPacks(Builder& b, Shop_Script_InGame& shop, ff::Object& page) {
     auto& buy = b.button(row, "Btn_Buy", {250, 0}, {180, 60}, b.shop, "GetGold", i);
     buy.add<ff::Sprite>("Btn_Blue_On", ff::Vec2{180, 58}, kPage + 1);
     b.sprite(buy, "Gem", "Gem", {30, 30}, {-46, -2}, kPage + 2);
-    auto& price = b.label(buy, "Label_Price", {14, -3}, 24, ff::Align::Center, ff::colors::white, kPage + 3);
+    auto& price = b.label(buy, "Label_Price", {14, -3}, 24, ff::Align::Center, ff::colors::white, kPage + 3, 90);
     price.text = std::to_string(Shop_Script_InGame::GemPrice[s]);
   }
 }
@@ -256,7 +256,7 @@ void buildBottomBar(Builder& b, Game_Script_UI& m, ff::Object& bar) {
       b.sprite(c, "Lock", "Lock", {24, 28}, {0, -22}, kBar + 4);
       // Two lines: the words, then the floor.
       text = &b.label(c, "Label_Lock", {0, 14}, 15, ff::Align::Center, ff::Color::rgb(0xffcc66), kBar + 5);
-      text->wrapWidth = w - 10;
+      text->box(w - 10, 2);
       cover = &c;
       area = o.get<ff::Collider>();
     };
@@ -296,7 +296,7 @@ void buildHelp(Builder& b, Game_Script_UI& m, ff::Object& o) {
     if (kPics[p].extra) b.sprite(pg, "Under", kPics[p].extra, kPics[p].extraSize, {0, -110 + (p == 0 ? 58.0f : 0.0f)}, kOverlay + 2);
     b.sprite(pg, "Picture", kPics[p].pic, kPics[p].size, {0, -110}, kOverlay + 3);
     auto& text = b.caption(pg, "Text", {0, 70}, 27, 916 + p, 0, ff::Align::Center, ff::colors::white, kOverlay + 3);
-    text.wrapWidth = 560;
+    text.box(560, 4);
     m.UI_INVEN_ALL_HELP_INVEN.push_back(&pg);
   }
   m.OB_BTN_HELP_LEFT = &b.button(o, "OB_BTN_HELP_LEFT", {-240, 235}, {80, 80}, b.ui, "toleft_help", 0, 60);
@@ -305,7 +305,7 @@ void buildHelp(Builder& b, Game_Script_UI& m, ff::Object& o) {
   m.OB_BTN_HELP_RIGHT->add<ff::Sprite>("Arrow_Right", ff::Vec2{56, 64}, kOverlay + 3);
   m.OB_BTN_HELP_RIGHT_X = &b.button(o, "OB_BTN_HELP_RIGHT_X", {240, 235}, {80, 80}, b.ui, "tox_help", 0, 60);
   m.OB_BTN_HELP_RIGHT_X->add<ff::Sprite>("Btn_Close", ff::Vec2{64, 64}, kOverlay + 3);
-  m.Label_Help_Numb = &b.label(o, "Label_Help_Numb", {0, 235}, 30, ff::Align::Center, kGold, kOverlay + 3);
+  m.Label_Help_Numb = &b.label(o, "Label_Help_Numb", {0, 235}, 30, ff::Align::Center, kGold, kOverlay + 3, 300);
 }
 
 void buildPause(Builder& b, Game_Script_UI& m, ff::Object& o) {
@@ -329,13 +329,13 @@ void buildPause(Builder& b, Game_Script_UI& m, ff::Object& o) {
     b.caption(o, "Caption_" + std::to_string(i), {-250, y}, 23, kLines[i].text, 380, ff::Align::Left, ff::colors::white,
               kOverlay + 2, kLines[i].data);
     info.*(kLines[i].field) = &b.label(o, "Value_" + std::to_string(i), {250, y}, 23, ff::Align::Right,
-                                       ff::Color::rgb(0x99ff00), kOverlay + 2);
+                                       ff::Color::rgb(0x99ff00), kOverlay + 2, 110);
   }
   // Which language the game speaks; the options page will make these buttons.
   constexpr const char* kCodes[11] = {"EN", "KO", "JA", "ZH", "TH", "ID", "RU", "VI", "PT", "DE", "TR"};
   for (int i = 0; i < 11; ++i) {
     const float x = -275 + 55.0f * static_cast<float>(i);
-    auto& code = b.label(o, std::string("Lang_") + kCodes[i], {x, 205}, 20, ff::Align::Center, kDim, kOverlay + 3);
+    auto& code = b.label(o, std::string("Lang_") + kCodes[i], {x, 205}, 20, ff::Align::Center, kDim, kOverlay + 3, 50);
     code.text = kCodes[i];
     code.font = 0;
     auto& mark = b.node(o, std::string("SelectedLanguage_") + kCodes[i], {x, 205});
@@ -385,18 +385,20 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   b.innerDot(*heroTabs[2], "RedPoint_inbtn");  // the buffs page lights it
   // Soul stones, and the offers that refill them.
   b.sprite(hero, "Icon_SoulStone", "SoulStone", {30, 30}, {118, kSubRowY}, kPage + 1);
-  m.Label_SoulStone = &b.label(hero, "Label_SoulStone", {136, kSubRowY}, 21, ff::Align::Left, ff::colors::white, kPage + 2, 70);
+  // Squeezed between the tabs and the offers: a long count takes a second line.
+  m.Label_SoulStone = &b.label(hero, "Label_SoulStone", {136, kSubRowY}, 21, ff::Align::Left, ff::colors::white, kPage + 2, 66);
+  m.Label_SoulStone->lines = 2;
   auto& video = b.button(hero, "BTN_VIDEO_SOULSTONE", {254, kSubRowY}, {100, 44}, b.ui, "ViewEnd_soulstone");
   video.add<ff::Sprite>("Btn_Green_On", ff::Vec2{100, 40}, kPage + 1);
   b.caption(video, "Label", {0, -2}, 18, 927, 90, ff::Align::Center, ff::colors::white, kPage + 2, false, "+3 ");
   m.BTN_VIDEO_SOULSTONE = &video;
   auto& inShop = b.button(hero, "BTN_SOULSTONE_INSHIP", {332, kSubRowY}, {48, 44}, b.ui, "toplus_ticket");
   inShop.add<ff::Sprite>("Btn_Blue_On", ff::Vec2{46, 40}, kPage + 1);
-  b.label(inShop, "Label", {0, -3}, 28, ff::Align::Center, ff::colors::white, kPage + 2).text = "+";
+  b.label(inShop, "Label", {0, -3}, 28, ff::Align::Center, ff::colors::white, kPage + 2, 40).text = "+";
   m.BTN_SOULSTONE_INSHIP = &inShop;
   auto& full = b.node(hero, "BTN_SOULSTONE_LOCK_INSHIP", {292, kSubRowY});
   full.add<ff::Sprite>("Btn_Gray_Off", ff::Vec2{128, 40}, kPage + 1);
-  b.label(full, "Label", {0, -2}, 20, ff::Align::Center, kDim, kPage + 2).text = "MAX";
+  b.label(full, "Label", {0, -2}, 20, ff::Align::Center, kDim, kPage + 2, 118).text = "MAX";
   m.BTN_SOULSTONE_LOCK_INSHIP = &full;
   m.UI_INVEN_HERO.assign(4, nullptr);
   auto& levels = b.page(hero, "Levels");
@@ -411,7 +413,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   }
   auto& potions = b.page(hero, "Potions");
   b.sprite(potions, "Icon_Potion", "Potion", {48, 48}, {-60, -110}, kPage + 1);
-  m.Label_Potion = &b.label(potions, "Label_Potion", {-28, -110}, 30, ff::Align::Left, ff::colors::white, kPage + 2);
+  m.Label_Potion = &b.label(potions, "Label_Potion", {-28, -110}, 30, ff::Align::Left, ff::colors::white, kPage + 2, 300);
   b.notYet(potions, 20);
   m.UI_INVEN_HERO[3] = &potions;
 
@@ -432,7 +434,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   for (int i = 0; i < 3; ++i) {
     const float x = -200 + 200.0f * static_cast<float>(i);
     b.sprite(maxups, std::string("Icon_") + capIcons[i], capIcons[i], {48, 48}, {x, -110}, kPage + 1);
-    *caps[i] = &b.label(maxups, std::string("Cap_") + capIcons[i], {x, -62}, 24, ff::Align::Center, kGold, kPage + 2);
+    *caps[i] = &b.label(maxups, std::string("Cap_") + capIcons[i], {x, -62}, 24, ff::Align::Center, kGold, kPage + 2, 190);
   }
   b.notYet(maxups, 40);
   m.UI_INVEN_POWER[1] = &maxups;

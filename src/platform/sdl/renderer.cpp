@@ -145,7 +145,11 @@ struct SdlRenderer::Impl {
   static inline const std::vector<PixelRect> none;
 
   Impl(SDL_Renderer* r, SDL_Surface* t, const std::filesystem::path& dataDir, const FontFamilies& families)
-      : owned{r, t}, fonts(families), pictures(r, dataDir / "art"), texts(r, fonts) {}
+      : owned{r, t}, fonts(families), pictures(r, dataDir / "art"), texts(r, fonts) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    vp = Viewport::fit(w, h);
+  }
 
   SDL_Renderer* r() const { return owned.renderer; }
 
@@ -474,6 +478,31 @@ Vec2 SdlRenderer::measureText(const std::string& markup, int font, float fontSiz
   const auto [w, h] = m.texts.measure(markup, style);
   return {static_cast<float>(w) / m.vp.scale, static_cast<float>(h) / m.vp.scale};
 }
+
+int SdlRenderer::fontFor(std::string_view text, int slot) { return impl_->texts.fontFor(text, slot); }
+
+// Measured at the scale the last frame was drawn at: a resize changes the revision, and labels
+// fit again on the next frame.
+float SdlRenderer::width(std::string_view text, int font, float size) {
+  const Impl& m = *impl_;
+  const int px = toPixels(size * m.vp.scale);
+  TTF_Font* f = px < 1 || text.empty() ? nullptr : impl_->fonts.font(font, px);
+  if (!f) return 0;
+  const std::string z(text);
+  int w = 0, h = 0;
+  TTF_SizeUTF8(f, z.c_str(), &w, &h);
+  return static_cast<float>(w) / m.vp.scale;
+}
+
+float SdlRenderer::height(int lines, int font, float size) {
+  const Impl& m = *impl_;
+  const int px = toPixels(size * m.vp.scale);
+  TTF_Font* f = px < 1 || lines < 1 ? nullptr : impl_->fonts.font(font, px);
+  if (!f) return 0;
+  return static_cast<float>(TTF_FontHeight(f) + (lines - 1) * TTF_FontLineSkip(f)) / m.vp.scale;
+}
+
+std::uint64_t SdlRenderer::revision() const { return bitsOf(impl_->vp.scale); }
 
 Image SdlRenderer::readPixels() const {
   Image img;

@@ -57,6 +57,11 @@ class SdlRenderer final : public Renderer {
   void render(const DrawList& list, Color clear) override;
   bool saveScreenshot(const std::string& path) override;
   Vec2 measureText(const std::string& markup, int font, float fontSize, float wrapWidth) override;
+  // Label measures with the fonts that draw them, at the target's scale, in reference pixels.
+  int fontFor(std::string_view text, int slot) override;
+  float width(std::string_view text, int font, float size) override;
+  float height(int lines, int font, float size) override;
+  std::uint64_t revision() const override;
 
   Viewport viewport() const;
   SDL_Renderer* sdlRenderer() const;

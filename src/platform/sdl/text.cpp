@@ -4,66 +4,13 @@
 
 #include "platform/log.hpp"
 #include "platform/markup.hpp"
+#include "platform/text_layout.hpp"
 
 namespace ff::sdl {
 
 namespace {
 constexpr std::size_t kMaxBlocks = 1024;
 constexpr std::size_t kMaxBlockBytes = 96u << 20;
-
-// Decodes the code point at s[i] and advances i; a stray byte reads as U+FFFD.
-char32_t nextCodePoint(std::string_view s, std::size_t& i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-  if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-  for (int k = 1; k < len; ++k) {
-    const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-    if ((c >> 6) != 2) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  i += static_cast<std::size_t>(len);
-  return cp;
-}
-
-bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
-
-// Scripts written without spaces between words: a line may break between any two characters.
-bool breaksAnywhere(char32_t c) {
-  return (c >= 0x0E00 && c <= 0x0E7F) ||   // Thai
-         (c >= 0x2E80 && c <= 0x9FFF) ||   // CJK radicals, punctuation, kana, ideographs
-         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
-}
-
-// Marks that belong to the character before them, and punctuation that must not begin a line.
-bool keepsWithPrevious(char32_t c) {
-  if ((c >= 0x0300 && c <= 0x036F) || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F)) return true;
-  if (c == 0x0E30 || c == 0x0E31 || c == 0x0E32 || c == 0x0E33 || (c >= 0x0E34 && c <= 0x0E3A) || c == 0x0E45 ||
-      (c >= 0x0E47 && c <= 0x0E4E))
-    return true;
-  static constexpr char32_t closers[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF01, 0xFF1F, 0xFF09,
-                                         0x300D, 0x300F, 0x3011, 0x3009, 0x300B, 0x3015, 0x30FB, 0x30FC, 0x3063,
-                                         0x30C3, 0x3083, 0x3085, 0x3087, 0x30E3, 0x30E5, 0x30E7, 0x2026};
-  return std::find(std::begin(closers), std::end(closers), c) != std::end(closers);
-}
-
-// Thai leading vowels and opening brackets hold on to what follows them.
-bool keepsWithNext(char32_t c) {
-  return (c >= 0x0E40 && c <= 0x0E44) || c == 0xFF08 || c == 0x300C || c == 0x300E || c == 0x3010 || c == 0x3008 ||
-         c == 0x300A || c == 0x3014;
-}
-
-// One line of the source text between hard breaks, flattened, with where each colour begins.
-struct Paragraph {
-  std::string text;
-  std::vector<std::pair<std::size_t, Color>> colours;
-};
 
 int widthOf(TTF_Font* font, std::string_view s) {
   if (s.empty()) return 0;
@@ -75,77 +22,12 @@ int widthOf(TTF_Font* font, std::string_view s) {
 
 TextLine lineOf(const Paragraph& p, std::size_t a, std::size_t b) {
   TextLine line;
-  for (std::size_t k = 0; k < p.colours.size(); ++k) {
-    const std::size_t from = std::max(a, p.colours[k].first);
-    const std::size_t to = std::min(b, k + 1 < p.colours.size() ? p.colours[k + 1].first : p.text.size());
-    if (from < to) line.pieces.push_back({p.text.substr(from, to - from), p.colours[k].second});
+  for (std::size_t k = 0; k < p.runs.size(); ++k) {
+    const std::size_t from = std::max(a, p.runs[k].begin);
+    const std::size_t to = std::min(b, k + 1 < p.runs.size() ? p.runs[k + 1].begin : p.text.size());
+    if (from < to) line.pieces.push_back({p.text.substr(from, to - from), p.runs[k].color});
   }
   return line;
-}
-
-void wrapParagraph(TTF_Font* font, const Paragraph& p, int wrap, std::vector<TextLine>& out) {
-  const std::string_view s = p.text;
-  // Byte offsets where a line may end: after spaces, and around characters of unspaced scripts.
-  // Cluster edges (not before a combining mark) are where an overlong word is cut.
-  std::vector<std::size_t> breaks, clusters;
-  char32_t prev = 0;
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t at = i;
-    const char32_t c = nextCodePoint(s, i);
-    if (at > 0) {
-      if (!keepsWithPrevious(c)) clusters.push_back(at);
-      const bool allowed = (isSpace(prev) && !isSpace(c)) ||
-                           ((breaksAnywhere(prev) || breaksAnywhere(c)) && !isSpace(c) && !isSpace(prev) &&
-                            !keepsWithPrevious(c) && !keepsWithNext(prev));
-      if (allowed) breaks.push_back(at);
-    }
-    prev = c;
-  }
-  breaks.push_back(s.size());
-  clusters.push_back(s.size());
-
-  auto trimEnd = [&](std::size_t a, std::size_t b) {
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-    return b;
-  };
-  auto skipSpaces = [&](std::size_t a) {
-    while (a < s.size() && (s[a] == ' ' || s[a] == '\t')) ++a;
-    if (s.compare(a, 3, "\u3000") == 0) a += 3;
-    return a;
-  };
-
-  std::size_t start = 0, fit = 0;
-  bool haveFit = false;
-  for (std::size_t k = 0; k < breaks.size();) {
-    const std::size_t b = breaks[k];
-    if (b <= start) {
-      ++k;
-      continue;
-    }
-    if (widthOf(font, s.substr(start, trimEnd(start, b) - start)) <= wrap) {
-      fit = b;
-      haveFit = true;
-      ++k;
-      continue;
-    }
-    std::size_t cut;
-    if (haveFit) {
-      cut = fit;
-    } else {
-      // A single word wider than the line: cut it at the last cluster edge that still fits.
-      cut = 0;
-      for (std::size_t e : clusters)
-        if (e > start && e <= b) {
-          if (cut != 0 && widthOf(font, s.substr(start, e - start)) > wrap) break;
-          cut = e;
-        }
-    }
-    out.push_back(lineOf(p, start, trimEnd(start, cut)));
-    start = skipSpaces(cut);
-    haveFit = false;
-    if (start >= s.size()) return;
-  }
-  if (start < s.size() || out.empty()) out.push_back(lineOf(p, start, trimEnd(start, s.size())));
 }
 
 // Straight-alpha "over": src drawn on top of dst, both ARGB8888.
@@ -181,17 +63,17 @@ void compositeOver(SDL_Surface* dst, SDL_Surface* src, int x0, int y0) {
 
 std::vector<TextLine> layoutText(TTF_Font* font, std::string_view markup, Color base, int wrapPixels) {
   std::vector<TextLine> lines;
-  std::vector<Paragraph> paragraphs(1);
-  for (TextRun& run : parseMarkup(markup, base)) {
-    if (run.lineBreak) paragraphs.emplace_back();
-    Paragraph& p = paragraphs.back();
-    if (run.text.empty()) continue;
-    p.colours.emplace_back(p.text.size(), run.color);
-    p.text += run.text;
-  }
-  for (const Paragraph& p : paragraphs) {
-    if (wrapPixels > 0 && !p.text.empty()) wrapParagraph(font, p, wrapPixels, lines);
-    else lines.push_back(lineOf(p, 0, p.text.size()));
+  for (const Paragraph& p : paragraphsOf(markup, base)) {
+    if (wrapPixels <= 0 || p.text.empty()) {
+      lines.push_back(lineOf(p, 0, p.text.size()));
+      continue;
+    }
+    auto width = [&](std::size_t a, std::size_t b) {
+      int w = 0;
+      for (const TextPiece& piece : lineOf(p, a, b).pieces) w += widthOf(font, piece.text);
+      return static_cast<float>(w);
+    };
+    for (const LineRange& r : wrapGreedy(p, static_cast<float>(wrapPixels), width).lines) lines.push_back(lineOf(p, r.begin, r.end));
   }
   return lines;
 }
@@ -238,7 +120,7 @@ SurfacePtr shadowOf(SDL_Surface* block) {
 // A label's slot is its language's font; a text that slot cannot show (a Korean player name on
 // an English screen, a Thai tip in a Latin label) takes the first font that has all its letters,
 // so no text ever shows as boxes. Decided once per text, when it is first laid out.
-int TextCache::fontFor(const std::string& markup, int slot) {
+int TextCache::fontFor(std::string_view markup, int slot) {
   static constexpr int kFallbacks[] = {1, 4, 0};
   auto covers = [&](int candidate) {
     for (std::size_t i = 0; i < markup.size();) {

@@ -1,6 +1,6 @@
 #pragma once
-// Labels as textures: markup runs laid out in lines (wrapping at spaces, or between characters
-// in scripts written without them), rendered once and kept while nothing that shapes them changes.
+// Labels as textures: markup runs laid out in lines (wrapped by the line-breaking rules of
+// platform/text_layout.hpp when asked to), rendered once and kept while nothing that shapes them changes.
 // Internal to platform/sdl.
 #include <cstdint>
 #include <string>
@@ -51,6 +51,9 @@ class TextCache {
   const TextBlock& get(const std::string& markup, const TextStyle& style);
   // The size the text would have, in pixels, without rendering it.
   std::pair<int, int> measure(const std::string& markup, const TextStyle& style);
+  // A label's slot is its language's font; a text that slot cannot show takes the first font
+  // that has all its letters.
+  int fontFor(std::string_view markup, int slot);
   void dropTextures();
   std::size_t size() const { return blocks_.size(); }
 
@@ -68,7 +71,6 @@ class TextCache {
     int width = 0, height = 0;
   };
   TextBlock render(const std::string& markup, const TextStyle& style);
-  int fontFor(const std::string& markup, int slot);
 
   SDL_Renderer* renderer_;
   FontSet& fonts_;
