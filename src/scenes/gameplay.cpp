@@ -351,7 +351,7 @@ void addExitButtons(ff::Engine& e, ff::Object& box, ff::Object& battle) {
     b.add<ff::Collider>(ff::Vec2{200, 70}, 3100);
     b.add<ff::Button>();
     b.add<UIButtonMessageInt>(&battle, a.op, 0);
-    auto& l = addUiLabel(e, b, "Label", {0, -3}, 28, ff::Align::Center);
+    auto& l = addUiLabel(e, b, "Label", {0, -3}, 28, ff::Align::Center, 180);
     l.text = a.caption;
     l.depth = 3003;
     l.object().add<Language_Set_Csv>().CSVNUM = a.text;
