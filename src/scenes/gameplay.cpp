@@ -487,9 +487,10 @@ void setupGamePlay(ff::Engine& e) {
   auto popup = [&](int index, const char* title, int text) {
     auto& p = e.createUI("UI_POPUP_" + std::to_string(index), &root);
     p.position = {360, 640};
-    p.add<ff::Panel>(ff::Vec2{720, 1280}, ff::Color::rgb(0x000000, 150), 3000);
+    // The battle dimmed behind an opaque body: numbers flying behind never show through the texts.
+    p.add<ff::Panel>(ff::Vec2{720, 1280}, ff::Color::rgb(0x000000, 170), 3000);
     auto& box = e.createUI("Box", &p);
-    box.add<ff::Sprite>("Panel_Dark", ff::Vec2{520, 360}, 3001);
+    box.add<ff::Sprite>("Popup_Body", ff::Vec2{520, 360}, 3001);
     auto& t = e.createUI("Title", &box);
     t.position = {0, -130};
     auto& tl = t.add<ff::Label>(title, 36);
