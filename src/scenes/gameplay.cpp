@@ -43,12 +43,12 @@ std::string Text(int n, const char* fallback) {
   return fallback;
 }
 
-// "Lv 12" over a fighter, sent as "SetTextData".
+// "LV.12" over a fighter, sent as "SetTextData": the form of the hero list.
 class LevelLabel : public ff::Component {
  public:
   ff::Label* label = nullptr;
   void SetTextData(int level) {
-    if (label) label->setText("Lv " + std::to_string(level));
+    if (label) label->setText("LV." + std::to_string(level));
   }
   std::span<const ff::OpEntry> ops() const override {
     static constexpr ff::OpEntry table[] = {ff::op<&LevelLabel::SetTextData>("SetTextData")};

@@ -57,7 +57,7 @@ void Shop_Script_InGame::GetGold(int n) {
   p.Save();
   fx::Sound(fx::sound::Gain);
   const std::string amount = DataBaseScript::instance->Get_String_Number_Gold(static_cast<double>(GoldBuy[i]));
-  message("+" + amount + L(78), fx::message::Gain);
+  message("+" + amount + " " + L(78), fx::message::Gain);  // spaced as the packs' labels
 }
 
 void Shop_Script_InGame::GetGem_Other(int n) {
