@@ -372,8 +372,10 @@ void setupGamePlay(ff::Engine& e) {
   ui.Text_Passive = {passiveTemplate(ff::Color::rgb(0xffe066)), passiveTemplate(ff::Color::rgb(0x9fd8ff)),
                      passiveTemplate(ff::Color::rgb(0x99ff00)), passiveTemplate(ff::Color::rgb(0xff9933))};
 
+  // Between the two sides, above the back row's heads and below the wave banners: no fighter,
+  // bar or level plate is drawn over it, lunging or boss-sized.
   auto& chest = e.create("ChestOb", &field);
-  chest.position = world(366, 566);
+  chest.position = world(352, 448);
   chest.tag = "CHEST";
   auto& cc = chest.add<ff::Collider>(ff::Vec2{0.8f, 0.7f}, 2000);  // over the fighters: a tap on it opens it
   cc.offset = {0, 0.33f};
