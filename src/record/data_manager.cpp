@@ -89,12 +89,14 @@ void DataManager::start() {
         ff::log::error("The save before it could not be stored back: ", e.what());
       }
       tell("The saved game was damaged (" + current.problem + "); the save before it was put back. The damaged copy is kept as \"" + kept + "\".");
+      StartupDamage = Damaged::EarlierSaveLoaded;
       return;
     }
     holdSaves_ = true;
     secureDamaged();
     tell("The saved game could not be read (" + current.problem + ") and no earlier copy reads either; a new game begins. The damaged copy is kept as \"" + kept +
          "\" (fivefold-tool save can look into it).");
+    StartupDamage = Damaged::NewGameBegun;
     if (engine().sceneName() == ThisScene) createPlayer(false);
     return;
   }

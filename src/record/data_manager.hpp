@@ -12,6 +12,7 @@
 // not decode is never used and never lost: its text is kept under a key of its own, the
 // backup takes its place when that one reads, else the game goes on with a new player's
 // record; the player is told in one line (debug log and process log).
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,11 @@ class DataManager : public ff::Singleton<DataManager> {
   std::string ThisScene = "GamePlay";
   GameData gameData;
   bool TestMode = false;
+
+  // What start-up did with a stored record that did not read, kept until a screen has told the
+  // player (which sets it back to None). The damaged copy is kept aside either way.
+  enum class Damaged : std::uint8_t { None, EarlierSaveLoaded, NewGameBegun };
+  Damaged StartupDamage = Damaged::None;
 
   // The cipher key is set here, before anything else of the manager runs.
   DataManager();

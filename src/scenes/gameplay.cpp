@@ -14,6 +14,7 @@
 #include "flow/relays.hpp"
 #include "platform/widgets.hpp"
 #include "rules/data_base_script.hpp"
+#include "scenes/save_notice.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
 #include "screens/in_game_menu.hpp"
@@ -526,6 +527,7 @@ void setupGamePlay(ff::Engine& e) {
 
   // The in-game menu fills the screen below the field.
   BuildInGameMenu(e, root);
+  addSaveNotice(e, root);
 }
 
 }  // namespace scenes
