@@ -67,7 +67,7 @@ void DataManager::start() {
   ff::PrefStore& store = PrefVaultPro2::store();
 
   if (PrefVaultPro2::HasKey(kRecordKey)) {
-    DebugLine("Data Load : 기존데이터");
+    DebugLine("Data Load : 기존데이터", "a saved game was found");
     Opened current = open(record::readCopy(store, slot.value, slot.checksum));
     if (current.record) {
       gameData = std::move(*current.record);
@@ -126,7 +126,8 @@ void DataManager::createPlayer(bool firstRun) {
   }
   Save_AutoPass();
   if (firstRun) DebugLine("NotFound : gameData Key");
-  DebugLine("Data Create : 데이터 생성");
+  // After a damaged record the line telling it has said that a new game begins.
+  DebugLine("Data Create : 데이터 생성", firstRun ? "no saved game yet: a new game begins (device language " + engine().device().language + ")" : "");
 }
 
 bool DataManager::secureDamaged() {
