@@ -8,8 +8,9 @@ packages=(
   libfontconfig-dev fontconfig fonts-dejavu-core fonts-wqy-microhei fonts-thai-tlwg
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
-# CI also runs the game in a real window under Xvfb.
-[ "${FIVEFOLD_CI:-0}" = 1 ] && packages+=(xvfb xauth)
+# CI also runs the game in a real window under Xvfb, and switches it to full screen there with
+# and without a window manager (xdotool presses F11, xwininfo and xwd look at the window).
+[ "${FIVEFOLD_CI:-0}" = 1 ] && packages+=(xvfb xauth x11-utils x11-apps xdotool openbox)
 [ "${FIVEFOLD_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -32,7 +32,7 @@ void DebugManager::GetData(const std::string& text) {
     if (lines_[i]) lines_[i]->text = DebugText[i];
 }
 
-void DebugLine(const std::string& text) {
-  ff::log::info(text);
+void DebugLine(const std::string& text, std::string_view logLine) {
+  if (!logLine.empty()) ff::log::info(logLine);
   if (DebugManager::instance) DebugManager::instance->GetData(text);
 }

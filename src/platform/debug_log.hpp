@@ -2,6 +2,7 @@
 // The on-screen debug log: the five newest lines, drawn at the top while TestMode is set.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
@@ -22,5 +23,6 @@ class DebugManager : public ff::Component {
   std::array<ff::Label*, 5> lines_{};
 };
 
-// Adds a line to the debug log when one exists, and to the process log.
-void DebugLine(const std::string& text);
+// Adds the game's own line to the on-screen debug log when one exists. The process log, which is
+// English and says each thing once, gets logLine when one is given (and nothing otherwise).
+void DebugLine(const std::string& text, std::string_view logLine = {});

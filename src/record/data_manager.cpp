@@ -84,7 +84,7 @@ void DataManager::start() {
   std::string problem = "it is missing";
   record::StoredCopy current;
   if (PrefVaultPro2::HasKey(kRecordKey)) {
-    DebugLine("Data Load : 기존데이터");
+    DebugLine("Data Load : 기존데이터", "a saved game was found");
     current = record::readCopy(store, slot.value, slot.checksum);
     Opened found = open(current);
     if (found.record) {
@@ -106,11 +106,13 @@ void DataManager::start() {
       store.apply(back);
     }
     tell("The saved game was damaged (" + problem + "); " + c.where + " was put back." + kept);
+    StartupDamage = Damaged::EarlierSaveLoaded;
     return;
   }
   const std::string kept = keepAside();
   tell("The saved game could not be read (" + problem + ") and no earlier copy reads either; a new game begins." + kept +
        " (fivefold-tool save salvage can look into it.)");
+  StartupDamage = Damaged::NewGameBegun;
   if (engine().sceneName() == ThisScene) createPlayer(false);
 }
 
@@ -136,7 +138,8 @@ void DataManager::createPlayer(bool firstRun) {
   }
   Save_AutoPass();
   if (firstRun) DebugLine("NotFound : gameData Key");
-  DebugLine("Data Create : 데이터 생성");
+  // After a damaged record the line telling it has said that a new game begins.
+  DebugLine("Data Create : 데이터 생성", firstRun ? "no saved game yet: a new game begins (device language " + engine().device().language + ")" : "");
 }
 
 std::string DataManager::keepAside() {

@@ -14,6 +14,7 @@
 // then the earlier states the store's files hold); only when none reads does a new game begin.
 // A store found damaged never passes for a first run. The player is told in one line (debug
 // log and process log), as for the store's own messages (damage mended, saving that fails).
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,11 @@ class DataManager : public ff::Singleton<DataManager> {
   std::string ThisScene = "GamePlay";
   GameData gameData;
   bool TestMode = false;
+
+  // What start-up did with a stored record that did not read, kept until a screen has told the
+  // player (which sets it back to None). The damaged copy is kept aside either way.
+  enum class Damaged : std::uint8_t { None, EarlierSaveLoaded, NewGameBegun };
+  Damaged StartupDamage = Damaged::None;
 
   // The cipher key is set here, before anything else of the manager runs.
   DataManager();

@@ -15,6 +15,7 @@
 #include "flow/relays.hpp"
 #include "platform/widgets.hpp"
 #include "rules/data_base_script.hpp"
+#include "scenes/save_notice.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
 #include "screens/in_game_menu.hpp"
@@ -44,12 +45,12 @@ std::string Text(int n, const char* fallback) {
   return fallback;
 }
 
-// "Lv 12" over a fighter, sent as "SetTextData".
+// "LV.12" over a fighter, sent as "SetTextData": the form of the hero list.
 class LevelLabel : public ff::Component {
  public:
   ff::Label* label = nullptr;
   void SetTextData(int level) {
-    if (label) label->setText("Lv " + std::to_string(level));
+    if (label) label->setText("LV." + std::to_string(level));
   }
   std::span<const ff::OpEntry> ops() const override {
     static constexpr ff::OpEntry table[] = {ff::op<&LevelLabel::SetTextData>("SetTextData")};
@@ -401,8 +402,10 @@ void setupGamePlay(ff::Engine& e) {
   ui.Text_Passive = {passiveTemplate(ff::Color::rgb(0xffe066)), passiveTemplate(ff::Color::rgb(0x9fd8ff)),
                      passiveTemplate(ff::Color::rgb(0x99ff00)), passiveTemplate(ff::Color::rgb(0xff9933))};
 
+  // Between the two sides, above the back row's heads and below the wave banners: no fighter,
+  // bar or level plate is drawn over it, lunging or boss-sized.
   auto& chest = e.create("ChestOb", &field);
-  chest.position = world(366, 566);
+  chest.position = world(352, 448);
   chest.tag = "CHEST";
   auto& cc = chest.add<ff::Collider>(ff::Vec2{0.8f, 0.7f}, 2000);  // over the fighters: a tap on it opens it
   cc.offset = {0, 0.33f};
@@ -517,9 +520,10 @@ void setupGamePlay(ff::Engine& e) {
   auto popup = [&](int index, const char* title, int text) {
     auto& p = e.createUI("UI_POPUP_" + std::to_string(index), &root);
     p.position = {360, 640};
-    p.add<ff::Panel>(ff::Vec2{720, 1280}, ff::Color::rgb(0x000000, 150), 3000);
+    // The battle dimmed behind an opaque body: numbers flying behind never show through the texts.
+    p.add<ff::Panel>(ff::Vec2{720, 1280}, ff::Color::rgb(0x000000, 170), 3000);
     auto& box = e.createUI("Box", &p);
-    box.add<ff::Sprite>("Panel_Dark", ff::Vec2{520, 360}, 3001);
+    box.add<ff::Sprite>("Popup_Body", ff::Vec2{520, 360}, 3001);
     auto& t = e.createUI("Title", &box);
     t.position = {0, -130};
     auto& tl = t.add<ff::Label>(title, 36).box(480);
@@ -554,6 +558,7 @@ void setupGamePlay(ff::Engine& e) {
 
   // The in-game menu fills the screen below the field.
   BuildInGameMenu(e, root);
+  addSaveNotice(e, root);
 }
 
 }  // namespace scenes

@@ -321,7 +321,7 @@ void Game_Script_UI::SETUI_Update() {
     capPotion_ = r.Max_Poiton();
     capStone_ = r.Max_Soulstone();
     const int dps = r.GetDps();
-    if (changed(10, dps) && Label_Dps) SetFitted(Label_Dps, L(186) + " : " + fmt(dps));
+    if (changed(10, dps) && Label_Dps) SetFitted(Label_Dps, L(186) + ": " + fmt(dps));  // no language of ours spaces a colon
   }
   if ((changed(6, p.Amount(Count::Potion)) | changed(7, capPotion_)) && Label_Potion)
     SetFitted(Label_Potion, std::to_string(p.Amount(Count::Potion)) + " / " + std::to_string(capPotion_));

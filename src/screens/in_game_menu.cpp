@@ -131,7 +131,7 @@ ff::Object& overlay(Builder& b, ff::Object& menu, const char* name, ff::Vec2 box
   o.add<ff::Panel>(ff::Vec2{720, 1280}, ff::Color::rgb(0x000000, 170), kOverlay);
   // Swallows taps so nothing under an open overlay reacts.
   o.add<ff::Collider>(ff::Vec2{720, 1280}, 50);
-  b.sprite(o, "Box", "Panel_Dark", box, {0, 0}, kOverlay + 1);
+  b.sprite(o, "Box", "Popup_Body", box, {0, 0}, kOverlay + 1);  // opaque: nothing behind shows through
   return o;
 }
 

@@ -58,7 +58,7 @@ void Shop_Script_InGame::GetGold(int n) {
   p.Amount(Coin::Gold) += static_cast<double>(GoldBuy[i]);
   p.Save();
   fx::Sound(fx::sound::Gain);
-  message(ff::cat("+", GoldBuy[i], L(78)), fx::message::Gain);
+  message(ff::cat("+", GoldBuy[i], " ", L(78)), fx::message::Gain);  // spaced as the packs' labels
 }
 
 void Shop_Script_InGame::GetGem_Other(int n) {

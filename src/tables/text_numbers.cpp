@@ -36,6 +36,7 @@ constexpr int kLanguageTexts[] = {
     929, 930, 931, 932, 933, 934, 935, 936, 937, // bonus summary title and captions
     938,                          // battle: the stage word before its number
     939, 940, 941, 942, 943, 944, 945, // battle: records popup title and its six rows
+    980, 981,                     // battle: a damaged save kept aside, and the last readable save or a new game used instead
     946, 947,                     // battle: the leave question and its hint
     960, 961,                     // battle: the leave question's answers, leave and stay
 };

@@ -233,7 +233,7 @@ TEST_F(MenuFixture, BuyingLevelsSinglyAndManyRedrawsTheRowAtOnce) {
   EXPECT_EQ(ui().Label_Lv_Player[2]->text, "LV." + std::to_string(lv + 11));
   EXPECT_EQ(ui().Label_Price_Upgrade_Player[2]->text,
             DataBaseScript::instance->Get_String_Number_Gold(g().Player_Data[2].Price_Upgrade));
-  EXPECT_EQ(ui().Label_Dps->text, "Party Damage : " + DataBaseScript::instance->Get_String_Number_Gold(
+  EXPECT_EQ(ui().Label_Dps->text, "Party Damage: " + DataBaseScript::instance->Get_String_Number_Gold(
                                                            DataBaseScript::instance->GetDps()))
       << "the party's damage follows the purchase in the same frame";
 }
@@ -267,7 +267,7 @@ TEST_F(MenuFixture, LabelsFollowThePurseAndTheFloor) {
   EXPECT_EQ(ui().Label_DungeonNum->text, "Tower 12F");
   EXPECT_EQ(ui().Label_Potion->text, "2 / " + std::to_string(r->Max_Poiton()));
   EXPECT_EQ(ui().Label_Max_Soulstone->text, "MAX " + std::to_string(r->Max_Soulstone()));
-  EXPECT_EQ(ui().Label_Dps->text, "Party Damage : " + r->Get_String_Number_Gold(r->GetDps()));
+  EXPECT_EQ(ui().Label_Dps->text, "Party Damage: " + r->Get_String_Number_Gold(r->GetDps()));
 }
 
 TEST_F(MenuFixture, TheLanguageMarkerFollowsTheStoredLanguage) {

@@ -25,7 +25,7 @@ TEST_F(MenuFixture, PacksHoldTheirGemsWorthOfPartyDamage) {
   for (const ff::Object* o : object("UI Root").children())
     if (o->name == "SystemMessage" && !o->destroyed()) message = o;
   ASSERT_NE(message, nullptr);
-  EXPECT_EQ(message->getInChildren<ff::Label>()->text, "+" + std::to_string(10 * dps) + "Gold");
+  EXPECT_EQ(message->getInChildren<ff::Label>()->text, "+" + std::to_string(10 * dps) + " Gold") << "spaced as the packs' labels";
 }
 
 TEST_F(MenuFixture, ExactlyTheGemPriceBuysThePackAndLeavesNone) {

@@ -2,10 +2,15 @@
 // (and touch, which SDL turns into mouse events) as the pointer, Escape and Backspace as the
 // back key, F11 for full screen, and frame pacing that all but sleeps while minimised.
 #include <SDL.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -15,6 +20,7 @@
 #include "platform/log.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/sdl/sdl_backend.hpp"
+#include "platform/sdl/window_manager.hpp"
 
 namespace ff::sdl {
 
@@ -49,6 +55,77 @@ std::string cpuGlDriver(SDL_Renderer* r) {
   return {};
 }
 
+// What the GL probe found: whether the window should try the accelerated renderer, and why not.
+struct GlProbe {
+  bool tryAccelerated = true;
+  std::string cpuDriver;  // the CPU-drawing GL driver found, when that is why not
+};
+
+// Asks for an accelerated renderer on a hidden window and names what it drew with: "gpu",
+// "cpu <driver>" or "none". Needs SDL's video started.
+std::string probeAnswer() {
+  SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+  if (!w) return "none";
+  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
+  if (!r) return "none";
+  const std::string cpu = cpuGlDriver(r);
+  return cpu.empty() ? "gpu" : "cpu " + cpu;
+}
+
+// The probe runs in a child process before the game's own video starts: a GL driver once loaded
+// keeps its libraries (LLVM alone is tens of MB resident) and its rasteriser threads until the
+// process ends, even when its renderer is destroyed and the software renderer draws instead. A
+// child that exits takes them along. A child that crashes or hangs (a broken driver) means
+// drawing in software. With SDL_RENDER_DRIVER set, or no child to be had, the window asks itself.
+GlProbe probeGl() {
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  // A child may only start its own video: one begun here would share this process's connection.
+  if ((hint && *hint) || SDL_WasInit(SDL_INIT_VIDEO) != 0) return {};
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return {};
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    std::string answer = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? probeAnswer() : "none";
+    answer += '\n';
+    [[maybe_unused]] const ssize_t written = write(fds[1], answer.data(), answer.size());
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string answer;
+  constexpr int kProbeTimeoutMs = 10000;
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const int left = kProbeTimeoutMs - static_cast<int>(spent.count());
+    pollfd p{fds[0], POLLIN, 0};
+    const int ready = left > 0 ? poll(&p, 1, left) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) {
+      kill(pid, SIGKILL);
+      log::warn("the GL probe did not answer; drawing in software");
+      break;
+    }
+    char buffer[256];
+    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    answer.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!answer.empty() && answer.back() == '\n') answer.pop_back();
+  if (answer == "gpu") return {};
+  if (answer.rfind("cpu ", 0) == 0) return {false, answer.substr(4)};
+  return {false, {}};
+}
+
 class VideoSubsystem {
  public:
   VideoSubsystem() {
@@ -71,12 +148,11 @@ class WindowFrontend final : public Frontend {
       throw std::runtime_error("no display to open a window on");
     const int height = std::max(480, options.height);
     const int width = static_cast<int>(std::lround(height * kRefWidth / kRefHeight));
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Hidden until drawing and full screen are settled, so it shows once, as it will stay.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags));
     if (!window_) throw std::runtime_error(cat("cannot open the window: ", SDL_GetError()));
     SDL_SetWindowMinimumSize(window_.get(), 270, 480);
-    fullscreen_ = options.fullscreen;
 
     // A software-drawn frame goes straight to the display: presenting it through a GL texture, as
     // SDL otherwise does, costs more than drawing it.
@@ -85,8 +161,13 @@ class WindowFrontend final : public Frontend {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // A click that focuses the window is a tap too, as a touch would be.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_Renderer* r = SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED);
-    if (!r) {
+    SDL_Renderer* r = nullptr;
+    if (!probe_.tryAccelerated) {
+      if (!probe_.cpuDriver.empty())
+        log::info("the GL driver (", probe_.cpuDriver, ") draws on the CPU; SDL's software renderer is cheaper here");
+      else
+        log::warn("no accelerated renderer; drawing in software");
+    } else if (r = SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED); !r) {
       log::warn("no accelerated renderer (", SDL_GetError(), "); drawing in software");
     } else if (const std::string gl = cpuGlDriver(r); !gl.empty()) {
       log::info("the GL driver (", gl, ") draws on the CPU; SDL's software renderer is cheaper here");
@@ -105,7 +186,9 @@ class WindowFrontend final : public Frontend {
                                                                               : Redraw::Whole;
     renderer_ = std::make_unique<SdlRenderer>(r, nullptr, dataDir, defaultFontFamilies(), redraw);
     softwareWindow_ = redraw == Redraw::Changed;
-    // Attaching a renderer hides and shows the window once; that is no pause.
+    if (options.fullscreen) setFullscreen(true);
+    SDL_ShowWindow(window_.get());
+    // Attaching a renderer and showing the window come as window events; they are no pause.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
 
@@ -242,9 +325,39 @@ class WindowFrontend final : public Frontend {
     engine.pause(!visible);
   }
 
-  void toggleFullscreen() {
-    fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_.get(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  void toggleFullscreen() { setFullscreen(!fullscreen_); }
+
+  // Where a window manager does full screen, it is asked to; on a bare X server the window
+  // itself covers the display, borderless, and comes back to where and how large it was. Either
+  // way the window is resized to what it was before leaving, as SDL may not hear of a size that
+  // nobody changed.
+  void setFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    SDL_Window* w = window_.get();
+    if (on) {
+      SDL_GetWindowPosition(w, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(w, &windowed_.w, &windowed_.h);
+      byManager_ = windowManagerDoesFullscreen(w);
+      SDL_Rect display{};
+      if (byManager_) {
+        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      } else if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &display) == 0) {
+        SDL_SetWindowBordered(w, SDL_FALSE);
+        SDL_SetWindowPosition(w, display.x, display.y);
+        SDL_SetWindowSize(w, display.w, display.h);
+      } else {
+        return;
+      }
+    } else if (byManager_) {
+      SDL_SetWindowFullscreen(w, 0);
+      SDL_SetWindowSize(w, windowed_.w, windowed_.h);
+    } else {
+      SDL_SetWindowSize(w, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(w, windowed_.x, windowed_.y);
+      SDL_SetWindowBordered(w, SDL_TRUE);
+    }
+    fullscreen_ = on;
+    renderer_->invalidate();
   }
 
   void applyScreenSaver(Engine& engine) {
@@ -268,6 +381,7 @@ class WindowFrontend final : public Frontend {
   }
   static Vec2 clampToReference(Vec2 p) { return {std::clamp(p.x, 0.0f, kRefWidth), std::clamp(p.y, 0.0f, kRefHeight)}; }
 
+  GlProbe probe_ = probeGl();  // first: before this process starts its own video
   VideoSubsystem video_;
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
   std::unique_ptr<SdlRenderer> renderer_;
@@ -279,6 +393,8 @@ class WindowFrontend final : public Frontend {
   std::vector<SDL_Rect> updated_;
   bool down_ = false;
   bool fullscreen_ = false;
+  bool byManager_ = false;  // the window manager holds the full screen (else the window covers the display)
+  SDL_Rect windowed_{};     // where the window was before full screen
   bool visibilityChanged_ = false;
   bool keptAwake_ = true;  // SDL keeps the screen awake unless told otherwise
   Vec2 lastPointer_;
