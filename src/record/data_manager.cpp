@@ -10,6 +10,7 @@
 #include "platform/widgets.hpp"
 #include "record/passphrase.hpp"
 #include "record/pref_vault.hpp"
+#include "record/record_limits.hpp"
 
 namespace {
 
@@ -227,12 +228,23 @@ void DataManager::SaveData_Cloud() {
 
 bool DataManager::LoadData_Cloud(const std::string& text) {
   if (text.empty()) return false;
+  // Like an import, a cloud copy the game would have to clamp (or larger than it reads) is refused.
+  if (text.size() > record::kMaxStoredValue) {
+    tell("The cloud save is larger than the game reads; nothing was changed.");
+    return false;
+  }
+  GameData loaded;
   try {
-    gameData = PrefVaultPro2::GetClass_String<GameData>(kRecordKey, text);
+    loaded = PrefVaultPro2::GetClass_String<GameData>(kRecordKey, text);
   } catch (const record::RecordError& e) {
     tell(std::string("The cloud save could not be read (") + e.what() + "); nothing was changed.");
     return false;
   }
+  if (auto problem = record::OutOfRange(loaded)) {
+    tell("The cloud save holds what the game cannot use (" + *problem + "); nothing was changed.");
+    return false;
+  }
+  gameData = std::move(loaded);
   return SaveData();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/game_services.hpp"
 #include "platform/widgets.hpp"
 #include "record/passphrase.hpp"
+#include "record/record_limits.hpp"
 
 namespace {
 
@@ -222,6 +223,10 @@ TEST_F(RecordFixture, CloudLoad) {
 
   EXPECT_FALSE(dm().LoadData_Cloud(""));
   EXPECT_FALSE(dm().LoadData_Cloud("not a record"));
+  GameData outOfRange;
+  outOfRange.ClearStage = -1;  // the game would have to clamp it
+  EXPECT_FALSE(dm().LoadData_Cloud(PrefVaultPro2::GetStringData("gameData", outOfRange)));
+  EXPECT_FALSE(dm().LoadData_Cloud(std::string(record::kMaxStoredValue + 1, 'A')));
   EXPECT_EQ(record().gold, 1);
   ASSERT_EQ(store.entries().size(), before.size());
   for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(store.entries()[i].s, before[i].s);
