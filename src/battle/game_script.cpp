@@ -111,15 +111,15 @@ void Game_Script::StartUserData() {
   GEM = record::Finite(g.gem);
   KEY = record::Finite(g.key);
   BONE = record::Finite(g.bone);
-  POTION = g.PotionHave;
+  POTION = record::Held(g.PotionHave);
   HONER = record::Finite(g.Honer);
-  SoulStone = g.SoulStone;
+  SoulStone = record::Held(g.SoulStone);
   TIME_STREAM = static_cast<float>(g.MAX_TIME);
   Q_DUNGEON_CLEAR = g.MAX_CLEARNUMB;
   Q_KILLMONSTER = g.MAX_KILLMONSTER;
   Q_VIEWVIDEO = g.MAX_VIEWVIDEO;
   for (int i = 0; i < 30; ++i) Material_Armor[static_cast<std::size_t>(i)] = rules::at(g.Material_Armor, i);
-  RAIDTICKET = g.RaidTicket;
+  RAIDTICKET = record::Held(g.RaidTicket);
   SetHeroData();
   // At scene start the menu, which starts after the battle, draws itself from this block.
   if (auto* m = menu(); m && m->MenuStarted()) {

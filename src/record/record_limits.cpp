@@ -1,6 +1,7 @@
 #include "record/record_limits.hpp"
 
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "platform/log.hpp"
@@ -17,6 +18,12 @@ std::optional<std::string> OutOfRange(const GameData& g) {
   };
   if (auto p = waves("ClearStage", g.ClearStage)) return p;
   if (auto p = waves("MAX_DUNGEON", g.MAX_DUNGEON)) return p;
+  // Counts held are never below 0 as the game reads them (a negative key count is repaired).
+  const std::pair<std::string_view, int> held[] = {
+      {"PotionHave", g.PotionHave}, {"SoulStone", g.SoulStone}, {"RaidTicket", g.RaidTicket}};
+  for (const auto& [name, v] : held)
+    if (v < 0) return ff::cat(name, ": ", v, " is below 0");
+  if (g.key < 0) return ff::cat("key: ", g.key, " is below 0");
   for (const auto& m : recordMembers(&g)) {
     std::optional<std::string> problem;
     std::visit(

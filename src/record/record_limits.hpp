@@ -27,6 +27,8 @@ inline int StartWave(int clearStage) { return clearStage < 1 ? 1 : clearStage > 
 // An amount as the game reads it: what is not a number counts as nothing.
 inline double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
 inline float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+// A count held as the game reads it: never below 0.
+inline int Held(int count) { return count < 0 ? 0 : count; }
 // A counter that stops at its maximum instead of wrapping to a negative count.
 inline void CountUp(int& counter, int n = 1) { counter = counter > INT_MAX - n ? INT_MAX : counter + n; }
 

@@ -250,8 +250,10 @@ TEST_F(BattleFixture, AStoredRecordOutOfRangeStartsAndPlays) {
       d.MAX_KILLMONSTER = INT_MAX;
       d.MAX_CLEARNUMB = INT_MAX;
       d.RaidTime = std::nanf("");
+      d.SoulStone = -4;
     });
     EXPECT_EQ(g().NowWave, 1) << wave;
+    EXPECT_EQ(g().SoulStone, 0) << "a count held is never below 0";
     EXPECT_EQ(g().GOLD, 0) << wave;
     killAllMonsters();
     ASSERT_TRUE(runUntil([&] { return g().NowWave == 2; }, 3)) << wave;

@@ -31,6 +31,10 @@ TEST(RecordLimits, ARecordTheGameWouldHaveToClampIsRefusedByName) {
       {"a buff clock NaN", [](GameData& g) { g.BuffTime[3] = std::nanf(""); }, "BuffTime"},
       {"a million levels", [](GameData& g) { g.HeroLv.resize(1'000'000); }, "HeroLv"},
       {"a long name", [](GameData& g) { g.UserName = std::string(10'000, 'x'); }, "UserName"},
+      {"potions below 0", [](GameData& g) { g.PotionHave = -1; }, "PotionHave"},
+      {"soul stones below 0", [](GameData& g) { g.SoulStone = INT_MIN; }, "SoulStone"},
+      {"tickets below 0", [](GameData& g) { g.RaidTicket = -2; }, "RaidTicket"},
+      {"keys below 0", [](GameData& g) { g.key = -3; }, "key"},
   };
   for (const auto& c : cases) {
     GameData g;
@@ -54,6 +58,8 @@ TEST(RecordLimits, ReadingClampsAndCountersStopAtTheirMaximum) {
   EXPECT_EQ(record::Finite(std::nan("")), 0.0);
   EXPECT_EQ(record::Finite(-std::numeric_limits<float>::infinity()), 0.0f);
   EXPECT_EQ(record::Finite(12.5), 12.5);
+  EXPECT_EQ(record::Held(-7), 0);
+  EXPECT_EQ(record::Held(7), 7);
   int n = INT_MAX - 1;
   record::CountUp(n);
   EXPECT_EQ(n, INT_MAX);
