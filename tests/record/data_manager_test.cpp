@@ -177,6 +177,7 @@ TEST_F(RecordFixture, AFailedSaveIsReportedAndKeepsTheLastGoodRecord) {
   failing.fail = false;
   EXPECT_TRUE(dm().SaveData());
   EXPECT_EQ(PrefVaultPro2::GetClass_String<GameData>("gameData", failing.disk[slot.value]).gold, 9);
+  game.stop();  // the game goes before the store it listens to
 }
 
 class FakeServices final : public ff::GameServices {
