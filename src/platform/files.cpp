@@ -57,6 +57,18 @@ int openNonBlocking(const std::filesystem::path& file, int flags, mode_t mode = 
   return fd;
 }
 
+// Opens a file that must be a regular one, and tells what it is; anything else is refused by name.
+Fd openRegular(const std::filesystem::path& file, int flags, mode_t mode, struct stat& st) {
+  Fd fd(openNonBlocking(file, flags, mode));
+  if (fd.get() < 0) {
+    const int err = errno;
+    throw FileError(file, "cannot open (" + errorText(err) + ")", isNotFound(err));
+  }
+  if (::fstat(fd.get(), &st) != 0) throw FileError(file, "cannot read (" + errorText(errno) + ")");
+  if (const char* why = notRegular(st.st_mode)) throw FileError(file, why);
+  return Fd(fd.release());
+}
+
 void writeAll(int fd, const std::filesystem::path& file, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -88,14 +100,8 @@ std::string describeSize(std::size_t bytes) {
 }
 
 std::string readRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
-  Fd fd(openNonBlocking(file, O_RDONLY));
-  if (fd.get() < 0) {
-    const int err = errno;
-    throw FileError(file, "cannot open (" + errorText(err) + ")", isNotFound(err));
-  }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) throw FileError(file, "cannot read (" + errorText(errno) + ")");
-  if (const char* why = notRegular(st.st_mode)) throw FileError(file, why);
+  Fd fd = openRegular(file, O_RDONLY, 0, st);
   const std::string tooBig = "is larger than " + describeSize(maxBytes);
   if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes) throw FileError(file, tooBig);
   std::string out;
@@ -160,14 +166,8 @@ void makePrivateFolder(const std::filesystem::path& given) {
 }
 
 void makePrivateFile(const std::filesystem::path& file) {
-  Fd fd(openNonBlocking(file, O_RDWR | O_CREAT, 0600));
-  if (fd.get() < 0) {
-    const int err = errno;
-    throw FileError(file, "cannot open (" + errorText(err) + ")", isNotFound(err));
-  }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) throw FileError(file, "cannot read (" + errorText(errno) + ")");
-  if (const char* why = notRegular(st.st_mode)) throw FileError(file, why);
+  Fd fd = openRegular(file, O_RDWR | O_CREAT, 0600, st);
   // The owner keeps an execute bit it had; the umask may have taken read or write.
   const mode_t want = (st.st_mode & 0700) | 0600;
   if ((st.st_mode & 0777) != want && ::fchmod(fd.get(), want) != 0)
