@@ -24,8 +24,10 @@ debug:
 asan: deps debug
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
 
+# Google Benchmark's run, then one line per figure: its cost beside its floor, measured in one run.
 bench: deps release
 	./build/release/bench/fivefold-bench
+	./build/release/bench/fivefold-bench --figures
 
 clean:
 	rm -rf build
