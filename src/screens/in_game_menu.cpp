@@ -11,6 +11,8 @@
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
 #include "screens/game_script_ui.hpp"
+#include "screens/menu_builder.hpp"
+#include "screens/menu_pages.hpp"
 #include "screens/menu_text.hpp"
 #include "screens/shop_script_ingame.hpp"
 #include "screens/small_displays.hpp"
@@ -19,121 +21,8 @@
 
 namespace {
 
-// The menu's root sits at the centre of the lower panel; everything below is placed in
-// reference pixels relative to it (the panel spans y 810..1280 of the 720 x 1280 screen).
-constexpr ff::Vec2 kRootAt{360, 1045};
-constexpr float kSubRowY = -205;      // sub-tab row
-constexpr float kRowTop = -147;       // centre of the first hero row
-constexpr float kRowStep = 66;
-constexpr float kBarY = 195;          // bottom tab bar
-constexpr float kPageMidY = -15;      // middle of a page under the sub-tabs
-constexpr float kFieldY = -405;       // the screen's centre, for the overlays
+using namespace menu;
 
-// Depths: pages over the lower panel, the bar over the pages, buttons over the field stay
-// above the fade between waves, overlays above everything but the battle's own popups.
-constexpr int kPage = 30;
-constexpr int kBar = 70;
-constexpr int kFieldButtons = 710;
-constexpr int kOverlay = 2500;
-
-const ff::Color kGold = ff::Color::rgb(0xffe9a8);
-const ff::Color kBlue = ff::Color::rgb(0x9fd8ff);
-const ff::Color kDim = ff::Color::rgb(0xb9aeb4);
-
-struct Builder {
-  ff::Engine& e;
-  ff::Object* ui = nullptr;      // the menu component's object
-  ff::Object* battle = nullptr;  // the battle controller's object
-  ff::Object* shop = nullptr;
-  int font = 0;
-
-  ff::Object& node(ff::Object& parent, std::string name, ff::Vec2 at) {
-    auto& o = e.createUI(std::move(name), &parent);
-    o.position = at;
-    return o;
-  }
-
-  ff::Label& label(ff::Object& parent, std::string name, ff::Vec2 at, float size, ff::Align align, ff::Color color,
-                   int depth, float width = 0) {
-    auto& o = node(parent, std::move(name), at);
-    auto& l = o.add<ff::Label>("", size, align);
-    l.color = color;
-    l.depth = depth;
-    l.font = font;
-    l.box(width);  // the label fits its texts to it
-    return l;
-  }
-
-  // A caption from the text tables, set when the scene starts, in a box of that width.
-  ff::Label& caption(ff::Object& parent, std::string name, ff::Vec2 at, float size, int num, float width,
-                     ff::Align align, ff::Color color, int depth, bool dataText = false, std::string front = {}) {
-    auto& l = label(parent, std::move(name), at, size, align, color, depth, width);
-    auto& c = l.object().add<MenuCaption>();
-    c.CSVNUM = num;
-    c.DataText = dataText;
-    c.String_Front = std::move(front);
-    return l;
-  }
-
-  ff::Sprite& sprite(ff::Object& parent, std::string name, std::string pic, ff::Vec2 size, ff::Vec2 at, int depth) {
-    auto& o = node(parent, std::move(name), at);
-    return o.add<ff::Sprite>(std::move(pic), size, depth);
-  }
-
-  // A tappable object: the press shrinks it and the tap sends op(num) to the target.
-  ff::Object& button(ff::Object& parent, std::string name, ff::Vec2 at, ff::Vec2 size, ff::Object* target,
-                     const char* op, int num = 0, int order = 0) {
-    auto& o = node(parent, std::move(name), at);
-    o.add<ff::Collider>(size, order);
-    o.add<ff::Button>();
-    o.add<UIButtonMessageInt>(target, op, num);
-    return o;
-  }
-
-  // A page whose content comes with a later update: it says so and nothing more.
-  void notYet(ff::Object& page, float y, int depth = kPage + 2) {
-    caption(page, "Label_NotYet", {0, y}, 24, 914, 660, ff::Align::Center, kDim, depth);
-  }
-
-  // A row of sub-tabs; tab k sends op(indices[k]) and its background lands at backs[indices[k]].
-  void subTabs(ff::Object& parent, const std::vector<int>& nums, const std::vector<int>& indices, const char* op,
-               std::vector<ff::Sprite*>& backs, std::size_t groupSize, std::vector<ff::Object*>* tabs = nullptr) {
-    backs.assign(groupSize, nullptr);
-    constexpr float w = 112, h = 40;
-    for (std::size_t k = 0; k < nums.size(); ++k) {
-      const float x = -356 + w / 2 + static_cast<float>(k) * (w + 4);
-      auto& t = button(parent, "SubTab_" + std::to_string(indices[k]), {x, kSubRowY}, {w, h + 4}, ui, op, indices[k]);
-      backs[static_cast<std::size_t>(indices[k])] = &t.add<ff::Sprite>("Tab_Bg", ff::Vec2{w, h}, kPage + 1);
-      caption(t, "Label", {0, 0}, 19, nums[k], w - 10, ff::Align::Center, ff::colors::white, kPage + 2);
-      if (tabs) tabs->push_back(&t);
-    }
-  }
-
-  // A red dot in the corner of a sub-tab, dark until its page lights it.
-  ff::Object& innerDot(ff::Object& tab, const char* name) {
-    auto& d = node(tab, name, {44, -14});
-    d.add<ff::Sprite>("Red_Dot", ff::Vec2{20, 20}, kPage + 4);
-    d.setActive(false);
-    return d;
-  }
-
-  ff::Object& page(ff::Object& parent, std::string name) { return node(parent, std::move(name), {0, 0}); }
-
-  // A currency chip on the right of a sub-tab row: icon and amount.
-  ff::Label& chip(ff::Object& parent, const char* name, const char* pic, float x) {
-    sprite(parent, std::string("Icon_") + name, pic, {30, 30}, {x, kSubRowY}, kPage + 1);
-    return label(parent, name, {x + 20, kSubRowY}, 21, ff::Align::Left, ff::colors::white, kPage + 2, 110);
-  }
-};
-
-ff::Object& overlay(Builder& b, ff::Object& menu, const char* name, ff::Vec2 box) {
-  auto& o = b.node(menu, name, {0, kFieldY});
-  o.add<ff::Panel>(ff::Vec2{720, 1280}, ff::Color::rgb(0x000000, 170), kOverlay);
-  // Swallows taps so nothing under an open overlay reacts.
-  o.add<ff::Collider>(ff::Vec2{720, 1280}, 50);
-  b.sprite(o, "Box", "Popup_Body", box, {0, 0}, kOverlay + 1);  // opaque: nothing behind shows through
-  return o;
-}
 
 void buildHeroRows(Builder& b, Game_Script_UI& m, ff::Object& pageLevels) {
   for (int h = 0; h < 5; ++h) {
@@ -364,6 +253,12 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   auto& shopObject = e.create("Shop_Script_InGame");
   auto& shop = shopObject.add<Shop_Script_InGame>();
   b.shop = &shopObject;
+  Pages pages{b, m, g};
+  AddBuffRules(pages);
+  AddRebirthRules(pages);
+  AddUpgradeRules(pages);
+  AddHeroInforRules(pages);
+  AddQuestRules(pages);
 
   // A run that draws nothing (the sim) keeps the menu's rules without its hundreds of widgets,
   // which would cost every frame for nothing.
@@ -406,15 +301,16 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   buildHeroRows(b, m, levels);
   wireLevelFlashes(b, m, g);
   buildMaxPlates(b, m);
-  for (int k = 1; k < 3; ++k) {
-    auto& p = b.page(hero, "Hero_Page_" + std::to_string(k));
-    b.notYet(p, kPageMidY);
-    m.UI_INVEN_HERO[static_cast<std::size_t>(k)] = &p;
-  }
+  auto& equipment = b.page(hero, "Hero_Page_1");
+  BuildEquipmentPage(pages, equipment);
+  m.UI_INVEN_HERO[1] = &equipment;
+  auto& buffs = b.page(hero, "Hero_Page_2");
+  BuildBuffPage(pages, buffs);
+  m.UI_INVEN_HERO[2] = &buffs;
   auto& potions = b.page(hero, "Potions");
   b.sprite(potions, "Icon_Potion", "Potion", {48, 48}, {-60, -110}, kPage + 1);
   m.Label_Potion = &b.label(potions, "Label_Potion", {-28, -110}, 30, ff::Align::Left, ff::colors::white, kPage + 2, 300);
-  b.notYet(potions, 20);
+  BuildPotionPage(pages, potions);
   m.UI_INVEN_HERO[3] = &potions;
 
   // Power-ups and max-ups.
@@ -426,7 +322,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   m.Label_Bone = &b.chip(power, "Label_Bone", "Bone", 220);
   m.UI_INVEN_POWER.assign(2, nullptr);
   auto& ups = b.page(power, "PowerUps");
-  b.notYet(ups, kPageMidY);
+  BuildPowerUpPage(pages, ups);
   m.UI_INVEN_POWER[0] = &ups;
   auto& maxups = b.page(power, "MaxUps");
   const char* capIcons[3] = {"SoulStone", "Potion", "RaidTicket"};
@@ -436,7 +332,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
     b.sprite(maxups, std::string("Icon_") + capIcons[i], capIcons[i], {48, 48}, {x, -110}, kPage + 1);
     *caps[i] = &b.label(maxups, std::string("Cap_") + capIcons[i], {x, -62}, 24, ff::Align::Center, kGold, kPage + 2, 190);
   }
-  b.notYet(maxups, 40);
+  BuildMaxUpPage(pages, maxups);
   m.UI_INVEN_POWER[1] = &maxups;
 
   // Dungeon.
@@ -444,7 +340,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   m.UI_INVEN[2] = &dungeon;
   b.sprite(dungeon, "Icon", "Tab_Dungeon", {40, 40}, {-330, kSubRowY}, kPage + 1);
   m.Label_DungeonNum = &b.label(dungeon, "Label_DungeonNum", {-302, kSubRowY}, 24, ff::Align::Left, kGold, kPage + 2, 400);
-  b.notYet(dungeon, kPageMidY);
+  BuildDungeonPage(pages, dungeon);
 
   // Artifacts.
   auto& artifact = b.page(menu, "UI_INVEN_3_Artifact");
@@ -453,7 +349,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   m.Label_Key = &b.chip(artifact, "Label_Key", "Key", 40);
   m.Label_Honer = &b.chip(artifact, "Label_Honer", "Honor", 200);
   auto& artifactPage = b.page(artifact, "Artifacts");
-  b.notYet(artifactPage, kPageMidY);
+  BuildArtifactPage(pages, artifactPage);
   m.UI_INVEN_ARTIPACT = {&artifactPage};
 
   // Shop: gold packs (sub-tab 3) and items (sub-tab 4).
@@ -467,7 +363,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   buildShopPacks(b, shop, packs);
   m.UI_INVEN_SHOP[3] = &packs;
   auto& items = b.page(shopPanel, "Items");
-  b.notYet(items, kPageMidY);
+  BuildShopItems(pages, items);
   m.UI_INVEN_SHOP[4] = &items;
 
   // Armor: each hero's rank in stars and its armor material.
@@ -493,7 +389,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
         &b.label(col, "Label_Material_Armor", {-6, 66}, 22, ff::Align::Left, kGold, kPage + 2, 56);
     b.sprite(col, "Icon_Material", "Icon_Material", {26, 26}, {-24, 66}, kPage + 2);
   }
-  b.notYet(ranks, 110);
+  BuildArmorPage(pages, ranks);
   m.UI_INVEN_ARMOR = {&ranks};
 
   // Skills: the battle fills these rows with each skill's strength and charge.
@@ -509,7 +405,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   m.UI_INVEN[7] = &rebirth;
   b.sprite(rebirth, "Icon", "Icon_Rebirth", {40, 40}, {-330, kSubRowY}, kPage + 1);
   b.caption(rebirth, "Title", {-302, kSubRowY}, 26, 913, 400, ff::Align::Left, kGold, kPage + 2);
-  b.notYet(rebirth, kPageMidY);
+  BuildRebirthPage(pages, rebirth);
 
   // The bottom bar.
   auto& bar = b.node(menu, "UI_BOT_POS", {0, 0});
@@ -556,7 +452,8 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
     m.Sprite_Inven_HeroPlus_Background[static_cast<std::size_t>(p)] = &t.add<ff::Sprite>("Tab_Bg", ff::Vec2{240, 52}, kOverlay + 2);
     b.caption(t, "Label", {0, 0}, 24, 923 + p, 220, ff::Align::Center, ff::colors::white, kOverlay + 3);
     auto& pg = b.page(info, "Page_" + std::to_string(p));
-    b.notYet(pg, 60, kOverlay + 3);
+    if (p == 0) BuildPlusPage(pages, pg);
+    else BuildSpecialPage(pages, pg);
     m.UI_INVEN_ALL_HERO[static_cast<std::size_t>(p)] = &pg;
   }
   b.button(info, "Btn_Close", {290, -320}, {70, 70}, b.ui, "tox_charinfor", 0, 60)
@@ -576,7 +473,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   m.Sprite_Inven_Quest_Background[0] = &questTab.add<ff::Sprite>("Tab_Bg", ff::Vec2{240, 50}, kOverlay + 2);
   b.caption(questTab, "Label", {0, 0}, 24, 922, 220, ff::Align::Center, ff::colors::white, kOverlay + 3);
   auto& questPage = b.page(quest, "Page_0");
-  b.notYet(questPage, 20, kOverlay + 3);
+  BuildQuestPage(pages, questPage);
   m.UI_INVEN_ALL_QUEST = {&questPage};
   b.button(quest, "Btn_Close", {290, -270}, {70, 70}, b.ui, "tox_charinfor", 0, 60)
       .add<ff::Sprite>("Btn_Close", ff::Vec2{60, 60}, kOverlay + 4);
@@ -594,4 +491,5 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   m.UI_INVEN_ALL[5] = &review;
 
   for (std::size_t i = 1; i < m.UI_INVEN_ALL.size(); ++i) m.UI_INVEN_ALL[i]->setActive(false);
+  BuildFieldBoxes(pages, menu);
 }
