@@ -7,11 +7,13 @@
 #   0 platform (sdl/, store/, headless/ included)
 #   1 tables, record
 #   2 rules
-#   3 flow        music, sounds, relays and the small components the battle plays through
+#   3 flow        music, sounds, relays, the small components the battle plays through, and the
+#                 kit every screen is built with (menu_builder.hpp, menu_text.hpp)
 #   4 battle
-#   5 screens, activities, boss
-#   6 scenes
-#   7 app         the executables' start-up and every fivefold-tool subcommand (app/tool/)
+#   5 activities, boss   quests, fast quests, the mine, the reward screens; the boss mode
+#   6 screens     the in-game menu and its pages, which show the activities and the dungeons
+#   7 scenes
+#   8 app         the executables' start-up and every fivefold-tool subcommand (app/tool/)
 # CMakeLists.txt links each layer's library to the same layers.
 set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
@@ -22,9 +24,10 @@ declare -A rank=(
   [rules]=2
   [flow]=3
   [battle]=4
-  [screens]=5 [activities]=5 [boss]=5
-  [scenes]=6
-  [app]=7
+  [activities]=5 [boss]=5
+  [screens]=6
+  [scenes]=7
+  [app]=8
 )
 
 bad=0

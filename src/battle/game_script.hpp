@@ -188,6 +188,13 @@ class Game_Script : public ff::Component {
   void GetBone_InGame(int n);
   void GetRaid_Ticket(int n);
   void Get_SoulStone(int n);
+  // Rebirth (game_script_rebirth.cpp).
+  void torebirth();
+  void rebirth();
+  void rebirth2x();
+  void rebirth_orbitads_view();
+  void rebirth_orbitads();
+
   void Death_Enemy_Normal();
   void Death_Enemy_Boss();
   void ChestIn();

@@ -10,7 +10,7 @@
 #include "rules/arith.hpp"
 #include "record/purse.hpp"
 #include "rules/data_base_script.hpp"
-#include "screens/menu_text.hpp"
+#include "flow/menu_text.hpp"
 #include "screens/shop_script_ingame.hpp"
 #include "tables/data_table_manager.hpp"
 #include "tables/heroes.hpp"

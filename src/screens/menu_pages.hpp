@@ -3,7 +3,7 @@
 // the components whose rules every run needs, the sim included (it draws nothing and builds no
 // widgets), then, when there is something to draw, each page's widgets into the page object made
 // for it.
-#include "screens/menu_builder.hpp"
+#include "flow/menu_builder.hpp"
 
 class Game_Script;
 class Game_Script_UI;

@@ -9,7 +9,7 @@
 #include "platform/log.hpp"
 #include "record/purse.hpp"
 #include "rules/data_base_script.hpp"
-#include "screens/menu_text.hpp"
+#include "flow/menu_text.hpp"
 #include "tables/data_table_manager.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "flow/relays.hpp"
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
-#include "screens/menu_text.hpp"
+#include "flow/menu_text.hpp"
 
 namespace menu {
 

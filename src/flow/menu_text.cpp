@@ -1,4 +1,4 @@
-#include "screens/menu_text.hpp"
+#include "flow/menu_text.hpp"
 
 #include "tables/data_table_manager.hpp"
 #include "tables/font_manager.hpp"

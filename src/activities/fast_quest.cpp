@@ -1,0 +1,1 @@
+#include "activities/fast_quest.hpp"
