@@ -103,8 +103,8 @@ void Game_Script_UI::start() {
   Check_Upgrade_Alpha();
   SetUI_RecoveryVideo();
   if (Shop_Script_InGame::instance) Shop_Script_InGame::instance->SetGoldValue();
-  // A new player meets the help pages first, after the reset above so they stay open.
-  if (HelpOnFirstRun && engine().prefs().getInt("HELP") == 0) tohelp();
+  // A new player's help pages are opened by the artifact page's component, which starts after
+  // this reset so they stay open.
 }
 
 void Game_Script_UI::update(float dt) {

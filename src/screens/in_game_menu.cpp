@@ -325,13 +325,6 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   BuildPowerUpPage(pages, ups);
   m.UI_INVEN_POWER[0] = &ups;
   auto& maxups = b.page(power, "MaxUps");
-  const char* capIcons[3] = {"SoulStone", "Potion", "RaidTicket"};
-  ff::Label** caps[3] = {&m.Label_Max_Soulstone, &m.Label_Max_Potion, &m.Label_Max_Dstone};
-  for (int i = 0; i < 3; ++i) {
-    const float x = -200 + 200.0f * static_cast<float>(i);
-    b.sprite(maxups, std::string("Icon_") + capIcons[i], capIcons[i], {48, 48}, {x, -110}, kPage + 1);
-    *caps[i] = &b.label(maxups, std::string("Cap_") + capIcons[i], {x, -62}, 24, ff::Align::Center, kGold, kPage + 2, 190);
-  }
   BuildMaxUpPage(pages, maxups);
   m.UI_INVEN_POWER[1] = &maxups;
 
@@ -366,29 +359,13 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   BuildShopItems(pages, items);
   m.UI_INVEN_SHOP[4] = &items;
 
-  // Armor: each hero's rank in stars and its armor material.
+  // Armor: each hero's rank, its look and its bonus.
   auto& armor = b.page(menu, "UI_INVEN_5_Armor");
   m.UI_INVEN[5] = &armor;
   std::vector<ff::Object*> armorTabs;
   b.subTabs(armor, {903}, {0}, "Select_Top_Armor", m.Sprite_Inven_Armor_Background, 1, &armorTabs);
   b.innerDot(*armorTabs[0], "RedPoint_HeroSkin_inbtn");
   auto& ranks = b.page(armor, "Ranks");
-  for (int h = 0; h < 5; ++h) {
-    const float x = -288 + 144.0f * static_cast<float>(h);
-    auto& col = b.node(ranks, "Hero_" + std::to_string(h), {x, -70});
-    col.add<ff::Panel>(ff::Vec2{132, 200}, ff::Color::rgb(0x2a1f24), kPage);
-    m.Sprite_Portrait_Armor[static_cast<std::size_t>(h)] = &b.sprite(col, "Portrait", tables::HeroPicture(h, 1), {72, 90}, {0, -40}, kPage + 1);
-    auto& stars = b.node(col, "Stars", {0, 30});
-    auto& grade = stars.add<SetGradeStar>();
-    grade.HeroNum = h;
-    grade.HeroArmorStar = true;
-    for (int k = 0; k < 5; ++k)
-      grade.Sprite_Star[static_cast<std::size_t>(k)] =
-          &b.sprite(stars, "Star_" + std::to_string(k), "star_empty", {22, 22}, {-48 + 24.0f * static_cast<float>(k), 0}, kPage + 2);
-    m.Label_Material_Armor[static_cast<std::size_t>(h)] =
-        &b.label(col, "Label_Material_Armor", {-6, 66}, 22, ff::Align::Left, kGold, kPage + 2, 56);
-    b.sprite(col, "Icon_Material", "Icon_Material", {26, 26}, {-24, 66}, kPage + 2);
-  }
   BuildArmorPage(pages, ranks);
   m.UI_INVEN_ARMOR = {&ranks};
 

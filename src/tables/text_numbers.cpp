@@ -39,6 +39,8 @@ constexpr int kLanguageTexts[] = {
     980, 981,                     // battle: a damaged save kept aside, and the last readable save or a new game used instead
     946, 947,                     // battle: the leave question and its hint
     960, 961,                     // battle: the leave question's answers, leave and stay
+    1100, 1101, 1102, 1105,       // max-ups: the three caps and the page's line
+    1103, 1104,                   // dungeon rows: enter and sweep
 };
 
 constexpr int kDataTexts[] = {
