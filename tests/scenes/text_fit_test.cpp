@@ -22,6 +22,7 @@
 #include "record/purse.hpp"
 #include "record/record_limits.hpp"
 #include "screens/game_script_ui.hpp"
+#include "screens/upgrade_rows.hpp"
 #include "support/launcher.hpp"
 
 namespace fftest {
@@ -193,6 +194,24 @@ class TextFitTest : public ::testing::Test {
     checkHeader();
   }
 
+  // Every page of the lists shown a page at a time (and of the lists within them), then back
+  // to the first.
+  void tourRowPages(const std::string& state, ff::Object& under) {
+    std::vector<Row_Pages*> pagers;
+    walk(under, [&](const ff::Object& o) {
+      if (auto* p = o.get<Row_Pages>()) pagers.push_back(p);
+    });
+    for (Row_Pages* p : pagers) {
+      for (std::size_t i = 1; i < p->Pages.size(); ++i) {
+        p->Show(static_cast<int>(i));
+        check(state + " page " + std::to_string(i));
+        for (ff::Object* page : p->Pages)
+          if (page->activeSelf()) tourRowPages(state + " page " + std::to_string(i), *page);
+      }
+      p->Show(0);
+    }
+  }
+
   // Every page, overlay and popup of the battle scene and its menu.
   void tourBattle(const std::string& run) {
     Game_Script_UI& m = *Game_Script_UI::instance;
@@ -213,9 +232,12 @@ class TextFitTest : public ::testing::Test {
     for (const auto& t : kTabs) {
       m.Select_Bot(t.tab);
       check(run + " tab " + std::to_string(t.tab));
+      if (t.subTabs.empty()) tourRowPages(run + " tab " + std::to_string(t.tab), *m.UI_INVEN[static_cast<std::size_t>(t.tab)]);
       for (int sub : t.subTabs) {
         (m.*t.select)(sub);
         check(run + " tab " + std::to_string(t.tab) + "." + std::to_string(sub));
+        tourRowPages(run + " tab " + std::to_string(t.tab) + "." + std::to_string(sub),
+                     *m.UI_INVEN[static_cast<std::size_t>(t.tab)]);
       }
     }
     m.Select_Bot(0);
