@@ -303,14 +303,14 @@ void BuildArmorPage(Pages& p, ff::Object& page) {
     };
     armor->Ob_HeroArmor_Star[s] = &stars("Ob_HeroArmor_Star", {-28, -44}, 15);
     armor->Ob_HeroArmor_Star_next[s] = &stars("Ob_HeroArmor_Star_next", {38, -72}, 9);
-    armor->Label_Hero_Armor_Text[s] = &b.label(col, "Label_Hero_Armor_Text", {0, 6}, 15, ff::Align::Center, ff::colors::white, kPage + 2);
+    armor->Label_Hero_Armor_Text[s] = &b.label(col, "Label_Hero_Armor_Text", {0, 16}, 15, ff::Align::Center, ff::colors::white, kPage + 2);
     armor->Label_Hero_Armor_Text[s]->box(130, 3);
-    auto& buy = b.button(col, "Button_HeroArmor", {0, 84}, {128, 48}, target, "Buy_Hero", h);
+    auto& buy = b.button(col, "Button_HeroArmor", {0, 100}, {128, 48}, target, "Buy_Hero", h);
     armor->Sprite_Button_HeroArmor[s] = &buy.add<ff::Sprite>("Btn_Green_On", ff::Vec2{128, 46}, kPage + 1);
     b.sprite(buy, "Coin", "Bone", {24, 24}, {-44, -1}, kPage + 2);
     armor->Label_Hero_Armor_Price[s] = &b.label(buy, "Label_Price", {12, -2}, 19, ff::Align::Center, ff::colors::white, kPage + 3, 84);
     armor->Button_HeroArmor[s] = &buy;
-    auto& plate = b.node(col, "Button_MAXLV_HeroArmor", {0, 84});
+    auto& plate = b.node(col, "Button_MAXLV_HeroArmor", {0, 100});
     plate.add<ff::Sprite>("Btn_Gray_Off", ff::Vec2{128, 46}, kPage + 1);
     b.label(plate, "Label", {0, -2}, 22, ff::Align::Center, kDim, kPage + 2, 112).text = "MAX";
     plate.setActive(false);
