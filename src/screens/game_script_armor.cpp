@@ -72,7 +72,7 @@ void Game_Script_Armor::start() {
   GetHeroArmor();
 }
 
-void Game_Script_Armor::update(float dt) {
+void Game_Script_Armor::Stream(float dt) {
   Stream_Time += dt;
   if (Stream_Time > Time_Repeat) {
     CheckButton();

@@ -38,7 +38,8 @@ class Game_Script_Armor : public ff::Component {
     if (instance == this) instance = nullptr;
   }
   void start() override;
-  void update(float dt) override;
+  // The affordability clock (CheckButton every Time_Repeat seconds), run by the page's Frame_Clock.
+  void Stream(float dt);
 
   void Buy_Hero(int HeroNum);
   void GetHeroArmor();

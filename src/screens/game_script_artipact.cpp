@@ -29,7 +29,7 @@ void Game_Script_Artipact::start() {
   if (menu && menu->HelpOnFirstRun && engine().prefs().getInt("HELP") == 0) menu->tohelp();
 }
 
-void Game_Script_Artipact::update(float dt) {
+void Game_Script_Artipact::Stream(float dt) {
   Stream_Time += dt;
   if (Stream_Time > Time_Repeat) {
     SetUI_Stream();

@@ -28,7 +28,9 @@ class Game_Script_Artipact : public ff::Component {
 
   void awake() override;
   void start() override;
-  void update(float dt) override;
+  // The red-dot clock: the frame's scaled time, SetUI_Stream every Time_Repeat seconds. Run by
+  // the page's Frame_Clock, so a run without the page pays nothing for it.
+  void Stream(float dt);
   void onDestroy() override;
 
   void Buy_Artipact(int artipactnum);

@@ -134,6 +134,8 @@ void BuildPowerUpPage(Pages& p, ff::Object& page) {
     script->BTN_POWERUP_SCRIPT.push_back(&row);
   }
   pager(b, page, pages);
+  // The dots sit outside the page too, so the clock runs while any tab is shown.
+  if (p.m.UI_ALL_ACTIVE) p.m.UI_ALL_ACTIVE->add<Frame_Clock>().Step = [script](float dt) { script->Stream(dt); };
 }
 
 void BuildMaxUpPage(Pages& p, ff::Object& page) {
@@ -279,6 +281,7 @@ void BuildArmorPage(Pages& p, ff::Object& page) {
   ff::Object* target = b.e.find("Game_Script_Armor");
   if (!armor) return;
   armor->RedPoint_HeroSkin_inbtn = page.parent() ? page.parent()->find("SubTab_0/RedPoint_HeroSkin_inbtn") : nullptr;
+  if (p.m.UI_ALL_ACTIVE) p.m.UI_ALL_ACTIVE->add<Frame_Clock>().Step = [armor](float dt) { armor->Stream(dt); };
   for (int h = 0; h < 5; ++h) {
     const auto s = static_cast<std::size_t>(h);
     const float x = -288 + 144.0f * static_cast<float>(h);

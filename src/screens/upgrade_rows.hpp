@@ -136,6 +136,16 @@ class Row_Pages : public ff::Component {
   std::span<const ff::OpEntry> ops() const override;
 };
 
+// Runs a step every frame with the frame's scaled time: the clocks of the pages' components, added
+// with the pages' widgets.
+class Frame_Clock : public ff::Component {
+ public:
+  std::function<void(float)> Step;
+  void update(float dt) override {
+    if (Step) Step(dt);
+  }
+};
+
 // The purchase flash of the menu over the button that was pressed.
 void MenuFlash(ff::Object* button);
 // "+v% -> [99ff00]+v'[-]%" below the top level, "[99ff00]+v[-]%" at it.
