@@ -423,6 +423,7 @@ void Engine::endOfFrame() {
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
     std::erase_if(updating_, [](Component* c) { return c->destroyed_; });  // they are freed next
     std::erase_if(colliders_, [](Collider* c) { return c->destroyed_; });
+    std::erase_if(posers_, [](Component* c) { return c->destroyed_; });
     std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
     std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
     std::erase_if(contacts_, [](auto& p) { return p.first->destroyed_ || p.second->destroyed_; });
@@ -684,6 +685,8 @@ TextMetrics& Engine::textMetrics() { return metrics_ ? *metrics_ : estimatedMetr
 void Engine::draw(Renderer& renderer) {
   TextMetrics* const before = metrics_;
   metrics_ = &renderer;
+  for (std::size_t i = 0; i < posers_.size(); ++i)
+    if (posers_[i]->activeAndEnabled()) posers_[i]->pose();
   DrawList& list = *drawList_;
   list.clear();
   struct Visit {

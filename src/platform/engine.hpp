@@ -73,6 +73,9 @@ class Component {
   virtual void onContact(Collider& /*other*/) {}
   // Widgets add what they draw; only components that draw override this.
   virtual void draw(DrawList& /*list*/) const {}
+  // Brings deferred looks up to date before a frame is collected; called only for components that
+  // asked with Engine::poseBeforeDraw, and only while they are active.
+  virtual void pose() {}
   virtual bool draws() const { return false; }
   // The named operations this component answers to.
   virtual std::span<const OpEntry> ops() const { return {}; }
@@ -304,6 +307,8 @@ class Engine {
   void tick(float unscaledDt);
   // Collects what every widget draws and hands it to the renderer, which labels measure with meanwhile.
   void draw(Renderer& renderer);
+  // Has pose() called before every frame drawn from now on, while the component lives.
+  void poseBeforeDraw(Component& c) { posers_.push_back(&c); }
   // What labels measure their texts with: the renderer while a frame is collected, else the one
   // set here (the frontend's renderer), else estimates from the letters' usual widths.
   TextMetrics& textMetrics();
@@ -428,6 +433,7 @@ class Engine {
   std::vector<std::pair<const Collider*, const Collider*>> contacts_;
   std::vector<std::pair<const Collider*, const Collider*>> contactsNow_;
   std::vector<Collider*> colliders_;
+  std::vector<Component*> posers_;
   std::vector<std::pair<Collider*, Box>> contactLive_;
   bool loadingScene_ = false;
   int dispatchDepth_ = 0;     // named operations being delivered right now

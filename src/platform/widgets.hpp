@@ -173,8 +173,12 @@ struct AnimClip {
   float duration = 1;
   bool loop = false;
   std::function<void(Object&, float t)> sample;  // t in seconds since the clip began
+  // The clip changes only how things look (nothing the rules or taps read): it is sampled when a
+  // frame is drawn, at the time the animator has reached then, and not at all when nothing is.
+  bool onlyLooks = false;
 };
 
+// Clip and trigger names are resolved to clips once; a frame compares no names.
 class Animator : public Component {
  public:
   std::vector<AnimClip> clips;
@@ -185,14 +189,24 @@ class Animator : public Component {
 
   void setTrigger(std::string_view trigger);
   void play(std::string_view clip, float speed = 1);
-  const std::string& current() const { return current_; }
+  const std::string& current() const;
   void onEnable() override;
   void update(float dt) override;
+  void pose() override;
 
  private:
-  const AnimClip* find(std::string_view name) const;
-  std::string current_;
+  int find(std::string_view name) const;
+  void resolve();
+  void playClip(int clip, float speed);
+  void sample(int clip, float t);
+  int current_ = -1;     // index into clips, -1: none
+  std::vector<int> triggerClips_;  // per trigger, its clip (-1: none)
+  std::size_t resolvedClips_ = 0, resolvedTriggers_ = 0;
+  bool resolved_ = false;
   float t_ = 0;
+  int poseClip_ = -1;    // a looks-only sample not made yet: which clip, at what time
+  float poseAt_ = 0;
+  bool posing_ = false;  // known to the engine's pose pass
 };
 
 }  // namespace ff
