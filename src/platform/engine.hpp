@@ -86,6 +86,11 @@ class Component {
   bool activeAndEnabled() const;
   bool started() const { return started_; }
 
+  // Leaves the frame's updates until wakeUpdates(), e.g. while all it would do is keep a clock
+  // that can be read when needed.
+  void restUpdates() { resting_ = true; }
+  void wakeUpdates();
+
   // Runs the routine at once up to its first wait; it then belongs to this component.
   void startRoutine(Routine routine);
   void stopRoutines();
@@ -102,6 +107,7 @@ class Component {
   bool destroyed_ = false;
   bool updates_ = true;     // false once the base update has run: nothing to update
   bool listed_ = false;     // in the engine's update list
+  bool resting_ = false;    // out of the updates by its own wish (restUpdates)
   std::uint64_t order_ = 0; // creation order, which is update order
 };
 
@@ -135,6 +141,8 @@ class Object {
   std::string path() const;
 
   Vec2 worldPosition() const;
+  // Position and scale in the world together, in one walk up the parents.
+  void worldTransform(Vec2& position, Vec2& scale) const;
   Vec2 worldScale() const;
   float worldAlpha() const;
   void setWorldPosition(Vec2 p);
@@ -418,6 +426,7 @@ class Engine {
   std::vector<Component*> unstarted_;       // attached, start() not yet called
   int batchDepth_ = 0;
   std::vector<Scheduled> routines_;
+  bool routinesDied_ = false;  // some entry of routines_ is dead and waits to be erased
   Routine::Handle running_{};
   ObjectId nextId_ = 1;
   bool inFrame_ = false;

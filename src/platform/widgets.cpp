@@ -14,8 +14,9 @@ Vec2 screenScale(const Object& o) {
 }
 
 Box screenBox(const Object& o, Vec2 offset, Vec2 size) {
-  const Vec2 ws = o.worldScale();
-  const Vec2 at = o.worldPosition() + offset * ws;
+  Vec2 wp, ws;
+  o.worldTransform(wp, ws);
+  const Vec2 at = wp + offset * ws;
   if (o.layer == Layer::UI) return {at, {std::fabs(size.x * ws.x), std::fabs(size.y * ws.y)}};
   const Camera& cam = o.engine().camera();
   const float k = cam.pixelsPerUnit();
@@ -123,9 +124,9 @@ void ProgressBar::draw(DrawList& list) const {
 }
 
 Box Collider::worldBox() const {
-  const Object& o = object();
-  const Vec2 ws = o.worldScale();
-  return {o.worldPosition() + offset * ws, {std::fabs(size.x * ws.x), std::fabs(size.y * ws.y)}};
+  Vec2 wp, ws;
+  object().worldTransform(wp, ws);
+  return {wp + offset * ws, {std::fabs(size.x * ws.x), std::fabs(size.y * ws.y)}};
 }
 
 void Button::onPointer(PointerEvent e) {
@@ -241,7 +242,26 @@ void Animator::sample(int clip, float t) {
   }
 }
 
+double Animator::clock() const { return ignoreTimeScale ? engine().time().unscaledTime : engine().time().time; }
+
+float Animator::restingTime() const {
+  const AnimClip& c = clips[static_cast<std::size_t>(current_)];
+  float t = restT_ + static_cast<float>((clock() - restClock_) * speed);
+  if (t >= c.duration) t = c.duration > 0 ? std::fmod(t, c.duration) : 0;
+  return t;
+}
+
+void Animator::stopResting() {
+  if (!clockDriven_) return;
+  clockDriven_ = false;
+  if (current_ >= 0 && static_cast<std::size_t>(current_) < clips.size()) t_ = restingTime();
+  wakeUpdates();
+}
+
+void Animator::onDisable() { stopResting(); }
+
 void Animator::pose() {
+  if (clockDriven_ && current_ >= 0 && static_cast<std::size_t>(current_) < clips.size()) sample(current_, restingTime());
   if (poseClip_ < 0) return;
   const int clip = std::exchange(poseClip_, -1);
   if (static_cast<std::size_t>(clip) < clips.size() && clips[static_cast<std::size_t>(clip)].sample)
@@ -264,6 +284,7 @@ void Animator::play(std::string_view clip, float s) {
 
 void Animator::playClip(int clip, float s) {
   if (clip < 0) return;
+  stopResting();
   current_ = clip;
   speed = s == 0 ? 1 : s;
   t_ = 0;
@@ -277,7 +298,12 @@ void Animator::onEnable() {
 
 void Animator::update(float dt) {
   // Names were resolved when the clip began; a frame only checks the index still holds.
-  if (current_ < 0 || static_cast<std::size_t>(current_) >= clips.size()) return;
+  if (current_ < 0 || static_cast<std::size_t>(current_) >= clips.size()) {
+    current_ = -1;
+    clockDriven_ = true;  // nothing to play: out of the updates until a clip begins
+    restUpdates();
+    return;
+  }
   const int clip = current_;
   const AnimClip& c = clips[static_cast<std::size_t>(clip)];
   t_ += (ignoreTimeScale ? engine().time().unscaledDeltaTime : dt) * speed;
@@ -292,6 +318,12 @@ void Animator::update(float dt) {
     }
   }
   sample(clip, t_);
+  if (c.loop && c.onlyLooks && c.sample) {
+    clockDriven_ = true;
+    restT_ = t_;
+    restClock_ = clock();
+    restUpdates();
+  }
 }
 
 }  // namespace ff

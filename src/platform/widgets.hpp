@@ -178,7 +178,9 @@ struct AnimClip {
   bool onlyLooks = false;
 };
 
-// Clip and trigger names are resolved to clips once; a frame compares no names.
+// Clip and trigger names are resolved to clips once; a frame compares no names. A looping clip
+// that only changes looks leaves the frame's updates: its time is read off the clock when a frame
+// is drawn.
 class Animator : public Component {
  public:
   std::vector<AnimClip> clips;
@@ -191,10 +193,14 @@ class Animator : public Component {
   void play(std::string_view clip, float speed = 1);
   const std::string& current() const;
   void onEnable() override;
+  void onDisable() override;
   void update(float dt) override;
   void pose() override;
 
  private:
+  double clock() const;
+  float restingTime() const;  // the clip's time now, while resting
+  void stopResting();
   int find(std::string_view name) const;
   void resolve();
   void playClip(int clip, float speed);
@@ -207,6 +213,9 @@ class Animator : public Component {
   int poseClip_ = -1;    // a looks-only sample not made yet: which clip, at what time
   float poseAt_ = 0;
   bool posing_ = false;  // known to the engine's pose pass
+  bool clockDriven_ = false;  // out of the updates: the time is restT_ plus the clock since restClock_
+  float restT_ = 0;
+  double restClock_ = 0;
 };
 
 }  // namespace ff
