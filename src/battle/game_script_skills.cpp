@@ -90,7 +90,8 @@ void Game_Script::ShowSkillCharge(int i, bool full) {
 // The switches are read at every cast, so one flipped in the middle of a wave acts at once.
 void Game_Script::AutoCast() {
   for (int h = 0; h < 5; ++h)
-    if (prefs().getInt(R().String_Auto_Skill[static_cast<std::size_t>(h)]) == 1) toskill_mini(h);
+    // The switch is read only for a hero able to cast now: the same casts, fewer lookups.
+    if (mayCast(h) && prefs().getInt(R().String_Auto_Skill[static_cast<std::size_t>(h)]) == 1) toskill_mini(h);
 }
 
 void Game_Script::SetSkillBar() {

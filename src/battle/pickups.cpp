@@ -56,12 +56,17 @@ void mag_item::update(float) {
   if (!magnet) return;
   ff::Object* c = playerob.get();
   if (c) pos = c->worldPosition();
-  const ff::Vec2 p = object().worldPosition() + (pos - object().worldPosition()) * timer;
+  const ff::Vec2 here = object().worldPosition();
+  const ff::Vec2 p = here + (pos - here) * timer;
   object().setWorldPosition(p);
   // Entering the collector's trigger is checked here against that one trigger: a field full
   // of coins would otherwise test every collider of the scene every frame.
   if (!c || collected_) return;
-  if (auto* box = c->get<ff::Collider>(); box && c->tag == "ITEMBOX" && box->worldBox().overlaps({p, {0.2f, 0.2f}})) {
+  if (boxOwner_ != c || !box_) {
+    boxOwner_ = c;
+    box_ = c->get<ff::Collider>();
+  }
+  if (box_ && c->tag == std::string_view("ITEMBOX") && box_->worldBox().overlaps({p, {0.2f, 0.2f}})) {
     Collect();
     object().destroy();
   }

@@ -35,6 +35,9 @@ class mag_item : public ff::Component {
  private:
   ff::Routine Wait();
   bool collected_ = false;
+  // The collector's trigger, found once: an object's first collider stays its first while it lives.
+  const ff::Object* boxOwner_ = nullptr;
+  ff::Collider* box_ = nullptr;
 };
 
 class Item_Chest : public ff::Component {

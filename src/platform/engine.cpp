@@ -50,6 +50,12 @@ void Component::startRoutine(Routine routine) {
 
 void Component::stopRoutines() { engine_->stopRoutines(*this); }
 
+void Component::wakeUpdates() {
+  if (!resting_) return;
+  resting_ = false;
+  if (live_ && engine_) engine_->listForUpdates(*this);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Object
 
@@ -92,9 +98,23 @@ std::string Object::path() const {
   return p;
 }
 
+void Object::worldTransform(Vec2& p, Vec2& s) const {
+  if (!parent_) {
+    p = position;
+    s = scale;
+    return;
+  }
+  Vec2 pp, ps;
+  parent_->worldTransform(pp, ps);
+  p = pp + position * ps;
+  s = ps * scale;
+}
+
 Vec2 Object::worldPosition() const {
   if (!parent_) return position;
-  return parent_->worldPosition() + position * parent_->worldScale();
+  Vec2 pp, ps;
+  parent_->worldTransform(pp, ps);
+  return pp + position * ps;
 }
 
 Vec2 Object::worldScale() const { return parent_ ? parent_->worldScale() * scale : scale; }
@@ -106,8 +126,8 @@ void Object::setWorldPosition(Vec2 p) {
     position = p;
     return;
   }
-  const Vec2 base = parent_->worldPosition();
-  const Vec2 s = parent_->worldScale();
+  Vec2 base, s;
+  parent_->worldTransform(base, s);
   position = {s.x != 0 ? (p.x - base.x) / s.x : 0, s.y != 0 ? (p.y - base.y) / s.y : 0};
 }
 
@@ -170,7 +190,7 @@ void Object::destroy() {
   if (!engine_->inFrame_ && engine_->dispatchDepth_ == 0) engine_->endOfFrame();
 }
 
-Object* ObjectRef::get() const { return id_ && Engine::exists() ? Engine::current().byId(id_) : nullptr; }
+Object* ObjectRef::get() const { return id_ && g_current ? g_current->byId(id_) : nullptr; }
 
 // ---------------------------------------------------------------------------------------------
 // Engine: construction, scenes, objects
@@ -311,7 +331,7 @@ void Engine::noteOperation(std::string_view name) {
 // Lifecycle
 
 void Engine::listForUpdates(Component& c) {
-  if (c.listed_ || !c.updates_) return;
+  if (c.listed_ || !c.updates_ || c.resting_) return;
   c.listed_ = true;
   const auto at = std::upper_bound(updating_.begin(), updating_.end(), c.order_,
                                    [](std::uint64_t order, const Component* x) { return order < x->order_; });
@@ -423,12 +443,16 @@ void Engine::endOfFrame() {
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
     std::erase_if(updating_, [](Component* c) { return c->destroyed_; });  // they are freed next
     std::erase_if(colliders_, [](Collider* c) { return c->destroyed_; });
+    std::erase_if(posers_, [](Component* c) { return c->destroyed_; });
     std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
     std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
     std::erase_if(contacts_, [](auto& p) { return p.first->destroyed_ || p.second->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
   }
-  std::erase_if(routines_, [](const Scheduled& s) { return s.dead; });
+  if (routinesDied_) {
+    routinesDied_ = false;
+    std::erase_if(routines_, [](const Scheduled& s) { return s.dead; });
+  }
   while (!pendingScene_.empty() && !loadingScene_) {
     std::string name = std::exchange(pendingScene_, {});
     performSceneLoad(name);
@@ -456,6 +480,7 @@ void Engine::resume(Scheduled& entry) {
     auto err = p.error;
     if (it != routines_.end()) {
       it->dead = true;
+      routinesDied_ = true;
       it->handle = {};
     }
     h.destroy();
@@ -464,6 +489,7 @@ void Engine::resume(Scheduled& entry) {
   if (it == routines_.end()) return;
   if (h.done() || it->dead) {
     it->dead = true;
+    routinesDied_ = true;
     it->handle = {};
     h.destroy();
     return;
@@ -493,6 +519,7 @@ void Engine::stopRoutines(Component& owner) {
   for (auto& s : routines_) {
     if (s.owner != &owner || s.dead) continue;
     s.dead = true;
+    routinesDied_ = true;
     if (s.handle == running_) continue;  // it is on the stack; resume() destroys it when it yields
     // A routine further down the resume stack cannot be told apart cheaply; routines that
     // stop their own owner do so from the running one, which is the case handled above.
@@ -657,7 +684,7 @@ void Engine::tick(float unscaledDt) {
   updateEnd_ = updating_.size();
   for (updateCursor_ = 0; updateCursor_ < updateEnd_; ++updateCursor_) {
     Component* c = updating_[updateCursor_];
-    if (!c->live_) {
+    if (!c->live_ || c->resting_) {
       drop = true;
     } else if (c->started_ && c->activeAndEnabled()) {
       c->update(time_.deltaTime);
@@ -666,10 +693,10 @@ void Engine::tick(float unscaledDt) {
   }
   inUpdateLoop_ = false;
   if (drop) {
-    // Hidden, disabled or destroyed components, and those with nothing to update, leave the list;
-    // the first two come back when they come alive again.
+    // Hidden, disabled or destroyed components, those with nothing to update and those resting
+    // leave the list; the first two come back when they come alive again, the last when woken.
     std::erase_if(updating_, [](Component* c) {
-      if (c->live_ && c->updates_) return false;
+      if (c->live_ && c->updates_ && !c->resting_) return false;
       c->listed_ = false;
       return true;
     });
@@ -684,6 +711,8 @@ TextMetrics& Engine::textMetrics() { return metrics_ ? *metrics_ : estimatedMetr
 void Engine::draw(Renderer& renderer) {
   TextMetrics* const before = metrics_;
   metrics_ = &renderer;
+  for (std::size_t i = 0; i < posers_.size(); ++i)
+    if (posers_[i]->activeAndEnabled()) posers_[i]->pose();
   DrawList& list = *drawList_;
   list.clear();
   struct Visit {

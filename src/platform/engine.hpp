@@ -73,6 +73,9 @@ class Component {
   virtual void onContact(Collider& /*other*/) {}
   // Widgets add what they draw; only components that draw override this.
   virtual void draw(DrawList& /*list*/) const {}
+  // Brings deferred looks up to date before a frame is collected; called only for components that
+  // asked with Engine::poseBeforeDraw, and only while they are active.
+  virtual void pose() {}
   virtual bool draws() const { return false; }
   // The named operations this component answers to.
   virtual std::span<const OpEntry> ops() const { return {}; }
@@ -82,6 +85,11 @@ class Component {
   void setEnabled(bool enabled);
   bool activeAndEnabled() const;
   bool started() const { return started_; }
+
+  // Leaves the frame's updates until wakeUpdates(), e.g. while all it would do is keep a clock
+  // that can be read when needed.
+  void restUpdates() { resting_ = true; }
+  void wakeUpdates();
 
   // Runs the routine at once up to its first wait; it then belongs to this component.
   void startRoutine(Routine routine);
@@ -99,6 +107,7 @@ class Component {
   bool destroyed_ = false;
   bool updates_ = true;     // false once the base update has run: nothing to update
   bool listed_ = false;     // in the engine's update list
+  bool resting_ = false;    // out of the updates by its own wish (restUpdates)
   std::uint64_t order_ = 0; // creation order, which is update order
 };
 
@@ -132,6 +141,8 @@ class Object {
   std::string path() const;
 
   Vec2 worldPosition() const;
+  // Position and scale in the world together, in one walk up the parents.
+  void worldTransform(Vec2& position, Vec2& scale) const;
   Vec2 worldScale() const;
   float worldAlpha() const;
   void setWorldPosition(Vec2 p);
@@ -304,6 +315,8 @@ class Engine {
   void tick(float unscaledDt);
   // Collects what every widget draws and hands it to the renderer, which labels measure with meanwhile.
   void draw(Renderer& renderer);
+  // Has pose() called before every frame drawn from now on, while the component lives.
+  void poseBeforeDraw(Component& c) { posers_.push_back(&c); }
   // What labels measure their texts with: the renderer while a frame is collected, else the one
   // set here (the frontend's renderer), else estimates from the letters' usual widths.
   TextMetrics& textMetrics();
@@ -413,6 +426,7 @@ class Engine {
   std::vector<Component*> unstarted_;       // attached, start() not yet called
   int batchDepth_ = 0;
   std::vector<Scheduled> routines_;
+  bool routinesDied_ = false;  // some entry of routines_ is dead and waits to be erased
   Routine::Handle running_{};
   ObjectId nextId_ = 1;
   bool inFrame_ = false;
@@ -428,6 +442,7 @@ class Engine {
   std::vector<std::pair<const Collider*, const Collider*>> contacts_;
   std::vector<std::pair<const Collider*, const Collider*>> contactsNow_;
   std::vector<Collider*> colliders_;
+  std::vector<Component*> posers_;
   std::vector<std::pair<Collider*, Box>> contactLive_;
   bool loadingScene_ = false;
   int dispatchDepth_ = 0;     // named operations being delivered right now

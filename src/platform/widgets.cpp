@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ff {
 
@@ -13,8 +14,9 @@ Vec2 screenScale(const Object& o) {
 }
 
 Box screenBox(const Object& o, Vec2 offset, Vec2 size) {
-  const Vec2 ws = o.worldScale();
-  const Vec2 at = o.worldPosition() + offset * ws;
+  Vec2 wp, ws;
+  o.worldTransform(wp, ws);
+  const Vec2 at = wp + offset * ws;
   if (o.layer == Layer::UI) return {at, {std::fabs(size.x * ws.x), std::fabs(size.y * ws.y)}};
   const Camera& cam = o.engine().camera();
   const float k = cam.pixelsPerUnit();
@@ -122,9 +124,9 @@ void ProgressBar::draw(DrawList& list) const {
 }
 
 Box Collider::worldBox() const {
-  const Object& o = object();
-  const Vec2 ws = o.worldScale();
-  return {o.worldPosition() + offset * ws, {std::fabs(size.x * ws.x), std::fabs(size.y * ws.y)}};
+  Vec2 wp, ws;
+  object().worldTransform(wp, ws);
+  return {wp + offset * ws, {std::fabs(size.x * ws.x), std::fabs(size.y * ws.y)}};
 }
 
 void Button::onPointer(PointerEvent e) {
@@ -201,47 +203,127 @@ void Tween::update(float dt) {
   apply(t);
 }
 
-const AnimClip* Animator::find(std::string_view name) const {
-  for (const auto& c : clips)
-    if (c.name == name) return &c;
-  return nullptr;
+int Animator::find(std::string_view name) const {
+  for (std::size_t i = 0; i < clips.size(); ++i)
+    if (clips[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void Animator::resolve() {
+  // Again only when the lists were changed after the animator first used them.
+  if (resolved_ && resolvedClips_ == clips.size() && resolvedTriggers_ == triggers.size()) return;
+  resolved_ = true;
+  resolvedClips_ = clips.size();
+  resolvedTriggers_ = triggers.size();
+  triggerClips_.clear();
+  for (const auto& [t, clip] : triggers) triggerClips_.push_back(find(clip));
+  if (current_ >= 0 && static_cast<std::size_t>(current_) >= clips.size()) current_ = -1;
+  if (poseClip_ >= 0 && static_cast<std::size_t>(poseClip_) >= clips.size()) poseClip_ = -1;
+}
+
+const std::string& Animator::current() const {
+  static const std::string none;
+  return current_ >= 0 && static_cast<std::size_t>(current_) < clips.size() ? clips[static_cast<std::size_t>(current_)].name : none;
+}
+
+void Animator::sample(int clip, float t) {
+  const AnimClip& c = clips[static_cast<std::size_t>(clip)];
+  if (!c.sample) return;
+  if (!c.onlyLooks) {
+    poseClip_ = -1;  // this sample comes after any deferred one
+    c.sample(object(), t);
+    return;
+  }
+  poseClip_ = clip;
+  poseAt_ = t;
+  if (!posing_) {
+    posing_ = true;
+    engine().poseBeforeDraw(*this);
+  }
+}
+
+double Animator::clock() const { return ignoreTimeScale ? engine().time().unscaledTime : engine().time().time; }
+
+float Animator::restingTime() const {
+  const AnimClip& c = clips[static_cast<std::size_t>(current_)];
+  float t = restT_ + static_cast<float>((clock() - restClock_) * speed);
+  if (t >= c.duration) t = c.duration > 0 ? std::fmod(t, c.duration) : 0;
+  return t;
+}
+
+void Animator::stopResting() {
+  if (!clockDriven_) return;
+  clockDriven_ = false;
+  if (current_ >= 0 && static_cast<std::size_t>(current_) < clips.size()) t_ = restingTime();
+  wakeUpdates();
+}
+
+void Animator::onDisable() { stopResting(); }
+
+void Animator::pose() {
+  if (clockDriven_ && current_ >= 0 && static_cast<std::size_t>(current_) < clips.size()) sample(current_, restingTime());
+  if (poseClip_ < 0) return;
+  const int clip = std::exchange(poseClip_, -1);
+  if (static_cast<std::size_t>(clip) < clips.size() && clips[static_cast<std::size_t>(clip)].sample)
+    clips[static_cast<std::size_t>(clip)].sample(object(), poseAt_);
 }
 
 void Animator::setTrigger(std::string_view trigger) {
-  for (const auto& [t, clip] : triggers)
-    if (t == trigger) {
-      play(clip, speed);
+  resolve();
+  for (std::size_t i = 0; i < triggers.size(); ++i)
+    if (triggers[i].first == trigger) {
+      playClip(triggerClips_[i], speed);
       return;
     }
 }
 
 void Animator::play(std::string_view clip, float s) {
-  if (!find(clip)) return;
-  current_ = std::string(clip);
+  resolve();
+  playClip(find(clip), s);
+}
+
+void Animator::playClip(int clip, float s) {
+  if (clip < 0) return;
+  stopResting();
+  current_ = clip;
   speed = s == 0 ? 1 : s;
   t_ = 0;
-  if (const AnimClip* c = find(current_); c && c->sample) c->sample(object(), 0);
+  sample(clip, 0);
 }
 
 void Animator::onEnable() {
-  if (current_.empty() && !defaultClip.empty()) play(defaultClip, speed);
+  resolve();
+  if (current_ < 0 && !defaultClip.empty()) playClip(find(defaultClip), speed);
 }
 
 void Animator::update(float dt) {
-  const AnimClip* c = find(current_);
-  if (!c) return;
+  // Names were resolved when the clip began; a frame only checks the index still holds.
+  if (current_ < 0 || static_cast<std::size_t>(current_) >= clips.size()) {
+    current_ = -1;
+    clockDriven_ = true;  // nothing to play: out of the updates until a clip begins
+    restUpdates();
+    return;
+  }
+  const int clip = current_;
+  const AnimClip& c = clips[static_cast<std::size_t>(clip)];
   t_ += (ignoreTimeScale ? engine().time().unscaledDeltaTime : dt) * speed;
-  if (t_ >= c->duration) {
-    if (c->loop) {
-      t_ = c->duration > 0 ? std::fmod(t_, c->duration) : 0;
+  if (t_ >= c.duration) {
+    if (c.loop) {
+      t_ = c.duration > 0 ? std::fmod(t_, c.duration) : 0;
     } else {
-      if (c->sample) c->sample(object(), c->duration);
-      if (!defaultClip.empty() && defaultClip != current_) play(defaultClip, 1);
-      else current_.clear();
+      sample(clip, c.duration);
+      if (!defaultClip.empty() && defaultClip != c.name) playClip(find(defaultClip), 1);
+      else current_ = -1;
       return;
     }
   }
-  if (c->sample) c->sample(object(), t_);
+  sample(clip, t_);
+  if (c.loop && c.onlyLooks && c.sample) {
+    clockDriven_ = true;
+    restT_ = t_;
+    restClock_ = clock();
+    restUpdates();
+  }
 }
 
 }  // namespace ff

@@ -173,8 +173,14 @@ struct AnimClip {
   float duration = 1;
   bool loop = false;
   std::function<void(Object&, float t)> sample;  // t in seconds since the clip began
+  // The clip changes only how things look (nothing the rules or taps read): it is sampled when a
+  // frame is drawn, at the time the animator has reached then, and not at all when nothing is.
+  bool onlyLooks = false;
 };
 
+// Clip and trigger names are resolved to clips once; a frame compares no names. A looping clip
+// that only changes looks leaves the frame's updates: its time is read off the clock when a frame
+// is drawn.
 class Animator : public Component {
  public:
   std::vector<AnimClip> clips;
@@ -185,14 +191,31 @@ class Animator : public Component {
 
   void setTrigger(std::string_view trigger);
   void play(std::string_view clip, float speed = 1);
-  const std::string& current() const { return current_; }
+  const std::string& current() const;
   void onEnable() override;
+  void onDisable() override;
   void update(float dt) override;
+  void pose() override;
 
  private:
-  const AnimClip* find(std::string_view name) const;
-  std::string current_;
+  double clock() const;
+  float restingTime() const;  // the clip's time now, while resting
+  void stopResting();
+  int find(std::string_view name) const;
+  void resolve();
+  void playClip(int clip, float speed);
+  void sample(int clip, float t);
+  int current_ = -1;     // index into clips, -1: none
+  std::vector<int> triggerClips_;  // per trigger, its clip (-1: none)
+  std::size_t resolvedClips_ = 0, resolvedTriggers_ = 0;
+  bool resolved_ = false;
   float t_ = 0;
+  int poseClip_ = -1;    // a looks-only sample not made yet: which clip, at what time
+  float poseAt_ = 0;
+  bool posing_ = false;  // known to the engine's pose pass
+  bool clockDriven_ = false;  // out of the updates: the time is restT_ plus the clock since restClock_
+  float restT_ = 0;
+  double restClock_ = 0;
 };
 
 }  // namespace ff

@@ -193,10 +193,11 @@ std::array<int, 13> DataBaseScript::GetAdded_Data() {
           Damage_Critical, Persent_Critical_magic, Damage_Critical_magic};
 }
 
-std::array<int, 4> DataBaseScript::GetHeroData(int h, int L) {
+std::array<int, 4> DataBaseScript::GetHeroData(int h, int L) { return heroData(h, L, GetAdded_Data()); }
+
+std::array<int, 4> DataBaseScript::heroData(int h, int L, const std::array<int, 13>& B) const {
   const auto base = GetHeroData_JustAbility(h, L);
   const int D0 = base[0], S0 = base[1], H0 = base[2];
-  const auto B = GetAdded_Data();
   const GameData& g = record();
   const int P = at(g.HeroPlus, h);
   const auto N = Get_Plus_Normal_Ability(P);
@@ -213,14 +214,16 @@ std::array<int, 4> DataBaseScript::GetHeroData(int h, int L) {
 
 int DataBaseScript::GetDps() {
   const GameData& g = record();
+  const auto added = GetAdded_Data();
   int sum = 0;
-  for (int h = 0; h < kHeroes; ++h) sum = add(sum, GetHeroData(h, at(g.HeroLv, h))[0]);
+  for (int h = 0; h < kHeroes; ++h) sum = add(sum, heroData(h, at(g.HeroLv, h), added)[0]);
   return sum;
 }
 
 int DataBaseScript::GetDps_With_Lv(int L) {
+  const auto added = GetAdded_Data();
   int sum = 0;
-  for (int h = 0; h < kHeroes; ++h) sum = add(sum, GetHeroData(h, L)[0]);
+  for (int h = 0; h < kHeroes; ++h) sum = add(sum, heroData(h, L, added)[0]);
   return sum;
 }
 

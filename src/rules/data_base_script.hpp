@@ -176,4 +176,6 @@ class DataBaseScript : public ff::Component {
   // AV(n): artifact n's value at its level; PV(k): power-up k's value at its level.
   int AV(int artifact) const;
   int PV(int powerup) const;
+  // GetHeroData with the added data already gathered (the party's sums gather it once).
+  std::array<int, 4> heroData(int hero, int level, const std::array<int, 13>& added) const;
 };

@@ -131,13 +131,13 @@ ff::AnimClip bobClip(float amount, float period, float phase) {
             u -= static_cast<float>(static_cast<int>(u));
             const float tri = u < 0.5f ? 2 * u : 2 - 2 * u;
             o.position = {0, amount * tri * tri * (3 - 2 * tri)};
-          }};
+          }, true};
 }
 
 ff::AnimClip lungeClip(float dir) {
   return {"Attack", 0.3f, false, [dir](ff::Object& o, float t) {
             o.position = {dir * 0.3f * std::sin(t / 0.3f * 3.1415926f), 0.04f * std::sin(t / 0.3f * 3.1415926f)};
-          }};
+          }, true};
 }
 
 ff::Animator& addBodyAnimator(ff::Object& body, float dir, float phase) {
@@ -507,9 +507,9 @@ void setupGamePlay(ff::Engine& e) {
   fade.add<ff::Panel>(ff::Vec2{720, 560}, ff::Color::rgb(0x000000), 700);
   fade.alpha = 0;
   auto& fadeAni = fade.add<ff::Animator>();
-  fadeAni.clips = {{"Clear", 1, true, [](ff::Object& o, float) { o.alpha = 0; }},
-                   {"FADE1", 0.5f, false, [](ff::Object& o, float t) { o.alpha = std::min(1.0f, t / 0.5f); }},
-                   {"FADE2", 0.5f, false, [](ff::Object& o, float t) { o.alpha = std::max(0.0f, 1 - t / 0.5f); }}};
+  fadeAni.clips = {{"Clear", 1, true, [](ff::Object& o, float) { o.alpha = 0; }, true},
+                   {"FADE1", 0.5f, false, [](ff::Object& o, float t) { o.alpha = std::min(1.0f, t / 0.5f); }, true},
+                   {"FADE2", 0.5f, false, [](ff::Object& o, float t) { o.alpha = std::max(0.0f, 1 - t / 0.5f); }, true}};
   fadeAni.triggers = {{"FADE1", "FADE1"}, {"FADE2", "FADE2"}};
   fadeAni.defaultClip = "Clear";
   g.BlackAni = &fadeAni;
