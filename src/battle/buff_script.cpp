@@ -32,7 +32,8 @@ bool Buff_Script::IsBuffSlot(int slot) { return std::find(kBuffSlots.begin(), kB
 void Buff_Script::awake() { insntace = this; }
 
 void Buff_Script::start() {
-  if (Text_Off.empty() && DataTableManager::instance)
+  const bool labels = std::any_of(Label_BUFF_TIME.begin(), Label_BUFF_TIME.end(), [](const ff::Label* l) { return l; });
+  if (labels && Text_Off.empty() && DataTableManager::instance)
     Text_Off = "[b9aeb4]" + DataTableManager::instance->GetLanguageData(1012) + "[-]";  // dimmed
   // The time streams start before this (they are made with the scene's first objects), so the
   // record's times are in place.
