@@ -90,7 +90,7 @@ void buildHeaderRow(Builder& b, Buff_Script& buff) {
     const auto s = static_cast<std::size_t>(r.slot);
     auto& chip = b.node(row, "Buff_" + std::to_string(r.slot), {buff.Header_Left, 0});
     b.sprite(chip, "Icon", r.picture, {22, 22}, {0, 0}, 52);
-    buff.Header_Time[s] = &b.label(chip, "Label_Time", {14, 0}, 16, ff::Align::Left, kGreen, 52, 76);
+    buff.Header_Time[s] = &b.label(chip, "Label_Time", {14, 0}, 16, ff::Align::Left, kGreen, 52, 72);
     chip.setActive(false);
     buff.Header_Chip[s] = &chip;
   }
