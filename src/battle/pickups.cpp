@@ -4,6 +4,7 @@
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "battle/plus_script.hpp"
+#include "battle/potion_script.hpp"
 #include "battle/uief_w_script.hpp"
 #include "rules/data_base_script.hpp"
 
@@ -91,11 +92,13 @@ void mag_item::Collect() {
     case TYPEITEM::GOLD1000: g->GOLD += 1000; fx::PickupSfx(); break;
     case TYPEITEM::BONE: g->BONE += Numb; break;
     case TYPEITEM::POTION:
-      // The potion panel's GetPotion comes with the buffs and potions; until then the potion is
-      // counted and saved here, as it would do.
-      g->POTION += 1;
-      if (auto* r = DataBaseScript::instance) g->POTION = std::min(g->POTION, r->Max_Poiton());
-      g->PLAYDATASAVE();
+      if (auto* potions = Potion_Script::instance) {
+        potions->GetPotion(1);
+      } else {
+        g->POTION += 1;
+        if (auto* r = DataBaseScript::instance) g->POTION = std::min(g->POTION, r->Max_Poiton());
+        g->PLAYDATASAVE();
+      }
       break;
     case TYPEITEM::SOULSTONE:
       if (Battle_Menu* m = Battle_Menu::Current()) m->GainSoulStones(1);

@@ -12,12 +12,29 @@ class FullAD_Ingame : public ff::Component {
  public:
   static inline FullAD_Ingame* instance = nullptr;
 
+  // Offer types; 9 is not used.
+  enum Type : int {
+    SoulStone = 1,
+    Gold = 2,
+    Gem = 3,
+    Buff = 4,      // the key is the buff slot
+    Potion = 5,
+    RaidTicket = 6,
+    Rebirth = 7,
+    BossDouble = 8,
+    QuestDouble = 10,  // the key is the quest
+  };
+
+  // Notes the offer asked for ("ADMOB_REWARD_TYPE", "ADMOB_REWARD_KEY") and grants it at once.
   void Show_Video_Ads_Admob(int type, int key);
+  // Grants the offer of `type` with the noted key; a type without a grant does nothing.
   void Video_End_Admob(int type);
 
-  // A grant of a screen above the battle; an empty function removes it.
+  // A grant of a screen above the battle, kept for the running engine; an empty function removes it.
   using Grant = std::function<void(int key)>;
   static void SetGrant(int type, Grant grant);
+  // The registered grant of a type, or an empty function.
+  static Grant GrantOf(int type);
 
   void awake() override;
   void onDestroy() override;
@@ -51,4 +68,6 @@ class OrbitAds_Corvalune : public ff::Component {
 
   void awake() override;
   void onDestroy() override;
+  // The asks, for the buttons.
+  std::span<const ff::OpEntry> ops() const override;
 };

@@ -5,6 +5,7 @@
 
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
+#include "battle/potion_script.hpp"
 #include "platform/log.hpp"
 #include "record/data_manager.hpp"
 #include "rules/arith.hpp"
@@ -163,12 +164,14 @@ void Game_Script_UI::Select_Top_Armor(int tab) {
 void Game_Script_UI::Select_Top_Shop(int tab) {
   UI_State_Shop = tab;
   SETUI();
+  if (tab == kItemShop && Potion_Script::instance) Potion_Script::instance->CheckBuyBtn();
   click();
 }
 
 void Game_Script_UI::toplus_ticket() {
   UI_State = bottom_tab::Shop;
   UI_State_Shop = kItemShop;
+  if (Potion_Script::instance) Potion_Script::instance->CheckBuyBtn();
   SETUI();
   click();
 }

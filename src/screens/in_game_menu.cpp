@@ -283,7 +283,8 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   // Squeezed between the tabs and the offers: a long count takes a second line.
   m.Label_SoulStone = &b.label(hero, "Label_SoulStone", {136, kSubRowY}, 21, ff::Align::Left, ff::colors::white, kPage + 2, 66);
   m.Label_SoulStone->lines = 2;
-  auto& video = b.button(hero, "BTN_VIDEO_SOULSTONE", {254, kSubRowY}, {100, 44}, b.ui, "ViewEnd_soulstone");
+  // The soul-stone offer, which waits on buff slot 7 (pages_buffs.cpp lays its plate over it).
+  auto& video = b.button(hero, "BTN_VIDEO_SOULSTONE", {254, kSubRowY}, {100, 44}, e.find("OrbitAds_Corvalune"), "view_soulstone");
   video.add<ff::Sprite>("Btn_Green_On", ff::Vec2{100, 40}, kPage + 1);
   b.caption(video, "Label", {0, -2}, 18, 927, 90, ff::Align::Center, ff::colors::white, kPage + 2, false, "+3 ");
   m.BTN_VIDEO_SOULSTONE = &video;
@@ -308,8 +309,6 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   BuildBuffPage(pages, buffs);
   m.UI_INVEN_HERO[2] = &buffs;
   auto& potions = b.page(hero, "Potions");
-  b.sprite(potions, "Icon_Potion", "Potion", {48, 48}, {-60, -110}, kPage + 1);
-  m.Label_Potion = &b.label(potions, "Label_Potion", {-28, -110}, 30, ff::Align::Left, ff::colors::white, kPage + 2, 300);
   BuildPotionPage(pages, potions);
   m.UI_INVEN_HERO[3] = &potions;
 

@@ -41,6 +41,12 @@ constexpr int kLanguageTexts[] = {
     960, 961,                     // battle: the leave question's answers, leave and stay
     1100, 1101, 1102, 1105,       // max-ups: the three caps and the page's line
     1103, 1104,                   // dungeon rows: enter and sweep
+    1000, 1001, 1002, 1003, 1004, // buffs: names
+    1005, 1006, 1007, 1008, 1009, // buffs: what each does
+    1010, 1011, 1012,             // buffs: the day offer, the gem purchase's time, a stopped buff
+    1013,                         // potions: the automatic switch
+    1014, 1015, 1016, 1017, 1018, // shop items: free gold and gems, the three packs
+    1020,                         // shop items: what the free gold is
 };
 
 constexpr int kDataTexts[] = {

@@ -76,6 +76,9 @@ void Extreme(GameData& g) {
   for (int k = 0; k < 3; ++k) g.UpgradeLv[static_cast<std::size_t>(k)] = 1'000'000;
   for (int k = 0; k < 8; ++k) g.UpgradeLv_PowerUp[static_cast<std::size_t>(k)] = 1'000'000;
   for (int k = 0; k < 18; ++k) g.ArtipactLv[static_cast<std::size_t>(k)] = 1'000'000;
+  // Every buff and every offer's wait running, the longest a purchase can make them.
+  g.BuffTime.assign(20, 0);
+  for (int k = 0; k < 10; ++k) g.BuffTime[static_cast<std::size_t>(k)] = 3.0e6f;
 }
 
 class TextFitTest : public ::testing::Test {
