@@ -39,6 +39,8 @@ constexpr int kLanguageTexts[] = {
     980, 981,                     // battle: a damaged save kept aside, and the last readable save or a new game used instead
     946, 947,                     // battle: the leave question and its hint
     960, 961,                     // battle: the leave question's answers, leave and stay
+    1150, 1151, 1152, 1153,       // hero information: plus button, draw hint, milestones, draw button
+    1154,                         // quests: claim
 };
 
 constexpr int kDataTexts[] = {
