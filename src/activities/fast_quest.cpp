@@ -4,6 +4,7 @@
 #include "battle/fx_calls.hpp"
 #include "battle/tracking_manager.hpp"
 #include "flow/menu_text.hpp"
+#include "platform/log.hpp"
 #include "record/data_manager.hpp"
 #include "record/purse.hpp"
 #include "rules/arith.hpp"
@@ -27,13 +28,14 @@ void show(ff::Object* o, bool on) {
 
 void FastQuest::awake() {
   instance = this;
-  if (DataManager::HasInstance()) rec().Fast_Quest_Now_index = Now_Quest_Index();
   QUEST_TYPE_INS = 0;
   AfterSaveList::Current().Add(AfterSave::FastQuests, this, [this] { Check_Fast_Quest_Clear(); });
   TrackingManager::SetKillListener([this] { Check_Fast_Quest_Clear_Enemy_Kill(); });
 }
 
 void FastQuest::start() {
+  // The record is loaded when the game-data manager starts, just before this.
+  if (DataManager::HasInstance()) rec().Fast_Quest_Now_index = Now_Quest_Index();
   State_Open_FQ = engine().prefs().getInt("LOBBY_FASTQUEST_POPUP");
   Check_Fast_Quest_Clear();
 }
@@ -117,7 +119,7 @@ void FastQuest::Check_Fast_Quest_Clear() {
     QUEST_TYPE_INS = fq_quest_type_1;
     fq_now_value = Get_Data_Quest_Now_Value(fq_quest_type_1, fq_quest_type_2);
     if (Label_Quest_Name || Label_Quest_Reward) fq_quest_text = Get_String_Quest_Name(fq_quest_type_1, fq_quest_type_2);
-    if (Label_Quest_Reward) SetFitted(Label_Quest_Reward, "+" + std::to_string(fq_reward_price));
+    if (Label_Quest_Reward) SetFitted(Label_Quest_Reward, ff::cat("+", fq_reward_price));
     if (Sprite_Icon_Quest) {
       const std::string icon = Get_Sprite_Reward(fq_reward_type_1);
       Sprite_Icon_Quest->picture = icon;

@@ -5,6 +5,7 @@
 #include "battle/plus_script.hpp"
 #include "battle/uief_w_script.hpp"
 #include "flow/relays.hpp"
+#include "platform/log.hpp"
 #include "screens/game_script_ui.hpp"
 #include "screens/menu_pages.hpp"
 #include "screens/small_displays.hpp"
@@ -161,8 +162,9 @@ void BuildPlusPage(Pages& p, ff::Object& page) {
     const auto k = static_cast<std::size_t>(i);
     auto& m = b.node(page, "Plus_" + std::to_string(i), {i < 5 ? -157.0f : 157.0f, 25 + 52.0f * static_cast<float>(i % 5)});
     s->Sprite_Flame_Plus[k] = &m.add<ff::Sprite>("Row_Frame", ff::Vec2{306, 46}, kD + 2);
-    b.label(m, "Label_Need", {-140, 0}, 19, ff::Align::Left, kOrange, kD + 3, 60).text = "+" + std::to_string(10 * (i + 1));
+    b.label(m, "Label_Need", {-140, 0}, 19, ff::Align::Left, kOrange, kD + 3, 60).text = ff::cat("+", 10 * (i + 1));
     s->Label_PlusData[k] = &b.label(m, "Label_PlusData", {-76, 0}, 19, ff::Align::Left, ff::colors::white, kD + 3, 220);
+    s->Label_PlusData[k]->lines = 2;  // the longest names take a second line
   }
 
   s->Label_Plus_Next = &b.label(page, "Label_Plus_Next", {0, 298}, 20, ff::Align::Center, ff::colors::white, kD + 3, 610);
