@@ -32,7 +32,7 @@ void buildQuestRow(Builder& b, ff::Object& page, ff::Object* quests, int q) {
   r.Bar = &bar.add<ff::ProgressBar>();
   r.Bar->size = {300, 20};
   r.Bar->depth = kD + 3;
-  r.Bar->frontColor = ff::Color::rgb(0x3a8a2a);
+  r.Bar->frontColor = ff::Color::rgb(0x2a5f96);  // the value reads in white or green over it
   r.Label_Value = &b.label(bar, "Label_Value", {0, 0}, 16, ff::Align::Center, ff::colors::white, kD + 4, 290);
   b.sprite(row, "Icon_Gem", "Gem", {28, 28}, {40, 0}, kD + 3);
   r.Label_Reward = &b.label(row, "Label_Reward", {58, 0}, 22, ff::Align::Left, ff::colors::white, kD + 3, 40);
