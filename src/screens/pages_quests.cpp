@@ -76,8 +76,13 @@ void BuildQuestPage(Pages& p, ff::Object& page) {
     return;
   }
   for (int q = 0; q < qs->Max_Quest_Inven; ++q) buildQuestRow(b, page, quests, q);
+  // A claim redraws the menu and every row in the same frame.
   Game_Script_UI* m = &p.m;
-  qs->OnClaimed = [m] { m->SETUI(); };
+  ff::ObjectRef list(&page);
+  qs->OnClaimed = [m, list] {
+    m->SETUI();
+    if (ff::Object* o = list.get()) o->send("SetUI", {}, true);
+  };
 }
 
 void BuildFieldBoxes(Pages& p, ff::Object& menuRoot) {
