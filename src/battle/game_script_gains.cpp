@@ -5,6 +5,7 @@
 #include "battle/monster_script.hpp"
 #include "battle/pickups.hpp"
 #include "battle/plus_script.hpp"
+#include "battle/tracking_manager.hpp"
 #include "record/data_stream_manager.hpp"
 
 using namespace battle_parts;
@@ -30,8 +31,16 @@ void Game_Script::Get_SoulStone(int n) {
   SoulStone = std::min(SoulStone, R().Max_Soulstone());
   PLAYDATASAVE();
 }
-void Game_Script::Death_Enemy_Normal() { ++KillsNormal; }
-void Game_Script::Death_Enemy_Boss() { ++KillsBoss; }
+void Game_Script::Death_Enemy_Normal() {
+  ++KillsNormal;
+  TrackingManager::TRK_KILL_ENEMY(1);
+  TrackingManager::Check_Fast_Quest_Clear_Enemy_Kill();
+}
+void Game_Script::Death_Enemy_Boss() {
+  ++KillsBoss;
+  TrackingManager::TRK_KILL_ENEMY_BOSS(1);
+  TrackingManager::Check_Fast_Quest_Clear_Enemy_Kill();
+}
 
 void Game_Script::ChestIn() { show(ChestOb, false); }
 

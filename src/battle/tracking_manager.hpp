@@ -11,7 +11,9 @@ class TrackingManager {
   static void TRK_DRAW_EQUIPMENT(int n);   // counter 3
   static void TRK_ADS_VIEW();              // counter 4
 
-  // Told after each kill report (the fast quests' Check_Fast_Quest_Clear_Enemy_Kill); an empty
-  // function removes it.
+  // The battle calls it after each kill report: the fast quests refresh a kill goal.
+  static void Check_Fast_Quest_Clear_Enemy_Kill();
+  // Told by Check_Fast_Quest_Clear_Enemy_Kill (the fast quests' own refresh); an empty function
+  // removes it.
   static void SetKillListener(std::function<void()> listener);
 };

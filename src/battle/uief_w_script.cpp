@@ -25,3 +25,17 @@ void UIEF_W_Script::PlaySfx(int sfxnum) {
   const std::string_view clip = MenuEffectClip(sfxnum);
   if (!clip.empty()) engine().audio().playEffect(clip);
 }
+
+void UIEF_W_Script::Make_UI_Effect(int efnum) {
+  if (efnum < 0 || static_cast<std::size_t>(efnum) >= UI_EFFECT.size()) return;
+  const ff::Template& tmpl = UI_EFFECT[static_cast<std::size_t>(efnum)];
+  if (!POS_UP || !tmpl) return;
+  // POS_UP sits at the screen's origin, so the touch in reference pixels is the local place.
+  engine().instantiate(tmpl, engine().input().position, POS_UP, "UI_EFFECT");
+}
+
+void UIEF_W_Script::Make_UIEF_HERO_INFOR_UP(int efnum) {
+  if (efnum < 0 || static_cast<std::size_t>(efnum) >= UIEF_EFFECT.size()) return;
+  const ff::Template& tmpl = UIEF_EFFECT[static_cast<std::size_t>(efnum)];
+  if (POS_HERO_INFOR_UP && tmpl) engine().instantiate(tmpl, {0, 0}, POS_HERO_INFOR_UP, "UIEF_INFOR_UP");
+}

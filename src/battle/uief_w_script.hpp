@@ -26,6 +26,15 @@ class UIEF_W_Script : public ff::Component {
   // fx::menu_sound.
   void PlaySfx(int sfxnum);
 
+  // The purchase flash under the finger: a copy of UI_EFFECT[efnum] where the last touch was,
+  // held by POS_UP (drawn above the panels); it removes itself.
+  std::array<ff::Template, 1> UI_EFFECT;
+  ff::Object* POS_UP = nullptr;
+  void Make_UI_Effect(int efnum);
+  // A hero flash over the hero-information overlay (1 plus, 2 special purchase).
+  ff::Object* POS_HERO_INFOR_UP = nullptr;
+  void Make_UIEF_HERO_INFOR_UP(int efnum);
+
   // Captions shown so far, for the tests.
   int PassiveShown = 0;
 };

@@ -6,6 +6,7 @@
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "battle/potion_script.hpp"
+#include "battle/plus_script.hpp"
 #include "platform/log.hpp"
 #include "record/data_manager.hpp"
 #include "rules/arith.hpp"
@@ -189,10 +190,12 @@ void Game_Script_UI::tocharinfor(int hero) {
       SetFitted(Label_Infor_Name, DataTableManager::instance->GetLanguageData_Data(tables::kHeroTable[hero].nameDataText) + "  [FFFF66]LV." +
                                 std::to_string(rules::at(rec().HeroLv, hero)) + "[-]");
   }
+  if (Plus_Script::instance) Plus_Script::instance->SetUI_IN_Plus(hero);
   click();
 }
 
 void Game_Script_UI::Select_Top_plus(int page) {
+  if (page == 1 && Plus_Script::instance) Plus_Script::instance->Set_UI_Speacial();
   UI_State_All_Inven = page;
   SETUI();
   click();
@@ -400,6 +403,9 @@ void Game_Script_UI::Check_Upgrade_Alpha() {
   update_bool_redon_upgrade = any;
   show(RedPoint_HeroUpgrade, any);
   show(RedPoint_HeroUpgrade_inbtn, any);
+  // A plus level or a special draw the player can pay for.
+  for (int h = 0; h < 5; ++h)
+    if (ff::Object* dot = RedPoint_HeroPlus[static_cast<std::size_t>(h)]) show(dot, Plus_Script::CanBuyFor(h));
 }
 
 void Game_Script_UI::SetUI_Check_RedOn() {

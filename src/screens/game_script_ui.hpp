@@ -103,6 +103,7 @@ class Game_Script_UI : public ff::Component, public Battle_Menu {
   ff::Object* RedPoint_HeroUpgrade = nullptr;
   ff::Object* RedPoint_HeroUpgrade_inbtn = nullptr;
   ff::Object* RED_ON_DUNGEON = nullptr;
+  std::array<ff::Object*, 5> RedPoint_HeroPlus{};  // on each hero row's portrait: plus or special for sale
   ff::Object* BTN_VIDEO_SOULSTONE = nullptr;
   ff::Object* BTN_SOULSTONE_INSHIP = nullptr;
   ff::Object* BTN_SOULSTONE_LOCK_INSHIP = nullptr;

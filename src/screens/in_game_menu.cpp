@@ -413,17 +413,18 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   m.UI_INVEN_ALL.assign(6, nullptr);
   m.UI_INVEN_ALL[0] = &b.node(menu, "UI_INVEN_ALL_0_None", {0, 0});
 
-  auto& info = overlay(b, menu, "UI_INVEN_ALL_1_HeroInfor", {640, 700});
-  auto& faceBack = b.node(info, "PortraitBack", {-210, -210});
+  // Tall enough for the plus page's breakdown and milestones (pages_hero_infor.cpp).
+  auto& info = overlay(b, menu, "UI_INVEN_ALL_1_HeroInfor", {660, 1020});
+  auto& faceBack = b.node(info, "PortraitBack", {-215, -380});
   faceBack.add<ff::Panel>(ff::Vec2{130, 150}, ff::Color::rgb(0x120e14), kOverlay + 2);
-  m.Sprite_Infor_Portrait = &b.sprite(info, "Portrait", tables::HeroPicture(0, 1), {104, 130}, {-210, -210}, kOverlay + 3);
-  m.Label_Infor_Name = &b.label(info, "Label_Infor_Name", {-130, -240}, 32, ff::Align::Left, ff::colors::white, kOverlay + 3, 380);
-  b.sprite(info, "Icon_Key", "Key", {34, 34}, {-112, -185}, kOverlay + 3);
-  m.Label_Key_Infor = &b.label(info, "Label_Key_Infor", {-88, -185}, 26, ff::Align::Left, kGold, kOverlay + 3, 300);
+  m.Sprite_Infor_Portrait = &b.sprite(info, "Portrait", tables::HeroPicture(0, 1), {104, 130}, {-215, -380}, kOverlay + 3);
+  m.Label_Infor_Name = &b.label(info, "Label_Infor_Name", {-135, -420}, 32, ff::Align::Left, ff::colors::white, kOverlay + 3, 330);
+  b.sprite(info, "Icon_Key", "Key", {34, 34}, {-118, -336}, kOverlay + 3);
+  m.Label_Key_Infor = &b.label(info, "Label_Key_Infor", {-96, -336}, 26, ff::Align::Left, kGold, kOverlay + 3, 140);
   m.Sprite_Inven_HeroPlus_Background.assign(2, nullptr);
   m.UI_INVEN_ALL_HERO.assign(2, nullptr);
   for (int p = 0; p < 2; ++p) {
-    auto& t = b.button(info, "Tab_" + std::to_string(p), {-130 + 260.0f * static_cast<float>(p), -95}, {240, 56}, b.ui,
+    auto& t = b.button(info, "Tab_" + std::to_string(p), {-130 + 260.0f * static_cast<float>(p), -232}, {240, 56}, b.ui,
                        "Select_Top_plus", p, 60);
     m.Sprite_Inven_HeroPlus_Background[static_cast<std::size_t>(p)] = &t.add<ff::Sprite>("Tab_Bg", ff::Vec2{240, 52}, kOverlay + 2);
     b.caption(t, "Label", {0, 0}, 24, 923 + p, 220, ff::Align::Center, ff::colors::white, kOverlay + 3);
@@ -432,7 +433,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
     else BuildSpecialPage(pages, pg);
     m.UI_INVEN_ALL_HERO[static_cast<std::size_t>(p)] = &pg;
   }
-  b.button(info, "Btn_Close", {290, -320}, {70, 70}, b.ui, "tox_charinfor", 0, 60)
+  b.button(info, "Btn_Close", {300, -480}, {70, 70}, b.ui, "tox_charinfor", 0, 60)
       .add<ff::Sprite>("Btn_Close", ff::Vec2{60, 60}, kOverlay + 4);
   m.UI_INVEN_ALL[1] = &info;
 
@@ -440,18 +441,19 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   buildPause(b, m, pause);
   m.UI_INVEN_ALL[2] = &pause;
 
-  auto& quest = overlay(b, menu, "UI_INVEN_ALL_3_Quest", {640, 600});
-  b.caption(quest, "Title", {0, -250}, 34, 922, 400, ff::Align::Center, kGold, kOverlay + 2);
-  b.sprite(quest, "Icon_Gem", "Gem", {32, 32}, {-290, -250}, kOverlay + 3);
-  m.Label_Gem_Quest = &b.label(quest, "Label_Gem_Quest", {-268, -250}, 24, ff::Align::Left, ff::colors::white, kOverlay + 3, 130);
+  // Tall enough for the eleven quests (pages_quests.cpp).
+  auto& quest = overlay(b, menu, "UI_INVEN_ALL_3_Quest", {660, 1000});
+  b.caption(quest, "Title", {0, -440}, 34, 922, 360, ff::Align::Center, kGold, kOverlay + 2);
+  b.sprite(quest, "Icon_Gem", "Gem", {32, 32}, {-290, -440}, kOverlay + 3);
+  m.Label_Gem_Quest = &b.label(quest, "Label_Gem_Quest", {-268, -440}, 24, ff::Align::Left, ff::colors::white, kOverlay + 3, 130);
   m.Sprite_Inven_Quest_Background.assign(1, nullptr);
-  auto& questTab = b.button(quest, "Tab_0", {-180, -180}, {240, 52}, b.ui, "to_quest", 0, 60);
+  auto& questTab = b.button(quest, "Tab_0", {-180, -375}, {240, 52}, b.ui, "to_quest", 0, 60);
   m.Sprite_Inven_Quest_Background[0] = &questTab.add<ff::Sprite>("Tab_Bg", ff::Vec2{240, 50}, kOverlay + 2);
   b.caption(questTab, "Label", {0, 0}, 24, 922, 220, ff::Align::Center, ff::colors::white, kOverlay + 3);
   auto& questPage = b.page(quest, "Page_0");
   BuildQuestPage(pages, questPage);
   m.UI_INVEN_ALL_QUEST = {&questPage};
-  b.button(quest, "Btn_Close", {290, -270}, {70, 70}, b.ui, "tox_charinfor", 0, 60)
+  b.button(quest, "Btn_Close", {300, -470}, {70, 70}, b.ui, "tox_charinfor", 0, 60)
       .add<ff::Sprite>("Btn_Close", ff::Vec2{60, 60}, kOverlay + 4);
   m.UI_INVEN_ALL[3] = &quest;
 

@@ -47,6 +47,8 @@ constexpr int kLanguageTexts[] = {
     1013,                         // potions: the automatic switch
     1014, 1015, 1016, 1017, 1018, // shop items: free gold and gems, the three packs
     1020,                         // shop items: what the free gold is
+    1150, 1151, 1152, 1153,       // hero information: plus button, draw hint, milestones, draw button
+    1154,                         // quests: claim
 };
 
 constexpr int kDataTexts[] = {

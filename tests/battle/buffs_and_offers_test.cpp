@@ -176,6 +176,8 @@ TEST_F(Buffs, ScreenGrantsAreCalledWithTheirKeyAndAbsentOnesCountNothing) {
   fresh();
   std::vector<int> quests;
   FullAD_Ingame& ads = *FullAD_Ingame::instance;
+  // The quest screen registers its grant as it wakes; without it the doubled claim has no taker.
+  FullAD_Ingame::SetGrant(FullAD_Ingame::QuestDouble, {});
   ads.Show_Video_Ads_Admob(FullAD_Ingame::QuestDouble, 4);
   ads.Show_Video_Ads_Admob(FullAD_Ingame::BossDouble, 0);
   ads.Show_Video_Ads_Admob(9, 0);

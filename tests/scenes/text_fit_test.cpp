@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "activities/fast_quest.hpp"
 #include "battle/battle_states.hpp"
+#include "battle/plus_script.hpp"
 #include "battle/game_script.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/widgets.hpp"
@@ -250,7 +252,16 @@ class TextFitTest : public ::testing::Test {
         m.Select_Top_plus(p);
         check(run + " hero " + std::to_string(h) + " page " + std::to_string(p));
       }
+    // A special draw's result popup over the special page.
+    m.tocharinfor(0);
+    m.Select_Top_plus(1);
+    Purse::Current().Amount(Coin::Honer) = 10;
+    Plus_Script::instance->Buy_Openability();
+    check(run + " special draw popup");
     m.tox_charinfor();
+    FastQuest::instance->toopenclose(FastQuest::Folded);
+    check(run + " fast quest folded");
+    FastQuest::instance->toopenclose(FastQuest::Open);
     m.topause_new();
     check(run + " pause");
     m.tox_charinfor();
