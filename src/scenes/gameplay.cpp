@@ -11,6 +11,7 @@
 #include "battle/plus_script.hpp"
 #include "battle/skill_script.hpp"
 #include "battle/uief_w_script.hpp"
+#include "boss/dungeon_script.hpp"
 #include "flow/frame_rate.hpp"
 #include "flow/relays.hpp"
 #include "platform/widgets.hpp"
@@ -18,6 +19,7 @@
 #include "scenes/save_notice.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
+#include "screens/game_script_ui.hpp"
 #include "screens/in_game_menu.hpp"
 #include "tables/data_table_manager.hpp"
 #include "tables/heroes.hpp"
@@ -367,6 +369,24 @@ ff::Object& addCollector(ff::Engine& e, ff::Object& field, const char* name, ff:
   return o;
 }
 
+// The dungeon tab's controller on the tab's ticket label, with the countdown beside it.
+void addDungeonTab(ff::Engine& e) {
+  auto& d = e.create("Dungeon_Script").add<Dungeon_Script>();
+  ff::Object* ui = e.find("Game_Script_UI");
+  auto* m = ui ? ui->get<Game_Script_UI>() : nullptr;
+  if (!m) return;
+  d.Label_Ticket = m->Label_DungeonNum;
+  ff::Object* page = m->UI_INVEN.size() > 2 ? m->UI_INVEN[2] : nullptr;
+  if (page && m->Label_DungeonNum) {
+    auto& time = addUiLabel(e, *page, "Label_Ticket_Time", m->Label_DungeonNum->object().position + ff::Vec2{560, 0}, 24,
+                            ff::Align::Right, 150);
+    time.depth = m->Label_DungeonNum->depth;
+    time.color = ff::Color::rgb(0xb0bccb);
+    d.Label_Ticket_Time = &time;
+  }
+  d.TabOpen = [] { return Game_Script_UI::instance && Game_Script_UI::instance->UI_State == bottom_tab::Dungeon; };
+}
+
 }  // namespace
 
 namespace scenes {
@@ -558,6 +578,7 @@ void setupGamePlay(ff::Engine& e) {
 
   // The in-game menu fills the screen below the field.
   BuildInGameMenu(e, root);
+  addDungeonTab(e);
   addSaveNotice(e, root);
 }
 
