@@ -76,7 +76,7 @@ void Potion_Boss_Script::update(float dt) {
       Label_Hp[s]->setText(colour + r->Get_String_Number_Gold(hp) + "[-] / " + r->Get_String_Number_Gold(m->MaxHP));
     };
     auto button = [&](float alpha) {
-      if (Sprite_P_Btn[s]) Sprite_P_Btn[s]->alpha = alpha;
+      if (Sprite_P_Btn[s]) Sprite_P_Btn[s]->object().alpha = alpha;
     };
     if (m->Death_Bool) {
       setBar(BAR_HP[s], 0);

@@ -58,8 +58,9 @@ constexpr Zoom kZooms[4] = {{2.2f, -1.15f, "Btn_Gray_Off", "1"},
                             {2.6f, -1.35f, "Btn_Green_On", "2"},
                             {3.0f, -1.5f, "Btn_Blue_On", "3"},
                             {3.5f, -2.0f, "Btn_Blue_On", "4"}};
-// The scene is laid out for the widest view; a zoom scales the camera around the field's middle.
-constexpr float kWidestHalfHeight = 3.5f;
+// The field is laid out for the widest view (half-height 5 here); the four zooms narrow it in
+// even steps down to nine tenths, around the middle of the fighters (FieldMiddleY).
+float ViewHalfHeight(const Zoom& z) { return 5.0f * (0.9f + 0.1f * (z.halfHeight - kZooms[0].halfHeight) / (kZooms[3].halfHeight - kZooms[0].halfHeight)); }
 
 }  // namespace
 
@@ -674,9 +675,9 @@ void Gamescript_Boss::SetOptionButtons() {
   const int cam = prefs().getInt(boss_pref::Camera);
   if (cam >= 0 && cam <= 3) {
     const Zoom& z = kZooms[cam];
-    // The field is drawn for the widest zoom: a nearer one narrows the view around its middle.
-    engine().camera().halfHeight = 5.0f * z.halfHeight / kWidestHalfHeight;
-    engine().camera().position = {0, (z.y - kZooms[3].y) * 5.0f / kWidestHalfHeight * 0.5f};
+    const float h = ViewHalfHeight(z);
+    engine().camera().halfHeight = h;
+    engine().camera().position = {0, FieldMiddleY * (1 - h / 5.0f)};
     if (Sprite_Btn_Cam) Sprite_Btn_Cam->picture = z.picture;
     setText(Label_Cam, z.caption);
   }

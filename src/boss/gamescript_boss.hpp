@@ -136,6 +136,7 @@ class Gamescript_Boss : public ff::Component {
   ff::Template UI_BOSS_OUT;
   ff::Object* UIRoot = nullptr;  // where the intro banner goes
   ff::Object* OB_CHEST = nullptr;
+  float FieldMiddleY = 0;  // world height the camera zooms around
 
   // Bonuses in GetAdded_Data's order (TimeSpeed left 0); boss mode uses the four critical ones.
   int Addkey = 0, AddDam = 0, AddHp = 0, AddAS = 0, AddCT = 0, AddSDAM = 0, GetGoldPlus = 0, GetBonePlus = 0,

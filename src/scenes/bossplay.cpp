@@ -28,8 +28,8 @@ ff::Vec2 world(float refX, float refY) { return {(refX - 360.0f) * kPx, (640.0f 
 
 // Feet of the heroes and the monsters, in reference pixels: two staggered rows a side, close
 // enough to the middle that the nearest zoom keeps every fighter on screen.
-constexpr ff::Vec2 kHeroFeet[5] = {{272, 560}, {160, 560}, {112, 618}, {214, 618}, {318, 618}};
-constexpr ff::Vec2 kMonsterFeet[5] = {{462, 560}, {600, 560}, {536, 620}, {430, 624}, {640, 624}};
+constexpr ff::Vec2 kHeroFeet[5] = {{276, 560}, {172, 560}, {128, 622}, {226, 622}, {324, 622}};
+constexpr ff::Vec2 kMonsterFeet[5] = {{444, 560}, {560, 560}, {506, 622}, {404, 626}, {604, 626}};
 
 // Text n of the player's language, English until the scene starts.
 void translated(ff::Label& l, int text) { l.object().add<Language_Set_Csv>().CSVNUM = text; }
@@ -319,6 +319,7 @@ void setupBossPlay(ff::Engine& e) {
 
   auto& root = e.createUI("UI Root");
   g.UIRoot = &root;
+  g.FieldMiddleY = world(0, 520).y;
   auto& field = e.create("Field");
   BuildBattleFeedback(e, field, root);
   g.ANI_CAM_SHAKE = &AddCameraShake(e.create("CameraShake"));

@@ -369,22 +369,25 @@ ff::Object& addCollector(ff::Engine& e, ff::Object& field, const char* name, ff:
   return o;
 }
 
-// The dungeon tab's controller on the tab's ticket label, with the countdown beside it.
+// The dungeon tab's controller, with the tickets and the countdown to the next one at the right
+// of the tab's title row.
 void addDungeonTab(ff::Engine& e) {
   auto& d = e.create("Dungeon_Script").add<Dungeon_Script>();
+  d.TabOpen = [] { return Game_Script_UI::instance && Game_Script_UI::instance->UI_State == bottom_tab::Dungeon; };
   ff::Object* ui = e.find("Game_Script_UI");
   auto* m = ui ? ui->get<Game_Script_UI>() : nullptr;
-  if (!m) return;
-  d.Label_Ticket = m->Label_DungeonNum;
-  ff::Object* page = m->UI_INVEN.size() > 2 ? m->UI_INVEN[2] : nullptr;
-  if (page && m->Label_DungeonNum) {
-    auto& time = addUiLabel(e, *page, "Label_Ticket_Time", m->Label_DungeonNum->object().position + ff::Vec2{560, 0}, 24,
-                            ff::Align::Right, 150);
-    time.depth = m->Label_DungeonNum->depth;
-    time.color = ff::Color::rgb(0xb0bccb);
-    d.Label_Ticket_Time = &time;
-  }
-  d.TabOpen = [] { return Game_Script_UI::instance && Game_Script_UI::instance->UI_State == bottom_tab::Dungeon; };
+  ff::Object* page = m && m->UI_INVEN.size() > 2 ? m->UI_INVEN[2] : nullptr;
+  if (!page || !m->Label_DungeonNum) return;
+  const ff::Vec2 row{0, m->Label_DungeonNum->object().position.y};
+  const int depth = m->Label_DungeonNum->depth;
+  auto& icon = e.createUI("Icon_Ticket", page);
+  icon.position = row + ff::Vec2{128, 0};
+  icon.add<ff::Sprite>("RaidTicket", ff::Vec2{36, 36}, depth);
+  d.Label_Ticket = &addUiLabel(e, *page, "Label_Ticket", row + ff::Vec2{152, 0}, 24, ff::Align::Left, 84);
+  d.Label_Ticket->depth = depth;
+  d.Label_Ticket_Time = &addUiLabel(e, *page, "Label_Ticket_Time", row + ff::Vec2{340, 0}, 24, ff::Align::Right, 100);
+  d.Label_Ticket_Time->depth = depth;
+  d.Label_Ticket_Time->color = ff::Color::rgb(0xb0bccb);
 }
 
 }  // namespace
