@@ -59,7 +59,10 @@ std::span<const ff::OpEntry> Skill_Script_boss::ops() const {
 void Potion_Boss_Script::update(float dt) {
   auto* g = Gamescript_Boss::instance;
   auto* r = DataBaseScript::instance;
-  if (!g || !r || g->Game_State != boss_state::Fighting) return;
+  if (!g || !r) return;
+  // The rows follow the fight; after its end they still show who fell last, but nothing moves.
+  const bool fighting = g->Game_State == boss_state::Fighting;
+  if (!fighting && g->Game_State != boss_state::Failing && g->Game_State != boss_state::FailScreen) return;
   for (int i = 0; i < 5; ++i) {
     const auto s = static_cast<std::size_t>(i);
     auto* m = g->Hero(i);
@@ -87,7 +90,7 @@ void Potion_Boss_Script::update(float dt) {
       continue;
     }
     const float hp = static_cast<float>(m->HP);
-    const float step = Speed_Afterbar * dt;
+    const float step = fighting ? Speed_Afterbar * dt : 0.0f;
     if (AfterHp[s] < hp) AfterHp[s] += step;
     else if (AfterHp[s] > hp) AfterHp[s] -= step;
     const float max = m->MaxHP > 0 ? static_cast<float>(m->MaxHP) : 1.0f;

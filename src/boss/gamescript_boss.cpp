@@ -1,5 +1,6 @@
 #include "boss/gamescript_boss.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "battle/combat_math.hpp"
@@ -35,6 +36,8 @@ void addTo(std::vector<std::int32_t>& v, int i, std::int32_t amount) {
   if (static_cast<std::size_t>(i) >= v.size()) v.resize(static_cast<std::size_t>(i) + 1);
   v[static_cast<std::size_t>(i)] = rules::add(v[static_cast<std::size_t>(i)], amount);
 }
+// "+" before an amount.
+std::string signed_(std::string amount) { return amount.insert(0, 1, '+'); }
 std::string L(int n) { return DataTableManager::instance ? DataTableManager::instance->GetLanguageData(n) : std::string(); }
 
 // Leaderboards of boss mode: the party damage, and the highest clear of each dungeon type.
@@ -163,7 +166,8 @@ void Gamescript_Boss::SetSpecials() {
 
 void Gamescript_Boss::SetMap() {
   Map_Type = prefs().getInt(boss_pref::Type);
-  Map_Number = stage_csv = prefs().getInt(boss_pref::Number);
+  // The dungeon tab always writes a number from 1; a scene opened without one shows the first.
+  Map_Number = stage_csv = std::max(1, prefs().getInt(boss_pref::Number));
   GetData_Map_csv = R().Get_Boss_Map_Data(Map_Type, Map_Number);
   Player_Default_Lv = R().RAID_DEFAULT_LV;
   POTION = record::Held(rec().PotionHave);
@@ -284,7 +288,7 @@ void Gamescript_Boss::SetStaticTexts() {
   const GameData& g = rec();
   for (int i = 0; i < 5; ++i) {
     const auto s = static_cast<std::size_t>(i);
-    setText(Label_Hero_Plus[s], "+" + std::to_string(rules::at(g.HeroPlus, i)));
+    setText(Label_Hero_Plus[s], signed_(std::to_string(rules::at(g.HeroPlus, i))));
     setText(Label_Hero_Name[s], L(180 + i));
     const int rank = rules::at(g.HeroRank, i);
     if (Sprite_Hero[s]) Sprite_Hero[s]->picture = tables::HeroPicture(i, rank + 1);
@@ -604,7 +608,7 @@ void Gamescript_Boss::SetUI_Clear() {
   const std::string icon = "icon_j_" + std::to_string(Item_Type);
   for (ff::Sprite* s : {Sprite_C_Item_1, Sprite_C_Item_2})
     if (s) s->picture = icon;
-  for (ff::Label* l : {Label_C_Item_1, Label_C_Item_2}) setText(l, "+" + R().Get_String_Number_Gold(Item_Number));
+  for (ff::Label* l : {Label_C_Item_1, Label_C_Item_2}) setText(l, signed_(R().Get_String_Number_Gold(Item_Number)));
   ff::gameServices().RankEnd(clearBoard(Map_Type), Map_Number);
 }
 

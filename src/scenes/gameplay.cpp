@@ -381,11 +381,11 @@ void addDungeonTab(ff::Engine& e) {
   const ff::Vec2 row{0, m->Label_DungeonNum->object().position.y};
   const int depth = m->Label_DungeonNum->depth;
   auto& icon = e.createUI("Icon_Ticket", page);
-  icon.position = row + ff::Vec2{128, 0};
+  icon.position = row + ff::Vec2{112, 0};
   icon.add<ff::Sprite>("RaidTicket", ff::Vec2{36, 36}, depth);
-  d.Label_Ticket = &addUiLabel(e, *page, "Label_Ticket", row + ff::Vec2{152, 0}, 24, ff::Align::Left, 84);
+  d.Label_Ticket = &addUiLabel(e, *page, "Label_Ticket", row + ff::Vec2{134, 0}, 24, ff::Align::Left, 120);
   d.Label_Ticket->depth = depth;
-  d.Label_Ticket_Time = &addUiLabel(e, *page, "Label_Ticket_Time", row + ff::Vec2{340, 0}, 24, ff::Align::Right, 100);
+  d.Label_Ticket_Time = &addUiLabel(e, *page, "Label_Ticket_Time", row + ff::Vec2{340, 0}, 24, ff::Align::Right, 84);
   d.Label_Ticket_Time->depth = depth;
   d.Label_Ticket_Time->color = ff::Color::rgb(0xb0bccb);
 }

@@ -39,6 +39,9 @@ constexpr int kLanguageTexts[] = {
     980, 981,                     // battle: a damaged save kept aside, and the last readable save or a new game used instead
     946, 947,                     // battle: the leave question and its hint
     960, 961,                     // battle: the leave question's answers, leave and stay
+    1200, 1201, 1202, 1203, 1204, 1205, // boss fight: pause and revival popups
+    1206, 1207, 1208, 1209,       // boss fight: the clear and fail screens
+    1210, 1211, 1212, 1213, 1214, // boss fight: the switches, the intro banner, pause
 };
 
 constexpr int kDataTexts[] = {
