@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "battle/combat_rules.hpp"
 #include "battle/feedback.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script_parts.hpp"
@@ -172,15 +173,15 @@ void Game_Script::SetEnemyData() {
 
   float fa = 1, fh = 1, fd = 1;
   if (Plus_Script::Has(fx::special::SlowMonsters)) {
-    fa = static_cast<float>(100 - Plus_Script::Value(fx::special::SlowMonsters)) * 0.01f;
+    fa = combat::ReductionFactor(Plus_Script::Value(fx::special::SlowMonsters));
     fx::Passive(fx::passive::Orange, fx::special::SlowMonsters);
   }
   if (Plus_Script::Has(fx::special::FrailMonsters)) {
-    fh = static_cast<float>(100 - Plus_Script::Value(fx::special::FrailMonsters)) * 0.01f;
+    fh = combat::ReductionFactor(Plus_Script::Value(fx::special::FrailMonsters));
     startRoutine(WAIT_SP_2_2());
   }
   if (Plus_Script::Has(fx::special::WeakMonsters)) {
-    fd = static_cast<float>(100 - Plus_Script::Value(fx::special::WeakMonsters)) * 0.01f;
+    fd = combat::ReductionFactor(Plus_Script::Value(fx::special::WeakMonsters));
     startRoutine(WAIT_SP_2_3());
   }
 

@@ -1,6 +1,7 @@
 #include "battle/game_script.hpp"
 
 #include "battle/combat_math.hpp"
+#include "battle/combat_rules.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script_parts.hpp"
 #include "battle/monster_script.hpp"
@@ -15,12 +16,8 @@ void Game_Script::ATTACK_(int value, int type, int side) {
 
 void Game_Script::CheckAttack_Enemy(int value, int type) {
   if (type == 0) {
-    int t = 0;
-    for (int draws = 0; draws < 1000 && Game_State == game_state::Running; ++draws) {
-      t = draw5();
-      if (Tauntting && HeroAlive(Taunt_Num)) t = Taunt_Num;
-      if (HeroAlive(t)) break;
-    }
+    const int t = combat::PickHero(Game_State == game_state::Running, Tauntting, Taunt_Num, draw5,
+                                   [this](int h) { return HeroAlive(h); });
     if (auto* m = Hero(t)) m->HIT(value);
   } else if (type == 1) {
     for (int h = 0; h < 5; ++h)
@@ -33,16 +30,8 @@ void Game_Script::ATTACK_PLAYER(int value, int type, int hero) { CheckAttack_Pla
 void Game_Script::CheckAttack_Player_New(int value, int type, int hero) {
   hitArray_.assign({value, hero});
   if (type == 0) {
-    int t = 0;
-    if (Targetting) {
-      t = TargettingNum;
-      if (!EnemyAlive(t)) Targetting = false;
-    } else {
-      for (int draws = 0; draws < 1000 && Game_State == game_state::Running; ++draws) {
-        t = draw5();
-        if (EnemyAlive(t)) break;
-      }
-    }
+    const int t = combat::PickMonster(Game_State == game_state::Running, Targetting, TargettingNum, draw5,
+                                      [this](int j) { return EnemyAlive(j); }, [this] { Targetting = false; });
     if (auto* m = Enemy(t)) m->HIT_NEW(hitArray_);
   } else if (type == 1) {
     for (int j = 0; j < 5; ++j)

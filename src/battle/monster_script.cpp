@@ -1,6 +1,7 @@
 #include "battle/monster_script.hpp"
 
 #include "battle/combat_math.hpp"
+#include "battle/combat_rules.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "battle/pickups.hpp"
@@ -21,13 +22,34 @@ bool buff(int i) {
   auto* t = DataStreamManager::instance;
   return t && t->BuffBool[static_cast<std::size_t>(i)];
 }
-using combat::Cut;
 
 void show(ff::Object* o, bool on) {
   if (o && o->activeSelf() != on) o->setActive(on);
 }
 
 ff::Object* spawnPickup(mag_item::TYPEITEM kind, ff::Vec2 at) { return SpawnPickupObject(kind, at); }
+
+// The stage battle's ability table is the hero-plus component's.
+struct StageSpecials {
+  bool Has(fx::Special s) const { return Plus_Script::Has(s); }
+  int Value(fx::Special s) const { return Plus_Script::Value(s); }
+  bool Roll(fx::Special s) const { return Plus_Script::Roll(s); }
+};
+
+}  // namespace
+
+struct MonsterScript::StageGuardHooks {
+  MonsterScript& self;
+  Game_Script* g;
+  void Notice(fx::Special s) const { fx::Passive(fx::passive::Blue, s); }
+  void SkillNoCost(int hero) const {
+    if (g) g->Skill_No_Cost(hero);
+  }
+  void CounterAttack() const { self.ATTACK(); }
+  void Heal(int amount) const { self.HEAL(amount); }
+};
+
+namespace {
 
 }  // namespace
 
@@ -182,14 +204,12 @@ void MonsterScript::INGAME_(float dt) {
     StreamAS = 0;
     ATTACK();
     if (PlayerBool) {
-      if (Num == 0) {
-        if (Plus_Script::Has(fx::special::ExtraAttack) && Plus_Script::Roll(fx::special::ExtraAttack)) startRoutine(WaitAdded_Attack());
-        if (Plus_Script::Has(fx::special::SkillAfterAttack) && Plus_Script::Roll(fx::special::SkillAfterAttack)) startRoutine(WaitAdded_Attack_Skill());
-      } else if (Num == 2) {
-        if (Plus_Script::Has(fx::special::ChargeAfterAttack) && Plus_Script::Roll(fx::special::ChargeAfterAttack)) startRoutine(WaitAdded_Attack_Coldtimedown());
-      } else if (Num == 3) {
-        if (Plus_Script::Has(fx::special::HealAfterAttack) && Plus_Script::Roll(fx::special::HealAfterAttack)) startRoutine(WaitAdded_Attack_Healer());
-      }
+      StageSpecials specials;
+      const combat::FollowUps f = combat::AttackFollowUps(Num, specials);
+      if (f.extraAttack) startRoutine(WaitAdded_Attack());
+      if (f.freeSkill) startRoutine(WaitAdded_Attack_Skill());
+      if (f.charge) startRoutine(WaitAdded_Attack_Coldtimedown());
+      if (f.heal) startRoutine(WaitAdded_Attack_Healer());
     }
   }
   SetAsBar();
@@ -244,34 +264,9 @@ void MonsterScript::HIT(int damage) {
   if (Death_Bool) return;
   auto* g = gs();
   if (PlayerBool) {
-    if (Plus_Script::Has(fx::special::Guard)) {
-      damage = Cut(damage, Plus_Script::Value(fx::special::Guard));
-      fx::Passive(fx::passive::Blue, fx::special::Guard);
-    }
-    if (Plus_Script::Has(fx::special::SkillWhenHurt) && Plus_Script::Roll(fx::special::SkillWhenHurt)) {
-      if (g) g->Skill_No_Cost(3);
-      fx::Passive(fx::passive::Blue, fx::special::SkillWhenHurt);
-    }
-    if (Plus_Script::Has(fx::special::Evade) && Plus_Script::Roll(fx::special::Evade)) {
-      fx::Passive(fx::passive::Blue, fx::special::Evade);
-      damage = 0;
-    }
-    if (Plus_Script::Has(fx::special::Dodge) && Plus_Script::Roll(fx::special::Dodge)) {
-      fx::Passive(fx::passive::Blue, fx::special::Dodge);
-      damage = 0;
-    }
-    if (Plus_Script::Has(fx::special::Toughness)) {
-      damage = Cut(damage, Plus_Script::Value(fx::special::Toughness));
-      fx::Passive(fx::passive::Blue, fx::special::Toughness);
-    }
-    if (Plus_Script::Has(fx::special::Counter) && Plus_Script::Roll(fx::special::Counter)) {
-      ATTACK();
-      fx::Passive(fx::passive::Blue, fx::special::Counter);
-    }
-    if (Plus_Script::Has(fx::special::HealWhenHurt)) {
-      HEAL(Plus_Script::Value(fx::special::HealWhenHurt));
-      fx::Passive(fx::passive::Blue, fx::special::HealWhenHurt);
-    }
+    StageSpecials specials;
+    StageGuardHooks hooks{*this, g};
+    damage = combat::GuardHeroHit(damage, specials, hooks);
   }
   DamageRgb();
   fx::Hit(fx::kNormalHit, Center());

@@ -81,6 +81,7 @@ class MonsterScript : public ff::Component {
   std::span<const ff::OpEntry> ops() const override;
 
  private:
+  struct StageGuardHooks;
   ff::Routine DamageRgbRoutine();
   ff::Routine WaitAdded_Attack();
   ff::Routine WaitAdded_Attack_Skill();

@@ -1,5 +1,6 @@
 #include "battle/skill_script.hpp"
 
+#include "battle/combat_rules.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "battle/monster_script.hpp"
@@ -15,21 +16,13 @@ void Skill_Script::USESKILL(int h) {
   if (Skill_Num == 3) {
     Damage_Int = rules->GetSkillAbility(3);
   } else if (Skill_Num >= 0 && Skill_Num <= 4) {
-    const int d = g->Player_Data[static_cast<std::size_t>(Skill_Num)].M_DAM;
-    Damage_Int = rules::add(d, rules::ftrunc(static_cast<float>(rules::mul(rules->GetSkillAbility(Skill_Num), d)) * 0.01f));
+    Damage_Int = combat::SkillStrength(g->Player_Data[static_cast<std::size_t>(Skill_Num)].M_DAM, rules->GetSkillAbility(Skill_Num));
   }
   const bool shake = engine().prefs().getInt("ShakeCam") == 0;
   switch (Skill_Type) {
     case SKILLTYPE::NORMALATTACK: {
-      int t = 0;
-      bool anyAlive = false;
-      for (int j = 0; j < 5; ++j) anyAlive = anyAlive || g->EnemyAlive(j);
-      if (anyAlive) {
-        for (int draws = 0; draws < 1001; ++draws) {
-          t = g->Targetting ? g->TargettingNum : engine().random().range(0, 5);
-          if (g->EnemyAlive(t)) break;
-        }
-      }
+      const int t = combat::PickSkillTarget(g->Targetting, g->TargettingNum, [this] { return engine().random().range(0, 5); },
+                                            [g](int j) { return g->EnemyAlive(j); });
       if (auto* m = g->Enemy(t)) {
         m->HIT_SKILL_NEW(Damage_Int, h);
         object().setWorldPosition(m->Center());

@@ -11,6 +11,7 @@
 #include "battle/plus_script.hpp"
 #include "battle/skill_script.hpp"
 #include "battle/uief_w_script.hpp"
+#include "boss/dungeon_script.hpp"
 #include "flow/frame_rate.hpp"
 #include "flow/relays.hpp"
 #include "platform/widgets.hpp"
@@ -18,6 +19,7 @@
 #include "scenes/save_notice.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
+#include "screens/game_script_ui.hpp"
 #include "screens/in_game_menu.hpp"
 #include "tables/data_table_manager.hpp"
 #include "tables/heroes.hpp"
@@ -367,6 +369,27 @@ ff::Object& addCollector(ff::Engine& e, ff::Object& field, const char* name, ff:
   return o;
 }
 
+// The dungeon tab's controller, with the tickets and the countdown to the next one at the right
+// of the tab's title row.
+void addDungeonTab(ff::Engine& e) {
+  auto& d = e.create("Dungeon_Script").add<Dungeon_Script>();
+  d.TabOpen = [] { return Game_Script_UI::instance && Game_Script_UI::instance->UI_State == bottom_tab::Dungeon; };
+  ff::Object* ui = e.find("Game_Script_UI");
+  auto* m = ui ? ui->get<Game_Script_UI>() : nullptr;
+  ff::Object* page = m && m->UI_INVEN.size() > 2 ? m->UI_INVEN[2] : nullptr;
+  if (!page || !m->Label_DungeonNum) return;
+  const ff::Vec2 row{0, m->Label_DungeonNum->object().position.y};
+  const int depth = m->Label_DungeonNum->depth;
+  auto& icon = e.createUI("Icon_Ticket", page);
+  icon.position = row + ff::Vec2{112, 0};
+  icon.add<ff::Sprite>("RaidTicket", ff::Vec2{36, 36}, depth);
+  d.Label_Ticket = &addUiLabel(e, *page, "Label_Ticket", row + ff::Vec2{134, 0}, 24, ff::Align::Left, 120);
+  d.Label_Ticket->depth = depth;
+  d.Label_Ticket_Time = &addUiLabel(e, *page, "Label_Ticket_Time", row + ff::Vec2{340, 0}, 24, ff::Align::Right, 84);
+  d.Label_Ticket_Time->depth = depth;
+  d.Label_Ticket_Time->color = ff::Color::rgb(0xb0bccb);
+}
+
 }  // namespace
 
 namespace scenes {
@@ -558,6 +581,7 @@ void setupGamePlay(ff::Engine& e) {
 
   // The in-game menu fills the screen below the field.
   BuildInGameMenu(e, root);
+  addDungeonTab(e);
   addSaveNotice(e, root);
 }
 

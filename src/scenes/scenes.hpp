@@ -20,4 +20,9 @@ void setupGamePlay(ff::Engine& engine);
 void setupLoading(ff::Engine& engine);
 void setupMenuTest(ff::Engine& engine);
 
+// The boss fight, and the loading screen that leads into it from the dungeon tab.
+inline constexpr const char* kBossScene = "BossPlay";
+void setupLoadingToBoss(ff::Engine& engine);
+void setupBossPlay(ff::Engine& engine);
+
 }  // namespace scenes

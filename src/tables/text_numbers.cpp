@@ -49,6 +49,9 @@ constexpr int kLanguageTexts[] = {
     1020,                         // shop items: what the free gold is
     1150, 1151, 1152, 1153,       // hero information: plus button, draw hint, milestones, draw button
     1154,                         // quests: claim
+    1200, 1201, 1202, 1203, 1204, 1205, // boss fight: pause and revival popups
+    1206, 1207, 1208, 1209,       // boss fight: the clear and fail screens
+    1210, 1211, 1212, 1213, 1214, // boss fight: the switches, the intro banner, pause
 };
 
 constexpr int kDataTexts[] = {

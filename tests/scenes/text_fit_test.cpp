@@ -18,6 +18,7 @@
 #include "battle/battle_states.hpp"
 #include "battle/plus_script.hpp"
 #include "battle/game_script.hpp"
+#include "boss/gamescript_boss.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/widgets.hpp"
 #include "record/data_manager.hpp"
@@ -323,6 +324,29 @@ TEST_F(TextFitTest, EveryOtherSceneAndEveryPieceOfFeedbackKeepsItsTexts) {
     for (int step = 0; step < 40; ++step) {
       frames(14);
       check(name + " feedback at " + std::to_string(step / 4.0) + " s");
+    }
+  }
+  report();
+}
+
+TEST_F(TextFitTest, TheBossFightAndItsScreensKeepTheirTexts) {
+  for (int lang = 0; lang < 11; ++lang) {
+    const std::string name = kLanguages[lang];
+    for (const auto& edit : {GameLauncher::Edit{}, GameLauncher::Edit{Extreme}}) {
+      launch(lang, "Loading_toboss", edit);
+      check(name + " boss loading");
+      launch(lang, "BossPlay", edit);
+      frames(200);
+      auto& g = *Gamescript_Boss::instance;
+      check(name + " boss fight");
+      for (int state : {boss_state::Paused, boss_state::Recovery, boss_state::FailScreen, boss_state::ClearScreen}) {
+        g.Game_State = state;
+        g.SetUI();
+        if (state == boss_state::ClearScreen) g.SetUI_Clear();
+        check(name + " boss state " + std::to_string(state));
+      }
+      g.to2x_end();
+      check(name + " boss doubled");
     }
   }
   report();

@@ -3,6 +3,7 @@
 // add...Commands(CLI::App&) function in a file of its own in this folder, listed in tool.cpp; the
 // tool sits above every layer, so a group may use whatever subsystem it inspects.
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -35,5 +36,8 @@ void addTablesCommands(CLI::App& tool);  // app/tool/tool_tables.cpp: tables che
 void addSoundCommands(CLI::App& tool);   // app/tool/tool_sounds.cpp: sounds list, export
 void addRulesCommands(CLI::App& tool);   // app/tool/tool_rules.cpp: rules call, list
 void addSimCommands(CLI::App& tool);     // app/tool/tool_sim.cpp: sim
+// One boss fight of dungeon "TYPE:NUMBER" from a record, as `sim --dungeon` (app/tool/tool_dungeon.cpp).
+int runDungeonSim(const std::string& record, const std::string& data, const std::string& dungeon, std::uint64_t seed,
+                  const std::string& out);
 
 }  // namespace ff

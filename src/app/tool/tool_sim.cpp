@@ -26,7 +26,7 @@ namespace ff {
 namespace {
 
 struct SimOptions {
-  std::string record, policy = "idle", data, out;
+  std::string record, policy = "idle", data, out, dungeon;
   double seconds = 600;
   double reportEvery = 60;
   std::uint64_t seed = 1;
@@ -151,8 +151,9 @@ void addSimCommands(CLI::App& tool) {
   cmd->add_option("--out", o->out, "Write the final record as JSON to this file");
   cmd->add_option("--report-every", o->reportEvery, "Progress on stderr every this many game seconds (default 60)")
       ->check(options::PositiveSeconds());
+  cmd->add_option("--dungeon", o->dungeon, "Fight one boss fight instead, TYPE:NUMBER (type 0-4), auto skill on");
   cmd->callback([o] {
-    const int rc = runSim(*o);
+    const int rc = o->dungeon.empty() ? runSim(*o) : runDungeonSim(o->record, o->data, o->dungeon, o->seed, o->out);
     if (rc != 0) throw CLI::RuntimeError(rc);
   });
 }

@@ -1,0 +1,94 @@
+#include "boss/dungeon_script.hpp"
+
+#include "battle/feedback.hpp"
+#include "battle/fx_calls.hpp"
+#include "boss/gamescript_boss.hpp"
+#include "record/data_stream_manager.hpp"
+#include "record/purse.hpp"
+#include "rules/data_base_script.hpp"
+
+namespace {
+ff::PrefStore& prefs() { return ff::Engine::current().prefs(); }
+}  // namespace
+
+void Dungeon_Script::awake() {
+  instance = this;
+  AfterSaveList::Current().Add(AfterSave::TicketCap, this, [this] { Set_Max_Ticket(); });
+}
+
+void Dungeon_Script::onDestroy() {
+  AfterSaveList::Current().Remove(this);
+  if (instance == this) instance = nullptr;
+}
+
+void Dungeon_Script::start() {
+  Set_Max_Ticket();
+  SetUI();
+  // A fight paid for and not ended (the game was closed or killed in it): back into it.
+  if (ResumePending && prefs().getInt(boss_pref::Pending) != 0) engine().loadScene("Loading_toboss");
+}
+
+void Dungeon_Script::update(float) {
+  if (!TabOpen || TabOpen()) SetUI();
+}
+
+void Dungeon_Script::Set_Max_Ticket() { Max_Ticket = Purse::Current().Cap(Count::RaidTicket); }
+
+void Dungeon_Script::SetUI() {
+  const float t = DataStreamManager::instance ? DataStreamManager::instance->Time_raid_T : 0.0f;
+  TimeLast = static_cast<int>(t);
+  std::string ticket = std::to_string(Purse::Current().Amount(Count::RaidTicket)) + " / " + std::to_string(Max_Ticket);
+  if (Label_Ticket && ticket != shownTicket_) Label_Ticket->setText(shownTicket_ = std::move(ticket));
+  if (Label_Ticket_Time && DataBaseScript::instance) {
+    std::string time = DataBaseScript::instance->SecondToTime(TimeLast);
+    if (time != shownTime_) Label_Ticket_Time->setText(shownTime_ = std::move(time));
+  }
+}
+
+void Dungeon_Script::SetUI_Invens() {
+  if (RefreshRows) RefreshRows();
+}
+
+bool Dungeon_Script::enter_dungeon(int mode, int stage) {
+  Purse& p = Purse::Current();
+  int& tickets = p.Amount(Count::RaidTicket);
+  if (tickets <= 0) return false;
+  // The choice and the pending mark land in one write, before the ticket is spent.
+  const ff::PrefStore::Write keys[] = {ff::PrefStore::Write::integer(boss_pref::Type, mode),
+                                       ff::PrefStore::Write::integer(boss_pref::Number, stage),
+                                       ff::PrefStore::Write::integer(boss_pref::Pending, 1)};
+  prefs().apply(keys);
+  tickets -= 1;
+  p.Save();
+  engine().loadScene("Loading_toboss");
+  return true;
+}
+
+void Dungeon_Script::enterByType(int mode, int stage) {
+  if (Purse::Current().Amount(Count::RaidTicket) <= 0) return;
+  fx::Sound(fx::sound::Click);
+  enter_dungeon(mode, stage);
+}
+
+bool Dungeon_Script::enter_dungeon_pass(int mode, int stage) {
+  Purse& p = Purse::Current();
+  if (stage < 1 || p.Amount(Count::RaidTicket) <= 0 || !DataBaseScript::instance) return false;
+  // A sweep pays the dungeon type's material, once; a fought clear pays the stage's kind twice.
+  const int amount = DataBaseScript::instance->Get_Drop_Armor_Ruby_By_Boss(mode, stage)[1];
+  p.Amount(Count::RaidTicket) -= 1;
+  p.SetMaterial(mode, p.Material(mode) + amount);
+  p.Save();
+  SetUI_Invens();
+  SetUI();
+  if (auto* m = EffectManager::instance) m->POPUP_SYSMSG_ARMOR_MATERIAL(mode, amount);
+  return true;
+}
+
+std::span<const ff::OpEntry> Dungeon_Script::ops() const {
+  static constexpr ff::OpEntry table[] = {
+      ff::op<&Dungeon_Script::enter_d_1>("enter_d_1"), ff::op<&Dungeon_Script::enter_d_2>("enter_d_2"),
+      ff::op<&Dungeon_Script::enter_d_3>("enter_d_3"), ff::op<&Dungeon_Script::enter_d_4>("enter_d_4"),
+      ff::op<&Dungeon_Script::enter_d_5>("enter_d_5"), ff::op<&Dungeon_Script::SetUI>("SetUI"),
+  };
+  return table;
+}
