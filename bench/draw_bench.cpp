@@ -5,6 +5,7 @@
 // SDL's software renderer chosen up front; all three run at once, on the display DISPLAY names.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -181,6 +182,10 @@ pid_t startGame(const std::filesystem::path& profile, bool softwareUpFront) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   if (softwareUpFront) setenv("SDL_RENDER_DRIVER", "software", 1);
+  if (const int quiet = open("/dev/null", O_WRONLY); quiet >= 0) {
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+  }
   const std::string profileArg = profile.string();
   execl(FIVEFOLD_GAME_EXE, FIVEFOLD_GAME_EXE, "--profile", profileArg.c_str(), "--data", FIVEFOLD_SOURCE_DATA_DIR,
         "--window-height", "960", "--seed", "1", "--seconds", "120", static_cast<char*>(nullptr));
