@@ -29,7 +29,9 @@ double median(std::vector<double> v) {
 }
 
 void print(const Figure& f) {
-  if (f.floor > 0) {
+  if (f.now == 0 && f.floor == 0 && f.note.rfind("skipped", 0) == 0) {
+    std::printf("%-34s %s\n", f.name.c_str(), f.note.c_str());
+  } else if (f.floor > 0) {
     const double ratio = f.now / f.floor;
     std::printf("%-34s now %10.2f %-4s floor %10.2f %-4s ratio %5.2f  target <= %4.2f  %s%s%s\n", f.name.c_str(),
                 f.now, f.unit.c_str(), f.floor, f.unit.c_str(), ratio, f.target, ratio <= f.target ? "met" : "OVER",

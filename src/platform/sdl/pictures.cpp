@@ -65,8 +65,8 @@ SurfacePtr scaleSurface(SDL_Surface* src, int width, int height) {
   return out;
 }
 
-PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path artDir)
-    : renderer_(renderer), artDir_(std::move(artDir)) {}
+PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path artDir, bool keepPixels)
+    : renderer_(renderer), artDir_(std::move(artDir)), keepPixels_(keepPixels) {}
 
 PictureCache::~PictureCache() = default;
 
@@ -142,7 +142,7 @@ bool PictureCache::steadyTint(std::uint64_t key) {
   return true;
 }
 
-SDL_Texture* PictureCache::get(const std::string& name, int width, int height, bool mirrored, std::uint32_t tint) {
+Drawable* PictureCache::get(const std::string& name, int width, int height, bool mirrored, std::uint32_t tint) {
   if (width < 1 || height < 1) return nullptr;
   if (width > kMaxSide) width = kMaxSide;
   if (height > kMaxSide) height = kMaxSide;
@@ -154,10 +154,10 @@ SDL_Texture* PictureCache::get(const std::string& name, int width, int height, b
       })) {
     lastOpaque_ = e->opaque;
     lastTinted_ = true;
-    return e->texture.get();
+    return &e->picture;
   }
   if (tint != kNoTint && !steadyTint(key)) {
-    SDL_Texture* plain = get(name, width, height, mirrored);
+    Drawable* plain = get(name, width, height, mirrored);
     lastTinted_ = false;
     return plain;
   }
@@ -170,18 +170,15 @@ SDL_Texture* PictureCache::get(const std::string& name, int width, int height, b
   if (mirrored) mirrorSurface(pixels.get());
   if (tint != kNoTint) tintSurface(pixels.get(), tint);
   const bool opaque = surfaceOpaque(pixels.get());
-  TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, pixels.get()));
-  if (!tex) {
+  Drawable picture = drawableOf(renderer_, std::move(pixels), keepPixels_, true);
+  if (!picture) {
     log::warn("picture \"", name, "\" cannot become a texture: ", SDL_GetError());
     return nullptr;
   }
   ++rasters;
-  SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
-  SDL_Texture* raw = tex.get();
   lastOpaque_ = opaque;
   lastTinted_ = true;
-  textures_.insert(key, {name, width, height, mirrored, tint, opaque, std::move(tex)});
+  Drawable* raw = &textures_.insert(key, {name, width, height, mirrored, tint, opaque, std::move(picture)}).picture;
   textureBytes_ += bytesOf(width, height);
   textures_.trim([&](std::size_t n) { return n > kMaxTextures || textureBytes_ > kMaxTextureBytes; },
                  [&](Entry& gone) { textureBytes_ -= bytesOf(gone.width, gone.height); });

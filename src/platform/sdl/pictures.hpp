@@ -13,7 +13,8 @@ namespace ff::sdl {
 
 class PictureCache {
  public:
-  PictureCache(SDL_Renderer* renderer, std::filesystem::path artDir);
+  // keepPixels: the target is in memory and our blitter draws the pictures' pixels.
+  PictureCache(SDL_Renderer* renderer, std::filesystem::path artDir, bool keepPixels = false);
   ~PictureCache();
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
@@ -21,10 +22,9 @@ class PictureCache {
   // The picture at exactly width x height pixels, mirrored left to right when asked (so drawing
   // it needs no flipping blit); null when it is missing (warned once per name).
   // A tint (0xAARRGGBB: colour and opacity, opaque white for none) asked for in frames running is
-  // baked into a texture of its own, so drawing needs no colour or alpha modulation, which SDL's
-  // software blitters do several times slower than plain blending; a tint that keeps changing
-  // (a fade) is left to the caller to apply.
-  SDL_Texture* get(const std::string& name, int width, int height, bool mirrored = false, std::uint32_t tint = kNoTint);
+  // baked into a picture of its own, so drawing needs no colour or alpha modulation, which costs
+  // more than plain blending; a tint that keeps changing (a fade) is left to the caller to apply.
+  Drawable* get(const std::string& name, int width, int height, bool mirrored = false, std::uint32_t tint = kNoTint);
   // Whether the last picture get() returned covers every one of its pixels fully (it can then be
   // copied without blending), and whether its tint is in it.
   bool lastOpaque() const { return lastOpaque_; }
@@ -55,7 +55,7 @@ class PictureCache {
     bool mirrored = false;
     std::uint32_t tint = kNoTint;
     bool opaque = false;
-    TexturePtr texture;
+    Drawable picture;
   };
 
   Source& source(const std::string& name);
@@ -63,6 +63,7 @@ class PictureCache {
 
   SDL_Renderer* renderer_;
   std::filesystem::path artDir_;
+  bool keepPixels_;
   LruCache<Entry> textures_;
   std::size_t textureBytes_ = 0;
   std::unordered_map<std::string, Source> sources_;

@@ -10,6 +10,7 @@
 
 #include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "platform/sdl/blit.hpp"
 #include "platform/sdl/damage.hpp"
 #include "platform/sdl/pictures.hpp"
 #include "platform/sdl/sdl_common.hpp"
@@ -81,8 +82,8 @@ int toPixels(float v) { return static_cast<int>(std::lround(v)); }
 struct Placed {
   enum class Op : std::uint8_t { Skip, Fill, Copy, CopyEx, Radial, Text } op = Op::Skip;
   const DrawItem* item = nullptr;
-  SDL_Texture* tex = nullptr;
-  SDL_Texture* shadowTex = nullptr;  // a text's baked shadow
+  Drawable* tex = nullptr;
+  Drawable* shadowTex = nullptr;  // a text's baked shadow
   SDL_FRect dst{};
   SDL_Rect src{};
   bool hasSrc = false;
@@ -124,12 +125,26 @@ PixelRect turnedCover(float cx, float cy, float w, float h, double angle) {
   return coverOf(cx - hw, cy - hh, cx + hw, cy + hh);
 }
 SDL_Rect toSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// The pixels of a 32-bit surface whose colours sit where ARGB8888 has them; none for any other.
+blit::Pixels pixelsOf(SDL_Surface* s) {
+  if (!s || !s->pixels || s->format->BytesPerPixel != 4 || s->format->Rmask != 0x00FF0000 || s->format->Gmask != 0x0000FF00 ||
+      s->format->Bmask != 0x000000FF)
+    return {};
+  return {static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+}
+blit::ConstPixels pixelsOf(const SurfacePtr& s) {
+  return {static_cast<const std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+}
 }  // namespace
 
 struct SdlRenderer::Impl {
   Owned owned;  // first, so it outlives every texture below
   TtfLibrary ttf;
   FontSet fonts;
+  // A software renderer's target is memory our blitter draws into; SDL then draws only what our
+  // blitter does not (turned and radial pictures), flushed at once so the two keep their order.
+  bool inMemory = false;
   PictureCache pictures;
   TextCache texts;
   Viewport vp;
@@ -144,8 +159,14 @@ struct SdlRenderer::Impl {
   const std::vector<PixelRect>* redrawn = &none;
   static inline const std::vector<PixelRect> none;
 
+  blit::Pixels target;  // this frame's, while a frame is drawn in memory
+
   Impl(SDL_Renderer* r, SDL_Surface* t, const std::filesystem::path& dataDir, const FontFamilies& families)
-      : owned{r, t}, fonts(families), pictures(r, dataDir / "art"), texts(r, fonts) {
+      : owned{r, t},
+        fonts(families),
+        inMemory(drawsInMemory(r)),
+        pictures(r, dataDir / "art", inMemory),
+        texts(r, fonts, inMemory) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     vp = Viewport::fit(w, h);
@@ -181,7 +202,7 @@ struct SdlRenderer::Impl {
     const bool radial = d.fill < 1 && d.fillMode == FillMode::Radial;
     const std::uint32_t tint = static_cast<std::uint32_t>(d.color.a) << 24 | static_cast<std::uint32_t>(d.color.r) << 16 |
                                static_cast<std::uint32_t>(d.color.g) << 8 | d.color.b;
-    SDL_Texture* tex = pictures.get(*d.name, tw, th, d.flipX && !radial, radial ? PictureCache::kNoTint : tint);
+    Drawable* tex = pictures.get(*d.name, tw, th, d.flipX && !radial, radial ? PictureCache::kNoTint : tint);
     if (!tex) return;
     p.tinted = pictures.lastTinted();
     p.opaque = pictures.lastOpaque() && d.color.a == 255;
@@ -235,15 +256,15 @@ struct SdlRenderer::Impl {
     if (!d.name || d.color.a == 0) return;
     const TextStyle style = styleFor(d);
     if (style.pixelSize < 1) return;
-    const TextBlock& block = texts.get(*d.name, style);
+    TextBlock& block = texts.get(*d.name, style);
     if (!block.texture) return;
     const Vec2 c = vp.toTarget(d.box.center);
     const float left = d.align == Align::Left ? c.x
                        : d.align == Align::Right ? c.x - static_cast<float>(block.width)
                                                  : c.x - static_cast<float>(block.width) * 0.5f;
     p.op = Placed::Op::Text;
-    p.tex = block.texture.get();
-    p.shadowTex = block.shadow.get();
+    p.tex = &block.texture;
+    p.shadowTex = block.shadow ? &block.shadow : nullptr;
     p.textDst = {toPixels(left), toPixels(c.y - static_cast<float>(block.height) * 0.5f), block.width, block.height};
     p.bounds = {p.textDst.x, p.textDst.y, p.textDst.w, p.textDst.h};
     if (d.shadow) {
@@ -269,14 +290,67 @@ struct SdlRenderer::Impl {
   }
 
   // A picture's colour and alpha, unless they are baked into its texture already.
-  static void modulate(const Placed& p) {
+  static blit::Mod modOf(const Placed& p) {
     const Color c = p.tinted ? colors::white : p.item->color;
-    SDL_SetTextureColorMod(p.tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(p.tex, c.a);
+    return {c.r, c.g, c.b, c.a};
+  }
+  static void modulate(SDL_Texture* tex, const Placed& p) {
+    const blit::Mod m = modOf(p);
+    SDL_SetTextureColorMod(tex, m.r, m.g, m.b);
+    SDL_SetTextureAlphaMod(tex, m.a);
   }
 
-  void issue(const Placed& p) {
+  SDL_Surface* targetSurface() const {
+    if (owned.target) return owned.target;
+    SDL_Window* w = SDL_RenderGetWindow(r());
+    return w ? SDL_GetWindowSurface(w) : nullptr;
+  }
+
+  // Draws p within clip with our blitter; false for what SDL must draw.
+  bool blitted(const Placed& p, const PixelRect& clip) {
     const DrawItem& d = *p.item;
+    switch (p.op) {
+      case Placed::Op::Fill:
+        blit::fill(target, blit::fillCover(p.dst.x, p.dst.y, p.dst.w, p.dst.h), clip, d.color, d.color.a != 255);
+        return true;
+      case Placed::Op::Copy: {
+        const SurfacePtr& px = p.tex->pixels;
+        if (!px) return false;
+        const PixelRect from = p.hasSrc ? PixelRect{p.src.x, p.src.y, p.src.w, p.src.h} : PixelRect{0, 0, px->w, px->h};
+        // SDL's renderer takes the whole pixels of the place, as here; a scaled copy is left to it.
+        if (from.w != static_cast<int>(p.dst.w) || from.h != static_cast<int>(p.dst.h)) return false;
+        blit::draw(pixelsOf(px), from, target, static_cast<int>(p.dst.x), static_cast<int>(p.dst.y), clip, !p.opaque, modOf(p));
+        return true;
+      }
+      case Placed::Op::Text: {
+        const SurfacePtr& px = p.tex->pixels;
+        if (!px) return false;
+        const PixelRect whole{0, 0, px->w, px->h};
+        if (p.shadowOffset > 0) {
+          const int x = p.textDst.x + p.shadowOffset, y = p.textDst.y + p.shadowOffset;
+          if (p.shadowTex && p.shadowTex->pixels)
+            blit::draw(pixelsOf(p.shadowTex->pixels), whole, target, x, y, clip, true, {255, 255, 255, d.color.a});
+          else
+            blit::draw(pixelsOf(px), whole, target, x, y, clip, true, {0, 0, 0, static_cast<std::uint8_t>(d.color.a * kShadowAlpha / 255)});
+        }
+        blit::draw(pixelsOf(px), whole, target, p.textDst.x, p.textDst.y, clip, true, {255, 255, 255, d.color.a});
+        return true;
+      }
+      default: return false;
+    }
+  }
+
+  void issue(const Placed& p, const PixelRect& clip) {
+    if (!target.data) return issueSdl(p);
+    if (blitted(p, clip)) return;
+    issueSdl(p);
+    SDL_RenderFlush(r());
+  }
+
+  void issueSdl(const Placed& p) {
+    const DrawItem& d = *p.item;
+    SDL_Texture* tex = p.tex ? textureOf(r(), *p.tex, p.op != Placed::Op::Text) : nullptr;
+    if (p.tex && !tex) return;
     switch (p.op) {
       case Placed::Op::Skip: break;
       case Placed::Op::Fill:
@@ -285,32 +359,34 @@ struct SdlRenderer::Impl {
         SDL_RenderFillRectF(r(), &p.dst);
         break;
       case Placed::Op::Copy:
-        SDL_SetTextureBlendMode(p.tex, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        modulate(p);
-        SDL_RenderCopyF(r(), p.tex, p.hasSrc ? &p.src : nullptr, &p.dst);
+        SDL_SetTextureBlendMode(tex, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        modulate(tex, p);
+        SDL_RenderCopyF(r(), tex, p.hasSrc ? &p.src : nullptr, &p.dst);
         break;
       case Placed::Op::CopyEx:
-        SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
-        modulate(p);
-        SDL_RenderCopyExF(r(), p.tex, p.hasSrc ? &p.src : nullptr, &p.dst, p.angle, p.hasPivot ? &p.pivot : nullptr, SDL_FLIP_NONE);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        modulate(tex, p);
+        SDL_RenderCopyExF(r(), tex, p.hasSrc ? &p.src : nullptr, &p.dst, p.angle, p.hasPivot ? &p.pivot : nullptr, SDL_FLIP_NONE);
         break;
-      case Placed::Op::Radial: drawRadial(d, p.tex, {p.dst.x + p.dst.w * 0.5f, p.dst.y + p.dst.h * 0.5f}, p.dst.w, p.dst.h); break;
-      case Placed::Op::Text:
+      case Placed::Op::Radial: drawRadial(d, tex, {p.dst.x + p.dst.w * 0.5f, p.dst.y + p.dst.h * 0.5f}, p.dst.w, p.dst.h); break;
+      case Placed::Op::Text: {
+        SDL_Texture* shadow = p.shadowTex ? textureOf(r(), *p.shadowTex, false) : nullptr;
         if (p.shadowOffset > 0) {
           const SDL_Rect at{p.textDst.x + p.shadowOffset, p.textDst.y + p.shadowOffset, p.textDst.w, p.textDst.h};
-          if (p.shadowTex) {
-            SDL_SetTextureAlphaMod(p.shadowTex, d.color.a);
-            SDL_RenderCopy(r(), p.shadowTex, nullptr, &at);
+          if (shadow) {
+            SDL_SetTextureAlphaMod(shadow, d.color.a);
+            SDL_RenderCopy(r(), shadow, nullptr, &at);
           } else {
-            SDL_SetTextureColorMod(p.tex, 0, 0, 0);
-            SDL_SetTextureAlphaMod(p.tex, static_cast<Uint8>(d.color.a * kShadowAlpha / 255));
-            SDL_RenderCopy(r(), p.tex, nullptr, &at);
+            SDL_SetTextureColorMod(tex, 0, 0, 0);
+            SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(d.color.a * kShadowAlpha / 255));
+            SDL_RenderCopy(r(), tex, nullptr, &at);
           }
         }
-        SDL_SetTextureColorMod(p.tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(p.tex, d.color.a);
-        SDL_RenderCopy(r(), p.tex, nullptr, &p.textDst);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, d.color.a);
+        SDL_RenderCopy(r(), tex, nullptr, &p.textDst);
         break;
+      }
     }
   }
 
@@ -391,24 +467,36 @@ struct SdlRenderer::Impl {
     }
     ++frames;
     redrawn = &damage.finish();
+    SDL_Surface* surface = inMemory && !onCanvas && !redrawn->empty() ? targetSurface() : nullptr;
+    const bool locked = surface && SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+    target = surface && (!SDL_MUSTLOCK(surface) || locked) ? pixelsOf(surface) : blit::Pixels{};
     for (const PixelRect& dirty : *redrawn) {
       drawnPixels += static_cast<std::uint64_t>(dirty.w) * static_cast<std::uint64_t>(dirty.h);
-      const SDL_Rect clip = toSdl(dirty);
-      SDL_RenderSetClipRect(r(), &clip);
-      SDL_SetRenderDrawBlendMode(r(), SDL_BLENDMODE_NONE);
-      if (bars) {
-        SDL_SetRenderDrawColor(r(), 0, 0, 0, 255);
-        SDL_RenderFillRect(r(), &clip);
-      }
       const PixelRect inside = dirty.intersect(areaRect);
-      if (inside.empty()) continue;
+      if (target.data) {
+        if (bars) blit::fill(target, dirty, dirty, colors::black, false);
+        if (inside.empty()) continue;
+        blit::fill(target, inside, inside, Color{clear.r, clear.g, clear.b, 255}, false);
+      } else {
+        const SDL_Rect clip = toSdl(dirty);
+        SDL_RenderSetClipRect(r(), &clip);
+        SDL_SetRenderDrawBlendMode(r(), SDL_BLENDMODE_NONE);
+        if (bars) {
+          SDL_SetRenderDrawColor(r(), 0, 0, 0, 255);
+          SDL_RenderFillRect(r(), &clip);
+        }
+        if (inside.empty()) continue;
+        const SDL_Rect in = toSdl(inside);
+        SDL_SetRenderDrawColor(r(), clear.r, clear.g, clear.b, 255);
+        SDL_RenderFillRect(r(), &in);
+      }
       const SDL_Rect in = toSdl(inside);
-      SDL_SetRenderDrawColor(r(), clear.r, clear.g, clear.b, 255);
-      SDL_RenderFillRect(r(), &in);
       SDL_RenderSetClipRect(r(), &in);
       for (const Placed& p : placed)
-        if (p.op != Placed::Op::Skip && p.bounds.overlaps(inside)) issue(p);
+        if (p.op != Placed::Op::Skip && p.bounds.overlaps(inside)) issue(p, inside);
     }
+    if (locked) SDL_UnlockSurface(surface);
+    target = {};
     SDL_RenderSetClipRect(r(), nullptr);
     if (onCanvas) {
       SDL_SetRenderTarget(r(), nullptr);
@@ -518,7 +606,7 @@ SDL_Texture* SdlRenderer::textTexture(const DrawItem& item) {
   impl_->vp = viewport();
   const TextStyle style = impl_->styleFor(item);
   if (style.pixelSize < 1) return nullptr;
-  return impl_->texts.get(*item.name, style).texture.get();
+  return textureOf(impl_->r(), impl_->texts.get(*item.name, style).texture, false);
 }
 
 SDL_Renderer* SdlRenderer::sdlRenderer() const { return impl_->r(); }

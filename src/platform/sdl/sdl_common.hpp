@@ -22,6 +22,44 @@ struct TextureDeleter {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
+// A picture or a text at the size it is drawn. On a target in memory our own blitter draws its
+// pixels, and SDL gets a texture only for what SDL draws itself (turned and radial pictures); on
+// any other target it is a texture from the start.
+struct Drawable {
+  SurfacePtr pixels;
+  TexturePtr texture;
+  explicit operator bool() const { return pixels || texture; }
+};
+
+// d's texture, made from its pixels on first need (null when it cannot be made). Smooth: scaled
+// and turned with linear filtering.
+inline SDL_Texture* textureOf(SDL_Renderer* r, Drawable& d, bool smooth) {
+  if (!d.texture && d.pixels) {
+    d.texture.reset(SDL_CreateTextureFromSurface(r, d.pixels.get()));
+    if (!d.texture) return nullptr;
+    SDL_SetTextureBlendMode(d.texture.get(), SDL_BLENDMODE_BLEND);
+    if (smooth) SDL_SetTextureScaleMode(d.texture.get(), SDL_ScaleModeLinear);
+  }
+  return d.texture.get();
+}
+
+// Pixels made ready to draw: kept as they are for our blitter, or made a texture at once (then
+// empty when SDL cannot make one).
+inline Drawable drawableOf(SDL_Renderer* r, SurfacePtr pixels, bool keepPixels, bool smooth) {
+  Drawable d;
+  d.pixels = std::move(pixels);
+  if (keepPixels) return d;
+  textureOf(r, d, smooth);
+  d.pixels.reset();
+  return d;
+}
+
+// Whether r draws in software into memory we can reach.
+inline bool drawsInMemory(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(r, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0;
+}
+
 // SDL_ttf is reference counted: every holder of fonts keeps one of these alive.
 class TtfLibrary {
  public:

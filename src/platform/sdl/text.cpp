@@ -78,7 +78,8 @@ std::vector<TextLine> layoutText(TTF_Font* font, std::string_view markup, Color 
   return lines;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, FontSet& fonts) : renderer_(renderer), fonts_(fonts) {}
+TextCache::TextCache(SDL_Renderer* renderer, FontSet& fonts, bool keepPixels)
+    : renderer_(renderer), fonts_(fonts), keepPixels_(keepPixels) {}
 
 void TextCache::dropTextures() {
   blocks_.clear();
@@ -107,7 +108,7 @@ std::size_t blockBytes(const TextBlock& b) {
 }
 
 // The drop shadow of a rendered block: black, its alpha scaled to the shadow's opacity, so it is
-// drawn with plain blending (SDL's software blitters colour-modulate several times slower).
+// drawn with plain blending (colour modulation costs several times more).
 SurfacePtr shadowOf(SDL_Surface* block) {
   SurfacePtr out(SDL_DuplicateSurface(block));
   const bool made = forEachRow(out.get(), [](Uint32* row, int w) {
@@ -135,7 +136,7 @@ int TextCache::fontFor(std::string_view markup, int slot) {
   return slot;
 }
 
-const TextBlock& TextCache::get(const std::string& markup, const TextStyle& style) {
+TextBlock& TextCache::get(const std::string& markup, const TextStyle& style) {
   const std::uint64_t key = styleHash(markup, style, true);
   auto same = [&](const Entry& e) { return sameShape(e.style, style) && sameColour(e.style, style) && e.markup == markup; };
   if (Entry* e = blocks_.find(key, same)) return e->block;
@@ -209,16 +210,13 @@ TextBlock TextCache::render(const std::string& markup, const TextStyle& style) {
       x += s->w;
     }
   }
-  out.texture.reset(SDL_CreateTextureFromSurface(renderer_, block.get()));
+  SurfacePtr dark = style.shadow ? shadowOf(block.get()) : nullptr;
+  out.texture = drawableOf(renderer_, std::move(block), keepPixels_, false);
   if (!out.texture) {
     log::warn("cannot make a texture for a text: ", SDL_GetError());
     return out;
   }
-  SDL_SetTextureBlendMode(out.texture.get(), SDL_BLENDMODE_BLEND);
-  if (style.shadow) {
-    if (SurfacePtr dark = shadowOf(block.get())) out.shadow.reset(SDL_CreateTextureFromSurface(renderer_, dark.get()));
-    if (out.shadow) SDL_SetTextureBlendMode(out.shadow.get(), SDL_BLENDMODE_BLEND);
-  }
+  if (dark) out.shadow = drawableOf(renderer_, std::move(dark), keepPixels_, false);
   return out;
 }
 

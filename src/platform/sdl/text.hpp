@@ -25,8 +25,8 @@ struct TextStyle {
 };
 
 struct TextBlock {
-  TexturePtr texture;  // null for a text with nothing to draw
-  TexturePtr shadow;   // the same shapes in black at the shadow's opacity, when the style asked
+  Drawable texture;  // empty for a text with nothing to draw
+  Drawable shadow;   // the same shapes in black at the shadow's opacity, when the style asked
   int width = 0, height = 0;
 };
 
@@ -46,9 +46,10 @@ std::vector<TextLine> layoutText(TTF_Font* font, std::string_view markup, Color 
 
 class TextCache {
  public:
-  TextCache(SDL_Renderer* renderer, FontSet& fonts);
+  // keepPixels: the target is in memory and our blitter draws the texts' pixels.
+  TextCache(SDL_Renderer* renderer, FontSet& fonts, bool keepPixels = false);
   // The rendered text; one hash lookup when it was drawn before.
-  const TextBlock& get(const std::string& markup, const TextStyle& style);
+  TextBlock& get(const std::string& markup, const TextStyle& style);
   // The size the text would have, in pixels, without rendering it.
   std::pair<int, int> measure(const std::string& markup, const TextStyle& style);
   // A label's slot is its language's font; a text that slot cannot show takes the first font
@@ -74,6 +75,7 @@ class TextCache {
 
   SDL_Renderer* renderer_;
   FontSet& fonts_;
+  bool keepPixels_;
   LruCache<Entry> blocks_;
   LruCache<Measured> sizes_;
   std::size_t bytes_ = 0;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -287,13 +288,11 @@ class WindowFrontend final : public Frontend {
     // Fell behind by more than a frame (a stall, a slow frame): start counting afresh, no burst.
     if (now > deadline_ + period || deadline_ > now + 2 * period) deadline_ = now;
     if (now >= deadline_) return;
-    // SDL_Delay for the whole milliseconds, short sleeps for the rest, and only the last
-    // fraction of a millisecond spent yielding: a steady rate without burning a core.
-    const double toTicks = frequency_ / 1000.0;
-    auto remainingMs = [&] { return static_cast<double>(deadline_ - std::min(deadline_, SDL_GetPerformanceCounter())) / toTicks; };
-    if (const double ms = remainingMs(); ms > 2.0) SDL_Delay(static_cast<Uint32>(ms - 1.0));
-    while (remainingMs() > 0.25) std::this_thread::sleep_for(std::chrono::microseconds(100));
-    while (SDL_GetPerformanceCounter() < deadline_) std::this_thread::yield();
+    // One sleep to the deadline: the kernel wakes us within a fraction of a millisecond, and a
+    // frame of 16 ms needs no closer. Short sleeps in a row, or yielding, cost more CPU than a
+    // whole frame of the battle drawn.
+    const auto wait = std::chrono::nanoseconds(static_cast<std::int64_t>(static_cast<double>(deadline_ - now) * 1e9 / frequency_));
+    std::this_thread::sleep_for(wait);
   }
 
  private:
