@@ -11,6 +11,8 @@ void registerAll(ff::Engine& engine) {
   engine.registerScene("GamePlay", &setupGamePlay);
   engine.registerScene("Loading", &setupLoading);
   engine.registerScene("MenuTest", &setupMenuTest);
+  engine.registerScene("Loading_Rebirth", &setupLoadingRebirth);
+  engine.registerScene("RewardHistory", &setupRewardHistory);
 }
 
 }  // namespace scenes

@@ -19,5 +19,7 @@ void setupFeedbackTest(ff::Engine& engine);
 void setupGamePlay(ff::Engine& engine);
 void setupLoading(ff::Engine& engine);
 void setupMenuTest(ff::Engine& engine);
+void setupLoadingRebirth(ff::Engine& engine);
+void setupRewardHistory(ff::Engine& engine);
 
 }  // namespace scenes

@@ -39,6 +39,9 @@ constexpr int kLanguageTexts[] = {
     980, 981,                     // battle: a damaged save kept aside, and the last readable save or a new game used instead
     946, 947,                     // battle: the leave question and its hint
     960, 961,                     // battle: the leave question's answers, leave and stay
+    1050, 1051, 1052, 1053, 1054, 1055, 1056, 1057, 1058, // rebirth page: history button, lost and gained, their rows, what stays
+    1059, 1060, 1061,             // reward history: title, back, no lines yet
+    1062, 1063,                   // rebirth loading screen: title, the new run
 };
 
 constexpr int kDataTexts[] = {
