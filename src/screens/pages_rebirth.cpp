@@ -96,9 +96,9 @@ void BuildRebirthPage(Pages& p, ff::Object& page) {
     const char* picture;
     float x;
   };
-  constexpr Variant kVariants[3] = {{"Btn_Rebirth", "rebirth", "Btn_Green_On", -236},
-                                    {"Btn_Rebirth2x", "rebirth2x", "Btn_Blue_On", 0},
-                                    {"Btn_Rebirth_OrbitAds", "rebirth_orbitads_view", "Btn_SS", 236}};
+  constexpr Variant kVariants[3] = {{"BTN_REBIRTH", "rebirth", "Btn_Green_On", -236},
+                                    {"BTN_REBIRTH2X", "rebirth2x", "Btn_Blue_On", 0},
+                                    {"BTN_REBIRTH_ORBITADS", "rebirth_orbitads_view", "Btn_SS", 236}};
   ff::Label* amounts[3] = {};
   ff::Sprite* pictures[3] = {};
   for (int v = 0; v < 3; ++v) {
