@@ -41,8 +41,8 @@ ff::Label& row(Builder& b, ff::Object& col, const std::string& name, float y, in
     b.sprite(col, name + "_Icon", icon, {28, 28}, {x + 14, y}, kPage + 2);
     x += 34;
   }
-  b.caption(col, name + "_Caption", {x, y}, 21, text, icon ? 126 : 160, ff::Align::Left, kDim, kPage + 2);
-  return b.label(col, "Label_" + name, {158, y}, 23, ff::Align::Right, value, kPage + 2, 150);
+  b.caption(col, name + "_Caption", {x, y}, 21, text, icon ? 148 : 180, ff::Align::Left, kDim, kPage + 2);
+  return b.label(col, "Label_" + name, {158, y}, 23, ff::Align::Right, value, kPage + 2, 128);
 }
 
 }  // namespace
