@@ -80,10 +80,16 @@ void RewardScene::SetUI() {
     for (int i = 0; i < RewardManager::kLines; ++i) REWARDSTRING[static_cast<std::size_t>(i)] = engine().prefs().getString(RewardManager::Key(i));
   bool any = false;
   for (std::size_t i = 0; i < Label_Reard.size(); ++i) {
-    if (Label_Reard[i]) Label_Reard[i]->setText(REWARDSTRING[i]);
-    any = any || !REWARDSTRING[i].empty();
+    const std::string& line = REWARDSTRING[i];
+    // The time a line was written is quieter than what it says.
+    const std::size_t stamp = line.rfind('(', 0) == 0 ? line.find(") ") : std::string::npos;
+    if (Label_Reard[i])
+      Label_Reard[i]->setText(stamp == std::string::npos ? line : ff::cat("[b9aeb4]", line.substr(0, stamp + 1), "[-]", line.substr(stamp + 1)));
+    any = any || !line.empty();
   }
   if (OB_EMPTY) OB_EMPTY->setActive(!any);
+  for (ff::Object* row : OB_LINE)
+    if (row) row->setActive(any);
 }
 
 void RewardScene::Toback() {

@@ -44,10 +44,12 @@ void setupLoadingRebirth(ff::Engine& e) {
 
   auto& gains = b.node(root, "Gains", {360, 860});
   gains.add<ff::Panel>(ff::Vec2{560, 200}, ff::Color::rgb(0x000000, 120), 5);
-  b.sprite(gains, "Icon_Key", "Key", {64, 64}, {-170, -45}, 10);
-  auto& keys = b.label(gains, "Label_Number", {-120, -45}, 52, ff::Align::Left, gain, 10, 380);
-  b.sprite(gains, "Icon_Honor", "Honor", {60, 60}, {-170, 50}, 10);
-  auto& honor = b.label(gains, "Label_Honer_Num", {-120, 50}, 46, ff::Align::Left, gain, 10, 380);
+  b.sprite(gains, "Icon_Key", "Key", {64, 64}, {-220, -45}, 10);
+  auto& keys = b.label(gains, "Label_Number", {-172, -45}, 52, ff::Align::Left, gain, 10, 270);
+  b.caption(gains, "Caption_Key", {250, -45}, 28, 1053, 150, ff::Align::Right, menu::kDim, 10);
+  b.sprite(gains, "Icon_Honor", "Honor", {60, 60}, {-220, 50}, 10);
+  auto& honor = b.label(gains, "Label_Honer_Num", {-172, 50}, 46, ff::Align::Left, gain, 10, 270);
+  b.caption(gains, "Caption_Honor", {250, 50}, 28, 1054, 150, ff::Align::Right, menu::kDim, 10);
 
   auto& next = b.caption(root, "Label_Next", {360, 1020}, 26, 1063, 640, ff::Align::Center, ff::colors::white, 10);
   next.box(640, 2);

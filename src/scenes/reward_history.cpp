@@ -35,10 +35,11 @@ void setupRewardHistory(ff::Engine& e) {
     auto& text = b.label(row, "Label_Reard", {-286, 0}, 22, ff::Align::Left, ff::colors::white, 2, 610);
     text.box(610, 2);
     screen.Label_Reard[static_cast<std::size_t>(i)] = &text;
+    screen.OB_LINE[static_cast<std::size_t>(i)] = &row;
   }
-  auto& empty = b.node(root, "OB_EMPTY", {360, 620});
-  empty.add<ff::Panel>(ff::Vec2{600, 120}, ff::Color::rgb(0x15121c), 5);
-  b.caption(empty, "Label", {0, 0}, 28, 1061, 560, ff::Align::Center, menu::kDim, 6).box(560, 2);
+  auto& empty = b.node(root, "OB_EMPTY", {360, 560});
+  b.sprite(empty, "Icon", "Icon_Rebirth", {120, 120}, {0, -90}, 5).alpha = 0.5f;
+  b.caption(empty, "Label", {0, 40}, 30, 1061, 560, ff::Align::Center, menu::kDim, 6).box(560, 2);
   screen.OB_EMPTY = &empty;
 
   auto& back = b.button(root, "Btn_Back", {360, 1190}, {280, 84}, &sceneObject, "toback_scene");

@@ -116,7 +116,7 @@ void BuildRebirthPage(Pages& p, ff::Object& page) {
   auto& locked = b.node(page, "BTN_REBIRTH_DEACTIVE", {0, 100});
   locked.add<ff::Sprite>("Btn_Gray_Off", ff::Vec2{690, 74}, kPage + 1);
   b.sprite(locked, "Lock", "Lock", {30, 34}, {-300, -2}, kPage + 2);
-  auto& lockText = b.label(locked, "Label_Rebirth_Locked", {20, -3}, 24, ff::Align::Center, ff::Color::rgb(0xffcc66), kPage + 3, 560);
+  auto& lockText = b.label(locked, "Label_Rebirth_Locked", {20, -3}, 24, ff::Align::Center, ff::Color::rgb(0x3b2f36), kPage + 3, 560);
   locked.setActive(false);
 
   if (g) {

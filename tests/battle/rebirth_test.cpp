@@ -251,9 +251,14 @@ TEST_F(RebirthTest, ARebirthIsWrittenIntoTheHistoryAndTheEleventhLinePushesTheOl
   engine->loadScene("RewardHistory");
   frames(1);
   const RewardScene& screen = *object("RewardScene").get<RewardScene>();
-  EXPECT_EQ(screen.Label_Reard[0]->text, store.getString("RM_01"));
-  EXPECT_EQ(screen.Label_Reard[9]->text, store.getString("RM_10"));
+  for (int i : {0, 9}) {
+    const std::string kept = store.getString(RewardManager::Key(i));
+    const std::size_t cut = kept.find(") ");
+    EXPECT_EQ(screen.Label_Reard[static_cast<std::size_t>(i)]->text,
+              "[b9aeb4]" + kept.substr(0, cut + 1) + "[-]" + kept.substr(cut + 1)) << "the time dimmed before the line";
+  }
   EXPECT_FALSE(screen.OB_EMPTY->activeSelf());
+  EXPECT_TRUE(screen.OB_LINE[9]->activeSelf());
   engine->backKey();
   frames(1);
   EXPECT_EQ(scene(), "GamePlay");
@@ -268,6 +273,7 @@ TEST_F(RebirthTest, TheHistoryIsReachedFromThePanelAndLeftByItsButton) {
   EXPECT_EQ(rec().gold, 98765 + 55) << "the battle saves before it leaves";
   frames(1);
   EXPECT_TRUE(shown("OB_EMPTY")) << "no reward yet";
+  EXPECT_FALSE(shown("Row_0"));
   tap("Btn_Back");
   EXPECT_EQ(scene(), "GamePlay");
 }
