@@ -46,26 +46,36 @@ void RewardManager::LoadDataIn_PP() {
   for (int i = 0; i < kLines; ++i) DebugText[static_cast<std::size_t>(i)] = engine().prefs().getString(Key(i));
 }
 
-void RewardManager::update(float) {
-  const bool built = overlay_[0] != nullptr;
-  if (ShowText != (built && overlay_[0]->object().activeSelf())) showOverlay(ShowText);
-  if (!ShowText) return;
-  for (int i = 0; i < kLines; ++i) overlay_[static_cast<std::size_t>(i)]->setText(DebugText[static_cast<std::size_t>(i)]);
+namespace {
+// The developer overlay: the lines as plain text, one per 20 units from the top left.
+class RewardOverlay : public ff::Component {
+ public:
+  std::array<ff::Label*, RewardManager::kLines> lines{};
+  void update(float) override {
+    if (!RewardManager::instance) return;
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->setText(RewardManager::instance->DebugText[i]);
+  }
+};
+}  // namespace
+
+void RewardManager::start() {
+  if (!ShowText || overlay_) return;
+  overlay_ = &engine().createUI("RewardOverlay", &object());
+  overlay_->layer = ff::Layer::UI;
+  auto& o = overlay_->add<RewardOverlay>();
+  for (int i = 0; i < kLines; ++i) {
+    auto& line = engine().createUI("Line_" + std::to_string(i), overlay_);
+    line.position = {50, 100 + 20.0f * static_cast<float>(i)};
+    auto& l = line.add<ff::Label>("", 16, ff::Align::Left);
+    l.box(660);
+    l.depth = 20000;
+    o.lines[static_cast<std::size_t>(i)] = &l;
+  }
 }
 
-void RewardManager::showOverlay(bool on) {
-  if (on && !overlay_[0])
-    for (int i = 0; i < kLines; ++i) {
-      auto& o = engine().createUI("RewardLine_" + std::to_string(i), &object());
-      o.layer = ff::Layer::UI;
-      o.position = {50, 100 + 20.0f * static_cast<float>(i)};
-      auto& l = o.add<ff::Label>("", 16, ff::Align::Left);
-      l.box(660);
-      l.depth = 20000;
-      overlay_[static_cast<std::size_t>(i)] = &l;
-    }
-  for (ff::Label* l : overlay_)
-    if (l) l->object().setActive(on);
+void RewardManager::HideOverlay() {
+  ShowText = false;
+  if (overlay_) overlay_->setActive(false);
 }
 
 void RewardScene::start() { SetUI(); }
@@ -93,7 +103,7 @@ void RewardScene::SetUI() {
 }
 
 void RewardScene::Toback() {
-  if (RewardManager::instance) RewardManager::instance->ShowText = false;
+  if (RewardManager::instance) RewardManager::instance->HideOverlay();
 }
 
 void RewardScene::toback_scene() {

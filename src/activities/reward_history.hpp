@@ -11,12 +11,12 @@ class RewardManager : public ff::Component {
  public:
   static constexpr int kLines = 10;
   static inline RewardManager* instance = nullptr;
-  bool ShowText = false;  // a developer overlay of the history, from the top left
+  bool ShowText = false;  // a developer overlay of the history, from the top left (scene setup)
   std::array<std::string, kLines> DebugText;
 
   void awake() override;
+  void start() override;
   void onDestroy() override;
-  void update(float dt) override;
 
   // Prepends "(" + the local date and time + ") " + text; the oldest line drops out.
   void GetData(const std::string& Datastring);
@@ -24,10 +24,11 @@ class RewardManager : public ff::Component {
   void LoadDataIn_PP();
   // The key of line i (0 is the newest): "RM_01" … "RM_10".
   static std::string Key(int i);
+  // Hides the developer overlay for good.
+  void HideOverlay();
 
  private:
-  void showOverlay(bool on);
-  std::array<ff::Label*, kLines> overlay_{};
+  ff::Object* overlay_ = nullptr;
 };
 
 // The history screen: each of the ten labels shows its line; the back button and the device's

@@ -264,6 +264,22 @@ TEST_F(RebirthTest, ARebirthIsWrittenIntoTheHistoryAndTheEleventhLinePushesTheOl
   EXPECT_EQ(scene(), "GamePlay");
 }
 
+TEST_F(RebirthTest, TheDeveloperOverlayListsTheHistoryUntilTheScreenTurnsItOff) {
+  at(50);
+  g().rebirth();
+  engine->loadScene("RewardHistory");
+  RewardManager::instance->ShowText = true;  // as a scene would set it, before the manager starts
+  frames(2);
+  const ff::Object& overlay = object("RewardManager/RewardOverlay");
+  const ff::Label& first = *object("RewardManager/RewardOverlay/Line_0").get<ff::Label>();
+  EXPECT_TRUE(overlay.activeSelf());
+  EXPECT_EQ(first.text, store.getString("RM_01"));
+  EXPECT_EQ(object("RewardManager/RewardOverlay/Line_3").position, (ff::Vec2{50, 160}));
+  object("RewardScene").get<RewardScene>()->Toback();
+  EXPECT_FALSE(overlay.activeSelf());
+  EXPECT_FALSE(RewardManager::instance->ShowText);
+}
+
 TEST_F(RebirthTest, TheHistoryIsReachedFromThePanelAndLeftByItsButton) {
   at(12);
   g().GOLD += 55;  // gathered since the last save
