@@ -22,6 +22,8 @@ class Battle_Menu {
   virtual void GainSoulStones(int n) = 0;
   // Whether the menu has drawn itself once (its refreshes read what it set up then).
   virtual bool MenuStarted() const = 0;
+  // Shows a bottom page (bottom_tab), as its tab would.
+  virtual void SelectBottomPage(int tab) = 0;
 
   // The running engine's menu, or null.
   static Battle_Menu* Current();

@@ -37,5 +37,5 @@ enum : int { Hero = 0, Power = 1, Dungeon = 2, Artifacts = 3, Shop = 4, Armor = 
 
 // The leaderboards the battle reports to, by number.
 namespace leaderboard {
-enum : int { Waves = 1, Dps = 2 };
+enum : int { Waves = 1, Dps = 2, Rebirths = 8 };
 }

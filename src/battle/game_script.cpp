@@ -376,6 +376,10 @@ std::span<const ff::OpEntry> Game_Script::ops() const {
       ff::op<&Game_Script::btn_tox_rec>("btn_tox_rec"),
       ff::op<&Game_Script::Dps_Rank>("Dps_Rank"),
       ff::op<&Game_Script::NextWave>("NextWave"),
+      ff::op<&Game_Script::torebirth>("torebirth"),
+      ff::op<&Game_Script::rebirth>("rebirth"),
+      ff::op<&Game_Script::rebirth2x>("rebirth2x"),
+      ff::op<&Game_Script::rebirth_orbitads_view>("rebirth_orbitads_view"),
   };
   return table;
 }

@@ -194,6 +194,20 @@ class Game_Script : public ff::Component {
   void rebirth2x();
   void rebirth_orbitads_view();
   void rebirth_orbitads();
+  ff::Routine WaitRebirth();
+  // The panel's reward labels, buttons and lock (the first steps of torebirth); the panel calls
+  // it each time it is shown.
+  void SetUI_Rebirth();
+  // The rebirth panel's widgets, filled by the menu.
+  ff::Label* Label_Rebirth = nullptr;
+  ff::Label* Label_Rebirth2x = nullptr;
+  ff::Label* Label_Rebirth_orbitads = nullptr;
+  ff::Object* BTN_REBIRTH_ACTIVE = nullptr;
+  ff::Object* BTN_REBIRTH_DEACTIVE = nullptr;
+  ff::Label* Label_Rebirth_Locked = nullptr;
+  ff::Sprite* Sprite_Rebirth_Gem_Btn = nullptr;
+  // Told of every rebirth as it is granted (the reward history listens): the wave, keys and honor.
+  std::function<void(int wave, double keys, int honor)> Rebirth_Granted;
 
   void Death_Enemy_Normal();
   void Death_Enemy_Boss();
@@ -272,6 +286,7 @@ class Game_Script : public ff::Component {
   };
   LivePurse purse_{*this};
   void applyEnemyMarks(int slot, int type);
+  void Rebirth_Perform(int keyType);
   void ShowLevelBought(int hero);
   void buildTestButtons();
   bool mayCast(int hero) const;

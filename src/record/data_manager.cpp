@@ -1,6 +1,7 @@
 #include "record/data_manager.hpp"
 
 #include <cctype>
+#include <ctime>
 #include <optional>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "record/passphrase.hpp"
 #include "record/pref_vault.hpp"
 #include "record/record_limits.hpp"
+#include "record/restore_points.hpp"
 
 namespace {
 
@@ -204,7 +206,13 @@ bool DataManager::SaveData() {
   try {
     if (holdSaves_ && !PrefVaultPro2::store().keepDamagedCopy()) return false;
     holdSaves_ = false;
-    PrefVaultPro2::SetClass(kRecordKey, gameData);
+    if (std::exchange(restorePoint_, false)) {
+      // The wall clock only labels the point for a person choosing one.
+      record::commitWithRestorePoint(PrefVaultPro2::store(), record::slotKeys(kRecordKey),
+                                     PrefVaultPro2::GetStringData(kRecordKey, gameData), static_cast<std::int64_t>(std::time(nullptr)));
+    } else {
+      PrefVaultPro2::SetClass(kRecordKey, gameData);
+    }
     // A store that cannot write keeps the record in memory and has told the player so.
     return PrefVaultPro2::store().durable();
   } catch (const std::exception& e) {

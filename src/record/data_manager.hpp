@@ -57,6 +57,9 @@ class DataManager : public ff::Singleton<DataManager> {
   // the player once and writes it with the next save that can.
   bool SaveData();
   bool Save_AutoPass();
+  // The next SaveData also keeps the stored record it replaces as a restore point, in the same
+  // transaction (record/restore_points.hpp): a rebirth asks for it before it saves.
+  void KeepRestorePointWithNextSave() { restorePoint_ = true; }
   // Sends the stored form of gameData to the cloud slot when signed in and the slot is open;
   // with the slot closed it only asks to open it.
   void SaveData_Cloud();
@@ -73,6 +76,7 @@ class DataManager : public ff::Singleton<DataManager> {
   std::string keepAside();
   void buildOverlay();
   bool duplicate_ = false;
-  bool holdSaves_ = false;   // the damaged save file could not be kept aside yet: do not overwrite it
+  bool holdSaves_ = false;
+  bool restorePoint_ = false;   // the damaged save file could not be kept aside yet: do not overwrite it
   ff::PrefStore* listened_ = nullptr;
 };

@@ -27,15 +27,15 @@ StoredCopy readCopy(const ff::PrefStore& store, const std::string& valueKey, con
   return c;
 }
 
-void commitStored(ff::PrefStore& store, const SlotKeys& slot, const std::string& stored) {
+void commitStored(ff::PrefStore& store, const SlotKeys& slot, const std::string& stored, std::span<const Write> alongside) {
   std::string sum = sha256Hex(stored);
-  std::vector<Write> writes;
-  writes.reserve(6);
+  std::vector<Write> writes(alongside.begin(), alongside.end());
+  writes.reserve(writes.size() + 6);
   const auto serial = store.entry(slot.serial);
   const bool numbered = serial && serial->kind == ff::PrefStore::Kind::Int;
   if (auto old = store.entry(slot.value)) {
     if (old->kind == ff::PrefStore::Kind::Text && old->s == stored && store.getString(slot.checksum) == sum) {
-      if (!store.durable()) store.apply({});  // still unsaved from before: try again
+      if (!writes.empty() || !store.durable()) store.apply(writes);  // still unsaved from before: try again
       return;
     }
     Write w = Write::text(slot.backup, std::move(old->s));

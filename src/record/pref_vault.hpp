@@ -55,8 +55,10 @@ StoredCopy readCopy(const ff::PrefStore& store, const std::string& valueKey, con
 // Writes a stored value into the slot in one transaction; the value it replaces moves to the
 // backup with its checksum. Writing the value already there changes nothing, so the backup
 // keeps the last value that differed. A store that cannot write keeps it in memory (see
-// ff::PrefStore::durable); a strict one throws.
-void commitStored(ff::PrefStore& store, const SlotKeys& slot, const std::string& stored);
+// ff::PrefStore::durable); a strict one throws. `alongside` lands in the same transaction (and
+// is written even when the value is already there).
+void commitStored(ff::PrefStore& store, const SlotKeys& slot, const std::string& stored,
+                  std::span<const ff::PrefStore::Write> alongside = {});
 
 // One copy of a record found in a store, and where it was found (for the player to hear).
 struct FoundCopy {

@@ -13,6 +13,8 @@ void registerAll(ff::Engine& engine) {
   engine.registerScene("MenuTest", &setupMenuTest);
   engine.registerScene("Loading_toboss", &setupLoadingToBoss);
   engine.registerScene(kBossScene, &setupBossPlay);
+  engine.registerScene("Loading_Rebirth", &setupLoadingRebirth);
+  engine.registerScene("RewardHistory", &setupRewardHistory);
 }
 
 }  // namespace scenes

@@ -19,6 +19,8 @@ void setupFeedbackTest(ff::Engine& engine);
 void setupGamePlay(ff::Engine& engine);
 void setupLoading(ff::Engine& engine);
 void setupMenuTest(ff::Engine& engine);
+void setupLoadingRebirth(ff::Engine& engine);
+void setupRewardHistory(ff::Engine& engine);
 
 // The boss fight, and the loading screen that leads into it from the dungeon tab.
 inline constexpr const char* kBossScene = "BossPlay";

@@ -189,6 +189,7 @@ class Game_Script_UI : public ff::Component, public Battle_Menu {
   void RefreshHeroRows() override { CheckHeroData(); }
   void GainSoulStones(int n) override { GET_SoulStone(n); }
   bool MenuStarted() const override { return started(); }
+  void SelectBottomPage(int tab) override { Select_Bot(tab); }
 
  private:
   // Hero row `hero`'s buy buttons and price, or its maximum plate.

@@ -399,13 +399,16 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
     const char* op;
     int num;
   };
-  constexpr Round kRound[4] = {{"Btn_Quest", "Icon_Quest", "toquest", 0},
-                               {"Btn_Rebirth", "Icon_Rebirth", "Select_Bot", 7},
-                               {"Btn_Help", "Icon_Help", "tohelp", 0},
-                               {"Btn_Pause", "Icon_Pause", "topause_new", 0}};
+  // The rebirth button fills the rebirth panel through the battle, which then opens it.
+  const bool battle = b.battle != nullptr;
+  const Round kRound[4] = {{"Btn_Quest", "Icon_Quest", "toquest", 0},
+                           {"Btn_Rebirth", "Icon_Rebirth", battle ? "torebirth" : "Select_Bot", 7},
+                           {"Btn_Help", "Icon_Help", "tohelp", 0},
+                           {"Btn_Pause", "Icon_Pause", "topause_new", 0}};
   for (int i = 0; i < 4; ++i) {
+    ff::Object* target = i == 1 && battle ? b.battle : b.ui;
     auto& r = b.button(menu, kRound[i].name, {530 + 54.0f * static_cast<float>(i) - kRootAt.x, 128 - kRootAt.y}, {52, 52},
-                       b.ui, kRound[i].op, kRound[i].num, 5);
+                       target, kRound[i].op, kRound[i].num, 5);
     r.add<ff::Sprite>(kRound[i].pic, ff::Vec2{46, 46}, kFieldButtons);
   }
 

@@ -52,6 +52,9 @@ constexpr int kLanguageTexts[] = {
     1200, 1201, 1202, 1203, 1204, 1205, // boss fight: pause and revival popups
     1206, 1207, 1208, 1209,       // boss fight: the clear and fail screens
     1210, 1211, 1212, 1213, 1214, // boss fight: the switches, the intro banner, pause
+    1050, 1051, 1052, 1053, 1054, 1055, 1056, 1057, 1058, // rebirth page: history button, lost and gained, their rows, what stays
+    1059, 1060, 1061,             // reward history: title, back, no lines yet
+    1062, 1063,                   // rebirth loading screen: title, the new run
 };
 
 constexpr int kDataTexts[] = {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "activities/fast_quest.hpp"
+#include "activities/reward_history.hpp"
 #include "battle/battle_states.hpp"
 #include "battle/plus_script.hpp"
 #include "battle/game_script.hpp"
@@ -319,6 +320,19 @@ TEST_F(TextFitTest, EveryOtherSceneAndEveryPieceOfFeedbackKeepsItsTexts) {
       frames(10);  // the language test builds a block a frame
       check(name + " " + scene);
     }
+    // The reward history with no line yet; a rebirth from the extreme record, its screen as the
+    // gains count up and once they have landed, and a history full of such lines.
+    launch(lang, "RewardHistory");
+    check(name + " reward history, empty");
+    launch(lang, "GamePlay", Extreme);
+    Game_Script::instance->rebirth();
+    for (int step = 0; step < 4; ++step) {
+      frames(20);
+      check(name + " rebirth screen at " + std::to_string(step));
+    }
+    for (int i = 1; i < RewardManager::kLines; ++i) game.store.setString(RewardManager::Key(i), game.store.getString(RewardManager::Key(0)));
+    game.engine->loadScene("RewardHistory");
+    check(name + " reward history, full");
     // The feedback scene plays every banner, message, number and caption within ten seconds.
     launch(lang, "FeedbackTest");
     for (int step = 0; step < 40; ++step) {

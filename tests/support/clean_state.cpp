@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "activities/reward_history.hpp"
 #include "battle/feedback.hpp"
 #include "battle/game_script.hpp"
 #include "battle/plus_script.hpp"
@@ -70,6 +71,7 @@ const std::vector<StateCheck>& checks() {
       instanceCheck<&Main_Vip::instance>("Main_Vip::instance"),
       instanceCheck<&BGM_MANAGER::instance>("BGM_MANAGER::instance"),
       instanceCheck<&FrameManager::instance>("FrameManager::instance"),
+      instanceCheck<&RewardManager::instance>("RewardManager::instance"),
   };
   return table;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <ctime>
 
 #include "app/paths.hpp"
 #include "app/profile_lock.hpp"
@@ -19,6 +20,7 @@
 #include "record/passphrase.hpp"
 #include "record/pref_vault.hpp"
 #include "record/record_limits.hpp"
+#include "record/restore_points.hpp"
 
 namespace ff {
 
@@ -29,6 +31,8 @@ using Write = PrefStore::Write;
 struct SaveArgs {
   std::string profile, passphrase, file, name;
   long long count = 0;
+  long long point = 0;
+  bool rebirths = false;
 };
 
 std::string trimmed(std::string s) {
@@ -189,11 +193,60 @@ std::string storedFromInput(const std::string& text) {
     throw RecordError(ff::cat("its stored value has ", stored.size(), " bytes, more than the ", record::kMaxStoredValue, " the game reads"));
   return stored;
 }
+// A restore point's time as the local date and time.
+std::string localTime(std::int64_t seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char stamp[64];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+  return stamp;
+}
+
+// An amount as a whole number, as the record holds it.
+std::string whole(double v) {
+  std::ostringstream out;
+  out.setf(std::ios::fixed);
+  out.precision(0);
+  out << v;
+  return out.str();
+}
+
+// fivefold-tool save restore-points: one line per point, newest first.
+void listRestorePoints(Session& s) {
+  const auto points = record::restorePoints(s.store(), s.slot());
+  if (points.empty()) {
+    std::cout << "no restore points\n";
+    return;
+  }
+  std::cout << "point\ttime\twave\tgold\tkeys\thonor\n";
+  for (const auto& p : points) {
+    std::cout << p.number << '\t' << localTime(p.time) << '\t';
+    try {
+      const GameData g = record::fromJson<GameData>(readable(p.copy, "the restore point"));
+      std::cout << g.ClearStage << '\t' << whole(g.gold) << '\t' << whole(g.key) << '\t' << whole(g.Honer) << '\n';
+    } catch (const ToolError& e) {
+      std::cout << "damaged: " << e.what() << '\n';
+    }
+  }
+}
+
+// Restore point n becomes the record; the current record becomes the backup.
+void restorePoint(Session& s, long long n) {
+  for (const auto& p : record::restorePoints(s.store(), s.slot())) {
+    if (p.number != n) continue;
+    (void)readable(p.copy, "the restore point");
+    record::commitStored(s.store(), s.slot(), p.copy.value);
+    return;
+  }
+  throw ToolError("no restore point " + std::to_string(n) + " (fivefold-tool save restore-points lists them)");
+}
+
 }  // namespace
 
 void addSaveCommands(CLI::App& tool) {
   auto a = std::make_shared<SaveArgs>();
-  auto* save = tool.add_subcommand("save", "The stored player record: show, export, import, restore, salvage, encode, decode, key");
+  auto* save = tool.add_subcommand("save", "The stored player record: show, export, import, restore, restore-points, salvage, encode, decode, key");
   save->require_subcommand(1);
 
   auto* show = save->add_subcommand("show", "The stored player record as its JSON text, one line");
@@ -228,11 +281,16 @@ void addSaveCommands(CLI::App& tool) {
     record::commitStored(s.store(), s.slot(), stored);
   });
 
-  auto* restore = save->add_subcommand("restore", "Put the backup record back; the current one becomes the backup");
+  auto* restore = save->add_subcommand("restore", "Put the backup record back (or restore point N); the current one becomes the backup");
+  restore->add_option("--point", a->point, "The restore point to put back, by its number in restore-points")->check(CLI::PositiveNumber);
   commonOptions(restore, *a);
   restore->callback([a] {
     const ProfileLock lock = lockProfileForTool(a->profile);
     Session s(*a);
+    if (a->point > 0) {
+      restorePoint(s, a->point);
+      return;
+    }
     const record::StoredCopy back = s.need(s.backup(), "backup record");
     (void)s.json(back, "the backup record");
     const record::StoredCopy cur = s.current();
@@ -250,6 +308,14 @@ void addSaveCommands(CLI::App& tool) {
     writes.push_back(backupSerial ? Write::integer(k.serial, backupSerial->i) : Write::remove(k.serial));
     writes.push_back(serial && cur.present ? Write::integer(k.backupSerial, serial->i) : Write::remove(k.backupSerial));
     s.store().apply(writes);
+  });
+
+  auto* points = save->add_subcommand("restore-points", "The restore points kept before each rebirth: number, time, wave, gold, keys, honor");
+  commonOptions(points, *a);
+  points->callback([a] {
+    Session s(*a, Use::Look);
+    listRestorePoints(s);
+    s.warnIfDamaged();
   });
 
   auto* enc = save->add_subcommand("encode", "A record's JSON on standard input to its stored value on standard output");
@@ -284,12 +350,29 @@ void addSaveCommands(CLI::App& tool) {
   auto* stress = save->add_subcommand("stress", "Save in a loop (for crash tests)");
   stress->group("");
   stress->add_option("--count", a->count, "Saves to make (0: until killed)");
+  stress->add_flag("--rebirths", a->rebirths,
+                   "Each round reaches wave 50 and is saved, then a rebirth is saved with its restore point as the game saves one");
   commonOptions(stress, *a);
   stress->callback([a] {
     const ProfileLock lock = lockProfileForTool(a->profile);
     Session s(*a);
     const record::StoredCopy cur = s.current();
     GameData g = cur.present ? record::fromJson<GameData>(readable(cur, "the player record")) : GameData{};
+    if (a->rebirths) {
+      for (long long i = 0; a->count == 0 || i < a->count; ++i) {
+        g.ClearStage = 50;
+        g.gold = static_cast<double>(g.MAX_REBIRTH) * 1000 + 7;
+        PrefVaultPro2::SetClass(DataManager::kRecordKey, g);
+        std::cout << "run " << g.MAX_REBIRTH << std::endl;
+        g.ClearStage = 0;
+        g.gold = 0;
+        g.key += 4;
+        g.MAX_REBIRTH += 1;
+        record::commitWithRestorePoint(s.store(), s.slot(), PrefVaultPro2::GetStringData(DataManager::kRecordKey, g), i);
+        std::cout << "rebirth " << g.MAX_REBIRTH << std::endl;
+      }
+      return;
+    }
     for (long long i = 0; a->count == 0 || i < a->count; ++i) {
       g.gold += 1;
       g.MAX_KILLMONSTER += 3;

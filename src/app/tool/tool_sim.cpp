@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "app/options.hpp"
 #include "app/paths.hpp"
@@ -19,6 +20,7 @@
 #include "platform/store/cached_store.hpp"
 #include "record/data_manager.hpp"
 #include "record/record_json.hpp"
+#include "rules/data_base_script.hpp"
 #include "scenes/scenes.hpp"
 
 namespace ff {
@@ -46,7 +48,8 @@ void buyLevels(Game_Script& g) {
 }
 
 int runSim(const SimOptions& o) {
-  if (o.policy != "idle" && o.policy != "levels") throw ToolError("--policy is idle or levels");
+  if (o.policy != "idle" && o.policy != "levels" && o.policy != "rebirth") throw ToolError("--policy is idle, levels or rebirth");
+  const bool rebirths = o.policy == "rebirth";
   const auto dataDir = resolveDataDir(o.data);
   log::setQuiet(true);
   MemoryStore store;
@@ -77,6 +80,7 @@ int runSim(const SimOptions& o) {
   int defeats = 0, wavesCleared = 0, maxWave = 0, lastState = -1, lastWave = 0;
   const int killsAtStart = DataManager::Instance().gameData.MAX_KILLMONSTER;
   double waveStartedAt = 0, longestWinningWave = 0, firstBossClear = -1, wave50 = -1;
+  std::vector<double> rebirthTimes;
   for (; frames < totalFrames; ++frames) {
     engine.tick(kStep);
     const double now = static_cast<double>(frames + 1) / 60.0;
@@ -101,7 +105,18 @@ int runSim(const SimOptions& o) {
       if (lastWave >= 50 && wave50 < 0) wave50 = now;
     }
     maxWave = std::max(maxWave, g->NowWave);
-    if (o.policy == "levels" && (frames + 1) % 60 == 0 && state == 0) buyLevels(*g);
+    if (o.policy != "idle" && (frames + 1) % 60 == 0 && state == 0) buyLevels(*g);
+    // A rebirth as soon as the wave allows one; the battle goes on in a new scene after its screen.
+    if (rebirths && state == 0 && DataBaseScript::instance &&
+        DataManager::Instance().gameData.ClearStage >= DataBaseScript::instance->MIN_REBIRTH_STAGE) {
+      const int before = DataManager::Instance().gameData.MAX_REBIRTH;
+      g->rebirth();
+      if (DataManager::Instance().gameData.MAX_REBIRTH != before) {
+        rebirthTimes.push_back(now);
+        lastWave = 0;
+        lastState = -1;
+      }
+    }
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -123,6 +138,18 @@ int runSim(const SimOptions& o) {
   record::appendDouble(line, wave50);
   line += ",\"longest_winning_wave_seconds\":";
   record::appendDouble(line, longestWinningWave);
+  if (rebirths) {
+    line += cat(",\"rebirths\":", rebirthTimes.size(), ",\"keys\":");
+    record::appendDouble(line, rec.key);
+    line += ",\"honor\":";
+    record::appendDouble(line, rec.Honer);
+    line += ",\"rebirth_times\":[";
+    for (std::size_t i = 0; i < rebirthTimes.size(); ++i) {
+      if (i) line += ",";
+      record::appendDouble(line, rebirthTimes[i]);
+    }
+    line += "]";
+  }
   line += ",\"wall_seconds\":";
   record::appendDouble(line, wall);
   line += "}";
@@ -145,8 +172,9 @@ void addSimCommands(CLI::App& tool) {
   cmd->add_option("--record", o->record, "Player record as JSON (default: a new player's)");
   cmd->add_option("--seconds", o->seconds, "Game seconds to run (default 600)")->check(options::Seconds());
   cmd->add_option("--seed", o->seed, "Seed of the game's random source (default 1)")->check(options::Seed());
-  cmd->add_option("--policy", o->policy, "idle: buy nothing; levels: buy the cheapest hero level each second")
-      ->check(CLI::IsMember({"idle", "levels"}));
+  cmd->add_option("--policy", o->policy,
+                  "idle: buy nothing; levels: buy the cheapest hero level each second; rebirth: levels, and a rebirth as soon as one opens")
+      ->check(CLI::IsMember({"idle", "levels", "rebirth"}));
   cmd->add_option("--data", o->data, "Data folder (default: the installed data, else ./data)");
   cmd->add_option("--out", o->out, "Write the final record as JSON to this file");
   cmd->add_option("--report-every", o->reportEvery, "Progress on stderr every this many game seconds (default 60)")

@@ -1,0 +1,74 @@
+#include "activities/rebirth_screens.hpp"
+
+#include <cmath>
+#include <cstdint>
+
+#include "battle/game_script.hpp"
+#include "flow/sound_bank.hpp"
+#include "platform/log.hpp"
+#include "record/data_manager.hpp"
+#include "record/purse.hpp"
+#include "rules/data_base_script.hpp"
+#include "rules/formatting.hpp"
+#include "tables/data_table_manager.hpp"
+
+void Enable_RebirthUI::onEnable() {
+  Stream_Time = 0;
+  SetUI_Enable();
+}
+
+void Enable_RebirthUI::update(float dt) {
+  Stream_Time += dt;
+  if (Stream_Time < Time_Repeat) return;
+  Stream_Time = 0;
+  SetUI_Enable();
+}
+
+void Enable_RebirthUI::SetUI_Enable() {
+  DataBaseScript* r = DataBaseScript::instance;
+  DataTableManager* t = DataTableManager::instance;
+  if (!r || !t) return;
+  const GameData& g = DataManager::Instance().gameData;
+  nowstage_ = g.ClearStage;
+  double_key_ = r->GetKey_Rebirth(g.ClearStage, 0);
+  if (Label_Get_Key) Label_Get_Key->setText(ff::cat("+", r->Get_String_Number_Gold(double_key_)));
+  if (Label_Get_Honor) Label_Get_Honor->setText(ff::cat("1 ~ ", r->Max_Honor_Get_Rebirth(nowstage_)));
+  if (Label_Lose_Gold) Label_Lose_Gold->setText(r->Get_String_Number_Gold(Purse::Current().Amount(Coin::Gold)));
+  if (Label_Lose_Wave) Label_Lose_Wave->setText(ff::cat(nowstage_, t->GetLanguageData(249)));
+  if (Label_Lose_Levels) {
+    std::int64_t levels = 0;
+    for (int lv : g.HeroLv) levels += lv;
+    Label_Lose_Levels->setText(ff::cat("Lv ", r->Get_String_Number_Gold(static_cast<double>(levels))));
+  }
+  if (Label_Price_Gem) Label_Price_Gem->setText(std::to_string(r->PRICE_REBIRTH2X));
+  if (Game_Script::instance) Game_Script::instance->SetUI_Rebirth();
+}
+
+void Rebirth_Loading::start() {
+  ff::PrefStore& p = engine().prefs();
+  keys_ = p.getInt("KEY_INS");
+  honor_ = p.getInt("HONER_INS");
+  keyText_ = p.getString("KEY_STRING_INS");
+  if (Label_Stage && DataTableManager::instance)
+    Label_Stage->setText(ff::cat(DataTableManager::instance->GetLanguageData(185), " ", p.getInt("REBIRTHSTAGE"),
+                                 DataTableManager::instance->GetLanguageData(249)));
+  stream_ = 0;
+  show(CountTime > 0 ? 0.0f : 1.0f);
+  if (engine().prefs().getInt("effectoff") == 0) engine().audio().playEffect(clips::Rebirth);
+}
+
+void Rebirth_Loading::update(float dt) {
+  if (Counted()) return;
+  stream_ += dt;
+  show(CountTime > 0 ? std::min(1.0f, stream_ / CountTime) : 1.0f);
+}
+
+void Rebirth_Loading::show(float share) {
+  // Eased so the count slows as it lands; the last frame shows the very texts the rebirth stored.
+  const double eased = 1.0 - std::pow(1.0 - static_cast<double>(share), 3.0);
+  const std::string sep = engine().device().groupSeparator;
+  if (Label_Number) {
+    Label_Number->setText(ff::cat("+", share >= 1.0f ? keyText_ : rules::FormatAmount(std::floor(keys_ * eased), sep)));
+  }
+  if (Label_Honer_Num) Label_Honer_Num->setText(ff::cat("+", share >= 1.0f ? honor_ : static_cast<int>(honor_ * eased + 0.5)));
+}
