@@ -19,6 +19,7 @@
 #include "scenes/save_notice.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
+#include "screens/upgrade_rows.hpp"
 #include "screens/game_script_ui.hpp"
 #include "screens/in_game_menu.hpp"
 #include "tables/data_table_manager.hpp"
@@ -373,6 +374,14 @@ ff::Object& addCollector(ff::Engine& e, ff::Object& field, const char* name, ff:
 // of the tab's title row.
 void addDungeonTab(ff::Engine& e) {
   auto& d = e.create("Dungeon_Script").add<Dungeon_Script>();
+  // The rows' enter and sweep presses reach the tab's controller.
+  auto& presses = e.context<DungeonPresses>();
+  presses.todungeon = [](int mode, int stage) {
+    if (Dungeon_Script::instance) Dungeon_Script::instance->todungeon(mode, stage);
+  };
+  presses.todungeon_pass = [](int mode, int stage) {
+    if (Dungeon_Script::instance) Dungeon_Script::instance->todungeon_pass(mode, stage);
+  };
   d.TabOpen = [] { return Game_Script_UI::instance && Game_Script_UI::instance->UI_State == bottom_tab::Dungeon; };
   ff::Object* ui = e.find("Game_Script_UI");
   auto* m = ui ? ui->get<Game_Script_UI>() : nullptr;
