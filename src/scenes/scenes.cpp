@@ -11,6 +11,7 @@ void registerAll(ff::Engine& engine) {
   engine.registerScene("GamePlay", &setupGamePlay);
   engine.registerScene("Loading", &setupLoading);
   engine.registerScene("MenuTest", &setupMenuTest);
+  engine.registerScene("10_Mine", &setupMine);
 }
 
 }  // namespace scenes

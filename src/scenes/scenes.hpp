@@ -19,5 +19,6 @@ void setupFeedbackTest(ff::Engine& engine);
 void setupGamePlay(ff::Engine& engine);
 void setupLoading(ff::Engine& engine);
 void setupMenuTest(ff::Engine& engine);
+void setupMine(ff::Engine& engine);
 
 }  // namespace scenes
