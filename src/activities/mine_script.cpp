@@ -17,6 +17,8 @@ constexpr int kDiscardedCount = 100;
 }  // namespace
 
 void Mine_Script::start() {
+  // The max-ups of the battle's menu raise the same two levels: the screen reads them afresh.
+  MineManager::Instance().SetMine();
   if (MineManager::Instance().Mine_Active && MinerAni) MinerAni->setTrigger("Start_Mine");
   redraw();
 }
