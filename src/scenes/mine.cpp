@@ -98,11 +98,9 @@ void setupMine(ff::Engine& e) {
   auto& shopObject = e.create("Mine_Shop");
   auto& shop = shopObject.add<Mine_Shop>();
 
-  // The cave: a darker floor and a lamp's warm glow behind the rock.
-  auto& floor = b.node(root, "Floor", {360, 800});
-  floor.add<ff::Panel>(ff::Vec2{720, 240}, ff::Color::rgb(0x14111a), -90);
-  auto& glow = b.node(root, "Glow", {420, 560});
-  glow.add<ff::Panel>(ff::Vec2{520, 420}, ff::Color::rgb(0x3a2c2a, 120), -80);
+  // The cave's darker floor under the miner and the rock.
+  auto& floor = b.node(root, "Floor", {360, 780});
+  floor.add<ff::Panel>(ff::Vec2{720, 200}, ff::Color::rgb(0x14111a), -90);
 
   // Header: back, title.
   auto& header = b.node(root, "Header", {360, 70});
@@ -155,18 +153,18 @@ void setupMine(ff::Engine& e) {
   script.Bar_Regen = &bar;
   script.LABEL_REGENGEM =
       &b.label(root, "LABEL_REGENGEM", {360, 898}, 24, ff::Align::Center, kSoft, kDepth + 1, 300);
-  b.caption(root, "Label_Hint", {360, 430}, 24, 1303, 640, ff::Align::Center, kSoft, kDepth + 1);
+  b.caption(root, "Label_Hint", {360, 400}, 24, 1303, 640, ff::Align::Center, kSoft, kDepth + 1);
 
-  script.BTN_START = &bigButton(b, root, "BTN_START", {360, 990}, {300, 100}, &scriptObject, "tostart",
+  script.BTN_START = &bigButton(b, root, "BTN_START", {360, 975}, {300, 100}, &scriptObject, "tostart",
                                 "Btn_Green_On", 1301);
-  script.BTN_GETGEM = &bigButton(b, root, "BTN_GETGEM", {360, 990}, {300, 100}, &scriptObject, "GetGem",
+  script.BTN_GETGEM = &bigButton(b, root, "BTN_GETGEM", {360, 975}, {300, 100}, &scriptObject, "GetGem",
                                  "Btn_SS", 1302);
 
   // The upgrades.
   auto& shopPanel = b.node(root, "Shop", {360, 1170});
   shopPanel.add<ff::Panel>(ff::Vec2{720, 220}, kPanel, kDepth - 2);
-  upgradeRow(b, root, shop, shopObject, 1110, true);
-  upgradeRow(b, root, shop, shopObject, 1222, false);
+  upgradeRow(b, root, shop, shopObject, 1106, true);
+  upgradeRow(b, root, shop, shopObject, 1216, false);
 
   if (MineManager::Instance().TestMode) {
     auto& o = b.label(root, "Mine_TestOverlay", {20, 170}, 22, ff::Align::Left, ff::colors::yellow, 900, 400);

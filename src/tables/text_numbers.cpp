@@ -41,6 +41,8 @@ constexpr int kLanguageTexts[] = {
     960, 961,                     // battle: the leave question's answers, leave and stay
     1100, 1101, 1102, 1105,       // max-ups: the three caps and the page's line
     1103, 1104,                   // dungeon rows: enter and sweep
+    1300, 1301, 1302, 1303, 1304, 1305, 1306, // the mine: title, start, collect, hint, the two upgrades, last level
+    1307,                         // the banner screen: skip
 };
 
 constexpr int kDataTexts[] = {
