@@ -15,6 +15,7 @@ void registerAll(ff::Engine& engine) {
   engine.registerScene(kBossScene, &setupBossPlay);
   engine.registerScene("Loading_Rebirth", &setupLoadingRebirth);
   engine.registerScene("RewardHistory", &setupRewardHistory);
+  engine.registerScene("10_Mine", &setupMine);
 }
 
 }  // namespace scenes

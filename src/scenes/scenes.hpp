@@ -26,5 +26,6 @@ void setupRewardHistory(ff::Engine& engine);
 inline constexpr const char* kBossScene = "BossPlay";
 void setupLoadingToBoss(ff::Engine& engine);
 void setupBossPlay(ff::Engine& engine);
+void setupMine(ff::Engine& engine);
 
 }  // namespace scenes

@@ -55,6 +55,8 @@ constexpr int kLanguageTexts[] = {
     1050, 1051, 1052, 1053, 1054, 1055, 1056, 1057, 1058, // rebirth page: history button, lost and gained, their rows, what stays
     1059, 1060, 1061,             // reward history: title, back, no lines yet
     1062, 1063,                   // rebirth loading screen: title, the new run
+    1300, 1301, 1302, 1303, 1304, 1305, 1306, // the mine: title, start, collect, hint, the two upgrades, last level
+    1307,                         // the banner screen: skip
 };
 
 constexpr int kDataTexts[] = {

@@ -315,7 +315,7 @@ TEST_F(TextFitTest, EveryPageOverlayAndPopupKeepsItsTextsInTheirBoxes) {
 TEST_F(TextFitTest, EveryOtherSceneAndEveryPieceOfFeedbackKeepsItsTexts) {
   for (int lang = 0; lang < 11; ++lang) {
     const std::string name = kLanguages[lang];
-    for (const char* scene : {"Showcase", "LanguageTest", "Loading"}) {
+    for (const char* scene : {"Showcase", "LanguageTest", "Loading", "10_Mine"}) {
       launch(lang, scene);
       frames(10);  // the language test builds a block a frame
       check(name + " " + scene);

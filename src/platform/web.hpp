@@ -1,0 +1,62 @@
+#pragma once
+// Web access as the game sees it: a download by address on a worker thread, whose answer the
+// main thread picks up when it is ready, and opening an address in the desktop's browser.
+// The only place that sees libcurl.
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace ff::web {
+
+struct Limits {
+  long connectMs = 5000;                  // to reach the server
+  long totalMs = 12000;                   // for the whole answer
+  std::size_t maxBytes = 1u << 20;        // an answer larger than this is an error
+};
+// Texts (the sheet, the banner document) and pictures have limits of their own.
+inline constexpr Limits kTextLimits{5000, 12000, 1u << 20};
+inline constexpr Limits kPictureLimits{5000, 15000, 4u << 20};
+
+struct Answer {
+  bool ok = false;
+  std::string body;   // empty unless ok
+  std::string error;  // why not, for the log
+};
+
+// Whether the address is an http or https one (the only ones fetched or opened).
+bool IsWebAddress(std::string_view url);
+
+// Downloads on a thread of its own from the moment it is made. The main thread asks ready()
+// each frame and takes() the answer once; dropping the download cancels it at once.
+class Download {
+ public:
+  Download(std::string url, Limits limits);
+  ~Download();
+  Download(const Download&) = delete;
+  Download& operator=(const Download&) = delete;
+
+  bool ready() const { return done_.load(std::memory_order_acquire); }
+  // The answer, once ready (an empty one after the first take).
+  Answer take();
+
+ private:
+  struct Shared;
+  std::shared_ptr<Shared> shared_;
+  std::atomic<bool> done_{false};
+  std::thread worker_;
+};
+
+// The same download, waited for (tools and tests).
+Answer FetchNow(const std::string& url, Limits limits);
+
+// Opens an http or https address in the desktop's browser (xdg-open, started without a shell);
+// false for any other address or when it could not be started.
+bool OpenInBrowser(const std::string& url);
+
+// Whether the bytes are a picture the game can decode (PNG, JPEG, ...).
+bool DecodesAsPicture(std::string_view bytes);
+
+}  // namespace ff::web
