@@ -15,6 +15,7 @@
 #include "flow/relays.hpp"
 #include "platform/widgets.hpp"
 #include "rules/data_base_script.hpp"
+#include "scenes/lobby_jumps.hpp"
 #include "scenes/save_notice.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
@@ -559,6 +560,7 @@ void setupGamePlay(ff::Engine& e) {
   // The in-game menu fills the screen below the field.
   BuildInGameMenu(e, root);
   addSaveNotice(e, root);
+  addLobbyJumpPage(e);
 }
 
 }  // namespace scenes

@@ -1,6 +1,7 @@
 #include "scenes/scenes.hpp"
 
 #include "platform/engine.hpp"
+#include "scenes/lobby_jumps.hpp"
 
 namespace scenes {
 
@@ -11,6 +12,15 @@ void registerAll(ff::Engine& engine) {
   engine.registerScene("GamePlay", &setupGamePlay);
   engine.registerScene("Loading", &setupLoading);
   engine.registerScene("MenuTest", &setupMenuTest);
+  engine.registerScene("NextScene_Alpha_Main", &setupSplash);
+  engine.registerScene("GDPR_CORVALUNE", &setupConsent);
+  engine.registerScene("1_AD", &setupStartScreen);
+  engine.registerScene("3_Lobby", &setupLobby);
+  engine.registerScene("Lobby", &setupLobby);
+  engine.registerScene("7_Select", &setupStageSelect);
+  engine.registerScene("8_Loading_togame", &setupLoadingToGame);
+  registerMapScenes(engine);
+  registerLobbyJumps(engine);
 }
 
 }  // namespace scenes
