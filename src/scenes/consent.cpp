@@ -21,7 +21,7 @@ void setupConsent(ff::Engine& e) {
   p.UI_0_ALL = &all;
   addTitleArt(e, all, 150, 520, false);
   auto& dim = b.node(all, "Dim", {360, 640});
-  dim.add<ff::Panel>(ff::Vec2{720, 1280}, ff::Color::rgb(0x000000, 110), 30);
+  dim.add<ff::Panel>(ff::Vec2{720, 1280}, ff::Color::rgb(0x000000, 60), 30);
 
   auto& none = b.node(all, "UI_NONE", {0, 0});
   p.UI_NONE = &none;
@@ -30,11 +30,11 @@ void setupConsent(ff::Engine& e) {
   auto& korea = b.node(all, "UI_CHECKIMG_KOREA", {0, 0});
   p.UI_CHECKIMG_KOREA = &korea;
   auto& kbox = b.node(korea, "Box", {360, 860});
-  b.sprite(kbox, "Body", "Popup_Body", {640, 600}, {0, 0}, 100);
-  b.caption(kbox, "Title", {0, -240}, 40, 1250, 580, ff::Align::Center, menu::kGold, 102);
-  b.caption(kbox, "Hint", {0, -170}, 26, 1251, 560, ff::Align::Center, ff::Color::rgb(0xfff2c0), 102).box(560, 2);
+  b.sprite(kbox, "Body", "Popup_Body", {640, 520}, {0, 0}, 100);
+  b.caption(kbox, "Title", {0, -200}, 40, 1250, 580, ff::Align::Center, menu::kGold, 102);
+  b.caption(kbox, "Hint", {0, -130}, 26, 1251, 560, ff::Align::Center, ff::Color::rgb(0xfff2c0), 102).box(560, 2);
   for (int i = 0; i < 2; ++i) {
-    const float y = -50.0f + 150.0f * static_cast<float>(i);
+    const float y = -10.0f + 140.0f * static_cast<float>(i);
     auto& row = b.button(kbox, "Check_" + std::to_string(i), {0, y}, {580, 120}, &policyObject, "btn_korea_check", i, 110);
     b.sprite(row, "Frame", "Row_Frame", {580, 110}, {0, 0}, 101);
     b.sprite(row, "Box", "Panel_Dark", {64, 64}, {-240, 0}, 102);

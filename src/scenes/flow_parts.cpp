@@ -31,9 +31,12 @@ void addTitleArt(ff::Engine& e, ff::Object& parent, float nameY, float feetY, bo
                                     ff::Vec2{kX[h] + 60, feetY - 93}, 0.8f + 0.13f * static_cast<float>(h));
     bob.loop = ff::TweenLoop::PingPong;
   }
-  auto& shade = e.createUI("Name_Shade", &parent);
-  shade.position = {360, nameY + 10};
-  shade.add<ff::Panel>(ff::Vec2{720, subtitle ? 190.0f : 140.0f}, ff::Color::rgb(0x000000, 120), 20);
+  // A band behind the name only where it lies over the sky.
+  if (nameY + 100 > feetY - 580) {
+    auto& shade = e.createUI("Name_Shade", &parent);
+    shade.position = {360, nameY + 10};
+    shade.add<ff::Panel>(ff::Vec2{720, subtitle ? 190.0f : 140.0f}, ff::Color::rgb(0x000000, 120), 20);
+  }
   auto& shadow = e.createUI("Name_Shadow", &parent);
   shadow.position = {364, nameY + 5};
   shadow.add<ff::Label>("FIVEFOLD", 104).box(680).color = ff::Color::rgb(0x2b1d16);

@@ -49,9 +49,10 @@ void setupLobby(ff::Engine& e) {
   ff::Object* L = &lobbyObject;
 
   // The main lobby ---------------------------------------------------------------------------
+  // The title art stays behind every panel; the main lobby's buttons lie over it.
+  addTitleArt(e, root, 190, 640);
   auto& normal = b.node(root, "UI_NORMAL", {0, 0});
   lobby.UI_NORMAL = &normal;
-  addTitleArt(e, normal, 190, 640);
 
   auto& top = b.node(normal, "UI_TOPFORM", {360, 36});
   top.add<ff::Panel>(ff::Vec2{720, 72}, ff::Color::rgb(0x1c1620, 235), 40);

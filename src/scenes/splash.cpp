@@ -14,7 +14,7 @@ void setupSplash(ff::Engine& e) {
   addStartUpManagers(e, "NextScene_Alpha_Main");
   e.create("Main_Vip").add<Main_Vip>();
   auto& root = addPlainUiRoot(e, kNight);
-  addTitleArt(e, root, 300, 900);
+  addTitleArt(e, root, 180, 940);
 
   auto& ver = e.createUI("Label_Ver", &root);
   ver.position = {700, 1250};

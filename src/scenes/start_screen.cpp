@@ -11,7 +11,7 @@ namespace scenes {
 void setupStartScreen(ff::Engine& e) {
   addStartUpManagers(e, "1_AD");
   auto& root = addPlainUiRoot(e, kNight);
-  addTitleArt(e, root, 300, 900);
+  addTitleArt(e, root, 180, 940);
   menu::Builder b = FlowBuilder(e);
   b.caption(root, "Label_Loading", {360, 1120}, 30, 1299, 600, ff::Align::Center, ff::Color::rgb(0xb0bccb), 30);
   addCrossPromotion(e, root, "3_Lobby");
