@@ -16,6 +16,7 @@
 #include "flow/relays.hpp"
 #include "platform/widgets.hpp"
 #include "rules/data_base_script.hpp"
+#include "scenes/lobby_jumps.hpp"
 #include "scenes/save_notice.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
@@ -592,6 +593,7 @@ void setupGamePlay(ff::Engine& e) {
   BuildInGameMenu(e, root);
   addDungeonTab(e);
   addSaveNotice(e, root);
+  addLobbyJumpPage(e);
 }
 
 }  // namespace scenes

@@ -1,6 +1,7 @@
 #include "scenes/scenes.hpp"
 
 #include "platform/engine.hpp"
+#include "scenes/lobby_jumps.hpp"
 
 namespace scenes {
 
@@ -16,6 +17,15 @@ void registerAll(ff::Engine& engine) {
   engine.registerScene("Loading_Rebirth", &setupLoadingRebirth);
   engine.registerScene("RewardHistory", &setupRewardHistory);
   engine.registerScene("10_Mine", &setupMine);
+  engine.registerScene("NextScene_Alpha_Main", &setupSplash);
+  engine.registerScene("GDPR_CORVALUNE", &setupConsent);
+  engine.registerScene("1_AD", &setupStartScreen);
+  engine.registerScene("3_Lobby", &setupLobby);
+  engine.registerScene("Lobby", &setupLobby);
+  engine.registerScene("7_Select", &setupStageSelect);
+  engine.registerScene("8_Loading_togame", &setupLoadingToGame);
+  registerMapScenes(engine);
+  registerLobbyJumps(engine);
 }
 
 }  // namespace scenes

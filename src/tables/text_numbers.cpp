@@ -57,6 +57,10 @@ constexpr int kLanguageTexts[] = {
     1062, 1063,                   // rebirth loading screen: title, the new run
     1300, 1301, 1302, 1303, 1304, 1305, 1306, // the mine: title, start, collect, hint, the two upgrades, last level
     1307,                         // the banner screen: skip
+    1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 1259, 1260, 1261, // the way into the game: consent, lobby, stage selection, map names
+    1262, 1263, 1264, 1265, 1266, 1267, 1268, 1269, 1270, 1271, 1272, 1273,
+    1274, 1275, 1276, 1277, 1278, 1279, 1280, 1281, 1282, 1283, 1284, 1285,
+    1286, 1287, 1288, 1289, 1290, 1291, 1292, 1293, 1294, 1297, 1298, 1299,
 };
 
 constexpr int kDataTexts[] = {

@@ -20,6 +20,9 @@
 #include "battle/plus_script.hpp"
 #include "battle/game_script.hpp"
 #include "boss/gamescript_boss.hpp"
+#include "flow/lobby_script.hpp"
+#include "flow/policy.hpp"
+#include "flow/select_script.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/widgets.hpp"
 #include "record/data_manager.hpp"
@@ -361,6 +364,47 @@ TEST_F(TextFitTest, TheBossFightAndItsScreensKeepTheirTexts) {
       }
       g.to2x_end();
       check(name + " boss doubled");
+    }
+  }
+  report();
+}
+
+TEST_F(TextFitTest, TheWayIntoTheGameKeepsItsTexts) {
+  for (int lang = 0; lang < 11; ++lang) {
+    const std::string name = kLanguages[lang];
+    for (const char* scene : {"NextScene_Alpha_Main", "1_AD", "8_Loading_togame", "Map_3"}) {
+      launch(lang, scene);
+      check(name + " " + scene);
+    }
+    launch(lang, "GDPR_CORVALUNE");
+    for (int panel : {1, 2}) {
+      Policy_Main::instance->State_Policy = panel;
+      Policy_Main::instance->SetUI_Policy();
+      frames(1);
+      check(name + " consent panel " + std::to_string(panel));
+    }
+    Policy_Main::instance->toexit();
+    frames(1);
+    check(name + " consent exit question");
+    launch(lang, "3_Lobby");
+    for (int state = lobby_state::Normal; state <= lobby_state::Load; ++state) {
+      Lobby_Script::instance->Lobby_State = state;
+      frames(1);
+      check(name + " lobby state " + std::to_string(state));
+    }
+    Lobby_Script::instance->tomine();
+    frames(1);
+    check(name + " lobby message");
+    launch(lang, "7_Select");
+    for (int map = 0; map < 5; ++map) {
+      check(name + " stage selection map " + std::to_string(map));
+      for (int d = 0; d < 5; ++d) {
+        Select_Script::instance->SetDifficult(d);
+        frames(1);
+        check(name + " difficulty " + std::to_string(d));
+      }
+      Select_Script::instance->toright();
+      frames(1);
     }
   }
   report();

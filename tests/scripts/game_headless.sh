@@ -5,7 +5,7 @@ game=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-"$game" --headless --seconds 5 --profile "$dir/p" --seed 1 2>"$dir/log"
+"$game" --headless --scene GamePlay --seconds 5 --profile "$dir/p" --seed 1 2>"$dir/log"
 
 set +e
 env -u DISPLAY -u WAYLAND_DISPLAY "$game" --profile "$dir/p" --seconds 1 2>"$dir/nodisplay"

@@ -17,13 +17,13 @@ check() {
   twice=$(sort "$log" | uniq -d)
   [ -z "$twice" ] || { echo "$what: said more than once:"; echo "$twice"; exit 1; }
 }
-"$game" --headless --data "$data" --profile "$dir/p" --seed 1 --seconds 1 2>"$dir/first"
+"$game" --headless --scene GamePlay --data "$data" --profile "$dir/p" --seed 1 --seconds 1 2>"$dir/first"
 check "$dir/first" "a first start"
 grep -q "no saved game yet: a new game begins" "$dir/first" || { echo "a first start says nothing of the new game"; cat "$dir/first"; exit 1; }
 "$tool" pref set HELP 1 --profile "$dir/p" >/dev/null
 "$tool" save show --profile "$dir/p" | sed 's/"ClearStage":[0-9]*/"ClearStage":10/' >"$dir/boss.json"
 "$tool" save import "$dir/boss.json" --profile "$dir/p" >/dev/null
-"$game" --headless --data "$data" --profile "$dir/p" --seed 1 --seconds 400 2>"$dir/second"
+"$game" --headless --scene GamePlay --data "$data" --profile "$dir/p" --seed 1 --seconds 400 2>"$dir/second"
 check "$dir/second" "a start on the saved game, with defeats"
 grep -q "a saved game was found" "$dir/second" || { echo "a later start says nothing of the saved game"; cat "$dir/second"; exit 1; }
 # Lost at the boss, the party starts the stage again: the record is back below wave 10.

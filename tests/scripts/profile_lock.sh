@@ -21,12 +21,12 @@ echo '{"gold":5}' >"$dir/rec.json"
 "$tool" pref set bgm 1 "${p[@]}"
 
 # Headless, the game runs its steps as fast as it can: this is long enough to outlast the checks.
-"$game" --headless --seconds 1000000000 --data "$data" "${p[@]}" --seed 1 2>"$dir/first" &
+"$game" --headless --scene GamePlay --seconds 1000000000 --data "$data" "${p[@]}" --seed 1 2>"$dir/first" &
 pid=$!
 for _ in $(seq 100); do grep -q "^fivefold: seed 1 " "$dir/first" && break; sleep 0.1; done
 grep -q "^fivefold: seed 1 " "$dir/first" || { cat "$dir/first"; echo "the first game did not start"; exit 1; }
 
-refused "$game" --headless --seconds 1 --data "$data" "${p[@]}"
+refused "$game" --headless --scene GamePlay --seconds 1 --data "$data" "${p[@]}"
 grep -q "^fivefold: error: the game is already running" "$dir/err"
 refused "$tool" pref set bgm 0 "${p[@]}"
 refused "$tool" pref delete bgm "${p[@]}"
@@ -48,13 +48,13 @@ wait "$pid" 2>/dev/null || true
 pid=
 "$tool" pref set bgm 0 "${p[@]}"
 [ "$("$tool" pref get bgm "${p[@]}")" = 0 ]
-"$game" --headless --seconds 1 --data "$data" "${p[@]}" 2>"$dir/again" || { cat "$dir/again"; exit 1; }
+"$game" --headless --scene GamePlay --seconds 1 --data "$data" "${p[@]}" 2>"$dir/again" || { cat "$dir/again"; exit 1; }
 
 # A writing tool holds the profile as long as it writes.
 "$tool" save stress "${p[@]}" >"$dir/stress" 2>&1 &
 pid=$!
 for _ in $(seq 100); do grep -q '^saved' "$dir/stress" && break; sleep 0.1; done
-if "$game" --headless --seconds 1 --data "$data" "${p[@]}" 2>"$dir/err"; then echo "the game started beside a writing tool"; exit 1; fi
+if "$game" --headless --scene GamePlay --seconds 1 --data "$data" "${p[@]}" 2>"$dir/err"; then echo "the game started beside a writing tool"; exit 1; fi
 grep -q "fivefold-tool (process $pid) is changing the profile" "$dir/err" || { cat "$dir/err"; exit 1; }
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true

@@ -20,7 +20,7 @@ private() {  # folder, then the files that must be there
 }
 
 # The game's first start, looked at while it runs (the -wal and -shm files go when it ends).
-(umask 000 && exec "$game" --headless --seconds 1000000000 --data "$data" --profile "$dir/game" 2>"$dir/log") &
+(umask 000 && exec "$game" --headless --scene GamePlay --seconds 1000000000 --data "$data" --profile "$dir/game" 2>"$dir/log") &
 pid=$!
 for _ in $(seq 100); do [ -f "$dir/game/prefs.sqlite3-wal" ] && grep -q "seed" "$dir/log" && break; sleep 0.1; done
 private "$dir/game" prefs.sqlite3 prefs.sqlite3-wal prefs.sqlite3-shm device-id lock
@@ -43,7 +43,7 @@ mkdir -m 755 "$dir/old"
 printf '0123456789abcdef0123456789abcdef\n' >"$dir/old/device-id"
 chmod 644 "$dir/old/prefs.sqlite3" "$dir/old/device-id"
 chmod 755 "$dir/old"
-"$game" --headless --seconds 1 --data "$data" --profile "$dir/old" 2>"$dir/log"
+"$game" --headless --scene GamePlay --seconds 1 --data "$data" --profile "$dir/old" 2>"$dir/log"
 [ "$(mode "$dir/old")" = 755 ]
 for f in prefs.sqlite3 device-id lock; do [ "$(mode "$dir/old/$f")" = 600 ] || { echo "old $f: $(mode "$dir/old/$f")"; exit 1; }; done
 [ "$("$tool" pref get bgm --profile "$dir/old")" = 1 ]

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The script example of the README plays as it stands in the default scene: every line acts
+# The script example of the README plays as it stands in the battle scene: every line acts
 # (an object it names is there to tap), the screenshot is written and the game quits cleanly.
 set -euo pipefail
 game=$(realpath "$1")
@@ -11,7 +11,7 @@ trap 'rm -rf "$dir"' EXIT
 awk '/^### Scripts/ { found = 1 } found && /^```/ { if (inside) exit; inside = 1; next } inside' "$readme" >"$dir/script.txt"
 [ -s "$dir/script.txt" ] || { echo "no script example found in the README"; exit 1; }
 cd "$dir"
-if ! "$game" --headless --data "$data" --profile "$dir/p" --seconds 10 --script script.txt 2>"$dir/log"; then
+if ! "$game" --headless --scene GamePlay --data "$data" --profile "$dir/p" --seconds 10 --script script.txt 2>"$dir/log"; then
   cat "$dir/log"
   exit 1
 fi

@@ -9,7 +9,7 @@ trap 'rm -rf "$dir"' EXIT
 unset FIVEFOLD_PASSPHRASE
 
 "$tool" pref set HELP 1 --profile "$dir/p" >/dev/null
-"$game" --headless --seconds 0.2 --profile "$dir/p" 2>/dev/null
+"$game" --headless --scene GamePlay --seconds 0.2 --profile "$dir/p" 2>/dev/null
 "$tool" save show --profile "$dir/p" |
   sed -E 's/"ClearStage":[0-9]+/"ClearStage":50/; s/"MAX_DUNGEON":[0-9]+/"MAX_DUNGEON":50/; s/"gold":[0-9.e+]+/"gold":4321/' >"$dir/at50.json"
 "$tool" save import "$dir/at50.json" --profile "$dir/p"
@@ -24,7 +24,7 @@ cat >"$dir/tour.txt" <<SCRIPT
 6.7 screenshot $dir/wave1.png
 6.8 quit
 SCRIPT
-"$game" --headless --seed 3 --profile "$dir/p" --script "$dir/tour.txt" 2>"$dir/log" || { cat "$dir/log"; exit 1; }
+"$game" --headless --scene GamePlay --seed 3 --profile "$dir/p" --script "$dir/tour.txt" 2>"$dir/log" || { cat "$dir/log"; exit 1; }
 if grep -E "error|not found" "$dir/log"; then exit 1; fi
 for shot in panel loading wave1; do
   [ -s "$dir/$shot.png" ] || { echo "no $shot.png"; exit 1; }

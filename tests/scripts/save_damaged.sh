@@ -22,7 +22,7 @@ expect() {  # the file holds the text
 
 # A first run writes the settings and a new player; an import makes it a player with progress
 # (the new player becomes the backup).
-"$game" --headless --seconds 1 --profile "$p" --data "$data" 2>/dev/null
+"$game" --headless --scene GamePlay --seconds 1 --profile "$p" --data "$data" 2>/dev/null
 echo '{"gold":777}' >"$dir/rec.json"
 "$tool" save import "$dir/rec.json" --profile "$p"
 
@@ -37,7 +37,7 @@ expect "is damaged" "$dir/err"
 cmp -s "$p/prefs.sqlite3" "$dir/damaged.sqlite3" || { echo "a look changed the damaged file"; exit 1; }
 
 # The game mends it and says so.
-"$game" --headless --seconds 1 --profile "$p" --data "$data" 2>"$dir/err"
+"$game" --headless --scene GamePlay --seconds 1 --profile "$p" --data "$data" 2>"$dir/err"
 expect "The save file was damaged" "$dir/err"
 kept=$(ls "$p"/damaged/prefs-*.sqlite3)
 cmp "$kept" "$dir/damaged.sqlite3"

@@ -26,14 +26,14 @@ unset FIVEFOLD_PASSPHRASE
 p=$disk/profile
 free() { df --output=avail -k "$disk" | tail -1 | tr -d ' '; }
 
-"$game" --headless --seconds 1 --profile "$p" --data "$data" 2>/dev/null
+"$game" --headless --scene GamePlay --seconds 1 --profile "$p" --data "$data" 2>/dev/null
 echo '{"gold":4242}' >"$dir/rec.json"
 "$tool" save import "$dir/rec.json" --profile "$p"
 "$tool" pref set bgm 7 --profile "$p"  # the battle writes 1 there when it starts
 
 dd if=/dev/zero of="$disk/fill" bs=1k count=$(($(free) - 12)) 2>/dev/null || true
 [ "$(free)" -lt 20 ] || { echo "the disk did not fill: $(free) kB free"; exit 1; }
-if ! "$game" --headless --seconds 30 --profile "$p" --data "$data" 2>"$dir/err"; then
+if ! "$game" --headless --scene GamePlay --seconds 30 --profile "$p" --data "$data" 2>"$dir/err"; then
   echo "the game ended on a full disk:"; cat "$dir/err"; exit 1
 fi
 grep -q "cannot be written" "$dir/err" || { echo "not told:"; cat "$dir/err"; exit 1; }
@@ -47,7 +47,7 @@ for write in "save import $dir/other.json" "pref set bgm 3"; do
 done
 
 rm "$disk/fill"
-"$game" --headless --seconds 30 --profile "$p" --data "$data" 2>"$dir/err"
+"$game" --headless --scene GamePlay --seconds 30 --profile "$p" --data "$data" 2>"$dir/err"
 if grep -q "cannot be" "$dir/err"; then echo "room again, yet:"; cat "$dir/err"; exit 1; fi
 [ "$("$tool" pref get bgm --profile "$p")" = 1 ] || { echo "nothing saved with room again"; exit 1; }
 "$tool" save show --profile "$p" | grep -q '"gold":'

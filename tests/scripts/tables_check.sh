@@ -61,7 +61,7 @@ same_refusal() {  # what the change was
   local first
   first=$(awk -v d="$dir/data/" 'index($0, d) == 1 { print; exit }' "$dir/out")
   [ -n "$first" ] || { cat "$dir/out"; exit 1; }
-  if "$game" --headless --data "$dir/data" --profile "$dir/p" --seconds 1 2>"$dir/game"; then
+  if "$game" --headless --scene GamePlay --data "$dir/data" --profile "$dir/p" --seconds 1 2>"$dir/game"; then
     echo "the game ran on tables the check refuses: $1"; exit 1
   fi
   grep -qxF -- "fivefold: error: $first" "$dir/game" || { echo "$1: wanted $first"; cat "$dir/game"; exit 1; }

@@ -21,7 +21,7 @@ if [ "${1:-}" = --inside ]; then
   fi
   read -r screen_w screen_h < <(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
   "$tool" pref set HELP 1 --profile "$dir/p-$wm" >/dev/null
-  "$game" --data "$data" --profile "$dir/p-$wm" --fullscreen --seconds 60 2>"$dir/log-$wm" &
+  "$game" --scene GamePlay --data "$data" --profile "$dir/p-$wm" --fullscreen --seconds 60 2>"$dir/log-$wm" &
   pid=$!
   trap 'kill $pid 2>/dev/null || true' EXIT
   win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Fivefold$' | head -1) || true
@@ -104,7 +104,7 @@ server="-screen 0 1024x1280x24 -noreset"
 ok=0
 for attempt in 1 2 3; do
   if xvfb-run -a -s "$server" \
-      "$game" --data "$data" --profile "$dir/p" --seconds 2 --script "$dir/script.txt" 2>"$dir/log"; then
+      "$game" --scene GamePlay --data "$data" --profile "$dir/p" --seconds 2 --script "$dir/script.txt" 2>"$dir/log"; then
     ok=1
     break
   fi

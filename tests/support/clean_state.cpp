@@ -14,7 +14,11 @@
 #include "battle/plus_script.hpp"
 #include "battle/uief_w_script.hpp"
 #include "platform/debug_log.hpp"
+#include "flow/country_code.hpp"
 #include "flow/device_facts.hpp"
+#include "flow/lobby_script.hpp"
+#include "flow/policy.hpp"
+#include "flow/select_script.hpp"
 #include "flow/frame_rate.hpp"
 #include "flow/music.hpp"
 #include "platform/engine.hpp"
@@ -72,6 +76,10 @@ const std::vector<StateCheck>& checks() {
       instanceCheck<&BGM_MANAGER::instance>("BGM_MANAGER::instance"),
       instanceCheck<&FrameManager::instance>("FrameManager::instance"),
       instanceCheck<&RewardManager::instance>("RewardManager::instance"),
+      instanceCheck<&Lobby_Script::instance>("Lobby_Script::instance"),
+      instanceCheck<&Select_Script::instance>("Select_Script::instance"),
+      instanceCheck<&Policy_Main::instance>("Policy_Main::instance"),
+      instanceCheck<&GetCountryCode::instance>("GetCountryCode::instance"),
   };
   return table;
 }

@@ -1,0 +1,79 @@
+#pragma once
+// The lobby: one state picks which of eight panels shows; its buttons jump to the game scenes,
+// switch music and effects, choose the language, open links and the game services, and quit.
+#include <array>
+#include <string>
+
+#include "platform/engine.hpp"
+#include "platform/routine.hpp"
+#include "platform/widgets.hpp"
+
+namespace lobby_state {
+enum : int { Normal = 0, Option = 1, SignIn = 2, Review = 3, Exit = 4, Loading = 5, Save = 6, Load = 7 };
+}
+
+class Lobby_Script : public ff::Component {
+ public:
+  static inline Lobby_Script* instance = nullptr;
+  int Lobby_State = lobby_state::Normal;
+
+  ff::Object* UI_NORMAL = nullptr;
+  ff::Object* UI_OPTION = nullptr;
+  ff::Object* UI_GPC = nullptr;
+  ff::Object* UI_REVIEW = nullptr;
+  ff::Object* UI_EXIT = nullptr;
+  ff::Object* UI_Loading = nullptr;
+  ff::Object* UI_R_SAVE = nullptr;
+  ff::Object* UI_R_LOAD = nullptr;
+  ff::Sprite* SPRITE_BGM = nullptr;
+  ff::Sprite* SPRITE_EFFECT = nullptr;
+  std::string URL_FACEBOOK, URL_COMMU, URL_REVIEW;
+
+  // A short message over the lobby (a button whose scene or service is not there yet); the
+  // lobby hides it after Toast_Time seconds.
+  ff::Label* Label_Toast = nullptr;
+  float Toast_Time = 2.5f;
+
+  void awake() override { instance = this; }
+  void onDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
+  void start() override;
+  void update(float dt) override;
+
+  void Btn_Lobby_(int i);
+  void tox();
+  void to_s_save();
+  void to_s_load();
+  void tosave() {}
+  void toload() {}
+  void toweapon() { Jump("5_Weapon"); }
+  void tochar() { Jump("6_Character"); }
+  void toplay() { Jump("7_Select"); }
+  void tomine() { Jump("10_Mine"); }
+  void toupgrade() { Jump("11_Upgrade"); }
+  void toarmor() { Jump("12_Armor"); }
+  void BTN_LANGUAGE(int i);
+  void BTN_BGM();
+  void BTN_EFFECT();
+  void tofacebook() { Link(URL_FACEBOOK); }
+  void tocommu() { Link(URL_COMMU); }
+  void toreview() { Link(URL_REVIEW); }
+  void toachieve();
+  void toleader();
+  void toexit();
+
+  void SetUI();
+  void SetUI_Switches();
+  // The text shown when a button's scene or service is not there yet.
+  void Toast(const std::string& text);
+
+  std::span<const ff::OpEntry> ops() const override;
+
+ private:
+  void Click();
+  void Jump(const char* scene);
+  void Link(const std::string& url);
+  ff::Routine Quit();
+  float toastLeft_ = 0;
+};

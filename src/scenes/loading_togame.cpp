@@ -1,0 +1,42 @@
+// "8_Loading_togame": the loading screen between the stage selection and the chosen map: the
+// map's picture, a bar and a tip, then the map scene of the stored stage.
+#include "flow/display_components.hpp"
+#include "flow/loading_togame.hpp"
+#include "platform/widgets.hpp"
+#include "scenes/flow_parts.hpp"
+#include "scenes/scene_parts.hpp"
+#include "scenes/scenes.hpp"
+
+namespace scenes {
+
+void setupLoadingToGame(ff::Engine& e) {
+  addStartUpManagers(e, "8_Loading_togame");
+  auto& root = addPlainUiRoot(e, kNight);
+  menu::Builder b = FlowBuilder(e);
+  const int map = MapIndexForStage(e.prefs().getInt("STAGE"));
+  const int shown = map < 0 ? 0 : map;
+  b.sprite(root, "Picture", "BG_" + std::to_string(2 * shown + 1), {720, 560}, {360, 440}, 5);
+  b.caption(root, "Label_MapName", {360, 780}, 40, 1283 + shown, 640, ff::Align::Center, menu::kGold, 10, false,
+            std::to_string(shown + 1) + ". ");
+  b.caption(root, "Title", {360, 850}, 30, 1299, 640, ff::Align::Center, ff::Color::rgb(0xfff2c0), 10);
+
+  auto& barObject = b.node(root, "Bar", {360, 920});
+  auto& bar = barObject.add<ff::ProgressBar>();
+  bar.size = {480, 26};
+  bar.value = 0;
+  bar.backPicture = "Bar_Back";
+  bar.frontPicture = "Bar_Gauge";
+
+  auto& tip = b.node(root, "Tip", {360, 1020});
+  auto& tipLabel = tip.add<ff::Label>("", 24);
+  tipLabel.box(640, 3);
+  tipLabel.color = ff::Color::rgb(0xb0bccb);
+  tip.add<TipText>().Label_TipText = &tipLabel;
+
+  auto& l = e.create("loading_togame").add<loading_togame>();
+  l.Time_Next = 2;
+  for (int m = 0; m < 5; ++m) l.NextScene[static_cast<std::size_t>(m)] = MapSceneName(m);
+  l.persent_bar = &bar;
+}
+
+}  // namespace scenes

@@ -1,0 +1,170 @@
+// "3_Lobby" (and "Lobby", the same lobby as the mine returns to it): the title screen. The party
+// stands under the game's name; big buttons lead to play, the mine and the pages; the music and
+// sound switches sit at the bottom; the panels of the other states lie over it.
+#include <array>
+
+#include "activities/mine_lobby.hpp"
+#include "flow/device_facts.hpp"
+#include "flow/display_components.hpp"
+#include "flow/lobby_event.hpp"
+#include "flow/lobby_script.hpp"
+#include "flow/music.hpp"
+#include "flow/scene_buttons.hpp"
+#include "flow/sound_bank.hpp"
+#include "platform/widgets.hpp"
+#include "scenes/flow_parts.hpp"
+#include "scenes/scene_parts.hpp"
+#include "scenes/scenes.hpp"
+
+namespace scenes {
+
+namespace {
+
+// The languages by their own names, in the order of the text tables' columns.
+constexpr std::array<const char*, 11> kLanguageNames = {"English", "한국어", "日本語", "中文", "ไทย", "Bahasa Indonesia",
+                                                        "Русский", "Tiếng Việt", "Português", "Deutsch", "Türkçe"};
+
+void addSwitch(menu::Builder& b, ff::Object& parent, const char* name, ff::Vec2 at, int text, ff::Object* lobby,
+               const char* op, ff::Sprite*& sprite) {
+  auto& o = b.button(parent, name, at, {300, 84}, lobby, op, 0, 60);
+  o.add<ff::Sprite>("Panel_Dark", ff::Vec2{300, 84}, 58);
+  b.caption(o, "Label", {-60, 0}, 24, text, 160, ff::Align::Center, ff::colors::white, 60).box(160, 2);
+  sprite = &b.sprite(o, "Switch", "BTN_ON", {96, 48}, {90, 0}, 60);
+}
+
+// The buttons of a panel: a row under the panel's text.
+void closeButton(menu::Builder& b, ff::Object& panel, ff::Object* lobby, float y) {
+  addBigButton(b, panel, "Btn_Close", {0, y}, {260, 90}, "Btn_Gray_Off", 1291, 30, lobby, "tox", 0, 520);
+}
+
+}  // namespace
+
+void setupLobby(ff::Engine& e) {
+  addStartUpManagers(e, "3_Lobby");
+  e.create("Main_Vip").add<Main_Vip>();
+  e.create("BGM_MANAGER").add<BGM_MANAGER>().thisaudio = std::string(clips::MenuMusic);
+  auto& root = addPlainUiRoot(e, kNight);
+  auto& lobbyObject = e.create("Lobby_Script");
+  auto& lobby = lobbyObject.add<Lobby_Script>();
+  menu::Builder b = FlowBuilder(e);
+  ff::Object* L = &lobbyObject;
+
+  // The main lobby ---------------------------------------------------------------------------
+  // The title art stays behind every panel; the main lobby's buttons lie over it.
+  addTitleArt(e, root, 190, 640);
+  auto& normal = b.node(root, "UI_NORMAL", {0, 0});
+  lobby.UI_NORMAL = &normal;
+
+  auto& top = b.node(normal, "UI_TOPFORM", {360, 36});
+  top.add<ff::Panel>(ff::Vec2{720, 72}, ff::Color::rgb(0x1c1620, 235), 40);
+  b.sprite(top, "Icon_Gold", "Coin_1000", {40, 40}, {-320, 0}, 41);
+  b.sprite(top, "Icon_Gem", "Gem", {40, 40}, {-60, 0}, 41);
+  auto& form = top.add<UI_TOPFORM>();
+  form.LABEL_GOLD = &b.label(top, "LABEL_GOLD", {-290, 0}, 28, ff::Align::Left, ff::colors::white, 42, 210);
+  form.LABEL_GEM = &b.label(top, "LABEL_GEM", {-30, 0}, 28, ff::Align::Left, ff::colors::white, 42, 170);
+  addBigButton(b, top, "Btn_Option", {262, 0}, {180, 58}, "Btn_Blue_On", 1269, 24, L, "Btn_Lobby_", 1, 60);
+
+  // The notice from the start-up screen, over the grass.
+  auto& notice = b.node(normal, "Lobby_Event", {360, 700});
+  auto& noticeLabel = b.label(notice, "Label_Event", {0, 0}, 24, ff::Align::Center, ff::Color::rgb(0xffe9a8), 45, 660);
+  noticeLabel.box(660, 2);
+  notice.add<Lobby_Event>().Label_Event = &noticeLabel;
+
+  addBigButton(b, normal, "Btn_Play", {360, 800}, {460, 124}, "Btn_Green_On", 1262, 56, L, "toplay");
+  auto& mine = addBigButton(b, normal, "Btn_Mine", {196, 930}, {316, 96}, "Btn_SS", 1263, 34, L, "tomine");
+  // While the mine runs, its sign on the button's corner counts the gems waiting there.
+  auto& working = b.node(mine, "BTN_MINE_WORKING", {118, -44});
+  working.add<ff::Panel>(ff::Vec2{104, 36}, ff::Color::rgb(0x1a3d1f, 230), 44);
+  b.sprite(working, "Icon_Gem", "Gem", {26, 26}, {-30, 0}, 45);
+  auto& sign = mine.add<Mine_Lobby>();
+  sign.BTN_MINE_WORKING = &working;
+  sign.Label_Mine_Gem = &b.label(working, "Label_Mine_Gem", {12, 0}, 22, ff::Align::Center, ff::colors::white, 45, 62);
+  auto& shop = addBigButton(b, normal, "Btn_Shop", {524, 930}, {316, 96}, "Btn_SS", 1264, 34, nullptr, "", 0);
+  shop.add<Button_ToShop>().STATE_IGAWDA = 0;
+  struct Page {
+    const char* name;
+    int text;
+    const char* op;
+  };
+  constexpr Page kPages[4] = {{"Btn_Weapon", 1265, "toweapon"}, {"Btn_Char", 1266, "tochar"},
+                              {"Btn_Upgrade", 1267, "toupgrade"}, {"Btn_Armor", 1268, "toarmor"}};
+  for (int i = 0; i < 4; ++i)
+    addBigButton(b, normal, kPages[i].name, {96.0f + 176.0f * static_cast<float>(i), 1048}, {168, 84}, "Btn_Blue_On",
+                 kPages[i].text, 24, L, kPages[i].op);
+  addSwitch(b, normal, "Btn_Bgm", {196, 1160}, 1270, L, "BTN_BGM", lobby.SPRITE_BGM);
+  addSwitch(b, normal, "Btn_Effect", {524, 1160}, 1271, L, "BTN_EFFECT", lobby.SPRITE_EFFECT);
+
+  auto& ver = b.node(normal, "Label_Ver", {700, 1250});
+  auto& vl = b.label(ver, "Label", {0, 0}, 20, ff::Align::Right, ff::Color::rgb(0x8d8492), 45, 200);
+  ver.add<Label_Ver>().Label_This = &vl;
+
+  // Options: language, the game services, links ------------------------------------------------
+  auto& option = addPanelBox(b, root, "UI_OPTION", {660, 1080}, 1269);
+  lobby.UI_OPTION = &option;
+  b.caption(option, "Label_Language", {0, -400}, 28, 1272, 560, ff::Align::Center, menu::kBlue, 502);
+  for (int i = 0; i < 11; ++i) {
+    const float x = -200.0f + 200.0f * static_cast<float>(i % 3);
+    const float y = -340.0f + 70.0f * static_cast<float>(i / 3);
+    auto& lb = b.button(option, "Btn_Language_" + std::to_string(i), {x, y}, {190, 62}, L, "BTN_LANGUAGE", i, 520);
+    lb.add<ff::Sprite>(i == PlayerFont(e) ? "Btn_Green_On" : "Btn_Blue_On", ff::Vec2{190, 62}, 510);
+    auto& name = b.label(lb, "Label", {0, -3}, 24, ff::Align::Center, ff::colors::white, 511, 170);
+    name.text = kLanguageNames[static_cast<std::size_t>(i)];
+    name.font = i;
+  }
+  struct Service {
+    const char* name;
+    int text;
+    const char* op;
+    int num;
+  };
+  constexpr Service kServices[8] = {{"Btn_SignIn", 1273, "Btn_Lobby_", 2},  {"Btn_Achieve", 1276, "toachieve", 0},
+                                    {"Btn_Save", 1274, "to_s_save", 0},     {"Btn_Leader", 1277, "toleader", 0},
+                                    {"Btn_Load", 1275, "to_s_load", 0},     {"Btn_Review", 1280, "Btn_Lobby_", 3},
+                                    {"Btn_News", 1294, "tofacebook", 0},    {"Btn_Commu", 1293, "tocommu", 0}};
+  for (int i = 0; i < 8; ++i)
+    addBigButton(b, option, kServices[i].name, {-150.0f + 300.0f * static_cast<float>(i % 2), -20.0f + 86.0f * static_cast<float>(i / 2)},
+                 {280, 76}, "Btn_SS", kServices[i].text, 24, L, kServices[i].op, kServices[i].num, 520);
+  closeButton(b, option, L, 440);
+
+  // Sign-in, review, exit, loading, save and load ---------------------------------------------
+  auto& gpc = addPanelBox(b, root, "UI_GPC", {600, 460}, 1273);
+  lobby.UI_GPC = &gpc;
+  b.caption(gpc, "Label_State", {0, -80}, 30, 1298, 540, ff::Align::Center, ff::Color::rgb(0xff9933), 502);
+  b.caption(gpc, "Label_Offline", {0, 0}, 26, 1278, 540, ff::Align::Center, ff::colors::white, 502).box(540, 3);
+  closeButton(b, gpc, L, 150);
+
+  auto& review = addPanelBox(b, root, "UI_REVIEW", {600, 420}, 1280);
+  lobby.UI_REVIEW = &review;
+  b.caption(review, "Label", {0, -30}, 28, 1281, 540, ff::Align::Center, ff::colors::white, 502).box(540, 2);
+  addBigButton(b, review, "Btn_Rate", {-140, 110}, {250, 90}, "Btn_Green_On", 1280, 26, L, "toreview", 0, 520);
+  addBigButton(b, review, "Btn_Later", {140, 110}, {250, 90}, "Btn_Gray_Off", 1261, 30, L, "tox", 0, 520);
+
+  auto& exit = addPanelBox(b, root, "UI_EXIT", {560, 360}, 1259);
+  lobby.UI_EXIT = &exit;
+  addBigButton(b, exit, "Btn_Quit", {-130, 80}, {230, 90}, "Btn_Gray_Off", 1260, 30, L, "toexit", 0, 520);
+  addBigButton(b, exit, "Btn_Cancel", {130, 80}, {230, 90}, "Btn_Green_On", 1261, 30, L, "tox", 0, 520);
+
+  auto& loadingCover = addPanelBox(b, root, "UI_Loading", {500, 200}, 0);
+  lobby.UI_Loading = &loadingCover;
+  b.caption(loadingCover, "Label", {0, 0}, 36, 1299, 440, ff::Align::Center, menu::kGold, 502);
+
+  for (int k = 0; k < 2; ++k) {
+    auto& cloud = addPanelBox(b, root, k == 0 ? "UI_R_SAVE" : "UI_R_LOAD", {600, 460}, 1274 + k);
+    (k == 0 ? lobby.UI_R_SAVE : lobby.UI_R_LOAD) = &cloud;
+    b.caption(cloud, "Label", {0, -40}, 26, 1297, 540, ff::Align::Center, ff::colors::white, 502).box(540, 3);
+    closeButton(b, cloud, L, 150);
+  }
+  for (ff::Object* o : {&option, &gpc, &review, &exit, &loadingCover, lobby.UI_R_SAVE, lobby.UI_R_LOAD}) o->setActive(false);
+
+  // A message over everything, for a button whose scene or service is not there yet.
+  auto& toast = b.node(root, "Toast", {360, 600});
+  toast.add<ff::Panel>(ff::Vec2{640, 110}, ff::Color::rgb(0x000000, 200), 3000);
+  auto& tl = toast.add<ff::Label>("", 26);
+  tl.box(600, 2);
+  tl.color = ff::Color::rgb(0xffe9a8);
+  tl.depth = 3001;
+  tl.font = b.font;
+  lobby.Label_Toast = &tl;
+}
+
+}  // namespace scenes
