@@ -196,6 +196,18 @@ void BM_SaveLayerCipher(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLayerCipher)->Unit(benchmark::kMicrosecond);
 
+// The cipher through the vault's memo, as saves of a changing record meet it.
+void BM_SaveLayerCipherMemo(benchmark::State& state) {
+  Setup s;
+  GameData other = s.g;
+  other.MAX_KILLMONSTER += 1;
+  const std::string texts[2] = {s.json, record::toJson(other)};
+  record::TdesMemo memo;
+  int n = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(memo.encrypt(s.key, texts[n++ & 1]));
+}
+BENCHMARK(BM_SaveLayerCipherMemo)->Unit(benchmark::kMicrosecond);
+
 void BM_SaveLayerBase64(benchmark::State& state) {
   Setup s;
   for (auto _ : state) benchmark::DoNotOptimize(record::base64Encode(s.cipher));
