@@ -88,7 +88,7 @@ void TdesMemo::useKey(const Digest16& key) {
         EVP_CIPHER_CTX_set_padding(c->get(), 0) != 1)
       throw std::runtime_error("triple DES is not available");
   }
-  // Twice as many slots as pairs keeps the probes short.
+  // Twice as many slots as pairs (two at least) keeps the probes short.
   const std::size_t slots = std::bit_ceil(capacity_ * 2);
   nodes_.assign(capacity_, Node{});
   byPlain_.assign(slots, kNone);
@@ -101,7 +101,7 @@ void TdesMemo::useKey(const Digest16& key) {
 }
 
 std::size_t TdesMemo::home(std::uint64_t block) const {
-  return shift_ >= 64 ? 0 : static_cast<std::size_t>((block * 0x9E3779B97F4A7C15ull) >> shift_);
+  return static_cast<std::size_t>((block * 0x9E3779B97F4A7C15ull) >> shift_);
 }
 
 std::uint32_t TdesMemo::find(const std::vector<std::uint32_t>& table, std::uint64_t block, bool byPlain) const {
@@ -228,7 +228,7 @@ std::string TdesMemo::decrypt(const Digest16& key, std::string_view cipher) {
   if (pad == 0 || pad > 8) throw RecordError(undecodable);
   for (std::size_t i = 1; i <= pad; ++i)
     if (static_cast<unsigned char>(out[out.size() - i]) != pad) throw RecordError(undecodable);
-  out.resize(out.size() - pad);
+  out.erase(out.size() - pad);
   return out;
 }
 
