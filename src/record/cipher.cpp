@@ -190,6 +190,7 @@ void TdesMemo::run(const unsigned char* in, std::size_t blocks, unsigned char* o
     }
   }
   if (missAt_.empty()) return;
+  misses_ += missAt_.size();
   // The blocks missed, all in one pass of the cipher.
   missOut_.resize(missIn_.size());
   int n = 0;

@@ -43,6 +43,8 @@ class TdesMemo {
 
   std::size_t size() const { return used_; }
   std::size_t capacity() const { return capacity_; }
+  // The blocks that went through the cipher itself, not the memo, since it was made.
+  std::size_t misses() const { return misses_; }
 
  private:
   struct CtxFree {
@@ -70,6 +72,7 @@ class TdesMemo {
   Ctx enc_, dec_;
   std::vector<Node> nodes_;
   std::size_t used_ = 0;
+  std::size_t misses_ = 0;
   std::uint32_t head_ = kNone, tail_ = kNone;  // most and least recently used
   // Open addressing, linear probing: node numbers by plain and by cipher block, kNone for free.
   std::vector<std::uint32_t> byPlain_, byCipher_;

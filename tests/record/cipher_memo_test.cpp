@@ -31,9 +31,10 @@ std::string memoDecrypt(record::TdesMemo& memo, const record::Digest16& key, std
 }
 
 // A long game: hundreds of saves of a record that changes as a battle changes it (values that
-// grow a digit and shift every block after them, arrays that grow, a name that changes), the
-// passphrase changed halfway. Each stored value is the one a full encryption makes, the backup
-// deciphers to the save before, and the memo stays within its bound.
+// grow a digit and shift every block after them, arrays that grow, a name that changes, counters
+// that make new blocks every save), the passphrase changed halfway. Each stored value is the one
+// a full encryption makes, the backup deciphers to the save before, and the memo fills up and
+// stays within its bound.
 TEST(CipherMemo, ALongRunOfSavesStoresWhatAFullEncryptionStores) {
   ff::MemoryStore store;
   PrefVaultPro2::Scope vault(&store);
@@ -52,9 +53,10 @@ TEST(CipherMemo, ALongRunOfSavesStoresWhatAFullEncryptionStores) {
     g.gold = g.gold * 1.07 + static_cast<double>(rng() % 1000);
     g.MAX_KILLMONSTER += static_cast<int>(rng() % 50);
     g.HeroLv[rng() % 5] += 1;
-    if (save % 37 == 0) g.Dungeon_Clear.push_back(save);
-    if (save % 91 == 0) *g.UserName += "x";
+    if (save % 13 == 0) g.Dungeon_Clear.push_back(save);
+    if (save % 7 == 0) *g.UserName += "x";
     if (save % 5 == 0) g.BuffTime[rng() % 20] = static_cast<float>(rng() % 100000) / 7.0f;
+    for (auto& v : g.Fast_Quest_Now_Value) v = static_cast<int>(rng() % 1000000);  // new blocks every save
     PrefVaultPro2::SetClass("gameData", g);
 
     const std::string json = record::toJson(g);
@@ -69,7 +71,7 @@ TEST(CipherMemo, ALongRunOfSavesStoresWhatAFullEncryptionStores) {
     previousJson = json;
   }
   EXPECT_EQ(PrefVaultPro2::state().memo.capacity(), record::TdesMemo::kCapacity);
-  EXPECT_GT(PrefVaultPro2::state().memo.size(), 500u) << "the record's blocks are held";
+  EXPECT_EQ(PrefVaultPro2::state().memo.size(), record::TdesMemo::kCapacity) << "full, so it evicted on the way";
 }
 
 // A memo far smaller than what goes through it, so it evicts on nearly every call: blocks drawn
@@ -104,6 +106,37 @@ TEST(CipherMemo, ASmallMemoEvictingAllTheTimeAgreesWithThePlainCipher) {
     }
     EXPECT_EQ(memo.size(), capacity);
   }
+}
+
+// What the memo spares: the blocks a save shares with those before it, and of the pairs held,
+// the least recently used go first.
+TEST(CipherMemo, OnlyBlocksNotMetLatelyGoThroughTheCipher) {
+  const record::Digest16 key = record::md5(record::kDefaultPassphrase);
+  record::TdesMemo memo(4);
+  auto block = [](char c) { return std::string(8, c); };
+  EXPECT_EQ(memo.encrypt(key, block('a') + block('b') + block('c')), record::tdesEncrypt(key, block('a') + block('b') + block('c')));
+  EXPECT_EQ(memo.misses(), 4u) << "three blocks and the padding";
+  memo.encrypt(key, block('a'));  // every block held: a is the newest now, b the oldest
+  EXPECT_EQ(memo.misses(), 4u);
+  memo.encrypt(key, block('d'));  // d is new and takes b's place
+  EXPECT_EQ(memo.misses(), 5u);
+  EXPECT_EQ(memo.size(), 4u);
+  memo.encrypt(key, block('a') + block('c'));
+  EXPECT_EQ(memo.misses(), 5u);
+  memo.decrypt(key, record::tdesEncrypt(key, block('b')));
+  EXPECT_EQ(memo.misses(), 6u) << "b was let go, either way";
+  memo.decrypt(key, record::tdesEncrypt(key, block('b')));
+  EXPECT_EQ(memo.misses(), 6u) << "and is held again";
+
+  // A save that changes one digit enciphers the block that holds it, not the record.
+  GameData g;
+  record::TdesMemo full;
+  full.encrypt(key, record::toJson(g));
+  const std::size_t first = full.misses();
+  EXPECT_GT(first, 300u);
+  g.MAX_KILLMONSTER = 7;
+  full.encrypt(key, record::toJson(g));
+  EXPECT_EQ(full.misses() - first, 1u);
 }
 
 TEST(CipherMemo, UndecryptableTextsThrowAsWithoutTheMemo) {
