@@ -4,6 +4,8 @@
 //
 // Per-save times are taken one by one, so the counters show medians and the worst, not means.
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figures.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "record/game_data.hpp"
 #include "record/passphrase.hpp"
@@ -193,6 +196,18 @@ void BM_SaveLayerCipher(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLayerCipher)->Unit(benchmark::kMicrosecond);
 
+// The cipher through the vault's memo, as saves of a changing record meet it.
+void BM_SaveLayerCipherMemo(benchmark::State& state) {
+  Setup s;
+  GameData other = s.g;
+  other.MAX_KILLMONSTER += 1;
+  const std::string texts[2] = {s.json, record::toJson(other)};
+  record::TdesMemo memo;
+  int n = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(memo.encrypt(s.key, texts[n++ & 1]));
+}
+BENCHMARK(BM_SaveLayerCipherMemo)->Unit(benchmark::kMicrosecond);
+
 void BM_SaveLayerBase64(benchmark::State& state) {
   Setup s;
   for (auto _ : state) benchmark::DoNotOptimize(record::base64Encode(s.cipher));
@@ -221,5 +236,119 @@ void BM_LoadLayerJson(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(record::fromJson<GameData>(s.json));
 }
 BENCHMARK(BM_LoadLayerJson)->Unit(benchmark::kMicrosecond);
+
+// The floors of the figures below, built from the libraries alone so that nothing the store or
+// the vault does can make them cheaper: triple DES through EVP as the record's cipher does it
+// (a context set up for every call), and a plain one-row table committed durably.
+std::string evpTdes(const record::Digest16& key, std::string_view in, bool encrypt) {
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  std::string out(in.size() + 8, '\0');
+  int n = 0, tail = 0;
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  if (!ctx || EVP_CipherInit_ex(ctx, EVP_des_ede_ecb(), nullptr, key.data(), nullptr, encrypt ? 1 : 0) != 1 ||
+      EVP_CipherUpdate(ctx, o, &n, reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())) != 1 ||
+      EVP_CipherFinal_ex(ctx, o + n, &tail) != 1)
+    std::abort();
+  EVP_CIPHER_CTX_free(ctx);
+  out.resize(static_cast<std::size_t>(n + tail));
+  return out;
+}
+
+std::string evpBase64Decode(std::string_view text) {
+  std::string out(text.size() / 4 * 3, '\0');
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()), reinterpret_cast<const unsigned char*>(text.data()),
+                                static_cast<int>(text.size()));
+  if (n < 0) std::abort();
+  const std::size_t pad = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
+  out.resize(static_cast<std::size_t>(n) - pad);
+  return out;
+}
+
+// One table of one row, in WAL mode with full syncs like the store, and nothing else.
+class OneRowTable {
+ public:
+  explicit OneRowTable(const std::filesystem::path& file) {
+    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK ||
+        sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                          "CREATE TABLE IF NOT EXISTS t (id INTEGER PRIMARY KEY, v BLOB)", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO t(id, v) VALUES(1, ?1)", -1, &put_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "SELECT v FROM t WHERE id = 1", -1, &get_, nullptr) != SQLITE_OK)
+      std::abort();
+  }
+  ~OneRowTable() {
+    sqlite3_finalize(put_);
+    sqlite3_finalize(get_);
+    sqlite3_close(db_);
+  }
+  OneRowTable(const OneRowTable&) = delete;
+  OneRowTable& operator=(const OneRowTable&) = delete;
+  // One transaction of its own, as SQLite commits a lone statement.
+  void put(std::string_view v) {
+    sqlite3_reset(put_);
+    sqlite3_bind_blob(put_, 1, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+    if (sqlite3_step(put_) != SQLITE_DONE) std::abort();
+  }
+  std::string get() {
+    sqlite3_reset(get_);
+    if (sqlite3_step(get_) != SQLITE_ROW) std::abort();
+    std::string v(static_cast<const char*>(sqlite3_column_blob(get_, 0)), static_cast<std::size_t>(sqlite3_column_bytes(get_, 0)));
+    sqlite3_reset(get_);
+    return v;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* put_ = nullptr;
+  sqlite3_stmt* get_ = nullptr;
+};
+
+// A battle save as the game makes it, of a record changed since the last, against enciphering
+// the same JSON and committing it alone; then, on the store those saves left, a load as
+// LoadData makes it (checksum, Base64, cipher, JSON) against reading the stored value from a
+// one-row table and deciphering it.
+std::vector<bench::Figure> recordFigures() {
+  constexpr int kRuns = 1000;
+  Setup s;
+  TempDir dir;
+  ff::SqliteStore store(dir.path / "prefs.sqlite3");
+  OneRowTable floorTable(dir.path / "floor.sqlite3");
+  s.vault.state.store = &store;
+  std::vector<GameData> records(kRuns, s.g);
+  std::vector<std::string> texts;
+  texts.reserve(kRuns);
+  for (int i = 0; i < kRuns; ++i) {
+    records[static_cast<std::size_t>(i)].MAX_KILLMONSTER += i + 1;
+    texts.push_back(record::toJson(records[static_cast<std::size_t>(i)]));
+  }
+  // A few saves first, as a battle has made before any one of those timed.
+  for (int i = 0; i < 20; ++i) {
+    s.g.MAX_KILLMONSTER -= 1;
+    PrefVaultPro2::SetClass("gameData", s.g);
+    floorTable.put(evpTdes(s.key, record::toJson(s.g), true));
+  }
+  std::size_t n = 0;
+  const bench::Pair save = bench::alternateMedians(
+      kRuns, [&] { PrefVaultPro2::SetClass("gameData", records[n]); },
+      [&] { floorTable.put(evpTdes(s.key, texts[n++], true)); });
+
+  floorTable.put(store.getString(record::slotKeys("gameData").value));
+  const record::SlotKeys slot = record::slotKeys("gameData");
+  GameData loaded;
+  const bench::Pair load = bench::alternateMedians(
+      kRuns,
+      [&] {
+        if (!PrefVaultPro2::HasKey("gameData")) std::abort();
+        const record::StoredCopy copy = record::readCopy(store, slot.value, slot.checksum);
+        if (!copy.verifies()) std::abort();
+        loaded = PrefVaultPro2::GetClass_String<GameData>("gameData", copy.value);
+      },
+      [&] { benchmark::DoNotOptimize(evpTdes(s.key, evpBase64Decode(floorTable.get()), false)); });
+  if (!(loaded == records.back())) std::abort();
+  s.vault.state.store = nullptr;
+  const std::string bytes = std::to_string(s.json.size()) + " bytes of JSON";
+  return {{"battle save", save.a, save.b, 0.8, "us", "triple DES through EVP + one WAL/FULL commit of a one-row table; " + bytes},
+          {"load", load.a, load.b, 1.1, "us", "one SELECT + Base64 + triple DES"}};
+}
+FIVEFOLD_FIGURE("record", recordFigures);
 
 }  // namespace

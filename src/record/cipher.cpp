@@ -2,6 +2,9 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -70,6 +73,165 @@ std::string sha256Hex(std::string_view bytes) {
 
 std::string tdesEncrypt(const Digest16& key, std::string_view plain) { return crypt(key, plain, true); }
 std::string tdesDecrypt(const Digest16& key, std::string_view cipher) { return crypt(key, cipher, false); }
+
+void TdesMemo::CtxFree::operator()(evp_cipher_ctx_st* c) const { EVP_CIPHER_CTX_free(c); }
+
+TdesMemo::TdesMemo(std::size_t capacity) : capacity_(std::max<std::size_t>(1, std::min<std::size_t>(capacity, kNone / 4))) {}
+TdesMemo::~TdesMemo() = default;
+
+void TdesMemo::useKey(const Digest16& key) {
+  if (key_ == key) return;
+  key_.reset();
+  for (Ctx* c : {&enc_, &dec_}) {
+    if (!*c) c->reset(EVP_CIPHER_CTX_new());
+    if (!*c || EVP_CipherInit_ex(c->get(), tdes(), nullptr, key.data(), nullptr, c == &enc_ ? 1 : 0) != 1 ||
+        EVP_CIPHER_CTX_set_padding(c->get(), 0) != 1)
+      throw std::runtime_error("triple DES is not available");
+  }
+  // Twice as many slots as pairs (two at least) keeps the probes short.
+  const std::size_t slots = std::bit_ceil(capacity_ * 2);
+  nodes_.assign(capacity_, Node{});
+  byPlain_.assign(slots, kNone);
+  byCipher_.assign(slots, kNone);
+  mask_ = slots - 1;
+  shift_ = 64 - std::countr_zero(slots);
+  used_ = 0;
+  head_ = tail_ = kNone;
+  key_ = key;
+}
+
+std::size_t TdesMemo::home(std::uint64_t block) const {
+  return static_cast<std::size_t>((block * 0x9E3779B97F4A7C15ull) >> shift_);
+}
+
+std::uint32_t TdesMemo::find(const std::vector<std::uint32_t>& table, std::uint64_t block, bool byPlain) const {
+  for (std::size_t i = home(block);; i = (i + 1) & mask_) {
+    const std::uint32_t n = table[i];
+    if (n == kNone || (byPlain ? nodes_[n].plain : nodes_[n].cipher) == block) return n;
+  }
+}
+
+// Removes a block's slot and moves up the slots after it that would no longer be found.
+void TdesMemo::erase(std::vector<std::uint32_t>& table, std::uint64_t block, bool byPlain) {
+  auto of = [&](std::uint32_t n) { return byPlain ? nodes_[n].plain : nodes_[n].cipher; };
+  std::size_t i = home(block);
+  while (table[i] != kNone && of(table[i]) != block) i = (i + 1) & mask_;
+  if (table[i] == kNone) return;
+  for (std::size_t j = i;;) {
+    j = (j + 1) & mask_;
+    if (table[j] == kNone) break;
+    const std::size_t k = home(of(table[j]));
+    const bool stays = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+    if (!stays) {
+      table[i] = table[j];
+      i = j;
+    }
+  }
+  table[i] = kNone;
+}
+
+void TdesMemo::unlink(std::uint32_t n) {
+  const Node& node = nodes_[n];
+  (node.prev == kNone ? head_ : nodes_[node.prev].next) = node.next;
+  (node.next == kNone ? tail_ : nodes_[node.next].prev) = node.prev;
+}
+
+void TdesMemo::touch(std::uint32_t n) {
+  if (n == head_) return;
+  unlink(n);
+  nodes_[n].prev = kNone;
+  nodes_[n].next = head_;
+  if (head_ != kNone) nodes_[head_].prev = n;
+  head_ = n;
+  if (tail_ == kNone) tail_ = n;
+}
+
+void TdesMemo::insert(std::uint64_t plain, std::uint64_t cipher) {
+  if (const std::uint32_t n = find(byPlain_, plain, true); n != kNone) {
+    touch(n);
+    return;
+  }
+  std::uint32_t n;
+  if (used_ < capacity_) {
+    n = static_cast<std::uint32_t>(used_++);
+    nodes_[n] = {plain, cipher, kNone, head_};
+    if (head_ != kNone) nodes_[head_].prev = n;
+    head_ = n;
+    if (tail_ == kNone) tail_ = n;
+  } else {
+    n = tail_;
+    erase(byPlain_, nodes_[n].plain, true);
+    erase(byCipher_, nodes_[n].cipher, false);
+    nodes_[n].plain = plain;
+    nodes_[n].cipher = cipher;
+    touch(n);
+  }
+  for (auto [table, block] : {std::pair{&byPlain_, plain}, std::pair{&byCipher_, cipher}}) {
+    std::size_t i = home(block);
+    while ((*table)[i] != kNone) i = (i + 1) & mask_;
+    (*table)[i] = n;
+  }
+}
+
+void TdesMemo::run(const unsigned char* in, std::size_t blocks, unsigned char* out, bool encrypt) {
+  const std::vector<std::uint32_t>& table = encrypt ? byPlain_ : byCipher_;
+  missIn_.clear();
+  missAt_.clear();
+  for (std::size_t b = 0; b < blocks; ++b) {
+    std::uint64_t block;
+    std::memcpy(&block, in + 8 * b, 8);
+    if (const std::uint32_t n = find(table, block, encrypt); n != kNone) {
+      const std::uint64_t other = encrypt ? nodes_[n].cipher : nodes_[n].plain;
+      std::memcpy(out + 8 * b, &other, 8);
+      touch(n);
+    } else {
+      missAt_.push_back(b);
+      missIn_.insert(missIn_.end(), in + 8 * b, in + 8 * b + 8);
+    }
+  }
+  if (missAt_.empty()) return;
+  misses_ += missAt_.size();
+  // The blocks missed, all in one pass of the cipher.
+  missOut_.resize(missIn_.size());
+  int n = 0;
+  if (EVP_CipherUpdate((encrypt ? enc_ : dec_).get(), missOut_.data(), &n, missIn_.data(), static_cast<int>(missIn_.size())) != 1 ||
+      static_cast<std::size_t>(n) != missIn_.size())
+    throw std::runtime_error(encrypt ? "triple DES encryption failed" : "triple DES decryption failed");
+  for (std::size_t m = 0; m < missAt_.size(); ++m) {
+    std::uint64_t from, to;
+    std::memcpy(&from, missIn_.data() + 8 * m, 8);
+    std::memcpy(&to, missOut_.data() + 8 * m, 8);
+    std::memcpy(out + 8 * missAt_[m], &to, 8);
+    if (encrypt) insert(from, to);
+    else insert(to, from);
+  }
+}
+
+std::string TdesMemo::encrypt(const Digest16& key, std::string_view plain) {
+  if (plain.size() > static_cast<std::size_t>(INT32_MAX - 8)) throw RecordError("the text is too long");
+  useKey(key);
+  const std::size_t pad = 8 - plain.size() % 8;
+  std::string out;
+  out.reserve(plain.size() + pad);
+  out.append(plain).append(pad, static_cast<char>(pad));
+  run(bytesOf(out), out.size() / 8, bytesOf(out), true);
+  return out;
+}
+
+std::string TdesMemo::decrypt(const Digest16& key, std::string_view cipher) {
+  if (cipher.size() > static_cast<std::size_t>(INT32_MAX - 8)) throw RecordError("the text is too long");
+  useKey(key);
+  const char* undecodable = "the cipher text does not decrypt (wrong passphrase, length or padding)";
+  if (cipher.empty() || cipher.size() % 8 != 0) throw RecordError(undecodable);
+  std::string out(cipher);
+  run(bytesOf(out), out.size() / 8, bytesOf(out), false);
+  const auto pad = static_cast<unsigned char>(out.back());
+  if (pad == 0 || pad > 8) throw RecordError(undecodable);
+  for (std::size_t i = 1; i <= pad; ++i)
+    if (static_cast<unsigned char>(out[out.size() - i]) != pad) throw RecordError(undecodable);
+  out.erase(out.size() - pad);
+  return out;
+}
 
 std::string base64Encode(std::string_view bytes) {
   std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');

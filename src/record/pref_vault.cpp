@@ -106,10 +106,9 @@ bool anyRecordRow(const ff::PrefStore& store, const SlotKeys& slot) {
 namespace {
 PrefVaultPro2::Scope* g_innermost = nullptr;
 
-const record::Digest16& key() {
-  const auto& secret = PrefVaultPro2::state().secret;
-  if (!secret) throw std::logic_error("the record cipher has no key yet (PrefVaultPro2::Init has not run)");
-  return *secret;
+const record::Digest16& key(const VaultState& state) {
+  if (!state.secret) throw std::logic_error("the record cipher has no key yet (PrefVaultPro2::Init has not run)");
+  return *state.secret;
 }
 }  // namespace
 
@@ -126,8 +125,15 @@ VaultState& PrefVaultPro2::state() {
 }
 bool PrefVaultPro2::ScopeOpen() { return g_innermost != nullptr; }
 
-std::string PrefVaultPro2::Encode(std::string_view json) { return Encode(key(), json); }
-std::string PrefVaultPro2::Decode(std::string_view stored) { return Decode(key(), stored); }
+std::string PrefVaultPro2::Encode(std::string_view json) {
+  VaultState& s = state();
+  return record::base64Encode(s.memo.encrypt(key(s), json));
+}
+std::string PrefVaultPro2::Decode(std::string_view stored) {
+  VaultState& s = state();
+  const record::Digest16& k = key(s);
+  return record::jsonText(s.memo.decrypt(k, record::base64Decode(stored)));
+}
 
 ff::PrefStore& PrefVaultPro2::store() {
   ff::PrefStore* own = state().store;

@@ -30,6 +30,9 @@ namespace record {
 // mostly control characters and U+FFFD (for "gameData" a NUL among them).
 std::string storageKey(std::string_view logicalKey);
 
+// The deciphered bytes as the record's text: UTF-8, invalid sequences replaced.
+std::string jsonText(std::string plain);
+
 // The keys of one record's slot in the store.
 struct SlotKeys {
   std::string logical;
@@ -82,6 +85,7 @@ bool anyRecordRow(const ff::PrefStore& store, const SlotKeys& slot);
 struct VaultState {
   std::optional<record::Digest16> secret;  // the cipher key, MD5 of the passphrase; absent until Init
   ff::PrefStore* store = nullptr;          // the running engine's store when null
+  record::TdesMemo memo;                   // the blocks of this run's saves and loads, never stored
 };
 
 class PrefVaultPro2 {
@@ -109,8 +113,8 @@ class PrefVaultPro2 {
   static void Init(std::string_view passphrase) { state().secret = record::md5(passphrase); }
 
   // The stored value of a JSON text and back (Base64, cipher, padding and UTF-8 layers), with
-  // the key of the state in use or one given. Decode throws record::RecordError; both throw
-  // std::logic_error before Init.
+  // the key of the state in use (through its memo of blocks) or one given. Decode throws
+  // record::RecordError; both throw std::logic_error before Init.
   static std::string Encode(std::string_view json);
   static std::string Decode(std::string_view stored);
   static std::string Encode(const record::Digest16& key, std::string_view json);

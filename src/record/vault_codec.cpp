@@ -9,6 +9,11 @@ std::string storageKey(std::string_view logicalKey) {
   return decodeUtf8Lossy(std::string_view(reinterpret_cast<const char*>(d.data()), d.size()));
 }
 
+std::string jsonText(std::string plain) {
+  if (!isValidUtf8(plain)) plain = decodeUtf8Lossy(plain);
+  return plain;
+}
+
 }  // namespace record
 
 std::string PrefVaultPro2::Encode(const record::Digest16& key, std::string_view json) {
@@ -16,7 +21,5 @@ std::string PrefVaultPro2::Encode(const record::Digest16& key, std::string_view 
 }
 
 std::string PrefVaultPro2::Decode(const record::Digest16& key, std::string_view stored) {
-  std::string plain = record::tdesDecrypt(key, record::base64Decode(stored));
-  if (!record::isValidUtf8(plain)) plain = record::decodeUtf8Lossy(plain);
-  return plain;
+  return record::jsonText(record::tdesDecrypt(key, record::base64Decode(stored)));
 }

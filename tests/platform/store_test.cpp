@@ -263,6 +263,34 @@ TEST_F(Profile, ASaveCounterBesideTheDatabaseNoticesAnOlderCopyPutInItsPlace) {
   EXPECT_EQ(told.size(), 1u);
 }
 
+// Every commit counts one save in the database and in the file beside it, the first one too,
+// and a second writer on the same database counts on from the database, not from what it saw.
+TEST_F(Profile, EachCommitCountsOneSaveInTheDatabaseAndBesideIt) {
+  auto counterLine = [this] { return fftest::readBytes(ff::counterFile(file)).substr(0, 25); };
+  auto game = open();
+  EXPECT_EQ(game->saves(), 0);
+  game->setInt("wave", 1);
+  EXPECT_EQ(game->saves(), 1);
+  EXPECT_EQ(counterLine(), "saves 0000000000000000001");
+  game->setInt("wave", 2);
+  game->deleteKey("wave");
+  EXPECT_EQ(game->saves(), 3);
+  {
+    ff::SqliteStore tool(file, {.strict = true});
+    EXPECT_EQ(tool.saves(), 3);
+    tool.setInt("bgm", 1);
+    EXPECT_EQ(tool.saves(), 4);
+  }
+  game->setInt("wave", 3);
+  EXPECT_EQ(game->saves(), 5) << "counted on from the tool's save";
+  EXPECT_EQ(counterLine(), "saves 0000000000000000005");
+  game.reset();
+  auto again = open();
+  EXPECT_EQ(again->saves(), 5);
+  EXPECT_EQ(again->damage(), "");
+  EXPECT_TRUE(told.empty());
+}
+
 TEST_F(Profile, WritesOnAFullDiskStayInMemoryAndLandWhenSpaceReturns) {
   FullDiskVfs vfs;
   auto s = open();

@@ -148,9 +148,11 @@ constexpr const char* kUpsert =
     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kCount = "INSERT OR REPLACE INTO counter(id, saves) VALUES(1, ?1)";
-// Counted in the database itself, so two writers cannot set it back.
-constexpr const char* kCountUp =
-    "INSERT INTO counter(id, saves) VALUES(1, ?1) ON CONFLICT(id) DO UPDATE SET saves = counter.saves + 1 RETURNING saves";
+// Counted in the database itself, so two writers cannot set it back: one more than the row
+// holds, or the first row. An update and a look cost a commit far less than one upsert that
+// returns what it wrote.
+constexpr const char* kCountUp = "UPDATE counter SET saves = saves + 1 WHERE id = 1";
+constexpr const char* kCounted = "SELECT saves FROM counter WHERE id = 1";
 
 // A complete new database holding the rows and the counter, in a file of its own.
 void writeDatabase(const fs::path& p, const std::vector<PrefStore::Entry>& rows, std::int64_t saves) {
@@ -300,7 +302,9 @@ void SqliteStore::connect() {
   exec(kSchema);
   if (sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db_, kCountUp, -1, &count_, nullptr) != SQLITE_OK)
+      sqlite3_prepare_v2(db_, kCountUp, -1, &count_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_, kCount, -1, &countFirst_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_, kCounted, -1, &counted_, nullptr) != SQLITE_OK)
     fail("prepare");
 }
 
@@ -308,7 +312,9 @@ void SqliteStore::disconnect() {
   sqlite3_finalize(upsert_);
   sqlite3_finalize(erase_);
   sqlite3_finalize(count_);
-  upsert_ = erase_ = count_ = nullptr;
+  sqlite3_finalize(countFirst_);
+  sqlite3_finalize(counted_);
+  upsert_ = erase_ = count_ = countFirst_ = counted_ = nullptr;
   // A damaged database stays as it is: closing must not checkpoint its log into it.
   if (db_ && mendPending_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_close(db_);
@@ -497,13 +503,21 @@ void SqliteStore::persist(std::span<const Write> writes, bool clearFirst) {
         if (sqlite3_step(st) != SQLITE_DONE) fail("write");
       }
       sqlite3_reset(count_);
-      sqlite3_bind_int64(count_, 1, saves_ + 1);
-      if (sqlite3_step(count_) != SQLITE_ROW) fail("count");
-      counted = sqlite3_column_int64(count_, 0);
-      sqlite3_reset(count_);
+      if (sqlite3_step(count_) != SQLITE_DONE) fail("count");
+      if (sqlite3_changes(db_) == 0) {
+        sqlite3_reset(countFirst_);
+        sqlite3_bind_int64(countFirst_, 1, saves_ + 1);
+        if (sqlite3_step(countFirst_) != SQLITE_DONE) fail("count");
+      }
+      sqlite3_reset(counted_);
+      if (sqlite3_step(counted_) != SQLITE_ROW) fail("count");
+      counted = sqlite3_column_int64(counted_, 0);
+      sqlite3_reset(counted_);
       exec("COMMIT");
     } catch (...) {
       sqlite3_reset(count_);
+      sqlite3_reset(countFirst_);
+      sqlite3_reset(counted_);
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }

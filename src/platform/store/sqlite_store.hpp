@@ -62,6 +62,8 @@ class SqliteStore final : public CachedStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* count_ = nullptr;
+  sqlite3_stmt* countFirst_ = nullptr;
+  sqlite3_stmt* counted_ = nullptr;
   std::int64_t saves_ = 0;
   int counterFd_ = -1;  // the counter's file, held open: each save overwrites it in place
   std::string damage_;
