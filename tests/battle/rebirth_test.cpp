@@ -10,6 +10,7 @@
 #include "record/pref_vault.hpp"
 #include "record/restore_points.hpp"
 #include "screens/menu_fixture.hpp"
+#include "support/flashes.hpp"
 #include "support/recording_services.hpp"
 
 namespace fftest {
@@ -61,8 +62,10 @@ TEST_F(RebirthTest, ThePanelIsLockedBelowFiftyAndPreviewsWhatIsLostAndGained) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.wave);
     at(c.wave);
+    const int flashes = FlashesOver(*engine, object("Btn_Rebirth"));
     tap("Btn_Rebirth");
     EXPECT_EQ(ui().UI_State, 7) << "the round button opens the rebirth page";
+    EXPECT_EQ(FlashesOver(*engine, object("Btn_Rebirth")), flashes + 1) << "the panel opens with its flash under the finger";
     EXPECT_TRUE(shown(std::string(kPage) + "Gain/Label_Key"));
     EXPECT_EQ(shown(std::string(kPage) + "BTN_REBIRTH_ACTIVE"), c.open);
     EXPECT_EQ(shown(std::string(kPage) + "BTN_REBIRTH_DEACTIVE"), !c.open);
