@@ -8,53 +8,52 @@ data=$3
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
+# A member of a one-line JSON text: a number, or the first N entries of an array.
+get() { grep -oE "\"$2\":(\[[^]]*\]|[^,}]*)" <<<"$1" | head -1 | sed -E "s/^\"$2\"://; s/^\[//; s/\]$//" | cut -d, -f"1-${3:-1000}"; }
+
 # One second from a record with a little of each: the first spending round buys, in price order,
 # six power-ups at 100 bones (the first in slot order among equal prices), plus levels of 5 keys
 # for heroes 0 and 1 (hero 0's second costs 3 + 5 = 8), one special draw of 10 honor for hero 0,
 # and the two gem artifacts at 40 (artifacts 8 and 15, before 17; the max-ups cost 500).
 "$tool" sim --seconds 0 --data "$data" --out "$dir/new.json" >/dev/null
-python3 - "$dir/new.json" "$dir/rich.json" <<'MAKE'
-import json, sys
-r = json.load(open(sys.argv[1]))
-r.update(gem=100, key=12, Honer=10, bone=600)
-json.dump(r, open(sys.argv[2], "w"))
-MAKE
+sed -E 's/"gem":[0-9.e+]+/"gem":100/; s/"key":[0-9.e+]+/"key":12/; s/"Honer":[0-9.e+]+/"Honer":10/; s/"bone":[0-9.e+]+/"bone":600/' \
+  "$dir/new.json" >"$dir/rich.json"
 "$tool" sim --seconds 1 --policy rebirth --record "$dir/rich.json" --data "$data" --out "$dir/spent.json" >/dev/null
-python3 - "$dir/spent.json" <<'CHECK'
-import json, sys
-r = json.load(open(sys.argv[1]))
-want = {"bone": 0, "key": 2, "Honer": 0, "gem": 20, "HeroPlus": [1, 1, 0, 0, 0], "HeroRank": [0] * 5}
-got = {k: r[k] for k in want}
-bad = [f"{k}: {got[k]!r}, expected {want[k]!r}" for k in want if got[k] != want[k]]
-if r["UpgradeLv_PowerUp"][:8] != [1] * 6 + [0, 0]:
-    bad.append(f"power-ups {r['UpgradeLv_PowerUp'][:8]}")
-if r["UpgradeLv"][:3] != [0, 0, 0]:
-    bad.append(f"max-ups {r['UpgradeLv'][:3]}")
-if [i for i, v in enumerate(r["ArtipactLv"][:18]) if v] != [8, 15]:
-    bad.append(f"artifacts {r['ArtipactLv'][:18]}")
-if sum(r["Sp_1_bool"]) != 1 or any(sum(r[f"Sp_{h}_bool"]) for h in range(2, 6)):
-    bad.append("one special draw for hero 0")
-if bad:
-    print("\n".join(bad))
-    sys.exit(1)
-CHECK
+r=$(cat "$dir/spent.json")
+bad=""
+expect() { [ "$2" = "$3" ] || bad+="$1: $2, expected $3"$'\n'; }
+expect bones "$(get "$r" bone)" 0
+expect keys "$(get "$r" key)" 2
+expect honor "$(get "$r" Honer)" 0
+expect gems "$(get "$r" gem)" 20
+expect "plus levels" "$(get "$r" HeroPlus)" "1,1,0,0,0"
+expect ranks "$(get "$r" HeroRank)" "0,0,0,0,0"
+expect power-ups "$(get "$r" UpgradeLv_PowerUp 8)" "1,1,1,1,1,1,0,0"
+expect max-ups "$(get "$r" UpgradeLv 3)" "0,0,0"
+expect artifacts "$(get "$r" ArtipactLv 18)" "0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,1,0,0"
+expect "hero 0's abilities unlocked" "$(get "$r" Sp_1_bool | tr ',' '\n' | grep -c true || true)" 1
+expect "the others' abilities unlocked" "$(for h in 2 3 4 5; do get "$r" Sp_${h}_bool; echo; done | tr ',' '\n' | grep -c true || true)" 0
+[ -z "$bad" ] || { printf '%s' "$bad"; exit 1; }
 
 for seed in 1 2 3; do
   "$tool" sim --seconds 21600 --seed "$seed" --policy rebirth --data "$data" --report-every 1e9 >"$dir/run_$seed.json" 2>/dev/null &
 done
 wait
 for seed in 1 2 3; do
-  python3 - "$dir/run_$seed.json" "$seed" <<'CHECK'
-import json, sys
-j = json.loads(open(sys.argv[1]).read())
-runs = [t for t in j["run_wave50_seconds"] if t >= 0]
-if len(runs) < 3:
-    sys.exit(f"seed {sys.argv[2]}: only {len(runs)} runs reached wave 50: {j}")
-if len(j["run_max_waves"]) != j["rebirths"] + 1 or any(w < 50 for w in j["run_max_waves"][:-1]):
-    sys.exit(f"seed {sys.argv[2]}: every finished run ends at wave 50: {j['run_max_waves']}")
-slow = [t for t in runs[1:] if t >= runs[0]]
-if slow:
-    sys.exit(f"seed {sys.argv[2]}: later runs no faster than the first ({runs[0]} s): {slow}")
-CHECK
+  j=$(cat "$dir/run_$seed.json")
+  rebirths=$(get "$j" rebirths)
+  # Every finished run ends at wave 50; the last one is still going.
+  waves=$(get "$j" run_max_waves | tr ',' '\n')
+  [ "$(wc -l <<<"$waves")" -eq $((rebirths + 1)) ] || { echo "seed $seed: runs and rebirths disagree: $j"; exit 1; }
+  [ "$(head -n "$rebirths" <<<"$waves" | awk '$1 < 50' | wc -l)" -eq 0 ] || { echo "seed $seed: a run ended below 50: $j"; exit 1; }
+  get "$j" run_wave50_seconds | tr ',' '\n' | awk -v seed="$seed" '
+    $1 < 0 { next }
+    n == 0 { first = $1 }
+    n > 0 && $1 >= first { printf "seed %s: run %d took %s s to wave 50, the first %s s\n", seed, n + 1, $1, first; slow = 1 }
+    { ++n }
+    END {
+      if (n < 3) { printf "seed %s: only %d runs reached wave 50\n", seed, n; exit 1 }
+      exit slow
+    }'
 done
 echo ok

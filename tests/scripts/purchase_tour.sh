@@ -14,12 +14,10 @@ unset FIVEFOLD_PASSPHRASE
 "$tool" pref set HELP 1 --profile "$dir/p" >/dev/null
 "$game" --headless --seconds 0.2 --profile "$dir/p" 2>/dev/null
 # Floor 10 reached before opens the artifact and armor tabs; the run itself is at floor 1.
-"$tool" save show --profile "$dir/p" | python3 -c '
-import json, sys
-r = json.load(sys.stdin)
-r.update(MAX_DUNGEON=10, key=100, Honer=25, bone=1000, gem=1000, PotionHave=0)
-r["Material_Armor"][0] = 50
-print(json.dumps(r))' >"$dir/rich.json"
+"$tool" save show --profile "$dir/p" |
+  sed -E 's/"MAX_DUNGEON":[0-9]+/"MAX_DUNGEON":10/; s/"key":[0-9.e+]+/"key":100/; s/"Honer":[0-9.e+]+/"Honer":25/;
+          s/"bone":[0-9.e+]+/"bone":1000/; s/"gem":[0-9.e+]+/"gem":1000/; s/"PotionHave":[0-9]+/"PotionHave":0/;
+          s/"Material_Armor":\[[0-9]+/"Material_Armor":[50/' >"$dir/rich.json"
 "$tool" save import "$dir/rich.json" --profile "$dir/p"
 
 m=UI_ALL_ACTIVE
@@ -51,57 +49,49 @@ SCRIPT
 if grep -E "error|not found" "$dir/log"; then cat "$dir/log"; exit 1; fi
 [ -s "$dir/special.png" ] || { echo "no special.png"; exit 1; }
 
-"$tool" save show --profile "$dir/p" >"$dir/after.json"
-python3 - "$dir/after.json" <<'CHECK'
-import json, sys
-r = json.load(open(sys.argv[1]))
-bad = []
-def expect(what, got, want):
-    if got != want:
-        bad.append(f"{what}: {got!r}, expected {want!r}")
+json=$("$tool" save show --profile "$dir/p")
+# A member of the one-line record: a number, or the first N entries of an array.
+get() { grep -oE "\"$1\":(\[[^]]*\]|[^,}]*)" <<<"$json" | head -1 | sed -E "s/^\"$1\"://; s/^\[//; s/\]$//" | cut -d, -f"1-${2:-1000}"; }
+bad=""
+expect() { [ "$2" = "$3" ] || bad+="$1: $2, expected $3"$'\n'; }
+unlocked() { get "$1" | tr ',' '\n' | grep -c true || true; }
 
 # Prices of the first level of each, from the price rules.
-power_up = 0 * 0 * 100 + 100       # power-up: L^2 x 100 + 100 below level 5
-max_up = 1000 * 0 * 0 + 500        # max-up: 1000 L^2 + 500
-artifact = 10 + 0 * 0 * (10 // 2)  # artifact 2 (hero damage), base price 10: c + L^2 x (c / 2)
-rank = 0 * 0 * 1600 + 400          # armor rank: r^2 x 1600 + 400 below rank 4
-equipment = 0 * 0 * 10 + 10        # equipment piece: L^2 x 10 + 10 below level 5
-plus = 3 * 0 + int(0.5 * 0 * 0) + 5  # plus level: 3 P + x P^2 + 5
-special = 10                       # one special draw
-buff = 100                         # 1 200 s of a buff
-potions = 30                       # a hundred potions
+power_up=$((0 * 0 * 100 + 100))       # power-up: L^2 x 100 + 100 below level 5
+max_up=$((1000 * 0 * 0 + 500))        # max-up: 1000 L^2 + 500
+artifact=$((10 + 0 * 0 * (10 / 2)))   # artifact 2 (hero damage), base price 10: c + L^2 x (c / 2)
+rank=$((0 * 0 * 1600 + 400))          # armor rank: r^2 x 1600 + 400 below rank 4
+equipment=$((0 * 0 * 10 + 10))        # equipment piece: L^2 x 10 + 10 below level 5
+plus=$((3 * 0 + 0 + 5))               # plus level: 3 P + truncated 0.5 P^2 + 5
+special=10                            # one special draw
+buff=100                              # 1 200 s of a buff
+potions=30                            # a hundred potions
 
-expect("bones", r["bone"], 1000 - power_up - rank)
-expect("gems", r["gem"], 1000 - max_up - buff - potions)
-expect("keys", r["key"], 100 - artifact - plus)
-expect("honor", r["Honer"], 25 - special)
-expect("hero 0's material", r["Material_Armor"][0], 50 - equipment)
-expect("the other materials", r["Material_Armor"][1:5], [0, 0, 0, 0])
-expect("gold", r["gold"], 0)
+expect bones "$(get bone)" $((1000 - power_up - rank))
+expect gems "$(get gem)" $((1000 - max_up - buff - potions))
+expect keys "$(get key)" $((100 - artifact - plus))
+expect honor "$(get Honer)" $((25 - special))
+expect materials "$(get Material_Armor 5)" "$((50 - equipment)),0,0,0,0"
+expect gold "$(get gold)" 0
 
-expect("power-ups", r["UpgradeLv_PowerUp"][:10], [1] + [0] * 9)
-expect("max-ups", r["UpgradeLv"][:3], [1, 0, 0])
-expect("artifacts", r["ArtipactLv"][:18], [0, 0, 1] + [0] * 15)
-expect("ranks", r["HeroRank"], [1, 0, 0, 0, 0])
-expect("hero 0's equipment", r["Hero_A_1"][:5], [1, 0, 0, 0, 0])
-for h in range(2, 6):
-    expect(f"hero {h - 1}'s equipment", r[f"Hero_A_{h}"][:5], [0] * 5)
-expect("plus levels", r["HeroPlus"], [1, 0, 0, 0, 0])
+expect power-ups "$(get UpgradeLv_PowerUp 10)" "1,0,0,0,0,0,0,0,0,0"
+expect max-ups "$(get UpgradeLv 3)" "1,0,0"
+expect artifacts "$(get ArtipactLv 18)" "0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"
+expect ranks "$(get HeroRank)" "1,0,0,0,0"
+expect "hero 0's equipment" "$(get Hero_A_1 5)" "1,0,0,0,0"
+for h in 2 3 4 5; do expect "hero $((h - 1))'s equipment" "$(get Hero_A_$h 5)" "0,0,0,0,0"; done
+expect "plus levels" "$(get HeroPlus)" "1,0,0,0,0"
 # A new hero's first draw always unlocks one of its four abilities, at level 0.
-expect("hero 0's abilities unlocked", sum(r["Sp_1_bool"]), 1)
-expect("hero 0's ability levels", r["Sp_1"], [0, 0, 0, 0])
-for h in range(2, 6):
-    expect(f"hero {h - 1}'s abilities", sum(r[f"Sp_{h}_bool"]), 0)
+expect "hero 0's abilities unlocked" "$(unlocked Sp_1_bool)" 1
+expect "hero 0's ability levels" "$(get Sp_1)" "0,0,0,0"
+for h in 2 3 4 5; do expect "hero $((h - 1))'s abilities unlocked" "$(unlocked Sp_${h}_bool)" 0; done
 # A hundred potions, held to the cap of 3 x 0 + 20 (the max-up bought raises soul stones).
-expect("potions", r["PotionHave"], 20)
+expect potions "$(get PotionHave)" 20
 # The buff of slot 0 runs 1 200 s, counted down since it was bought; no other buff runs.
-if not 1190 <= r["BuffTime"][0] <= 1200:
-    bad.append(f"buff 0 time: {r['BuffTime'][0]}")
-expect("other buffs", [t for i, t in enumerate(r["BuffTime"][:10]) if i != 0 and t > 0], [])
-expect("hero levels", r["HeroLv"], [0, 0, 0, 0, 0])
-expect("kills", r["MAX_KILLMONSTER"], 0)
-if bad:
-    print("\n".join(bad))
-    sys.exit(1)
-CHECK
+buffs=$(get BuffTime 10)
+awk -F, '{ exit !($1 >= 1190 && $1 <= 1200) }' <<<"$buffs" || bad+="buff 0: $buffs"$'\n'
+expect "other buffs" "$(cut -d, -f2- <<<"$buffs" | tr ',' '\n' | awk '$1 > 0' | wc -l)" 0
+expect "hero levels" "$(get HeroLv)" "0,0,0,0,0"
+expect kills "$(get MAX_KILLMONSTER)" 0
+[ -z "$bad" ] || { printf '%s' "$bad"; exit 1; }
 echo ok
