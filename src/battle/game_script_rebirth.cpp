@@ -5,6 +5,7 @@
 #include "battle/game_script.hpp"
 #include "battle/game_script_parts.hpp"
 #include "battle/reward_offers.hpp"
+#include "battle/uief_w_script.hpp"
 #include "platform/debug_log.hpp"
 #include "platform/game_services.hpp"
 #include "platform/log.hpp"
@@ -42,6 +43,7 @@ void Game_Script::SetUI_Rebirth() {
 void Game_Script::torebirth() {
   if (Popup_State != battle_popup::None) return;
   SetUI_Rebirth();
+  if (auto* u = UIEF_W_Script::instance) u->Make_UI_Effect(0);
   if (auto* m = menu()) m->SelectBottomPage(bottom_tab::Rebirth);
 }
 

@@ -313,7 +313,10 @@ void Game_Script_UI::SETUI_Update() {
   if (changed(0, g->NowWave) && Label_DungeonNum)
     SetFitted(Label_DungeonNum, L(185) + " " + std::to_string(g->NowWave) + string_floor);
   if (changed(1, p.Amount(Coin::Gold)) && Label_Gold) SetFitted(Label_Gold, fmt(p.Amount(Coin::Gold)));
-  if (changed(2, p.Amount(Coin::Gem)) && Label_Gem) SetFitted(Label_Gem, fmt(p.Amount(Coin::Gem)));
+  if (changed(2, p.Amount(Coin::Gem))) {
+    if (Label_Gem) SetFitted(Label_Gem, fmt(p.Amount(Coin::Gem)));
+    if (Label_Gem_Artifact) SetFitted(Label_Gem_Artifact, fmt(p.Amount(Coin::Gem)));
+  }
   if (UI_State_All == menu_overlay::Quests && changed(16, p.Amount(Coin::Gem)) && Label_Gem_Quest) SetFitted(Label_Gem_Quest, fmt(p.Amount(Coin::Gem)));
   if (changed(3, p.Amount(Coin::Bone)) && Label_Bone) SetFitted(Label_Bone, fmt(p.Amount(Coin::Bone)));
   if (changed(4, p.Amount(Coin::Key))) {

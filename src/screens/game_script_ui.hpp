@@ -80,6 +80,7 @@ class Game_Script_UI : public ff::Component, public Battle_Menu {
   ff::Label* Label_Honer = nullptr;
   ff::Label* Label_Gem_Quest = nullptr;
   ff::Label* Label_Key_Infor = nullptr;
+  ff::Label* Label_Gem_Artifact = nullptr;  // the artifact page's own, beside its keys: some artifacts cost gems
   std::vector<ff::Label*> Label_Material_Armor = std::vector<ff::Label*>(5);
   ff::Label* Label_Dps = nullptr;
   ff::Label* Label_DungeonNum = nullptr;

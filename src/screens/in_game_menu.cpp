@@ -338,8 +338,9 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   auto& artifact = b.page(menu, "UI_INVEN_3_Artifact");
   m.UI_INVEN[3] = &artifact;
   b.subTabs(artifact, {904}, {0}, "Select_Top_Artifact", m.Sprite_Inven_Artipact_Background, 1);
-  m.Label_Key = &b.chip(artifact, "Label_Key", "Key", 40);
-  m.Label_Honer = &b.chip(artifact, "Label_Honer", "Honor", 200);
+  m.Label_Key = &b.chip(artifact, "Label_Key", "Key", -100);
+  m.Label_Gem_Artifact = &b.chip(artifact, "Label_Gem_Artifact", "Gem", 60);
+  m.Label_Honer = &b.chip(artifact, "Label_Honer", "Honor", 220);
   auto& artifactPage = b.page(artifact, "Artifacts");
   BuildArtifactPage(pages, artifactPage);
   m.UI_INVEN_ARTIPACT = {&artifactPage};

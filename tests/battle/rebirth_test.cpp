@@ -61,8 +61,10 @@ TEST_F(RebirthTest, ThePanelIsLockedBelowFiftyAndPreviewsWhatIsLostAndGained) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.wave);
     at(c.wave);
+    ASSERT_EQ(engine->find("UI_EFFECT"), nullptr);
     tap("Btn_Rebirth");
     EXPECT_EQ(ui().UI_State, 7) << "the round button opens the rebirth page";
+    EXPECT_NE(engine->find("UI_EFFECT"), nullptr) << "the panel opens with the flash under the finger";
     EXPECT_TRUE(shown(std::string(kPage) + "Gain/Label_Key"));
     EXPECT_EQ(shown(std::string(kPage) + "BTN_REBIRTH_ACTIVE"), c.open);
     EXPECT_EQ(shown(std::string(kPage) + "BTN_REBIRTH_DEACTIVE"), !c.open);

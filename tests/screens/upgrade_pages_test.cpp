@@ -312,6 +312,26 @@ TEST_F(UpgradePages, TheSpeedArtifactChangesTheRunningTimeScaleUnlessTheBonusIsO
   }
 }
 
+// Artifacts are priced in keys or in gems: the page shows both amounts held and follows a purchase.
+TEST_F(UpgradePages, TheArtifactPageShowsTheKeysAndTheGemsHeld) {
+  launch([](GameData& d) {
+    d.key = 1234;
+    d.gem = 56789;
+  });
+  ui().Select_Bot(3);
+  frames(1);
+  const std::string page = std::string(kMenu) + "UI_INVEN_3_Artifact/";
+  ASSERT_TRUE(shown(page + "Label_Gem_Artifact"));
+  EXPECT_TRUE(shown(page + "Icon_Label_Gem_Artifact"));
+  EXPECT_EQ(object(page + "Label_Key").get<ff::Label>()->text, "1,234");
+  EXPECT_EQ(object(page + "Label_Gem_Artifact").get<ff::Label>()->text, "56,789");
+  tap(page + "Artifacts/Page_0/Btn_Artifact_0/OB_UPGRADE");  // the speed artifact, 50 gems
+  tap(page + "Artifacts/Page_0/Btn_Artifact_1/OB_UPGRADE");  // the rebirth-key artifact, 20 keys
+  frames(1);
+  EXPECT_EQ(object(page + "Label_Gem_Artifact").get<ff::Label>()->text, "56,739");
+  EXPECT_EQ(object(page + "Label_Key").get<ff::Label>()->text, "1,214");
+}
+
 // Every purchase by a tap on its button: exactly the price in hand buys and leaves nothing.
 TEST_F(UpgradePages, APurchaseWithExactlyThePriceSucceedsAndLeavesZero) {
   struct Case {

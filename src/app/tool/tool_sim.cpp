@@ -13,6 +13,7 @@
 #include "app/tool/tool.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
+#include "battle/plus_script.hpp"
 #include "platform/engine.hpp"
 #include "platform/files.hpp"
 #include "platform/headless/null_audio.hpp"
@@ -22,6 +23,7 @@
 #include "record/record_json.hpp"
 #include "rules/data_base_script.hpp"
 #include "scenes/scenes.hpp"
+#include "screens/upgrade_purchases.hpp"
 
 namespace ff {
 
@@ -46,6 +48,25 @@ void buyLevels(Game_Script& g) {
     g.Upgrade_Hero(best);
   }
 }
+
+// The lasting currencies, each on its cheapest affordable purchase, one at a time until none is
+// left: keys on plus levels, honor on special draws, bones on power-ups and armor ranks, gems on
+// max-ups and the artifacts priced in gems.
+void spendLasting() {
+  for (int guard = 0; guard < 10000; ++guard) {
+    bool bought = Plus_Script::Buy_Cheapest_Plus();
+    bought = Plus_Script::Buy_Cheapest_Special() || bought;
+    bought = upgrades::BuyCheapest(Coin::Bone) || bought;
+    bought = upgrades::BuyCheapest(Coin::Gem) || bought;
+    if (!bought) return;
+  }
+}
+
+// One run between rebirths: when it began, how far it got and when it reached wave 50.
+struct Run {
+  double start = 0, wave50 = -1;
+  int maxWave = 0;
+};
 
 int runSim(const SimOptions& o) {
   if (o.policy != "idle" && o.policy != "levels" && o.policy != "rebirth") throw ToolError("--policy is idle, levels or rebirth");
@@ -81,6 +102,7 @@ int runSim(const SimOptions& o) {
   const int killsAtStart = DataManager::Instance().gameData.MAX_KILLMONSTER;
   double waveStartedAt = 0, longestWinningWave = 0, firstBossClear = -1, wave50 = -1;
   std::vector<double> rebirthTimes;
+  std::vector<Run> runs(1);
   for (; frames < totalFrames; ++frames) {
     engine.tick(kStep);
     const double now = static_cast<double>(frames + 1) / 60.0;
@@ -103,9 +125,14 @@ int runSim(const SimOptions& o) {
       lastWave = g->NowWave;
       waveStartedAt = now;
       if (lastWave >= 50 && wave50 < 0) wave50 = now;
+      if (lastWave >= 50 && runs.back().wave50 < 0) runs.back().wave50 = now - runs.back().start;
     }
     maxWave = std::max(maxWave, g->NowWave);
-    if (o.policy != "idle" && (frames + 1) % 60 == 0 && state == 0) buyLevels(*g);
+    runs.back().maxWave = std::max(runs.back().maxWave, g->NowWave);
+    if (o.policy != "idle" && (frames + 1) % 60 == 0 && state == 0) {
+      buyLevels(*g);
+      if (rebirths) spendLasting();
+    }
     // A rebirth as soon as the wave allows one; the battle goes on in a new scene after its screen.
     if (rebirths && state == 0 && DataBaseScript::instance &&
         DataManager::Instance().gameData.ClearStage >= DataBaseScript::instance->MIN_REBIRTH_STAGE) {
@@ -113,6 +140,7 @@ int runSim(const SimOptions& o) {
       g->rebirth();
       if (DataManager::Instance().gameData.MAX_REBIRTH != before) {
         rebirthTimes.push_back(now);
+        runs.push_back({now, -1, 0});
         lastWave = 0;
         lastState = -1;
       }
@@ -148,6 +176,15 @@ int runSim(const SimOptions& o) {
       if (i) line += ",";
       record::appendDouble(line, rebirthTimes[i]);
     }
+    // Per run (the last one still going when the time is up): the best wave, and the game
+    // seconds from its start to wave 50 (-1 when it did not get there).
+    line += "],\"run_max_waves\":[";
+    for (std::size_t i = 0; i < runs.size(); ++i) line += cat(i ? "," : "", runs[i].maxWave);
+    line += "],\"run_wave50_seconds\":[";
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      if (i) line += ",";
+      record::appendDouble(line, runs[i].wave50);
+    }
     line += "]";
   }
   line += ",\"wall_seconds\":";
@@ -173,7 +210,8 @@ void addSimCommands(CLI::App& tool) {
   cmd->add_option("--seconds", o->seconds, "Game seconds to run (default 600)")->check(options::Seconds());
   cmd->add_option("--seed", o->seed, "Seed of the game's random source (default 1)")->check(options::Seed());
   cmd->add_option("--policy", o->policy,
-                  "idle: buy nothing; levels: buy the cheapest hero level each second; rebirth: levels, and a rebirth as soon as one opens")
+                  "idle: buy nothing; levels: buy the cheapest hero level each second; rebirth: levels, the cheapest plus level, "
+                  "special, power-up, armor rank, max-up and gem artifact each second, and a rebirth as soon as one opens")
       ->check(CLI::IsMember({"idle", "levels", "rebirth"}));
   cmd->add_option("--data", o->data, "Data folder (default: the installed data, else ./data)");
   cmd->add_option("--out", o->out, "Write the final record as JSON to this file");
