@@ -2,6 +2,7 @@
 
 #include "battle/feedback.hpp"
 #include "battle/fx_calls.hpp"
+#include "battle/potion_script.hpp"
 #include "boss/gamescript_boss.hpp"
 #include "record/data_stream_manager.hpp"
 #include "record/purse.hpp"
@@ -38,7 +39,12 @@ void Dungeon_Script::SetUI() {
   const float t = DataStreamManager::instance ? DataStreamManager::instance->Time_raid_T : 0.0f;
   TimeLast = static_cast<int>(t);
   std::string ticket = std::to_string(Purse::Current().Amount(Count::RaidTicket)) + " / " + std::to_string(Max_Ticket);
-  if (Label_Ticket && ticket != shownTicket_) Label_Ticket->setText(shownTicket_ = std::move(ticket));
+  if (ticket != shownTicket_) {
+    if (Label_Ticket) Label_Ticket->setText(ticket);
+    shownTicket_ = std::move(ticket);
+    // The tab's ticket-for-gems button gives way to its "MAX" plate at the cap, and back.
+    if (Potion_Script::instance) Potion_Script::instance->CheckBuyBtn();
+  }
   if (Label_Ticket_Time && DataBaseScript::instance) {
     std::string time = DataBaseScript::instance->SecondToTime(TimeLast);
     if (time != shownTime_) Label_Ticket_Time->setText(shownTime_ = std::move(time));

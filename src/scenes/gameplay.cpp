@@ -9,10 +9,12 @@
 #include "battle/monster_script.hpp"
 #include "battle/pickups.hpp"
 #include "battle/plus_script.hpp"
+#include "battle/potion_script.hpp"
 #include "battle/skill_script.hpp"
 #include "battle/uief_w_script.hpp"
 #include "boss/dungeon_script.hpp"
 #include "flow/frame_rate.hpp"
+#include "flow/menu_builder.hpp"
 #include "flow/relays.hpp"
 #include "platform/widgets.hpp"
 #include "rules/data_base_script.hpp"
@@ -371,8 +373,9 @@ ff::Object& addCollector(ff::Engine& e, ff::Object& field, const char* name, ff:
   return o;
 }
 
-// The dungeon tab's controller, with the tickets and the countdown to the next one at the right
-// of the tab's title row.
+// The dungeon tab's controller. The tab's one header line: the floor reached at the left, then the
+// tickets and their cap, the countdown to the next free one and, at the right, a ticket for gems
+// (a "MAX" plate in its place while the tickets are at their cap).
 void addDungeonTab(ff::Engine& e) {
   auto& d = e.create("Dungeon_Script").add<Dungeon_Script>();
   // The rows' enter and sweep presses reach the tab's controller.
@@ -390,14 +393,31 @@ void addDungeonTab(ff::Engine& e) {
   if (!page || !m->Label_DungeonNum) return;
   const ff::Vec2 row{0, m->Label_DungeonNum->object().position.y};
   const int depth = m->Label_DungeonNum->depth;
-  auto& icon = e.createUI("Icon_Ticket", page);
-  icon.position = row + ff::Vec2{112, 0};
-  icon.add<ff::Sprite>("RaidTicket", ff::Vec2{36, 36}, depth);
-  d.Label_Ticket = &addUiLabel(e, *page, "Label_Ticket", row + ff::Vec2{134, 0}, 24, ff::Align::Left, 120);
+  menu::Builder b{e};
+  b.sprite(*page, "Icon_Ticket", "RaidTicket", {36, 36}, row + ff::Vec2{-86, 0}, depth);
+  d.Label_Ticket = &addUiLabel(e, *page, "Label_Ticket", row + ff::Vec2{-64, 0}, 24, ff::Align::Left, 100);
   d.Label_Ticket->depth = depth;
-  d.Label_Ticket_Time = &addUiLabel(e, *page, "Label_Ticket_Time", row + ff::Vec2{340, 0}, 24, ff::Align::Right, 84);
+  b.sprite(*page, "Icon_Time", "Icon_Speed", {22, 22}, row + ff::Vec2{52, 0}, depth);
+  d.Label_Ticket_Time = &addUiLabel(e, *page, "Label_Ticket_Time", row + ff::Vec2{68, 0}, 22, ff::Align::Left, 92);
   d.Label_Ticket_Time->depth = depth;
   d.Label_Ticket_Time->color = ff::Color::rgb(0xb0bccb);
+  auto* potions = e.findComponent<Potion_Script>();
+  const auto* rules = e.findComponent<DataBaseScript>();
+  if (!potions || !rules) return;
+  constexpr ff::Vec2 kBuy{172, 44};
+  const ff::Vec2 at = row + ff::Vec2{270, 0};
+  auto& buy = b.button(*page, "BTN_RAIDTICKET_BUY", at, kBuy, &potions->object(), "buydstone_gem");
+  buy.add<ff::Sprite>("Btn_Blue_On", kBuy - ff::Vec2{0, 4}, depth - 1);
+  b.label(buy, "Label_Amount", {-46, -3}, 20, ff::Align::Center, ff::colors::white, depth, 60).text = "+1";
+  b.sprite(buy, "Gem", "Gem", {24, 24}, {8, -2}, depth);
+  b.label(buy, "Label_Price", {46, -3}, 20, ff::Align::Center, ff::colors::white, depth, 48).text =
+      std::to_string(rules->PRICE_DSTONE);
+  potions->BTN_RAIDTICKET_BUY = &buy;
+  auto& full = b.node(*page, "BTN_RAIDTICKET_LOCK", at);
+  full.add<ff::Sprite>("Btn_Gray_Off", kBuy - ff::Vec2{0, 4}, depth - 1);
+  b.label(full, "Label", {0, -2}, 20, ff::Align::Center, menu::kDim, depth, kBuy.x - 12).text = "MAX";
+  full.setActive(false);
+  potions->BTN_RAIDTICKET_LOCK = &full;
 }
 
 }  // namespace

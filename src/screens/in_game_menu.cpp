@@ -331,7 +331,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   auto& dungeon = b.page(menu, "UI_INVEN_2_Dungeon");
   m.UI_INVEN[2] = &dungeon;
   b.sprite(dungeon, "Icon", "Tab_Dungeon", {40, 40}, {-330, kSubRowY}, kPage + 1);
-  m.Label_DungeonNum = &b.label(dungeon, "Label_DungeonNum", {-302, kSubRowY}, 24, ff::Align::Left, kGold, kPage + 2, 400);
+  m.Label_DungeonNum = &b.label(dungeon, "Label_DungeonNum", {-302, kSubRowY}, 24, ff::Align::Left, kGold, kPage + 2, 196);
   BuildDungeonPage(pages, dungeon);
 
   // Artifacts.

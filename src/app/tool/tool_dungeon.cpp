@@ -1,6 +1,7 @@
 // fivefold-tool sim --dungeon TYPE:NUMBER: one boss fight, headless, from a record, with the
 // skills cast automatically; prints how it ended, how long it took, the material it paid and
-// the potions it used.
+// the potions it used. The boss fight drinks only when a potion button is tapped (it has no
+// automatic drinking), so a fight run here uses none.
 #include <chrono>
 #include <iostream>
 
