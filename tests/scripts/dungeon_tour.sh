@@ -11,7 +11,7 @@ trap 'rm -rf "$dir"' EXIT
 unset FIVEFOLD_PASSPHRASE
 
 "$tool" pref set HELP 1 --profile "$dir/p" >/dev/null
-"$game" --headless --seconds 0.2 --profile "$dir/p" 2>/dev/null
+"$game" --headless --scene GamePlay --seconds 0.2 --profile "$dir/p" 2>/dev/null
 "$tool" pref set SKILL_AUTO_BOSS 1 --profile "$dir/p" >/dev/null
 # Floor 45 opens the tab; the ticket clock is full, so no free ticket comes during the tour.
 "$tool" save show --profile "$dir/p" |
@@ -38,7 +38,7 @@ cat >"$dir/tour.txt" <<SCRIPT
 63.5 screenshot $dir/swept.png
 63.6 quit
 SCRIPT
-"$game" --headless --seed 3 --profile "$dir/p" --script "$dir/tour.txt" 2>"$dir/log" || { cat "$dir/log"; exit 1; }
+"$game" --headless --scene GamePlay --seed 3 --profile "$dir/p" --script "$dir/tour.txt" 2>"$dir/log" || { cat "$dir/log"; exit 1; }
 if grep -E "error|not found" "$dir/log"; then exit 1; fi
 for shot in tab clear swept; do
   [ -s "$dir/$shot.png" ] || { echo "no $shot.png"; exit 1; }
