@@ -72,7 +72,6 @@ void GPC_SaveLoad::servicesSignedIn(bool ok, const std::string& errorOrName) {
   DebugLine(ok ? "Signed in as " + errorOrName : "Sign-in failed: " + errorOrName);
   if (ok) {
     if (engine().prefs().getInt(services_pref::AutoLogin) == 0) engine().prefs().setInt(services_pref::AutoLogin, 1);
-    client().Check_Data_Opened();
   }
   if (Outcome) Outcome->loginend(ok, errorOrName);
 }

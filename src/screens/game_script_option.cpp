@@ -272,6 +272,8 @@ void Game_Script_Option::SetUI_DataInfor() {
 }
 
 void Game_Script_Option::Change_Player_Speed_Time() {
+  // The help overlay keeps the game frozen until it closes, and then applies the speed itself.
+  if (Game_Script_UI::instance && Game_Script_UI::instance->UI_State_All == menu_overlay::Help) return;
   engine().time().timeScale = std::max(1.0f, R().Get_Player_TimeSpeed());
 }
 

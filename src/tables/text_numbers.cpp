@@ -55,6 +55,12 @@ constexpr int kLanguageTexts[] = {
     1050, 1051, 1052, 1053, 1054, 1055, 1056, 1057, 1058, // rebirth page: history button, lost and gained, their rows, what stays
     1059, 1060, 1061,             // reward history: title, back, no lines yet
     1062, 1063,                   // rebirth loading screen: title, the new run
+    1350, 1351, 1352, 1353, 1354, 1355, 1356, 1357, 1358, // options: sound and display
+    1359, 1360, 1361, 1362, 1363, 1364, 1365, 1366, 1367, // options: automation, speed, language, news link
+    1368, 1369, 1370, 1371, 1372, 1373, 1374, 1375, 1376, 1377, 1378, 1379, // options: account, cloud, links, quit
+    1380, 1381, 1382, 1383, 1384, 1385, // cloud: the floor-10 refusal, the outcomes, the wait
+    1386, 1387, 1388, 1389, 1390, 1391, 1392, 1393, 1394, 1395, 1396, 1397, // popups: reset, data, save and load, the comparison
+    1398, 1399,                   // services folder; a locked achievement
 };
 
 constexpr int kDataTexts[] = {
