@@ -167,10 +167,12 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
   {
     auto& music = framed("Row_Music");
     rowCaption(b, music, 1351);
-    o.Sprite_Sound_Icon = &switchButton(b, music, "BTN_BGM", t, "BTN_BGM");
+    o.Sprite_Sound_Icon = &b.button(music, "BTN_BGM", {kControlX, 0}, {104, 50}, t, "BTN_BGM", 0, 60)
+                               .add<ff::Sprite>("volume-on", ff::Vec2{44, 44}, kRowDepth + 1);
     auto& effects = framed("Row_Effects");
     rowCaption(b, effects, 1352);
-    o.Sprite_Effect_Icon = &switchButton(b, effects, "BTN_EFFECT", t, "BTN_EFFECT");
+    o.Sprite_Effect_Icon = &b.button(effects, "BTN_EFFECT", {kControlX, 0}, {104, 50}, t, "BTN_EFFECT", 0, 60)
+                                .add<ff::Sprite>("on", ff::Vec2{44, 44}, kRowDepth + 1);
   }
 
   // Display.
