@@ -2,7 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <exception>
 #include <memory>
 #include <random>
@@ -12,6 +15,7 @@
 #include "app/profile_lock.hpp"
 #include "flow/sound_bank.hpp"
 #include "platform/device.hpp"
+#include "platform/game_services.hpp"
 #include "platform/headless/null_audio.hpp"
 #include "platform/log.hpp"
 #include "platform/runner.hpp"
@@ -34,6 +38,7 @@ struct GameOptions {
   int screenWidth = 0, screenHeight = 0;
   int windowHeight = 960;
   bool fullscreen = false;
+  std::string servicesDir, servicesName;
 };
 
 bool scriptTakesScreenshots(const std::vector<ScriptAction>& script) {
@@ -83,6 +88,8 @@ int gameMain(int argc, char** argv) {
   app.add_option("--group-separator", o.separator, "Thousands separator of the device");
   app.add_option("--window-height", o.windowHeight, "Initial window height in pixels")->check(CLI::Range(480, 8000));
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
+  app.add_option("--services-dir", o.servicesDir, "Game-services folder to sign in to (kept as a setting; \"\" signs out)");
+  app.add_option("--services-name", o.servicesName, "Player name in the services folder (default: the login name)");
   app.set_version_flag("--version", std::string("fivefold ") + FIVEFOLD_VERSION);
   try {
     app.parse(argc, argv);
@@ -127,6 +134,33 @@ int gameMain(int argc, char** argv) {
     if (o.screenWidth > 0) device.screenWidth = o.screenWidth;
     if (o.screenHeight > 0) device.screenHeight = o.screenHeight;
     if (app.count("--group-separator")) device.groupSeparator = o.separator;
+
+    // Signing in is a folder and a name, kept as settings; the folder is made absolute so a later
+    // start from elsewhere finds the same one.
+    if (app.count("--services-dir")) {
+      const std::string folder = o.servicesDir.empty() ? std::string() : std::filesystem::absolute(o.servicesDir).lexically_normal().string();
+      store.setString("GPC_FOLDER", folder);
+      if (folder.empty()) store.setInt("Auto_Login", 0);
+    }
+    if (!o.servicesName.empty()) {
+      // Shown on every leaderboard: a printable name of a sensible length.
+      const bool printable = std::none_of(o.servicesName.begin(), o.servicesName.end(),
+                                          [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+      if (!printable || o.servicesName.size() > 40) {
+        log::error("--services-name: a name of at most 40 bytes without control characters");
+        return 1;
+      }
+      store.setString("GPC_NAME", o.servicesName);
+    }
+    if (store.getString("GPC_NAME").empty() && !store.getString("GPC_FOLDER").empty()) {
+      const char* login = std::getenv("USER");
+      store.setString("GPC_NAME", login && *login ? login : "Player");
+    }
+    FolderGameServices services;
+    setGameServices(&services);
+    struct Uninstall {
+      ~Uninstall() { setGameServices(nullptr); }
+    } uninstall;
 
     Engine::Config config;
     config.prefs = &store;

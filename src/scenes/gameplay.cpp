@@ -17,6 +17,7 @@
 #include "flow/menu_builder.hpp"
 #include "flow/relays.hpp"
 #include "platform/widgets.hpp"
+#include "record/gpc_save_load.hpp"
 #include "rules/data_base_script.hpp"
 #include "scenes/lobby_jumps.hpp"
 #include "scenes/save_notice.hpp"
@@ -608,6 +609,11 @@ void setupGamePlay(ff::Engine& e) {
   translated(hint, 947);
   hint.depth = 3002;
   addExitButtons(e, *exitBox, gameObject);
+
+  // The game services live for the whole run; the battle signs in when it starts.
+  GPC_SaveLoad::Instance();
+  SocialManager::Instance();
+  e.create("Google_Login_Auto").add<Google_Login_Auto>();
 
   // The in-game menu fills the screen below the field.
   BuildInGameMenu(e, root);

@@ -13,6 +13,7 @@
 #include "screens/game_script_ui.hpp"
 #include "flow/menu_builder.hpp"
 #include "screens/menu_pages.hpp"
+#include "screens/pages_options.hpp"
 #include "flow/menu_text.hpp"
 #include "screens/shop_script_ingame.hpp"
 #include "screens/small_displays.hpp"
@@ -197,9 +198,12 @@ void buildHelp(Builder& b, Game_Script_UI& m, ff::Object& o) {
   m.Label_Help_Numb = &b.label(o, "Label_Help_Numb", {0, 235}, 30, ff::Align::Center, kGold, kOverlay + 3, 300);
 }
 
-void buildPause(Builder& b, Game_Script_UI& m, ff::Object& o) {
-  b.caption(o, "Title", {0, -400}, 36, 921, 560, ff::Align::Center, kGold, kOverlay + 2);
-  b.caption(o, "Bonuses", {0, -345}, 26, 929, 560, ff::Align::Center, kBlue, kOverlay + 2);
+void buildPause(Pages& pages, ff::Object& o) {
+  Builder& b = pages.b;
+  b.caption(o, "Title", {0, -410}, 36, 921, 560, ff::Align::Center, kGold, kOverlay + 2);
+  // One page that scrolls: the bonuses first, then the options (pages_options.cpp).
+  Scroll_Page& page = OptionsScroll(b, o, -370, 350);
+  ScrollGroup(b, page, "Bonuses", 929);
   auto& info = o.add<Infor_Ability>();
   struct Line {
     int text;
@@ -214,26 +218,21 @@ void buildPause(Builder& b, Game_Script_UI& m, ff::Object& o) {
                            {935, false, &Infor_Ability::Label_MCri_Per},       {936, false, &Infor_Ability::Label_MCri_Dam},
                            {937, false, &Infor_Ability::Label_TimeSpeed}};
   for (int i = 0; i < 13; ++i) {
-    const float y = -295 + 36.0f * static_cast<float>(i);
-    b.caption(o, "Caption_" + std::to_string(i), {-250, y}, 23, kLines[i].text, 380, ff::Align::Left, ff::colors::white,
+    auto& row = ScrollRow(b, page, "Bonus_" + std::to_string(i), 36);
+    b.caption(row, "Caption_" + std::to_string(i), {-276, 0}, 23, kLines[i].text, 400, ff::Align::Left, ff::colors::white,
               kOverlay + 2, kLines[i].data);
-    info.*(kLines[i].field) = &b.label(o, "Value_" + std::to_string(i), {250, y}, 23, ff::Align::Right,
+    info.*(kLines[i].field) = &b.label(row, "Value_" + std::to_string(i), {276, 0}, 23, ff::Align::Right,
                                        ff::Color::rgb(0x99ff00), kOverlay + 2, 110);
   }
-  // Which language the game speaks; the options page will make these buttons.
-  constexpr const char* kCodes[11] = {"EN", "KO", "JA", "ZH", "TH", "ID", "RU", "VI", "PT", "DE", "TR"};
-  for (int i = 0; i < 11; ++i) {
-    const float x = -275 + 55.0f * static_cast<float>(i);
-    auto& code = b.label(o, std::string("Lang_") + kCodes[i], {x, 205}, 20, ff::Align::Center, kDim, kOverlay + 3, 50);
-    code.text = kCodes[i];
-    code.font = 0;
-    auto& mark = b.node(o, std::string("SelectedLanguage_") + kCodes[i], {x, 205});
-    mark.add<ff::Panel>(ff::Vec2{50, 34}, ff::Color::rgb(0x3a8a2a), kOverlay + 2);
-    mark.setActive(false);
-    m.SelectedLanguage.push_back(&mark);
-  }
-  auto& resume = b.button(o, "Btn_Resume", {0, 320}, {260, 80}, b.ui, "tox_charinfor", 0, 60);
-  resume.add<ff::Sprite>("Btn_Green_On", ff::Vec2{260, 78}, kOverlay + 2);
+  BuildOptionsPage(pages, page);
+  auto& up = b.button(o, "Scroll_Up", {-230, 405}, {80, 70}, &page.object(), "Scroll", -1, 60);
+  up.add<ff::Sprite>("Arrow_Left", ff::Vec2{40, 48}, kOverlay + 3);
+  up.rotation = -90;
+  auto& down = b.button(o, "Scroll_Down", {230, 405}, {80, 70}, &page.object(), "Scroll", 1, 60);
+  down.add<ff::Sprite>("Arrow_Right", ff::Vec2{40, 48}, kOverlay + 3);
+  down.rotation = -90;
+  auto& resume = b.button(o, "Btn_Resume", {0, 405}, {260, 76}, b.ui, "tox_charinfor", 0, 60);
+  resume.add<ff::Sprite>("Btn_Green_On", ff::Vec2{260, 74}, kOverlay + 2);
   b.caption(resume, "Label", {0, -3}, 30, 926, 220, ff::Align::Center, ff::colors::white, kOverlay + 3);
 }
 
@@ -442,7 +441,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   m.UI_INVEN_ALL[1] = &info;
 
   auto& pause = overlay(b, menu, "UI_INVEN_ALL_2_Pause", {640, 920});
-  buildPause(b, m, pause);
+  buildPause(pages, pause);
   m.UI_INVEN_ALL[2] = &pause;
 
   // Tall enough for the eleven quests (pages_quests.cpp).
@@ -474,4 +473,5 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
 
   for (std::size_t i = 1; i < m.UI_INVEN_ALL.size(); ++i) m.UI_INVEN_ALL[i]->setActive(false);
   BuildFieldBoxes(pages, menu);
+  BuildOptionPopups(pages, uiRoot);
 }

@@ -61,6 +61,12 @@ constexpr int kLanguageTexts[] = {
     1262, 1263, 1264, 1265, 1266, 1267, 1268, 1269, 1270, 1271, 1272, 1273,
     1274, 1275, 1276, 1277, 1278, 1279, 1280, 1281, 1282, 1283, 1284, 1285,
     1286, 1287, 1288, 1289, 1290, 1291, 1292, 1293, 1294, 1297, 1298, 1299,
+    1350, 1351, 1352, 1353, 1354, 1355, 1356, 1357, 1358, // options: sound and display
+    1359, 1360, 1361, 1362, 1363, 1364, 1365, 1366, 1367, // options: automation, speed, language, news link
+    1368, 1369, 1370, 1371, 1372, 1373, 1374, 1375, 1376, 1377, 1378, 1379, // options: account, cloud, links, quit
+    1380, 1381, 1382, 1383, 1384, 1385, // cloud: the floor-10 refusal, the outcomes, the wait
+    1386, 1387, 1388, 1389, 1390, 1391, 1392, 1393, 1394, 1395, 1396, 1397, // popups: reset, data, save and load, the comparison
+    1398, 1399,                   // services folder; a locked achievement
 };
 
 constexpr int kDataTexts[] = {

@@ -25,9 +25,12 @@
 #include "platform/game_services.hpp"
 #include "record/data_manager.hpp"
 #include "record/data_stream_manager.hpp"
+#include "record/gpc_save_load.hpp"
 #include "record/pref_vault.hpp"
 #include "rules/data_base_script.hpp"
+#include "screens/game_script_option.hpp"
 #include "screens/game_script_ui.hpp"
+#include "screens/pages_options.hpp"
 #include "screens/shop_script_ingame.hpp"
 #include "tables/data_table_manager.hpp"
 #include "tables/font_manager.hpp"
@@ -77,6 +80,10 @@ const std::vector<StateCheck>& checks() {
       instanceCheck<&FrameManager::instance>("FrameManager::instance"),
       instanceCheck<&RewardManager::instance>("RewardManager::instance"),
       instanceCheck<&Lobby_Script::instance>("Lobby_Script::instance"),
+      instanceCheck<&GPC_SaveLoad::instance>("GPC_SaveLoad::instance"),
+      instanceCheck<&SocialManager::instance>("SocialManager::instance"),
+      instanceCheck<&Game_Script_Option::instance>("Game_Script_Option::instance"),
+      instanceCheck<&Services_Screen::instance>("Services_Screen::instance"),
       instanceCheck<&Select_Script::instance>("Select_Script::instance"),
       instanceCheck<&Policy_Main::instance>("Policy_Main::instance"),
       instanceCheck<&GetCountryCode::instance>("GetCountryCode::instance"),

@@ -1,0 +1,281 @@
+#include "platform/services_folder.hpp"
+
+#include <sqlite3.h>
+
+#include <system_error>
+#include <utility>
+
+namespace ff {
+
+namespace fs = std::filesystem;
+
+namespace {
+// Marks the file as ours, so a stranger's database in the folder is refused, never rewritten.
+constexpr int kApplicationId = 0x46465356;  // "FFSV"
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyMs = 3000;
+
+constexpr const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS slots(player TEXT NOT NULL, name TEXT NOT NULL, revision INTEGER NOT NULL,
+  written_at INTEGER NOT NULL, machine TEXT NOT NULL, data BLOB NOT NULL, PRIMARY KEY(player, name));
+CREATE TABLE IF NOT EXISTS conflicts(id INTEGER PRIMARY KEY, player TEXT NOT NULL, name TEXT NOT NULL,
+  machine TEXT NOT NULL, written_at INTEGER NOT NULL, kept_at INTEGER NOT NULL, data BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS scores(board TEXT NOT NULL, player TEXT NOT NULL, score INTEGER NOT NULL,
+  at INTEGER NOT NULL, PRIMARY KEY(board, player));
+CREATE TABLE IF NOT EXISTS achievements(id TEXT NOT NULL, player TEXT NOT NULL, at INTEGER NOT NULL,
+  PRIMARY KEY(id, player));
+)";
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK) fail("cannot prepare a query");
+  }
+  ~Statement() { sqlite3_finalize(s_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& bind(int i, const std::string& v) {
+    sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& blob(int i, const std::string& v) {
+    sqlite3_bind_blob(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& bind(int i, std::int64_t v) {
+    sqlite3_bind_int64(s_, i, v);
+    return *this;
+  }
+  // True while a row is there.
+  bool step() {
+    const int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail("a query failed");
+  }
+  std::int64_t integer(int c) const { return sqlite3_column_int64(s_, c); }
+  std::string text(int c) const {
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(s_, c));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, c))) : std::string();
+  }
+  std::size_t bytes(int c) const { return static_cast<std::size_t>(sqlite3_column_bytes(s_, c)); }
+
+ private:
+  [[noreturn]] void fail(const char* what) const { throw ServicesError(std::string(what) + ": " + sqlite3_errmsg(db_)); }
+  sqlite3* db_;
+  sqlite3_stmt* s_ = nullptr;
+};
+
+void exec(sqlite3* db, const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string why = err ? err : sqlite3_errmsg(db);
+    sqlite3_free(err);
+    throw ServicesError(why);
+  }
+}
+
+std::int64_t pragmaInt(sqlite3* db, const char* sql) {
+  Statement s(db, sql);
+  return s.step() ? s.integer(0) : 0;
+}
+
+// One transaction: committed at the end of the scope unless an exception leaves it.
+class Transaction {
+ public:
+  explicit Transaction(sqlite3* db) : db_(db) { exec(db, "BEGIN IMMEDIATE"); }
+  ~Transaction() {
+    if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void commit() {
+    exec(db_, "COMMIT");
+    done_ = true;
+  }
+
+ private:
+  sqlite3* db_;
+  bool done_ = false;
+};
+}  // namespace
+
+struct ServicesFolder::Db {
+  sqlite3* handle = nullptr;
+};
+
+ServicesFolder::ServicesFolder(const fs::path& folder, bool create) : file_(folder / kFileName) {
+  std::error_code ec;
+  const bool exists = fs::exists(file_, ec);
+  if (!exists) {
+    if (!create) throw ServicesError(file_.string() + ": no services database there");
+    if (!fs::is_directory(folder, ec) && !fs::create_directories(folder, ec))
+      throw ServicesError(folder.string() + ": not a folder the game can use");
+  } else if (!fs::is_regular_file(file_, ec)) {
+    throw ServicesError(file_.string() + ": not a file the game can use");
+  }
+  db_ = new Db;
+  const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
+  if (sqlite3_open_v2(file_.c_str(), &db_->handle, flags, nullptr) != SQLITE_OK) {
+    const std::string why = db_->handle ? sqlite3_errmsg(db_->handle) : "cannot open";
+    sqlite3_close(db_->handle);
+    delete db_;
+    throw ServicesError(file_.string() + ": " + why);
+  }
+  try {
+    sqlite3_busy_timeout(db_->handle, kBusyMs);
+    if (exists) {
+      // Read only until the file has shown itself sound and ours: nothing is written to a damaged
+      // or foreign file, so another machine or a sync tool can still mend it.
+      if (pragmaInt(db_->handle, "PRAGMA application_id") != kApplicationId)
+        throw ServicesError("not a services database of this game");
+      Statement check(db_->handle, "PRAGMA quick_check");
+      if (!check.step() || check.text(0) != "ok") throw ServicesError("the services database is damaged");
+      if (pragmaInt(db_->handle, "PRAGMA user_version") > kSchemaVersion)
+        throw ServicesError("the services database was written by a newer game");
+    }
+    exec(db_->handle, "PRAGMA journal_mode=WAL");
+    exec(db_->handle, "PRAGMA synchronous=FULL");
+    if (!exists) {
+      Transaction t(db_->handle);
+      exec(db_->handle, kSchema);
+      exec(db_->handle, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+      exec(db_->handle, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+      t.commit();
+    }
+  } catch (const ServicesError& e) {
+    sqlite3_close(db_->handle);
+    delete db_;
+    db_ = nullptr;
+    throw ServicesError(file_.string() + ": " + e.what());
+  }
+}
+
+ServicesFolder::~ServicesFolder() {
+  if (!db_) return;
+  sqlite3_close(db_->handle);
+  delete db_;
+}
+
+SlotInfo ServicesFolder::slot(const std::string& player, const std::string& name) {
+  Statement s(db_->handle, "SELECT revision, written_at, machine, length(data) FROM slots WHERE player=? AND name=?");
+  s.bind(1, player).bind(2, name);
+  SlotInfo info;
+  if (s.step()) info = {s.integer(0), s.integer(1), s.text(2), static_cast<std::size_t>(s.integer(3))};
+  return info;
+}
+
+SlotWrite ServicesFolder::write(const std::string& player, const std::string& name, const std::string& bytes,
+                                std::int64_t base, std::int64_t nowMs, const std::string& machine) {
+  Transaction t(db_->handle);
+  const SlotInfo now = slot(player, name);
+  SlotWrite out;
+  out.conflict = now.revision != base;
+  auto keepCopy = [&](const std::string& copyMachine, std::int64_t writtenAt, const std::string& data) {
+    Statement s(db_->handle,
+                "INSERT INTO conflicts(player, name, machine, written_at, kept_at, data) VALUES(?,?,?,?,?,?)");
+    s.bind(1, player).bind(2, name).bind(3, copyMachine).bind(4, writtenAt).bind(5, nowMs).blob(6, data);
+    s.step();
+  };
+  if (out.conflict && nowMs < now.writtenAt) {
+    // The slot holds a newer write: it stays, this one is kept beside it.
+    keepCopy(machine, nowMs, bytes);
+    out.kept = false;
+    out.revision = now.revision;
+  } else {
+    if (out.conflict) keepCopy(now.machine, now.writtenAt, read(player, name).bytes);
+    Statement s(db_->handle,
+                "INSERT INTO slots(player, name, revision, written_at, machine, data) VALUES(?,?,?,?,?,?) "
+                "ON CONFLICT(player, name) DO UPDATE SET revision=excluded.revision, written_at=excluded.written_at, "
+                "machine=excluded.machine, data=excluded.data");
+    out.revision = now.revision + 1;
+    s.bind(1, player).bind(2, name).bind(3, out.revision).bind(4, nowMs).bind(5, machine).blob(6, bytes);
+    s.step();
+  }
+  t.commit();
+  return out;
+}
+
+SlotRead ServicesFolder::read(const std::string& player, const std::string& name) {
+  Statement s(db_->handle, "SELECT revision, written_at, machine, data FROM slots WHERE player=? AND name=?");
+  s.bind(1, player).bind(2, name);
+  SlotRead r;
+  if (s.step()) {
+    r.bytes = s.text(3);
+    r.info = {s.integer(0), s.integer(1), s.text(2), r.bytes.size()};
+  }
+  return r;
+}
+
+std::vector<ConflictCopy> ServicesFolder::conflicts(const std::string& player) {
+  Statement s(db_->handle,
+              "SELECT id, player, name, machine, written_at, kept_at, length(data) FROM conflicts "
+              "WHERE ?='' OR player=? ORDER BY id");
+  s.bind(1, player).bind(2, player);
+  std::vector<ConflictCopy> out;
+  while (s.step())
+    out.push_back({s.integer(0), s.text(1), s.text(2), s.text(3), s.integer(4), s.integer(5),
+                   static_cast<std::size_t>(s.integer(6))});
+  return out;
+}
+
+void ServicesFolder::report(const std::string& board, const std::string& player, std::int64_t score, std::int64_t nowMs) {
+  Transaction t(db_->handle);
+  Statement s(db_->handle,
+              "INSERT INTO scores(board, player, score, at) VALUES(?,?,?,?) ON CONFLICT(board, player) DO UPDATE SET "
+              "score=excluded.score, at=excluded.at WHERE excluded.score > scores.score");
+  s.bind(1, board).bind(2, player).bind(3, score).bind(4, nowMs);
+  s.step();
+  t.commit();
+}
+
+void ServicesFolder::unlock(const std::string& achievement, const std::string& player, std::int64_t nowMs) {
+  Transaction t(db_->handle);
+  Statement s(db_->handle, "INSERT OR IGNORE INTO achievements(id, player, at) VALUES(?,?,?)");
+  s.bind(1, achievement).bind(2, player).bind(3, nowMs);
+  s.step();
+  t.commit();
+}
+
+std::vector<Board> ServicesFolder::boards(const std::string& player, const std::vector<std::string>& ids) {
+  std::vector<Board> out;
+  for (const std::string& id : ids) {
+    Board b;
+    b.id = id;
+    Statement best(db_->handle, "SELECT player, score, at FROM scores WHERE board=? ORDER BY score DESC, at ASC LIMIT ?");
+    best.bind(1, id).bind(2, static_cast<std::int64_t>(kBestShown));
+    while (best.step()) b.best.push_back({best.text(0), best.integer(1), best.integer(2)});
+    Statement own(db_->handle,
+                  "SELECT s.score, (SELECT COUNT(*) FROM scores o WHERE o.board=s.board AND (o.score > s.score OR "
+                  "(o.score = s.score AND o.at < s.at))) FROM scores s WHERE s.board=? AND s.player=?");
+    own.bind(1, id).bind(2, player);
+    if (own.step()) {
+      b.own = own.integer(0);
+      b.rank = static_cast<int>(own.integer(1)) + 1;
+    }
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
+std::vector<AchievementState> ServicesFolder::achievements(const std::string& player, const std::vector<std::string>& ids) {
+  std::vector<AchievementState> out;
+  for (const std::string& id : ids) {
+    Statement s(db_->handle, "SELECT at FROM achievements WHERE id=? AND player=?");
+    s.bind(1, id).bind(2, player);
+    AchievementState a{id, false, 0};
+    if (s.step()) a = {id, true, s.integer(0)};
+    out.push_back(std::move(a));
+  }
+  return out;
+}
+
+std::vector<std::pair<std::string, SlotInfo>> ServicesFolder::slots() {
+  Statement s(db_->handle, "SELECT player || '/' || name, revision, written_at, machine, length(data) FROM slots ORDER BY 1");
+  std::vector<std::pair<std::string, SlotInfo>> out;
+  while (s.step()) out.push_back({s.text(0), {s.integer(1), s.integer(2), s.text(3), static_cast<std::size_t>(s.integer(4))}});
+  return out;
+}
+
+}  // namespace ff
