@@ -151,7 +151,9 @@ TEST(WebTest, OnlyWebAddressesAreFetchedOrOpened) {
                {"http://a b", false},        {"-h", false},               {"", false}};
   for (const Case& c : cases) {
     EXPECT_EQ(ff::web::IsWebAddress(c.url), c.web) << c.url;
-    if (!c.web) EXPECT_FALSE(ff::web::OpenInBrowser(c.url)) << c.url;
+    if (!c.web) {
+      EXPECT_FALSE(ff::web::OpenInBrowser(c.url)) << c.url;
+    }
   }
   EXPECT_FALSE(ff::web::FetchNow("file:///etc/passwd", ff::web::kTextLimits).ok);
 }
