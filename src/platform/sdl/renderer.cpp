@@ -15,6 +15,7 @@
 #include "platform/sdl/pictures.hpp"
 #include "platform/sdl/sdl_common.hpp"
 #include "platform/sdl/text.hpp"
+#include "platform/sdl/turned.hpp"
 
 namespace ff::sdl {
 
@@ -147,6 +148,7 @@ struct SdlRenderer::Impl {
   bool inMemory = false;
   PictureCache pictures;
   TextCache texts;
+  TurnedCache turned;
   Viewport vp;
   std::array<SDL_Vertex, 8> fan{};
   Redraw redraw = Redraw::Changed;
@@ -320,6 +322,21 @@ struct SdlRenderer::Impl {
         // SDL's renderer takes the whole pixels of the place, as here; a scaled copy is left to it.
         if (from.w != static_cast<int>(p.dst.w) || from.h != static_cast<int>(p.dst.h)) return false;
         blit::draw(pixelsOf(px), from, target, static_cast<int>(p.dst.x), static_cast<int>(p.dst.y), clip, !p.opaque, modOf(p));
+        return true;
+      }
+      case Placed::Op::CopyEx: {
+        const SurfacePtr& px = p.tex->pixels;
+        if (!px) return false;
+        // SDL's own turn, kept, blended as SDL blends it: the place cut toward zero, the pivot
+        // the place's middle unless given.
+        const SDL_Rect from = p.hasSrc ? p.src : SDL_Rect{0, 0, px->w, px->h};
+        const SDL_FPoint pivot = p.hasPivot ? p.pivot : SDL_FPoint{p.dst.w / 2.0f, p.dst.h / 2.0f};
+        const TurnedCache::Turned* t =
+            turned.get(*p.tex, from, static_cast<int>(p.dst.w), static_cast<int>(p.dst.h), p.angle, pivot, true);
+        if (!t) return false;
+        if (t->pixels)
+          blit::draw(pixelsOf(t->pixels), {0, 0, t->pixels->w, t->pixels->h}, target, static_cast<int>(p.dst.x) + t->dx,
+                     static_cast<int>(p.dst.y) + t->dy, clip, true, modOf(p));
         return true;
       }
       case Placed::Op::Text: {
