@@ -36,7 +36,7 @@ void TurnedCache::clear() {
 }
 
 const TurnedCache::Turned* TurnedCache::get(const Drawable& picture, const SDL_Rect& src, int w, int h, double angle, SDL_FPoint pivot,
-                                            bool smooth) {
+                                            bool smooth, int draws) {
   if (!picture.pixels || w < 1 || h < 1) return nullptr;
   std::uint64_t key = mixHash(mixHash(picture.id, static_cast<std::uint64_t>(static_cast<std::uint32_t>(src.x)) << 32 |
                                                       static_cast<std::uint32_t>(src.y)),
@@ -49,6 +49,12 @@ const TurnedCache::Turned* TurnedCache::get(const Drawable& picture, const SDL_R
            e.smooth == smooth;
   };
   if (Entry* e = entries_.find(key, same)) return &e->turned;
+  Asked& a = asked_[key % asked_.size()];
+  const bool again = a.key == key && a.frame + 1 >= frame_;
+  if (draws < 2 && !again) {
+    a = {key, frame_};
+    return nullptr;
+  }
   Entry entry{picture.id, src, w, h, angle, pivot, smooth, {}};
   if (!turn(picture, entry, entry.turned)) return nullptr;
   ++turns;

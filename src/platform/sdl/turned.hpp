@@ -3,6 +3,7 @@
 // SDL turns a picture again for every copy, and a changed frame copies an effect once for every
 // changed rectangle it overlaps; kept, the turned pixels are blended by our blitter instead, to the
 // same bits. Internal to platform/sdl.
+#include <array>
 #include <cstdint>
 
 #include "platform/sdl/sdl_common.hpp"
@@ -24,8 +25,14 @@ class TurnedCache {
   TurnedCache& operator=(const TurnedCache&) = delete;
 
   // The part src of picture, drawn into w x h and turned by angle degrees (SDL's, clockwise)
-  // about pivot (from the place's corner), smooth or not; null when SDL cannot make it.
-  const Turned* get(const Drawable& picture, const SDL_Rect& src, int w, int h, double angle, SDL_FPoint pivot, bool smooth);
+  // about pivot (from the place's corner), smooth or not. Null when SDL had better draw it
+  // itself: keeping a turn costs about two of SDL's, so a new one is kept only when this frame
+  // draws it `draws` times or more, or the last frame asked for it too (a spinning or growing
+  // effect asks for a new turn every frame); null too when SDL cannot make it.
+  const Turned* get(const Drawable& picture, const SDL_Rect& src, int w, int h, double angle, SDL_FPoint pivot, bool smooth,
+                    int draws);
+  // A new frame starts.
+  void nextFrame() { ++frame_; }
 
   void clear();
   std::size_t size() const { return entries_.size(); }
@@ -44,6 +51,12 @@ class TurnedCache {
   bool turn(const Drawable& picture, const Entry& key, Turned& out);
 
   LruCache<Entry> entries_;
+  // Turns asked for and not kept, by key: the frame they were last asked in.
+  struct Asked {
+    std::uint64_t key = 0, frame = 0;
+  };
+  std::array<Asked, 64> asked_{};
+  std::uint64_t frame_ = 1;
   std::size_t bytes_ = 0;
   // SDL draws each new turn here, on nothing, with no blending: exactly the pixels it would blend.
   SDL_Surface* canvas_ = nullptr;
