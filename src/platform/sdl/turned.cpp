@@ -51,7 +51,7 @@ const TurnedCache::Turned* TurnedCache::get(const Drawable& picture, const SDL_R
   if (Entry* e = entries_.find(key, same)) return &e->turned;
   Asked& a = asked_[key % asked_.size()];
   const bool again = a.key == key && a.frame + 1 >= frame_;
-  if (draws < 2 && !again) {
+  if (draws < kWorthKeeping && !again) {
     a = {key, frame_};
     return nullptr;
   }

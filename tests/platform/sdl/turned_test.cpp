@@ -109,7 +109,7 @@ TEST_F(TurnedTest, KeptTurnsBlendToWhatSdlDraws) {
     const SDL_Rect src = c.src.w ? c.src : SDL_Rect{0, 0, c.pw, c.ph};
     const SDL_FPoint pivot = c.pivoted ? c.pivot : SDL_FPoint{c.dst.w / 2.0f, c.dst.h / 2.0f};
     const sdl::TurnedCache::Turned* t =
-        cache.get(pic, src, static_cast<int>(c.dst.w), static_cast<int>(c.dst.h), c.angle, pivot, true, 2);
+        cache.get(pic, src, static_cast<int>(c.dst.w), static_cast<int>(c.dst.h), c.angle, pivot, true, sdl::TurnedCache::kWorthKeeping);
     ASSERT_NE(t, nullptr);
     ASSERT_TRUE(t->pixels);
     blit::draw({static_cast<const std::uint32_t*>(t->pixels->pixels), t->pixels->w, t->pixels->h, t->pixels->pitch / 4},
@@ -123,9 +123,9 @@ TEST_F(TurnedTest, KeptTurnsBlendToWhatSdlDraws) {
 TEST_F(TurnedTest, ATurnIsMadeOnceAndEveryDifferenceMakesItsOwn) {
   sdl::Drawable pic = picture(30, 20), twin = picture(30, 20);
   const SDL_Rect whole{0, 0, 30, 20};
-  const sdl::TurnedCache::Turned* first = cache.get(pic, whole, 30, 20, 33, {15, 10}, true, 2);
+  const sdl::TurnedCache::Turned* first = cache.get(pic, whole, 30, 20, 33, {15, 10}, true, sdl::TurnedCache::kWorthKeeping);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(cache.get(pic, whole, 30, 20, 33, {15, 10}, true, 2), first);
+  EXPECT_EQ(cache.get(pic, whole, 30, 20, 33, {15, 10}, true, sdl::TurnedCache::kWorthKeeping), first);
   EXPECT_EQ(cache.turns, 1u);
   struct Other {
     const char* name;
@@ -144,7 +144,7 @@ TEST_F(TurnedTest, ATurnIsMadeOnceAndEveryDifferenceMakesItsOwn) {
                          Other{"not smooth", &pic, whole, 30, 20, 33, {15, 10}, false}}) {
     SCOPED_TRACE(o.name);
     const std::uint64_t before = cache.turns;
-    const sdl::TurnedCache::Turned* t = cache.get(*o.picture, o.src, o.w, o.h, o.angle, o.pivot, o.smooth, 2);
+    const sdl::TurnedCache::Turned* t = cache.get(*o.picture, o.src, o.w, o.h, o.angle, o.pivot, o.smooth, sdl::TurnedCache::kWorthKeeping);
     ASSERT_NE(t, nullptr);
     EXPECT_NE(t, first);
     EXPECT_EQ(cache.turns, before + 1);
@@ -152,29 +152,29 @@ TEST_F(TurnedTest, ATurnIsMadeOnceAndEveryDifferenceMakesItsOwn) {
   // A picture with nothing to show turns into nothing, and is kept as such.
   sdl::Drawable clear = picture(10, 10);
   SDL_FillRect(clear.pixels.get(), nullptr, 0);
-  const sdl::TurnedCache::Turned* none = cache.get(clear, {0, 0, 10, 10}, 10, 10, 45, {5, 5}, true, 2);
+  const sdl::TurnedCache::Turned* none = cache.get(clear, {0, 0, 10, 10}, 10, 10, 45, {5, 5}, true, sdl::TurnedCache::kWorthKeeping);
   ASSERT_NE(none, nullptr);
   EXPECT_FALSE(none->pixels);
 }
 
-// A turn drawn once in a frame is kept only when the next frame asks for it again: a spinning
-// effect, a new turn every frame, is left to SDL each time.
+// A turn drawn fewer times than pays is kept only when the next frame asks for it again: a
+// spinning effect, a new turn every frame, is left to SDL each time.
 TEST_F(TurnedTest, ATurnDrawnOnceIsKeptOnlyWhenItRepeats) {
   sdl::Drawable pic = picture(24, 24);
   const SDL_Rect whole{0, 0, 24, 24};
   for (int frame = 0; frame < 4; ++frame) {
     cache.nextFrame();
-    EXPECT_EQ(cache.get(pic, whole, 24, 24, 10.0 + frame, {12, 12}, true, 1), nullptr) << "frame " << frame;
+    EXPECT_EQ(cache.get(pic, whole, 24, 24, 10.0 + frame, {12, 12}, true, sdl::TurnedCache::kWorthKeeping - 1), nullptr) << "frame " << frame;
   }
   EXPECT_EQ(cache.turns, 0u);
   cache.nextFrame();
-  EXPECT_EQ(cache.get(pic, whole, 24, 24, 50, {12, 12}, true, 1), nullptr);
+  EXPECT_EQ(cache.get(pic, whole, 24, 24, 50, {12, 12}, true, sdl::TurnedCache::kWorthKeeping - 1), nullptr);
   cache.nextFrame();
-  const sdl::TurnedCache::Turned* kept = cache.get(pic, whole, 24, 24, 50, {12, 12}, true, 1);
+  const sdl::TurnedCache::Turned* kept = cache.get(pic, whole, 24, 24, 50, {12, 12}, true, sdl::TurnedCache::kWorthKeeping - 1);
   EXPECT_NE(kept, nullptr);
   cache.nextFrame();
   cache.nextFrame();
-  EXPECT_EQ(cache.get(pic, whole, 24, 24, 50, {12, 12}, true, 1), kept) << "kept turns stay";
+  EXPECT_EQ(cache.get(pic, whole, 24, 24, 50, {12, 12}, true, sdl::TurnedCache::kWorthKeeping - 1), kept) << "kept turns stay";
   EXPECT_EQ(cache.turns, 1u);
 }
 
