@@ -15,6 +15,7 @@
 #include "platform/sdl/pictures.hpp"
 #include "platform/sdl/sdl_common.hpp"
 #include "platform/sdl/text.hpp"
+#include "platform/sdl/turned.hpp"
 
 namespace ff::sdl {
 
@@ -94,6 +95,7 @@ struct Placed {
   int shadowOffset = 0;  // 0: no shadow
   bool opaque = false;   // a picture that hides everything under it: copied, not blended
   bool tinted = false;   // the item's colour and alpha are already in the texture
+  int draws = 0;         // a turned picture: how many of this frame's changed rectangles it overlaps
   PixelRect bounds;
   std::uint64_t signature = 0;
 };
@@ -147,6 +149,7 @@ struct SdlRenderer::Impl {
   bool inMemory = false;
   PictureCache pictures;
   TextCache texts;
+  TurnedCache turned;
   Viewport vp;
   std::array<SDL_Vertex, 8> fan{};
   Redraw redraw = Redraw::Changed;
@@ -322,6 +325,21 @@ struct SdlRenderer::Impl {
         blit::draw(pixelsOf(px), from, target, static_cast<int>(p.dst.x), static_cast<int>(p.dst.y), clip, !p.opaque, modOf(p));
         return true;
       }
+      case Placed::Op::CopyEx: {
+        const SurfacePtr& px = p.tex->pixels;
+        if (!px) return false;
+        // SDL's own turn, kept, blended as SDL blends it: the place cut toward zero, the pivot
+        // the place's middle unless given.
+        const SDL_Rect from = p.hasSrc ? p.src : SDL_Rect{0, 0, px->w, px->h};
+        const SDL_FPoint pivot = p.hasPivot ? p.pivot : SDL_FPoint{p.dst.w / 2.0f, p.dst.h / 2.0f};
+        const TurnedCache::Turned* t =
+            turned.get(*p.tex, from, static_cast<int>(p.dst.w), static_cast<int>(p.dst.h), p.angle, pivot, true, p.draws);
+        if (!t) return false;
+        if (t->pixels)
+          blit::draw(pixelsOf(t->pixels), {0, 0, t->pixels->w, t->pixels->h}, target, static_cast<int>(p.dst.x) + t->dx,
+                     static_cast<int>(p.dst.y) + t->dy, clip, true, modOf(p));
+        return true;
+      }
       case Placed::Op::Text: {
         const SurfacePtr& px = p.tex->pixels;
         if (!px) return false;
@@ -444,6 +462,7 @@ struct SdlRenderer::Impl {
 
   void render(const DrawList& list, Color clear) {
     pictures.nextFrame();
+    turned.nextFrame();
     const SDL_Rect area{static_cast<int>(vp.x), static_cast<int>(vp.y), toPixels(kRefWidth * vp.scale), toPixels(kRefHeight * vp.scale)};
     const bool bars = area.x > 0 || area.y > 0 || area.w < vp.width || area.h < vp.height;
     const bool onCanvas = redraw == Redraw::Canvas && useCanvas();
@@ -470,6 +489,10 @@ struct SdlRenderer::Impl {
     SDL_Surface* surface = inMemory && !onCanvas && !redrawn->empty() ? targetSurface() : nullptr;
     const bool locked = surface && SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
     target = surface && (!SDL_MUSTLOCK(surface) || locked) ? pixelsOf(surface) : blit::Pixels{};
+    if (target.data)
+      for (Placed& p : placed)
+        if (p.op == Placed::Op::CopyEx)
+          p.draws = static_cast<int>(std::count_if(redrawn->begin(), redrawn->end(), [&](const PixelRect& r) { return p.bounds.overlaps(r); }));
     for (const PixelRect& dirty : *redrawn) {
       drawnPixels += static_cast<std::uint64_t>(dirty.w) * static_cast<std::uint64_t>(dirty.h);
       const PixelRect inside = dirty.intersect(areaRect);

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -28,8 +29,14 @@ using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 struct Drawable {
   SurfacePtr pixels;
   TexturePtr texture;
+  std::uint64_t id = 0;  // never reused, so what is kept of these pixels (turned copies) can name them
   explicit operator bool() const { return pixels || texture; }
 };
+
+inline std::uint64_t nextDrawableId() {
+  static std::atomic<std::uint64_t> next{0};
+  return ++next;
+}
 
 // d's texture, made from its pixels on first need (null when it cannot be made). Smooth: scaled
 // and turned with linear filtering.
@@ -48,6 +55,7 @@ inline SDL_Texture* textureOf(SDL_Renderer* r, Drawable& d, bool smooth) {
 inline Drawable drawableOf(SDL_Renderer* r, SurfacePtr pixels, bool keepPixels, bool smooth) {
   Drawable d;
   d.pixels = std::move(pixels);
+  d.id = nextDrawableId();
   if (keepPixels) return d;
   textureOf(r, d, smooth);
   d.pixels.reset();
