@@ -34,10 +34,18 @@ std::optional<Due> DueNow(ff::Engine& engine) {
   const Clock& clock = ClockOf(engine);
   const ff::PrefStore& prefs = engine.prefs();
   if (!clock.now || !Enabled(prefs)) return std::nullopt;
-  const std::string text = prefs.getString(kStampKey);
+  const auto entry = prefs.entry(kStampKey);
+  if (!entry) return std::nullopt;
   std::int64_t saved = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), saved);
-  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  if (entry->kind == ff::PrefStore::Kind::Text) {
+    const std::string& text = entry->s;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), saved);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  } else if (entry->kind == ff::PrefStore::Kind::Int) {
+    saved = entry->i;
+  } else {
+    return std::nullopt;
+  }
   Due due;
   due.measured = static_cast<double>(clock.now() - saved);
   if (due.measured >= 0 && due.measured < kMinSeconds) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace ff {
 class Engine;
@@ -21,6 +22,7 @@ inline constexpr double kCapSeconds = 12 * 3600;            // the most a catch-
 // stamped and nothing is caught up, so the battle never depends on the time of day.
 struct Clock {
   std::function<std::int64_t()> now;  // seconds since 1970
+  std::string nextScene;              // where the catch-up goes on to; empty: the way in
 };
 Clock& ClockOf(ff::Engine& engine);
 

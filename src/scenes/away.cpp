@@ -25,6 +25,7 @@ class Away_CatchUp : public ff::Component {
   double sliceSeconds = 0.012;  // wall time played per frame, so the bar moves
 
   void start() override {
+    if (const std::string& next = away::ClockOf(engine()).nextScene; !next.empty()) NextScene = next;
     const auto due = away::DueNow(engine());
     if (!due) {
       engine().loadScene(NextScene);

@@ -8,6 +8,7 @@
 #include "flow/menu_builder.hpp"
 #include "record/away_clock.hpp"
 #include "rules/formatting.hpp"
+#include "tables/data_table_manager.hpp"
 #include "tables/language_labels.hpp"
 
 namespace menu {
@@ -29,7 +30,36 @@ std::string Amount(double v) {
   return text.empty() ? "0" : text;
 }
 
+// The switch's label says the setting; a tap flips it.
+class Away_Switch : public ff::Component {
+ public:
+  ff::Label* label = nullptr;
+  void start() override { Show(); }
+  void Toggle(int) {
+    away::SetEnabled(engine().prefs(), !away::Enabled(engine().prefs()));
+    Show();
+  }
+  void Show() {
+    if (!label || !DataTableManager::instance) return;
+    const bool on = away::Enabled(engine().prefs());
+    label->setText(DataTableManager::instance->GetLanguageData(1412) + ": " +
+                   DataTableManager::instance->GetLanguageData(on ? 1413 : 1414));
+  }
+  std::span<const ff::OpEntry> ops() const override {
+    static constexpr ff::OpEntry table[] = {ff::op<&Away_Switch::Toggle>("Toggle")};
+    return table;
+  }
+};
+
 }  // namespace
+
+void AddAwaySwitch(Builder& b, ff::Object& parent, ff::Vec2 at, int depth) {
+  auto& o = b.node(parent, "Away_Switch", at);
+  auto& s = o.add<Away_Switch>();
+  auto& button = b.button(o, "Btn_Toggle", {0, 0}, {440, 46}, &o, "Toggle", 0, 60);
+  button.add<ff::Panel>(ff::Vec2{440, 44}, ff::Color::rgb(0x2a3550), depth);
+  s.label = &b.label(button, "Label", {0, 0}, 22, ff::Align::Center, ff::colors::white, depth + 1, 420);
+}
 
 std::string AwayDuration(double seconds) {
   const long long s = std::llround(std::max(0.0, seconds));

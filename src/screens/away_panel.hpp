@@ -10,6 +10,10 @@ namespace menu {
 // run without looks).
 void BuildAwayPanel(ff::Engine& e, ff::Object& uiRoot);
 
+struct Builder;
+// The "Progress while away" switch of the pause overlay: a tap turns it on or off.
+void AddAwaySwitch(Builder& b, ff::Object& parent, ff::Vec2 at, int depth);
+
 // "3:05:09": hours, minutes and seconds, the same in every language.
 std::string AwayDuration(double seconds);
 

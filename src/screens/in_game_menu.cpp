@@ -13,6 +13,7 @@
 #include "screens/game_script_ui.hpp"
 #include "flow/menu_builder.hpp"
 #include "screens/menu_pages.hpp"
+#include "screens/away_panel.hpp"
 #include "flow/menu_text.hpp"
 #include "screens/shop_script_ingame.hpp"
 #include "screens/small_displays.hpp"
@@ -232,6 +233,7 @@ void buildPause(Builder& b, Game_Script_UI& m, ff::Object& o) {
     mark.setActive(false);
     m.SelectedLanguage.push_back(&mark);
   }
+  AddAwaySwitch(b, o, {0, 260}, kOverlay + 2);
   auto& resume = b.button(o, "Btn_Resume", {0, 320}, {260, 80}, b.ui, "tox_charinfor", 0, 60);
   resume.add<ff::Sprite>("Btn_Green_On", ff::Vec2{260, 78}, kOverlay + 2);
   b.caption(resume, "Label", {0, -3}, 30, 926, 220, ff::Align::Center, ff::colors::white, kOverlay + 3);
