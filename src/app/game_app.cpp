@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/store/cached_store.hpp"
 #include "platform/store/sqlite_store.hpp"
+#include "record/away_clock.hpp"
 #include "scenes/scenes.hpp"
 #include "tables/table_check.hpp"
 
@@ -171,7 +173,13 @@ int gameMain(int argc, char** argv) {
     Engine engine(std::move(config));
     log::info("seed ", engine.random().seed(), " (replay with --seed ", engine.random().seed(), ")");
     scenes::registerAll(engine);
-    engine.loadScene(o.scene);
+    // The game keeps the time of its saves, and a start on the way in first plays the time away.
+    away::ClockOf(engine).now = [] {
+      return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                           std::chrono::system_clock::now().time_since_epoch())
+                                           .count());
+    };
+    engine.loadScene(o.scene == scenes::kStartScene ? scenes::kAwayScene : o.scene);
     return runFrames(engine, *frontend, run);
   } catch (const std::exception& e) {
     log::error(e.what());

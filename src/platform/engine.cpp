@@ -230,6 +230,9 @@ Engine& Engine::current() {
 }
 bool Engine::exists() { return g_current != nullptr; }
 
+Engine::CurrentScope::CurrentScope(Engine& engine) : before_(g_current) { g_current = &engine; }
+Engine::CurrentScope::~CurrentScope() { g_current = before_; }
+
 void Engine::registerScene(std::string name, SceneSetup setup) { scenes_[std::move(name)] = setup; }
 bool Engine::hasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
 std::vector<std::string> Engine::sceneNames() const {

@@ -279,6 +279,18 @@ class Engine {
   // The engine that is running; game code reaches services through it.
   static Engine& current();
   static bool exists();
+  // Makes another engine the running one until it closes (a run played inside this one, such as
+  // the catch-up for the time away), then puts the one before back.
+  class CurrentScope {
+   public:
+    explicit CurrentScope(Engine& engine);
+    ~CurrentScope();
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+   private:
+    Engine* before_;
+  };
 
   // Scenes -------------------------------------------------------------------------------
   // Each engine knows only the scenes registered with it (scenes::registerAll gives the game's).

@@ -9,6 +9,7 @@
 #include "platform/game_services.hpp"
 #include "platform/log.hpp"
 #include "platform/widgets.hpp"
+#include "record/away_clock.hpp"
 #include "record/passphrase.hpp"
 #include "record/pref_vault.hpp"
 #include "record/record_limits.hpp"
@@ -213,6 +214,7 @@ bool DataManager::SaveData() {
     } else {
       PrefVaultPro2::SetClass(kRecordKey, gameData);
     }
+    if (ff::Engine::exists()) away::StampSave(ff::Engine::current());
     // A store that cannot write keeps the record in memory and has told the player so.
     return PrefVaultPro2::store().durable();
   } catch (const std::exception& e) {

@@ -26,6 +26,7 @@
 #include "screens/upgrade_rows.hpp"
 #include "screens/game_script_ui.hpp"
 #include "screens/in_game_menu.hpp"
+#include "screens/away_panel.hpp"
 #include "tables/data_table_manager.hpp"
 #include "tables/heroes.hpp"
 #include "tables/language_labels.hpp"
@@ -620,6 +621,7 @@ void setupGamePlay(ff::Engine& e) {
   addDungeonTab(e);
   addSaveNotice(e, root);
   addLobbyJumpPage(e);
+  menu::BuildAwayPanel(e, root);
 }
 
 }  // namespace scenes

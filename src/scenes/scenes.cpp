@@ -24,6 +24,7 @@ void registerAll(ff::Engine& engine) {
   engine.registerScene("Lobby", &setupLobby);
   engine.registerScene("7_Select", &setupStageSelect);
   engine.registerScene("8_Loading_togame", &setupLoadingToGame);
+  engine.registerScene(kAwayScene, &setupAwayCatchUp);
   registerMapScenes(engine);
   registerLobbyJumps(engine);
 }

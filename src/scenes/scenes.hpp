@@ -15,6 +15,9 @@ inline constexpr const char* kStartScene = "NextScene_Alpha_Main";
 void registerAll(ff::Engine& engine);
 
 void setupShowcase(ff::Engine& engine);
+// The time away played forward before the way into the game (scenes/away.cpp).
+inline constexpr const char* kAwayScene = "Away_CatchUp";
+void setupAwayCatchUp(ff::Engine& engine);
 void setupLanguageTest(ff::Engine& engine);
 void setupFeedbackTest(ff::Engine& engine);
 void setupGamePlay(ff::Engine& engine);

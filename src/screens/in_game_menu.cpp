@@ -14,6 +14,7 @@
 #include "flow/menu_builder.hpp"
 #include "screens/menu_pages.hpp"
 #include "screens/pages_options.hpp"
+#include "screens/away_panel.hpp"
 #include "flow/menu_text.hpp"
 #include "screens/shop_script_ingame.hpp"
 #include "screens/small_displays.hpp"

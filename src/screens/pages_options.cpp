@@ -1,5 +1,7 @@
 #include "screens/pages_options.hpp"
 
+#include "screens/away_panel.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -248,6 +250,8 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
     auto& speed = framed("Row_TimeSpeed");
     rowCaption(b, speed, 1364);
     o.Sprite_OnOff_Player_TimeSpeed = &switchButton(b, speed, "Btn_Player_TimeSpeed", t, "Btn_Player_TimeSpeed");
+    auto& away = framed("Row_Away");
+    AddAwaySwitch(b, away, {0, 0}, kRowDepth + 1);
     auto& multy = framed("Row_Multy", 100);
     b.caption(multy, "Caption", {kCaptionX, -22}, 23, 1365, 400, ff::Align::Left, ff::colors::white, kRowDepth + 1);
     for (int n = 0; n < 5; ++n) {
