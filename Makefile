@@ -1,7 +1,7 @@
 # The two set-up commands: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test deps release debug asan bench clean
+.PHONY: play test deps release debug asan bench soak fuzz clean
 
 play: deps release
 	./build/release/fivefold
@@ -28,6 +28,20 @@ asan: deps debug
 bench: deps release
 	./build/release/bench/fivefold-bench
 	./build/release/bench/fivefold-bench --figures
+
+# A thousand hard kills during saves: how many left an unreadable store, and the most lost.
+soak: deps release
+	./scripts/soak.sh ./build/release/fivefold-tool 1000
+
+# Each libFuzzer target for FUZZ_SECONDS on its corpus (new finds are added to it).
+FUZZ_SECONDS ?= 60
+fuzz:
+	FIVEFOLD_FUZZ=1 ./scripts/deps.sh
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIVEFOLD_FUZZ=ON -DFIVEFOLD_TESTS=OFF -DFIVEFOLD_BENCH=OFF
+	cmake --build build/fuzz -j $(JOBS) --target fivefold-fuzz-record fivefold-fuzz-tables fivefold-fuzz-script fivefold-fuzz-sheet
+	for t in record:record_decode tables:table_load script:script_parse sheet:sheet_cell; do \
+	  ./build/fuzz/fuzz/fivefold-fuzz-$${t%%:*} -max_total_time=$(FUZZ_SECONDS) fuzz/corpus/$${t#*:} || exit 1; \
+	done
 
 clean:
 	rm -rf build

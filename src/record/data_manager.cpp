@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <ctime>
+#include <functional>
+#include <vector>
 #include <optional>
 #include <utility>
 
@@ -23,6 +25,16 @@ struct PassphraseSetting {
 };
 
 std::optional<std::string>& passphraseSetting() { return ff::Engine::current().context<PassphraseSetting>().passphrase; }
+
+// The wall clock that dates restore points; a test sets its own.
+struct SaveClock {
+  std::function<std::int64_t()> now;
+};
+
+std::int64_t wallClock() {
+  const auto& set = ff::Engine::current().context<SaveClock>().now;
+  return set ? set() : static_cast<std::int64_t>(std::time(nullptr));
+}
 
 // A message the player must see: the debug overlay and the process log, even when quiet.
 void tell(const std::string& line) {
@@ -53,6 +65,8 @@ DataManager::DataManager() {
 }
 
 void DataManager::SetPassphrase(std::string passphrase) { passphraseSetting() = std::move(passphrase); }
+
+void DataManager::SetClock(std::function<std::int64_t()> now) { ff::Engine::current().context<SaveClock>().now = std::move(now); }
 
 void DataManager::awake() {
   if (&Instance() != this) {
@@ -207,13 +221,20 @@ bool DataManager::SaveData() {
   try {
     if (holdSaves_ && !PrefVaultPro2::store().keepDamagedCopy()) return false;
     holdSaves_ = false;
+    ff::PrefStore& store = PrefVaultPro2::store();
+    const record::SlotKeys slot = record::slotKeys(kRecordKey);
+    // The wall clock only dates the points for a person choosing one, and starts a new day's.
+    const std::int64_t now = wallClock();
+    std::vector<ff::PrefStore::Write> points = record::dailyPointWrites(store, slot, now);
     if (std::exchange(restorePoint_, false)) {
-      // The wall clock only labels the point for a person choosing one.
-      record::commitWithRestorePoint(PrefVaultPro2::store(), record::slotKeys(kRecordKey),
-                                     PrefVaultPro2::GetStringData(kRecordKey, gameData), static_cast<std::int64_t>(std::time(nullptr)));
-    } else {
-      PrefVaultPro2::SetClass(kRecordKey, gameData);
+      const record::StoredCopy old = record::readCopy(store, slot.value, slot.checksum);
+      if (old.present) {
+        std::vector<ff::PrefStore::Write> rebirth = record::restorePointWrites(store, slot, old, now);
+        points.insert(points.end(), rebirth.begin(), rebirth.end());
+      }
     }
+    if (points.empty()) PrefVaultPro2::SetClass(kRecordKey, gameData);
+    else record::commitStored(store, slot, PrefVaultPro2::GetStringData(kRecordKey, gameData), points);
     if (ff::Engine::exists()) away::StampSave(ff::Engine::current());
     // A store that cannot write keeps the record in memory and has told the player so.
     return PrefVaultPro2::store().durable();

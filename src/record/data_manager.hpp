@@ -15,6 +15,7 @@
 // A store found damaged never passes for a first run. The player is told in one line (debug
 // log and process log), as for the store's own messages (damage mended, saving that fails).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ class DataManager : public ff::Singleton<DataManager> {
   // The passphrase for managers made from now on in the running engine; by default
   // $FIVEFOLD_PASSPHRASE or the built-in one (record/passphrase.hpp).
   static void SetPassphrase(std::string passphrase);
+  // The wall clock (seconds since 1970) for saves made from now on in the running engine; by
+  // default the system's. It dates restore points and tells when a new day's first save comes.
+  static void SetClock(std::function<std::int64_t()> now);
 
   void awake() override;
   void start() override;
@@ -58,7 +62,8 @@ class DataManager : public ff::Singleton<DataManager> {
   bool SaveData();
   bool Save_AutoPass();
   // The next SaveData also keeps the stored record it replaces as a restore point, in the same
-  // transaction (record/restore_points.hpp): a rebirth asks for it before it saves.
+  // transaction (record/restore_points.hpp): a rebirth asks for it before it saves. The first
+  // save of each day keeps a daily point the same way.
   void KeepRestorePointWithNextSave() { restorePoint_ = true; }
   // Sends the stored form of gameData to the cloud slot when signed in and the slot is open;
   // with the slot closed it only asks to open it.

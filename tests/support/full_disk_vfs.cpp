@@ -22,11 +22,15 @@ sqlite3_file* real(sqlite3_file* f) { return self(f)->real(); }
 int xClose(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
 int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return real(f)->pMethods->xRead(real(f), b, n, at); }
 int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+  if (FullDiskVfs::countWrite() || FullDiskVfs::readOnly) return SQLITE_IOERR_WRITE;
   if (FullDiskVfs::full) return SQLITE_FULL;
   return real(f)->pMethods->xWrite(real(f), b, n, at);
 }
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
-int xSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+int xSync(sqlite3_file* f, int flags) {
+  if (FullDiskVfs::countSync()) return SQLITE_IOERR_FSYNC;
+  return real(f)->pMethods->xSync(real(f), flags);
+}
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
 int xLock(sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); }
 int xUnlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
@@ -53,6 +57,10 @@ const sqlite3_io_methods g_methods = {2,         xClose,      xRead,         xWr
 
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
   File* file = self(f);
+  if (FullDiskVfs::readOnly && (flags & SQLITE_OPEN_READWRITE)) {
+    file->base.pMethods = nullptr;
+    return SQLITE_CANTOPEN;
+  }
   const int rc = g_real->xOpen(g_real, name, file->real(), flags, outFlags);
   file->base.pMethods = file->real()->pMethods ? &g_methods : nullptr;
   return rc;
@@ -94,6 +102,8 @@ FullDiskVfs::FullDiskVfs() {
   g_vfs.xGetLastError = xGetLastError;
   g_vfs.xCurrentTimeInt64 = xCurrentTimeInt64;
   full = false;
+  readOnly = false;
+  arm(Fault::None, 0);
   sqlite3_vfs_register(&g_vfs, 1);
 }
 
@@ -101,6 +111,43 @@ FullDiskVfs::~FullDiskVfs() {
   sqlite3_vfs_unregister(&g_vfs);
   sqlite3_vfs_register(g_real, 1);
   full = false;
+  readOnly = false;
+  arm(Fault::None, 0);
+}
+
+void FullDiskVfs::arm(Fault fault, int k) {
+  writes = 0;
+  syncs = 0;
+  struck = false;
+  at_ = k;
+  fault_ = fault;
+}
+
+void FullDiskVfs::clear() {
+  fault_ = Fault::None;
+  full = false;
+  readOnly = false;
+}
+
+bool FullDiskVfs::countWrite() {
+  const int n = ++writes;
+  const Fault f = fault_;
+  if (n != at_) return false;
+  if (f == Fault::Full || f == Fault::ReadOnly) {
+    struck = true;
+    (f == Fault::Full ? full : readOnly) = true;  // and from here on, until cleared
+    return f == Fault::ReadOnly;
+  }
+  if (f != Fault::Write) return false;
+  struck = true;
+  return true;
+}
+
+bool FullDiskVfs::countSync() {
+  const int n = ++syncs;
+  if (fault_ != Fault::Sync || n != at_) return false;
+  struck = true;
+  return true;
 }
 
 }  // namespace fftest

@@ -32,6 +32,7 @@ struct SaveArgs {
   std::string profile, passphrase, file, name;
   long long count = 0;
   long long point = 0;
+  long long daily = 0;
   bool rebirths = false;
 };
 
@@ -212,34 +213,38 @@ std::string whole(double v) {
   return out.str();
 }
 
-// fivefold-tool save restore-points: one line per point, newest first.
+// fivefold-tool save restore-points: one line per point, newest first, the rebirths' and then the
+// days' (numbered "d1", "d2", ...).
 void listRestorePoints(Session& s) {
   const auto points = record::restorePoints(s.store(), s.slot());
-  if (points.empty()) {
+  const auto days = record::dailyPoints(s.store(), s.slot());
+  if (points.empty() && days.empty()) {
     std::cout << "no restore points\n";
     return;
   }
   std::cout << "point\ttime\twave\tgold\tkeys\thonor\n";
-  for (const auto& p : points) {
-    std::cout << p.number << '\t' << localTime(p.time) << '\t';
-    try {
-      const GameData g = record::fromJson<GameData>(readable(p.copy, "the restore point"));
-      std::cout << g.ClearStage << '\t' << whole(g.gold) << '\t' << whole(g.key) << '\t' << whole(g.Honer) << '\n';
-    } catch (const ToolError& e) {
-      std::cout << "damaged: " << e.what() << '\n';
+  for (const auto& [list, mark] : {std::pair{&points, ""}, std::pair{&days, "d"}}) {
+    for (const auto& p : *list) {
+      std::cout << mark << p.number << '\t' << localTime(p.time) << '\t';
+      try {
+        const GameData g = record::fromJson<GameData>(readable(p.copy, "the restore point"));
+        std::cout << g.ClearStage << '\t' << whole(g.gold) << '\t' << whole(g.key) << '\t' << whole(g.Honer) << '\n';
+      } catch (const ToolError& e) {
+        std::cout << "damaged: " << e.what() << '\n';
+      }
     }
   }
 }
 
-// Restore point n becomes the record; the current record becomes the backup.
-void restorePoint(Session& s, long long n) {
-  for (const auto& p : record::restorePoints(s.store(), s.slot())) {
+// Restore point n (daily point n when `daily`) becomes the record; the current record becomes the backup.
+void restorePoint(Session& s, long long n, bool daily) {
+  for (const auto& p : daily ? record::dailyPoints(s.store(), s.slot()) : record::restorePoints(s.store(), s.slot())) {
     if (p.number != n) continue;
     (void)readable(p.copy, "the restore point");
     record::commitStored(s.store(), s.slot(), p.copy.value);
     return;
   }
-  throw ToolError("no restore point " + std::to_string(n) + " (fivefold-tool save restore-points lists them)");
+  throw ToolError(std::string("no restore point ") + (daily ? "d" : "") + std::to_string(n) + " (fivefold-tool save restore-points lists them)");
 }
 
 }  // namespace
@@ -283,12 +288,15 @@ void addSaveCommands(CLI::App& tool) {
 
   auto* restore = save->add_subcommand("restore", "Put the backup record back (or restore point N); the current one becomes the backup");
   restore->add_option("--point", a->point, "The restore point to put back, by its number in restore-points")->check(CLI::PositiveNumber);
+  restore->add_option("--daily", a->daily, "The daily point to put back, by its number in restore-points (dN)")
+      ->check(CLI::PositiveNumber)
+      ->excludes("--point");
   commonOptions(restore, *a);
   restore->callback([a] {
     const ProfileLock lock = lockProfileForTool(a->profile);
     Session s(*a);
-    if (a->point > 0) {
-      restorePoint(s, a->point);
+    if (a->point > 0 || a->daily > 0) {
+      restorePoint(s, a->point > 0 ? a->point : a->daily, a->daily > 0);
       return;
     }
     const record::StoredCopy back = s.need(s.backup(), "backup record");
@@ -310,7 +318,7 @@ void addSaveCommands(CLI::App& tool) {
     s.store().apply(writes);
   });
 
-  auto* points = save->add_subcommand("restore-points", "The restore points kept before each rebirth: number, time, wave, gold, keys, honor");
+  auto* points = save->add_subcommand("restore-points", "The restore points kept before each rebirth and at each day's first save: number, time, wave, gold, keys, honor");
   commonOptions(points, *a);
   points->callback([a] {
     Session s(*a, Use::Look);
