@@ -132,7 +132,8 @@ void BuildBuffPage(Pages& p, ff::Object& page) {
     buff->Label_BUFF_TIME[s] = &b.label(row, "Label_Time", {36, 0}, 20, ff::Align::Center, kGreen, kPage + 2, 104);
     auto& offer = b.button(row, "Btn_Offer", {162, 0}, {124, 56}, target, "tobuff", r.slot);
     offer.add<ff::Sprite>("Btn_Green_On", ff::Vec2{124, 52}, kPage + 1);
-    b.caption(offer, "Label", {0, -2}, 18, 1010, 112, ff::Align::Center, ff::colors::white, kPage + 2).lines = 2;
+    // Raised: a caption on two lines would otherwise sit on the button's lip.
+    b.caption(offer, "Label", {0, -4}, 18, 1010, 112, ff::Align::Center, ff::colors::white, kPage + 2).lines = 2;
     buff->BTN_BUFF[s] = &offer;
     auto& gem = b.button(row, "Btn_Gem", {290, 0}, {124, 56}, target, "tobuff_gem", r.slot);
     buff->Sprite_Alpha_Btn_Gem_Buff[s] = &gem.add<ff::Sprite>("Btn_Blue_On", ff::Vec2{124, 52}, kPage + 1);
