@@ -355,11 +355,14 @@ void setupBossPlay(ff::Engine& e) {
     const char* picture;
     const char* label;
     float x, width;
-  } counters[5] = {{"Icon_Soulstone", "SoulStone", "Label_Soulstone", 26, 104},
-                   {"Icon_Potion", "Potion", "Label_Potion", 170, 104},
-                   {"Icon_Gem", "Gem", "Label_Gem", 314, 96},
-                   {"Icon_Bone", "Bone", "Label_Bone", 450, 96},
-                   {"Icon_Gold", "Coin_1000", "Label_Gold", 586, 116}};
+  };
+  // Each box ends a little before the next icon, the last one inside the screen's margin; the
+  // counts with their caps and the gold get the wide boxes.
+  constexpr Counter counters[5] = {{"Icon_Soulstone", "SoulStone", "Label_Soulstone", 24, 104},
+                                   {"Icon_Potion", "Potion", "Label_Potion", 172, 104},
+                                   {"Icon_Gem", "Gem", "Label_Gem", 320, 78},
+                                   {"Icon_Bone", "Bone", "Label_Bone", 442, 96},
+                                   {"Icon_Gold", "Coin_1000", "Label_Gold", 582, 108}};
   ff::Label* labels[5] = {};
   for (int i = 0; i < 5; ++i) {
     const Counter& c = counters[i];
@@ -373,8 +376,8 @@ void setupBossPlay(ff::Engine& e) {
   g.Label_Gem = labels[2];
   g.Label_Bone = labels[3];
   g.Label_Gold = labels[4];
-  g.Label_Max_Soulstone = &uiLabel(e, header, "Label_Max_Soulstone", {26 + 74 - 360, 28}, 18, ff::Align::Center, 120);
-  g.Label_Max_Potion = &uiLabel(e, header, "Label_Max_Potion", {170 + 74 - 360, 28}, 18, ff::Align::Center, 120);
+  g.Label_Max_Soulstone = &uiLabel(e, header, "Label_Max_Soulstone", {counters[0].x + 74 - 360, 28}, 18, ff::Align::Center, 120);
+  g.Label_Max_Potion = &uiLabel(e, header, "Label_Max_Potion", {counters[1].x + 74 - 360, 28}, 18, ff::Align::Center, 120);
   g.Label_Max_Soulstone->color = g.Label_Max_Potion->color = ff::Color::rgb(0xb0a890);
 
   auto& titleBox = e.createUI("Title", &root);

@@ -7,6 +7,7 @@
 #include "battle/reward_offers.hpp"
 #include "screens/game_script_ui.hpp"
 #include "screens/menu_pages.hpp"
+#include "screens/row_looks.hpp"
 #include "tables/heroes.hpp"
 
 namespace menu {
@@ -54,6 +55,7 @@ ff::Label& gemButton(Builder& b, ff::Object& parent, ff::Object*& button, ff::Sp
   sprite = &o.add<ff::Sprite>("Btn_Blue_On", size - ff::Vec2{0, 4}, kPage + 1);
   b.sprite(o, "Gem", "Gem", {26, 26}, {-24, -2}, kPage + 2);
   auto& price = b.label(o, "Label_Price", {12, -3}, 22, ff::Align::Center, ff::colors::white, kPage + 3, 52);
+  DimWithFace(o, *sprite);
   button = &o;
   return price;
 }
@@ -128,16 +130,18 @@ void BuildBuffPage(Pages& p, ff::Object& page) {
     b.caption(row, "Label_Name", {-286, -13}, 21, r.name, 236, ff::Align::Left, kGold, kPage + 2);
     b.caption(row, "Label_About", {-286, 14}, 15, r.about, 262, ff::Align::Left, kDim, kPage + 2);
     buff->Label_BUFF_TIME[s] = &b.label(row, "Label_Time", {36, 0}, 20, ff::Align::Center, kGreen, kPage + 2, 104);
-    auto& offer = b.button(row, "Btn_Offer", {164, 0}, {124, 56}, target, "tobuff", r.slot);
+    auto& offer = b.button(row, "Btn_Offer", {162, 0}, {124, 56}, target, "tobuff", r.slot);
     offer.add<ff::Sprite>("Btn_Green_On", ff::Vec2{124, 52}, kPage + 1);
-    b.caption(offer, "Label", {0, -2}, 18, 1010, 112, ff::Align::Center, ff::colors::white, kPage + 2).lines = 2;
+    // Raised: a caption on two lines would otherwise sit on the button's lip.
+    b.caption(offer, "Label", {0, -4}, 18, 1010, 112, ff::Align::Center, ff::colors::white, kPage + 2).lines = 2;
     buff->BTN_BUFF[s] = &offer;
-    auto& gem = b.button(row, "Btn_Gem", {296, 0}, {124, 56}, target, "tobuff_gem", r.slot);
+    auto& gem = b.button(row, "Btn_Gem", {290, 0}, {124, 56}, target, "tobuff_gem", r.slot);
     buff->Sprite_Alpha_Btn_Gem_Buff[s] = &gem.add<ff::Sprite>("Btn_Blue_On", ff::Vec2{124, 52}, kPage + 1);
-    b.sprite(gem, "Gem", "Gem", {20, 20}, {-22, -11}, kPage + 2);
-    b.label(gem, "Label_Price", {10, -11}, 18, ff::Align::Center, ff::colors::white, kPage + 3, 46).text =
+    b.sprite(gem, "Gem", "Gem", {20, 20}, {-27, -12}, kPage + 2);
+    b.label(gem, "Label_Price", {10, -13}, 18, ff::Align::Center, ff::colors::white, kPage + 3, 46).text =
         std::to_string(Buff_Script::kGemPrice);
-    b.caption(gem, "Label_Time", {0, 11}, 15, 1011, 112, ff::Align::Center, kBlue, kPage + 3);
+    b.caption(gem, "Label_Time", {0, 8}, 15, 1011, 112, ff::Align::Center, kBlue, kPage + 3);
+    DimWithFace(gem, *buff->Sprite_Alpha_Btn_Gem_Buff[s]);
   }
   // The attention marks: the buff sub-tab's own, and one on the hero tab's other corner.
   if (ff::Object* hero = page.parent()) {
@@ -209,6 +213,7 @@ void BuildPotionPage(Pages& p, ff::Object& page) {
     auto& drink = b.button(row, "Btn_Drink", {28, 0}, {72, 44}, target, "eat_potion", h);
     pot->Sprite_P_Btn[s] = &drink.add<ff::Sprite>("Btn_Green_On", ff::Vec2{72, 40}, kPage + 1);
     b.sprite(drink, "Potion", "Potion", {30, 30}, {0, -2}, kPage + 2);
+    DimWithFace(drink, *pot->Sprite_P_Btn[s]);
     auto& autoBtn = b.button(row, "Btn_Auto", {130, 0}, {120, 44}, target, "autopotion", h);
     autoBtn.add<ff::Sprite>("Btn_SS", ff::Vec2{120, 40}, kPage + 1);
     auto& box = b.node(autoBtn, "Box", {-40, -2});

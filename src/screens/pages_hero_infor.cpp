@@ -8,6 +8,7 @@
 #include "platform/log.hpp"
 #include "screens/game_script_ui.hpp"
 #include "screens/menu_pages.hpp"
+#include "screens/row_looks.hpp"
 #include "screens/small_displays.hpp"
 #include "screens/special_rows.hpp"
 #include "tables/heroes.hpp"
@@ -173,6 +174,7 @@ void BuildPlusPage(Pages& p, ff::Object& page) {
   b.caption(buy, "Label", {0, -18}, 21, 1150, 290, ff::Align::Center, ff::colors::white, kD + 3);
   b.sprite(buy, "Icon_Key", "Key", {30, 30}, {-52, 16}, kD + 3);
   s->Label_Price_Upgrade = &b.label(buy, "Label_Price_Upgrade", {-30, 16}, 26, ff::Align::Left, kGold, kD + 3, 160);
+  DimWithFace(buy, *s->Sprite_Upgradebtn_Alpha);
 }
 
 void BuildSpecialPage(Pages& p, ff::Object& page) {
@@ -197,6 +199,7 @@ void BuildSpecialPage(Pages& p, ff::Object& page) {
   b.caption(up, "Label", {0, -18}, 21, 1153, 290, ff::Align::Center, ff::colors::white, kD + 3);
   b.sprite(up, "Icon_Honor", "Honor", {30, 30}, {-30, 16}, kD + 3);
   open.Label_Price = &b.label(up, "Label_Price", {-8, 16}, 26, ff::Align::Left, kGold, kD + 3, 100);
+  DimWithFace(up, *open.Sprite_Btn);
   s->Btn_Sp_Up = &up;
   auto& locked = b.node(page, "Btn_Sp_Up_Locked", {0, 340});
   locked.add<ff::Sprite>("Btn_Gray_Off", ff::Vec2{320, 82}, kD + 2);

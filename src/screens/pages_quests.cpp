@@ -8,6 +8,7 @@
 #include "screens/game_script_ui.hpp"
 #include "screens/menu_pages.hpp"
 #include "screens/quest_rows.hpp"
+#include "screens/row_looks.hpp"
 
 namespace menu {
 
@@ -47,11 +48,13 @@ void buildQuestRow(Builder& b, ff::Object& page, ff::Object* quests, int q) {
   auto& get = claim("BTN_REWARD", 152, "QuestEnd");
   r.Sprite_Reward = &get.add<ff::Sprite>("Btn_Green_On", ff::Vec2{96, 50}, kD + 3);
   b.caption(get, "Label", {0, -2}, 20, 1154, 86, ff::Align::Center, ff::colors::white, kD + 4);
+  DimWithFace(get, *r.Sprite_Reward);
   r.BTN_REWARD = &get;
   auto& video = claim("BTN_VIDEO", 258, "QuestEnd_Video");
   r.Sprite_Video = &video.add<ff::Sprite>("Btn_Blue_On", ff::Vec2{96, 50}, kD + 3);
   b.sprite(video, "Icon_Gem", "Gem", {24, 24}, {-22, -1}, kD + 4);
   b.label(video, "Label", {12, -2}, 22, ff::Align::Center, ff::colors::white, kD + 4, 50).text = "x2";
+  DimWithFace(video, *r.Sprite_Video);
   r.BTN_VIDEO = &video;
   auto& max = b.node(row, "OB_MAXLV", {205, 0});
   max.add<ff::Sprite>("Btn_Gray_Off", ff::Vec2{202, 50}, kD + 3);

@@ -8,6 +8,7 @@
 #include "record/purse.hpp"
 #include "rules/formatting.hpp"
 #include "screens/menu_pages.hpp"
+#include "screens/row_looks.hpp"
 #include "tables/data_table_manager.hpp"
 
 namespace menu {
@@ -104,14 +105,16 @@ void BuildRebirthPage(Pages& p, ff::Object& page) {
   for (int v = 0; v < 3; ++v) {
     auto& o = b.button(active, kVariants[v].name, {kVariants[v].x, 0}, {224, 76}, b.battle, kVariants[v].op);
     pictures[v] = &o.add<ff::Sprite>(kVariants[v].picture, ff::Vec2{224, 74}, kPage + 1);
-    b.sprite(o, "Icon_Key", "Key", {26, 26}, {-62, -15}, kPage + 2);
-    amounts[v] = &b.label(o, "Label_Keys", {-44, -16}, 23, ff::Align::Left, ff::colors::white, kPage + 3, 140);
+    b.sprite(o, "Icon_Key", "Key", {26, 26}, {-62, -17}, kPage + 2);
+    amounts[v] = &b.label(o, "Label_Keys", {-44, -18}, 23, ff::Align::Left, ff::colors::white, kPage + 3, 140);
   }
-  b.caption(pictures[0]->object(), "Label", {0, 15}, 20, 913, 200, ff::Align::Center, ff::colors::white, kPage + 3);
+  // The lower line stays clear of the button's lip.
+  b.caption(pictures[0]->object(), "Label", {0, 11}, 20, 913, 200, ff::Align::Center, ff::colors::white, kPage + 3);
   ff::Object& gems = pictures[1]->object();
-  b.sprite(gems, "Icon_Gem", "Gem", {24, 24}, {-26, 15}, kPage + 2);
-  preview.Label_Price_Gem = &b.label(gems, "Label_Price", {-10, 14}, 21, ff::Align::Left, ff::colors::white, kPage + 3, 80);
-  b.caption(pictures[2]->object(), "Label", {0, 15}, 20, 927, 200, ff::Align::Center, ff::colors::white, kPage + 3);
+  b.sprite(gems, "Icon_Gem", "Gem", {24, 24}, {-30, 11}, kPage + 2);
+  preview.Label_Price_Gem = &b.label(gems, "Label_Price", {-12, 10}, 21, ff::Align::Left, ff::colors::white, kPage + 3, 80);
+  DimWithFace(gems, *pictures[1]);
+  b.caption(pictures[2]->object(), "Label", {0, 11}, 20, 927, 200, ff::Align::Center, ff::colors::white, kPage + 3);
 
   auto& locked = b.node(page, "BTN_REBIRTH_DEACTIVE", {0, 100});
   locked.add<ff::Sprite>("Btn_Gray_Off", ff::Vec2{690, 74}, kPage + 1);

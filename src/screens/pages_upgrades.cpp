@@ -15,6 +15,7 @@
 #include "screens/game_script_ui.hpp"
 #include "screens/max_up_script.hpp"
 #include "screens/menu_pages.hpp"
+#include "screens/row_looks.hpp"
 #include "screens/small_displays.hpp"
 #include "screens/upgrade_purchases.hpp"
 #include "screens/upgrade_rows.hpp"
@@ -87,6 +88,9 @@ void buildRow(Builder& b, UpgradeRow& row, float y, const RowLook& look, ff::Spr
     // A long description takes a second, smaller line.
     row.Label_Text = &b.label(o, "Label_Text", {-294, 12}, 15, ff::Align::Left, kDim, kPage + 2);
     row.Label_Text->box(292, 2);
+    auto& stack = o.add<Name_Over_Text>();
+    stack.Name = row.Label_Name;
+    stack.Text = row.Label_Text;
   }
   row.Label_Lv = &b.label(o, "Label_Lv", {6, -12}, 18, ff::Align::Left, kBlue, kPage + 2, 160);
   row.Label_Effect = &b.label(o, "Label_Effect", {6, 13}, 18, ff::Align::Left, ff::colors::white, kPage + 2, 160);
@@ -95,6 +99,7 @@ void buildRow(Builder& b, UpgradeRow& row, float y, const RowLook& look, ff::Spr
   auto& coin = b.sprite(buy, "Coin", look.coin, {28, 28}, {-60, -1}, kPage + 2);
   if (coinPic) *coinPic = &coin;
   row.Label_Price = &b.label(buy, "Label_Price", {14, -2}, 20, ff::Align::Center, ff::colors::white, kPage + 3, 112);
+  DimWithFace(buy, *row.Sprite_Button);
   row.OB_UPGRADE = &buy;
   row.Button = &buy;
   auto& plate = b.node(o, "OB_MAXLV", {262, 0});
@@ -243,10 +248,12 @@ void BuildDungeonPage(Pages& p, ff::Object& page) {
       auto& enter = b.button(o, "BTN_ENTER", {206, 0}, {124, 50}, &o, "enter_dungeon");
       row.Sprite_Enter = &enter.add<ff::Sprite>("Btn_Green_On", ff::Vec2{124, 46}, kPage + 1);
       b.caption(enter, "Label", {0, -2}, 20, 1103, 112, ff::Align::Center, ff::colors::white, kPage + 2);
+      DimWithFace(enter, *row.Sprite_Enter);
       row.BTN_ENTER = &enter;
       auto& pass = b.button(o, "BTN_PASS", {310, 0}, {84, 50}, &o, "enter_dungeon_pass");
       row.Sprite_Pass = &pass.add<ff::Sprite>("Btn_Blue_On", ff::Vec2{84, 46}, kPage + 1);
       b.caption(pass, "Label", {0, -2}, 18, 1104, 76, ff::Align::Center, ff::colors::white, kPage + 2);
+      DimWithFace(pass, *row.Sprite_Pass);
       row.BTN_PASS = &pass;
       auto& lock = b.node(o, "OB_LOCK", {258, 0});
       lock.add<ff::Sprite>("Btn_Gray_Off", ff::Vec2{188, 46}, kPage + 1);
@@ -312,6 +319,7 @@ void BuildArmorPage(Pages& p, ff::Object& page) {
     armor->Sprite_Button_HeroArmor[s] = &buy.add<ff::Sprite>("Btn_Green_On", ff::Vec2{128, 46}, kPage + 1);
     b.sprite(buy, "Coin", "Bone", {24, 24}, {-44, -1}, kPage + 2);
     armor->Label_Hero_Armor_Price[s] = &b.label(buy, "Label_Price", {12, -2}, 19, ff::Align::Center, ff::colors::white, kPage + 3, 84);
+    DimWithFace(buy, *armor->Sprite_Button_HeroArmor[s]);
     armor->Button_HeroArmor[s] = &buy;
     auto& plate = b.node(col, "Button_MAXLV_HeroArmor", {0, 100});
     plate.add<ff::Sprite>("Btn_Gray_Off", ff::Vec2{128, 46}, kPage + 1);
