@@ -20,6 +20,12 @@ void SetEnabled(ff::PrefStore& prefs, bool on) {
   if (!on) prefs.deleteKey(kStampKey);
 }
 
+std::optional<ff::PrefStore::Write> StampWrite(ff::Engine& engine) {
+  const Clock& clock = ClockOf(engine);
+  if (!clock.now || !Enabled(engine.prefs())) return std::nullopt;
+  return ff::PrefStore::Write::text(kStampKey, std::to_string(clock.now()));
+}
+
 void StampSave(ff::Engine& engine) {
   const Clock& clock = ClockOf(engine);
   if (!clock.now || !Enabled(engine.prefs())) return;

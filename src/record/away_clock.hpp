@@ -6,9 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/services.hpp"
+
 namespace ff {
 class Engine;
-class PrefStore;
 }  // namespace ff
 
 namespace away {
@@ -30,8 +31,10 @@ bool Enabled(const ff::PrefStore& prefs);
 // Off also forgets the stamp, so switching it on again counts only from the next save.
 void SetEnabled(ff::PrefStore& prefs, bool on);
 
-// Called after every save of the record: keeps the time of it, when a clock is set and the
-// switch is on.
+// The time of a save, when a clock is set and the switch is on: a write that goes into the save's
+// own transaction, so the stamp never costs a commit of its own.
+std::optional<ff::PrefStore::Write> StampWrite(ff::Engine& engine);
+// The same written on its own (after a catch-up, which saves nothing itself).
 void StampSave(ff::Engine& engine);
 
 // How long to play forward at start-up, if at all.

@@ -233,9 +233,10 @@ bool DataManager::SaveData() {
         points.insert(points.end(), rebirth.begin(), rebirth.end());
       }
     }
+    if (ff::Engine::exists())
+      if (auto stamp = away::StampWrite(ff::Engine::current())) points.push_back(std::move(*stamp));
     if (points.empty()) PrefVaultPro2::SetClass(kRecordKey, gameData);
     else record::commitStored(store, slot, PrefVaultPro2::GetStringData(kRecordKey, gameData), points);
-    if (ff::Engine::exists()) away::StampSave(ff::Engine::current());
     // A store that cannot write keeps the record in memory and has told the player so.
     return PrefVaultPro2::store().durable();
   } catch (const std::exception& e) {
