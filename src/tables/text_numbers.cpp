@@ -67,6 +67,7 @@ constexpr int kLanguageTexts[] = {
     1380, 1381, 1382, 1383, 1384, 1385, // cloud: the floor-10 refusal, the outcomes, the wait
     1386, 1387, 1388, 1389, 1390, 1391, 1392, 1393, 1394, 1395, 1396, 1397, // popups: reset, data, save and load, the comparison
     1398, 1399,                   // services folder; a locked achievement
+    1500, 1501, 1502, 1503, 1504, // services: dungeon boards, signing in, the slot opened, the account, the folder hint
 };
 
 constexpr int kDataTexts[] = {
