@@ -187,7 +187,7 @@ void setupLobby(ff::Engine& e) {
   e.create("Google_Login_Auto").add<Google_Login_Auto>().Bool_Auto_Login_Go = false;
 
   // A message over everything, for a button whose scene or service is not there yet.
-  auto& toast = b.node(root, "Toast", {360, 600});
+  auto& toast = b.node(root, "Toast", {360, 1150});
   toast.add<ff::Panel>(ff::Vec2{640, 110}, ff::Color::rgb(0x000000, 200), 3200);
   auto& tl = toast.add<ff::Label>("", 26);
   tl.box(600, 2);

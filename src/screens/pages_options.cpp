@@ -463,7 +463,7 @@ void BuildServicesScreen(Builder& b, ff::Object& uiRoot) {
   b.button(arrows, "Btn_Left", {-260, -400}, {70, 70}, &pop, "toboard", -1, 80).add<ff::Sprite>("Arrow_Left", ff::Vec2{44, 52}, s + 3);
   b.button(arrows, "Btn_Right", {260, -400}, {70, 70}, &pop, "toboard", 1, 80).add<ff::Sprite>("Arrow_Right", ff::Vec2{44, 52}, s + 3);
   textButton(b, pop, "Btn_Close", {0, 395}, {240, 64}, &pop, "tox_services", 920, "Btn_Gray_Off", s + 1);
-  pop.setActive(false);
+  // Built shown: its awake registers it with the client, then hides it until asked for.
 }
 
 }  // namespace menu
@@ -494,6 +494,7 @@ void Services_Screen::awake() {
   GPC_SaveLoad::Instance().OpenScreen = [](int screen) {
     if (instance) instance->Open(screen);
   };
+  object().setActive(false);
 }
 
 void Services_Screen::onDestroy() {
