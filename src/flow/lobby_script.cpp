@@ -1,10 +1,13 @@
 #include "flow/lobby_script.hpp"
 
+#include <utility>
+
 #include "flow/effect_sound.hpp"
 #include "flow/music.hpp"
 #include "flow/open_link.hpp"
 #include "flow/scene_change.hpp"
 #include "platform/game_services.hpp"
+#include "record/data_manager.hpp"
 #include "tables/data_table_manager.hpp"
 
 namespace {
@@ -17,21 +20,43 @@ std::string Text(int n) {
 }
 
 // Texts of the lobby's own messages.
-constexpr int kServicesOffline = 1278;
 constexpr int kSceneNotYet = 1279;
 constexpr int kNoLink = 1290;
+constexpr int kSignIn = 1369, kNotSignedIn = 1375, kFolder = 1398;
+constexpr int kFloorTen = 1380, kSaved = 1381, kSaveFailed = 1382, kLoaded = 1383, kNothingToLoad = 1384;
+constexpr int kSigningIn = 1501, kSlotOpen = 1502, kSignedInAs = 1503;
+// The cloud save is offered from floor 10, as in the battle's options.
+constexpr int kCloudSaveFloor = 10;
 }  // namespace
+
+void Lobby_Script::awake() {
+  instance = this;
+  GPC_SaveLoad::Instance().Outcome = this;
+}
+
+void Lobby_Script::onDestroy() {
+  if (instance == this) instance = nullptr;
+  if (GPC_SaveLoad::HasInstance() && GPC_SaveLoad::Instance().Outcome == this) GPC_SaveLoad::Instance().Outcome = nullptr;
+}
 
 void Lobby_Script::start() {
   Lobby_State = lobby_state::Normal;
   SetUI_Switches();
   SetShown(Label_Toast ? &Label_Toast->object() : nullptr, false);
+  SetUI_Account();
   SetUI();
 }
 
 void Lobby_Script::update(float dt) {
   if (engine().input().backPressed && Lobby_State == lobby_state::Normal) Lobby_State = lobby_state::Exit;
   SetUI();
+  if (GPC_SaveLoad::Instance().IsLogined() != shownSignedIn_ || ff::gameServices().Folder() != shownFolder_) SetUI_Account();
+  // Leaving the load panel drops the cloud text it was showing.
+  if (Lobby_State != lobby_state::Load && OB_LOAD_COMPARE && OB_LOAD_COMPARE->activeSelf()) {
+    Cloud_Text.clear();
+    SetShown(OB_LOAD_COMPARE, false);
+    SetShown(OB_LOAD_ASK, true);
+  }
   if (toastLeft_ > 0) {
     toastLeft_ -= dt;
     if (toastLeft_ <= 0 && Label_Toast) SetShown(&Label_Toast->object(), false);
@@ -115,16 +140,126 @@ void Lobby_Script::Link(const std::string& url) {
   if (!OpenLink(engine(), url)) Toast(Text(kNoLink));
 }
 
-// The game services offer no achievement or leaderboard screen of their own yet: the lobby
-// says so instead.
+void Lobby_Script::SetUI_Account() {
+  GPC_SaveLoad& gpc = GPC_SaveLoad::Instance();
+  shownSignedIn_ = gpc.IsLogined();
+  shownFolder_ = ff::gameServices().Folder();
+  if (Label_Account) Label_Account->setText(shownSignedIn_ ? Text(kSignedInAs) + " " + gpc.Get_User_Name() : Text(kNotSignedIn));
+  if (Label_Folder) {
+    const std::string folder = shownSignedIn_ ? shownFolder_ : engine().prefs().getString(services_pref::Folder);
+    Label_Folder->setText(Text(kFolder) + ": " + (folder.empty() ? std::string("-") : folder));
+  }
+  SetShown(OB_BTN_LOGIN, !shownSignedIn_);
+  SetShown(OB_BTN_LOGOUT, shownSignedIn_);
+}
+
+// The services draw their screens through the hook the scene sets; signed out, asking signs in.
 void Lobby_Script::toachieve() {
-  Toast(Text(kServicesOffline));
   Click();
+  if (!GPC_SaveLoad::Instance().IsLogined()) Toast(Text(kSigningIn));
+  SocialManager::Instance().ShowAcheve();
 }
 
 void Lobby_Script::toleader() {
-  Toast(Text(kServicesOffline));
   Click();
+  if (!GPC_SaveLoad::Instance().IsLogined()) Toast(Text(kSigningIn));
+  SocialManager::Instance().ShowRanks();
+}
+
+void Lobby_Script::tologin() {
+  Click();
+  Toast(Text(kSigningIn));
+  SocialManager::Instance().Login_Go();
+}
+
+void Lobby_Script::tologout() {
+  Click();
+  GPC_SaveLoad::Instance().SignOut();
+  engine().prefs().setInt(services_pref::AutoLogin, 0);
+  SetUI_Account();
+}
+
+bool Lobby_Script::cloudReady() {
+  GPC_SaveLoad& gpc = GPC_SaveLoad::Instance();
+  if (!gpc.IsLogined()) {
+    Toast(Text(kSigningIn));
+    gpc.Init();
+    return false;
+  }
+  if (!gpc.Check_Bool_Opend()) {
+    gpc.OpenSavedGame_Auto();
+    return false;
+  }
+  return true;
+}
+
+void Lobby_Script::tosave() {
+  Click();
+  if (DataManager::Instance().gameData.MAX_DUNGEON < kCloudSaveFloor) return Toast(Text(kFloorTen));
+  if (!cloudReady()) return;
+  DataManager::Instance().SaveData_Cloud();
+  Lobby_State = lobby_state::Loading;
+}
+
+void Lobby_Script::toload() {
+  Click();
+  if (!cloudReady()) return;
+  Lobby_State = lobby_state::Loading;
+  GPC_SaveLoad::Instance().Load_Cloud();
+}
+
+void Lobby_Script::saveend() {
+  Lobby_State = lobby_state::Option;
+  Toast(Text(kSaved));
+}
+
+void Lobby_Script::save_error() {
+  Lobby_State = lobby_state::Option;
+  Toast(Text(kSaveFailed));
+}
+
+// Both records side by side before anything changes; an empty or unreadable cloud text changes nothing.
+void Lobby_Script::loadend(const std::string& data) {
+  Cloud_Text.clear();
+  if (!Compare || !Compare(data)) {
+    DataManager::Instance().LoadData_Cloud(data);
+    return loadend_error();
+  }
+  Cloud_Text = data;
+  SetShown(OB_LOAD_ASK, false);
+  SetShown(OB_LOAD_COMPARE, true);
+  Lobby_State = lobby_state::Load;
+}
+
+void Lobby_Script::loadend_error() {
+  Lobby_State = lobby_state::Option;
+  Toast(Text(kNothingToLoad));
+}
+
+// The player chose the cloud copy: the record here becomes a restore point in the same save,
+// and the lobby starts again on the record it took.
+void Lobby_Script::to_cloud_apply() {
+  Click();
+  if (Cloud_Text.empty()) return;
+  DataManager& dm = DataManager::Instance();
+  dm.KeepRestorePointWithNextSave();
+  const bool loaded = dm.LoadData_Cloud(std::exchange(Cloud_Text, {}));
+  SetShown(OB_LOAD_COMPARE, false);
+  SetShown(OB_LOAD_ASK, true);
+  if (!loaded) return loadend_error();
+  Toast(Text(kLoaded));
+  LoadSceneNamed(engine(), "3_Lobby");
+}
+
+void Lobby_Script::openend(bool ok, const std::string& error) {
+  if (Lobby_State == lobby_state::Loading) Lobby_State = lobby_state::Option;
+  Toast(ok ? Text(kSlotOpen) : Text(kSaveFailed) + " " + error);
+}
+
+void Lobby_Script::loginend(bool ok, const std::string& errorOrName) {
+  SetUI_Account();
+  if (ok) Toast(Text(kSignedInAs) + " " + errorOrName);
+  else Toast(Text(kSignIn) + ": " + errorOrName);
 }
 
 void Lobby_Script::toexit() { startRoutine(Quit()); }
@@ -153,6 +288,8 @@ std::span<const ff::OpEntry> Lobby_Script::ops() const {
       ff::op<&Lobby_Script::BTN_BGM>("BTN_BGM"), ff::op<&Lobby_Script::BTN_EFFECT>("BTN_EFFECT"),
       ff::op<&Lobby_Script::tofacebook>("tofacebook"), ff::op<&Lobby_Script::tocommu>("tocommu"),
       ff::op<&Lobby_Script::toreview>("toreview"), ff::op<&Lobby_Script::toachieve>("toachieve"),
-      ff::op<&Lobby_Script::toleader>("toleader"), ff::op<&Lobby_Script::toexit>("toexit")};
+      ff::op<&Lobby_Script::toleader>("toleader"), ff::op<&Lobby_Script::toexit>("toexit"),
+      ff::op<&Lobby_Script::to_cloud_apply>("to_cloud_apply"), ff::op<&Lobby_Script::tologin>("tologin"),
+      ff::op<&Lobby_Script::tologout>("tologout")};
   return table;
 }

@@ -2,17 +2,20 @@
 // The lobby: one state picks which of eight panels shows; its buttons jump to the game scenes,
 // switch music and effects, choose the language, open links and the game services, and quit.
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine.hpp"
 #include "platform/routine.hpp"
 #include "platform/widgets.hpp"
+#include "record/gpc_save_load.hpp"
 
 namespace lobby_state {
 enum : int { Normal = 0, Option = 1, SignIn = 2, Review = 3, Exit = 4, Loading = 5, Save = 6, Load = 7 };
 }
 
-class Lobby_Script : public ff::Component {
+class Lobby_Script : public ff::Component, public CloudOutcome {
  public:
   static inline Lobby_Script* instance = nullptr;
   int Lobby_State = lobby_state::Normal;
@@ -34,10 +37,21 @@ class Lobby_Script : public ff::Component {
   ff::Label* Label_Toast = nullptr;
   float Toast_Time = 2.5f;
 
-  void awake() override { instance = this; }
-  void onDestroy() override {
-    if (instance == this) instance = nullptr;
-  }
+  // The sign-in panel: who is signed in where, and the button that fits.
+  ff::Label* Label_Account = nullptr;
+  ff::Label* Label_Folder = nullptr;
+  ff::Object* OB_BTN_LOGIN = nullptr;
+  ff::Object* OB_BTN_LOGOUT = nullptr;
+  // The load panel's question and, once the cloud answers, the two records side by side.
+  ff::Object* OB_LOAD_ASK = nullptr;
+  ff::Object* OB_LOAD_COMPARE = nullptr;
+  std::array<std::vector<ff::Label*>, 2> Label_Compare;
+  // Fills Label_Compare from the cloud text; false when there is nothing readable (set by the scene).
+  std::function<bool(const std::string& cloud)> Compare;
+  std::string Cloud_Text;  // the cloud text waiting for the player's choice
+
+  void awake() override;
+  void onDestroy() override;
   void start() override;
   void update(float dt) override;
 
@@ -45,8 +59,11 @@ class Lobby_Script : public ff::Component {
   void tox();
   void to_s_save();
   void to_s_load();
-  void tosave() {}
-  void toload() {}
+  void tosave();
+  void toload();
+  void to_cloud_apply();
+  void tologin();
+  void tologout();
   void toweapon() { Jump("5_Weapon"); }
   void tochar() { Jump("6_Character"); }
   void toplay() { Jump("7_Select"); }
@@ -65,6 +82,14 @@ class Lobby_Script : public ff::Component {
 
   void SetUI();
   void SetUI_Switches();
+  void SetUI_Account();
+
+  void saveend() override;
+  void save_error() override;
+  void loadend(const std::string& data) override;
+  void loadend_error() override;
+  void openend(bool ok, const std::string& error) override;
+  void loginend(bool ok, const std::string& errorOrName) override;
   // The text shown when a button's scene or service is not there yet.
   void Toast(const std::string& text);
 
@@ -75,5 +100,9 @@ class Lobby_Script : public ff::Component {
   void Jump(const char* scene);
   void Link(const std::string& url);
   ff::Routine Quit();
+  // Signs in, or opens the slot, when the cloud call cannot go yet; true when it can.
+  bool cloudReady();
   float toastLeft_ = 0;
+  bool shownSignedIn_ = false;
+  std::string shownFolder_;
 };

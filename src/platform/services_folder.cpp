@@ -106,7 +106,14 @@ struct ServicesFolder::Db {
 };
 
 ServicesFolder::ServicesFolder(const fs::path& folder, bool create) : file_(folder / kFileName) {
+  open(folder, create, false);
+}
+
+ServicesFolder::ServicesFolder(const fs::path& folder, ReadOnly) : file_(folder / kFileName) { open(folder, false, true); }
+
+void ServicesFolder::open(const fs::path& folder, bool create, bool readOnly) {
   std::error_code ec;
+  if (!create && !fs::is_directory(folder, ec)) throw ServicesError(folder.string() + ": no such folder");
   const bool exists = fs::exists(file_, ec);
   if (!exists) {
     if (!create) throw ServicesError(file_.string() + ": no services database there");
@@ -116,7 +123,8 @@ ServicesFolder::ServicesFolder(const fs::path& folder, bool create) : file_(fold
     throw ServicesError(file_.string() + ": not a file the game can use");
   }
   db_ = new Db;
-  const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
+  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (exists ? 0 : SQLITE_OPEN_CREATE) |
+                    SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(file_.c_str(), &db_->handle, flags, nullptr) != SQLITE_OK) {
     const std::string why = db_->handle ? sqlite3_errmsg(db_->handle) : "cannot open";
     sqlite3_close(db_->handle);
@@ -135,6 +143,7 @@ ServicesFolder::ServicesFolder(const fs::path& folder, bool create) : file_(fold
       if (pragmaInt(db_->handle, "PRAGMA user_version") > kSchemaVersion)
         throw ServicesError("the services database was written by a newer game");
     }
+    if (readOnly) return;
     exec(db_->handle, "PRAGMA journal_mode=WAL");
     exec(db_->handle, "PRAGMA synchronous=FULL");
     if (!exists) {
@@ -277,5 +286,16 @@ std::vector<std::pair<std::string, SlotInfo>> ServicesFolder::slots() {
   while (s.step()) out.push_back({s.text(0), {s.integer(1), s.integer(2), s.text(3), static_cast<std::size_t>(s.integer(4))}});
   return out;
 }
+
+std::vector<std::string> ServicesFolder::players() {
+  Statement s(db_->handle,
+              "SELECT player FROM slots UNION SELECT player FROM scores UNION SELECT player FROM achievements ORDER BY 1");
+  std::vector<std::string> out;
+  while (s.step()) out.push_back(s.text(0));
+  return out;
+}
+
+std::int64_t ServicesFolder::scoreCount() { return pragmaInt(db_->handle, "SELECT COUNT(*) FROM scores"); }
+std::int64_t ServicesFolder::unlockCount() { return pragmaInt(db_->handle, "SELECT COUNT(*) FROM achievements"); }
 
 }  // namespace ff

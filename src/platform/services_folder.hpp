@@ -73,6 +73,10 @@ class ServicesFolder {
   // Opens the database in the folder. A missing file is made only with `create`; a file that is
   // not a sound services database is refused unchanged (ServicesError).
   ServicesFolder(const std::filesystem::path& folder, bool create);
+  // Opens an existing database only to read it (the tool's view of a folder): nothing is set or
+  // written, and a missing, damaged or foreign file is refused the same way.
+  struct ReadOnly {};
+  ServicesFolder(const std::filesystem::path& folder, ReadOnly);
   ~ServicesFolder();
   ServicesFolder(const ServicesFolder&) = delete;
   ServicesFolder& operator=(const ServicesFolder&) = delete;
@@ -96,9 +100,15 @@ class ServicesFolder {
   std::vector<AchievementState> achievements(const std::string& player, const std::vector<std::string>& ids);
   // Every player and slot, for the tool.
   std::vector<std::pair<std::string, SlotInfo>> slots();
+  // Every player the folder knows (from slots, scores or achievements), in name order.
+  std::vector<std::string> players();
+  // How many rows the scores and achievements hold.
+  std::int64_t scoreCount();
+  std::int64_t unlockCount();
 
  private:
   struct Db;
+  void open(const std::filesystem::path& folder, bool create, bool readOnly);
   Db* db_ = nullptr;
   std::filesystem::path file_;
 };

@@ -12,9 +12,12 @@
 #include "flow/scene_buttons.hpp"
 #include "flow/sound_bank.hpp"
 #include "platform/widgets.hpp"
+#include "record/gpc_save_load.hpp"
 #include "scenes/flow_parts.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
+#include "screens/game_script_option.hpp"
+#include "screens/pages_options.hpp"
 
 namespace scenes {
 
@@ -127,11 +130,17 @@ void setupLobby(ff::Engine& e) {
   closeButton(b, option, L, 440);
 
   // Sign-in, review, exit, loading, save and load ---------------------------------------------
-  auto& gpc = addPanelBox(b, root, "UI_GPC", {600, 460}, 1273);
+  // Signing in: who is signed in where, the way to choose a folder, and the button that fits.
+  auto& gpc = addPanelBox(b, root, "UI_GPC", {620, 560}, 1273);
   lobby.UI_GPC = &gpc;
-  b.caption(gpc, "Label_State", {0, -80}, 30, 1298, 540, ff::Align::Center, ff::Color::rgb(0xff9933), 502);
-  b.caption(gpc, "Label_Offline", {0, 0}, 26, 1278, 540, ff::Align::Center, ff::colors::white, 502).box(540, 3);
-  closeButton(b, gpc, L, 150);
+  lobby.Label_Account = &b.label(gpc, "Label_State", {0, -130}, 28, ff::Align::Center, ff::Color::rgb(0xff9933), 502, 560);
+  lobby.Label_Folder = &b.label(gpc, "Label_Folder", {0, -70}, 20, ff::Align::Center, ff::Color::rgb(0xb9b0c0), 502, 560);
+  lobby.Label_Folder->box(560, 2);
+  lobby.Label_Folder->font = 0;
+  b.caption(gpc, "Label_Hint", {0, 40}, 22, 1504, 560, ff::Align::Center, ff::colors::white, 502).box(560, 4);
+  lobby.OB_BTN_LOGIN = &addBigButton(b, gpc, "Btn_Login", {-140, 190}, {260, 90}, "Btn_Green_On", 1369, 28, L, "tologin", 0, 520);
+  lobby.OB_BTN_LOGOUT = &addBigButton(b, gpc, "Btn_Logout", {-140, 190}, {260, 90}, "Btn_Blue_On", 1370, 28, L, "tologout", 0, 520);
+  addBigButton(b, gpc, "Btn_Close", {140, 190}, {260, 90}, "Btn_Gray_Off", 1291, 30, L, "tox", 0, 520);
 
   auto& review = addPanelBox(b, root, "UI_REVIEW", {600, 420}, 1280);
   lobby.UI_REVIEW = &review;
@@ -148,21 +157,42 @@ void setupLobby(ff::Engine& e) {
   lobby.UI_Loading = &loadingCover;
   b.caption(loadingCover, "Label", {0, 0}, 36, 1299, 440, ff::Align::Center, menu::kGold, 502);
 
-  for (int k = 0; k < 2; ++k) {
-    auto& cloud = addPanelBox(b, root, k == 0 ? "UI_R_SAVE" : "UI_R_LOAD", {600, 460}, 1274 + k);
-    (k == 0 ? lobby.UI_R_SAVE : lobby.UI_R_LOAD) = &cloud;
-    b.caption(cloud, "Label", {0, -40}, 26, 1297, 540, ff::Align::Center, ff::colors::white, 502).box(540, 3);
-    closeButton(b, cloud, L, 150);
-  }
+  // The cloud save asks first; the cloud load asks, then shows both records side by side.
+  auto& save = addPanelBox(b, root, "UI_R_SAVE", {600, 400}, 1274);
+  lobby.UI_R_SAVE = &save;
+  b.caption(save, "Label", {0, -30}, 28, 1388, 540, ff::Align::Center, ff::colors::white, 502).box(540, 2);
+  addBigButton(b, save, "Btn_Yes", {-140, 110}, {250, 90}, "Btn_Green_On", 1396, 30, L, "tosave", 0, 520);
+  addBigButton(b, save, "Btn_No", {140, 110}, {250, 90}, "Btn_Gray_Off", 1397, 30, L, "tox", 0, 520);
+
+  auto& load = addPanelBox(b, root, "UI_R_LOAD", {640, 860}, 1275);
+  lobby.UI_R_LOAD = &load;
+  auto& ask = b.node(load, "Ask", {0, 0});
+  lobby.OB_LOAD_ASK = &ask;
+  b.caption(ask, "Label", {0, -60}, 28, 1389, 560, ff::Align::Center, ff::colors::white, 502).box(560, 2);
+  addBigButton(b, ask, "Btn_Yes", {-140, 80}, {250, 90}, "Btn_Green_On", 1396, 30, L, "toload", 0, 520);
+  addBigButton(b, ask, "Btn_No", {140, 80}, {250, 90}, "Btn_Gray_Off", 1397, 30, L, "tox", 0, 520);
+  auto& compare = b.node(load, "Compare", {0, 0});
+  lobby.OB_LOAD_COMPARE = &compare;
+  menu::CloudCompareRows(b, compare, 502, lobby.Label_Compare);
+  b.caption(compare, "Note", {0, 236}, 20, 1395, 560, ff::Align::Center, ff::Color::rgb(0xb9b0c0), 504).box(560, 2);
+  addBigButton(b, compare, "to_cloud_apply", {-140, 330}, {270, 80}, "Btn_Green_On", 1392, 24, L, "to_cloud_apply", 0, 520);
+  addBigButton(b, compare, "Btn_Keep", {140, 330}, {270, 80}, "Btn_Gray_Off", 1393, 24, L, "tox", 0, 520);
+  compare.setActive(false);
+  lobby.Compare = [&lobby](const std::string& cloud) { return FillCloudCompare(cloud, lobby.Label_Compare); };
+
   for (ff::Object* o : {&option, &gpc, &review, &exit, &loadingCover, lobby.UI_R_SAVE, lobby.UI_R_LOAD}) o->setActive(false);
 
+  // The services' own screens, and the sign-in a player asked for at an earlier start.
+  menu::BuildServicesScreen(b, root);
+  e.create("Google_Login_Auto").add<Google_Login_Auto>().Bool_Auto_Login_Go = false;
+
   // A message over everything, for a button whose scene or service is not there yet.
-  auto& toast = b.node(root, "Toast", {360, 600});
-  toast.add<ff::Panel>(ff::Vec2{640, 110}, ff::Color::rgb(0x000000, 200), 3000);
+  auto& toast = b.node(root, "Toast", {360, 1150});
+  toast.add<ff::Panel>(ff::Vec2{640, 110}, ff::Color::rgb(0x000000, 200), 3200);
   auto& tl = toast.add<ff::Label>("", 26);
   tl.box(600, 2);
   tl.color = ff::Color::rgb(0xffe9a8);
-  tl.depth = 3001;
+  tl.depth = 3201;
   tl.font = b.font;
   lobby.Label_Toast = &tl;
 }

@@ -62,6 +62,11 @@ int multyCount(int n) { return R().Get_Upgrade_Multy_Numb(n); }
 
 constexpr float kSliderFloor = 0.1f;
 
+// An amount as the game writes it; plain digits where the rules are not loaded (the lobby).
+std::string amount(double v) {
+  return DataBaseScript::instance ? R().Get_String_Number_Gold(v) : std::to_string(static_cast<long long>(v));
+}
+
 }  // namespace
 
 const char* LanguageName(int language) { return language >= 0 && language <= 10 ? kLanguageNames[language] : ""; }
@@ -462,38 +467,40 @@ void Game_Script_Option::save_error() {
   setPopup(battle_popup::None);
 }
 
-// The cloud text is shown beside the record here before anything changes; an empty or
-// unreadable one ends the load with nothing changed.
-void Game_Script_Option::loadend(const std::string& data) {
-  Cloud_Text.clear();
+bool FillCloudCompare(const std::string& data, const std::array<std::vector<ff::Label*>, 2>& columns) {
+  if (data.empty()) return false;
   GameData cloud;
-  bool readable = !data.empty();
-  if (readable) {
-    try {
-      cloud = PrefVaultPro2::GetClass_String<GameData>("gameData", data);
-    } catch (const std::exception&) {
-      readable = false;
-    }
+  try {
+    cloud = PrefVaultPro2::GetClass_String<GameData>("gameData", data);
+  } catch (const std::exception&) {
+    return false;
   }
-  if (!readable) {
-    // An empty slot is nothing to load: LoadData_Cloud would ignore it.
-    DataManager::Instance().LoadData_Cloud(data);
-    return loadend_error();
-  }
-  Cloud_Text = data;
   const RecordSummary sides[2] = {Summarize(rec()), Summarize(cloud)};
   const std::string times[2] = {ff::LocalTimeText(ff::gameServices().NowMs()), ff::LocalTimeText(ff::gameServices().SlotWrittenAt())};
   for (std::size_t c = 0; c < 2; ++c) {
     const RecordSummary& s = sides[c];
     std::vector<std::string> values = {std::to_string(s.highestWave)};
     for (int lv : s.heroLevels) values.push_back(std::to_string(lv));
-    values.push_back(R().Get_String_Number_Gold(s.gems));
-    values.push_back(R().Get_String_Number_Gold(s.keys));
+    values.push_back(amount(s.gems));
+    values.push_back(amount(s.keys));
     values.push_back(std::to_string(s.rebirths));
     values.push_back(times[c]);
-    for (std::size_t i = 0; i < Label_Compare[c].size() && i < values.size(); ++i)
-      if (Label_Compare[c][i]) SetFitted(Label_Compare[c][i], values[i]);
+    for (std::size_t i = 0; i < columns[c].size() && i < values.size(); ++i)
+      if (columns[c][i]) SetFitted(columns[c][i], values[i]);
   }
+  return true;
+}
+
+// The cloud text is shown beside the record here before anything changes; an empty or
+// unreadable one ends the load with nothing changed.
+void Game_Script_Option::loadend(const std::string& data) {
+  Cloud_Text.clear();
+  if (!FillCloudCompare(data, Label_Compare)) {
+    // An empty slot is nothing to load: LoadData_Cloud would ignore it.
+    DataManager::Instance().LoadData_Cloud(data);
+    return loadend_error();
+  }
+  Cloud_Text = data;
   show(OB_LOAD_ASK, false);
   show(OB_LOAD_COMPARE, true);
   setPopup(battle_popup::LoadConfirm);

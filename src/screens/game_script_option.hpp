@@ -52,6 +52,9 @@ struct RecordSummary {
   std::string lastSaved;  // the record's own save time, as the game writes it
 };
 RecordSummary Summarize(const GameData& g);
+// Fills the comparison's two columns (this game's record, the cloud text's); false, with nothing
+// filled, when the text is empty or unreadable.
+bool FillCloudCompare(const std::string& data, const std::array<std::vector<ff::Label*>, 2>& columns);
 
 class Game_Script_Option : public ff::Component, public CloudOutcome {
  public:

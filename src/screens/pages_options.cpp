@@ -402,27 +402,7 @@ void BuildOptionPopups(Pages& p, ff::Object& uiRoot) {
     o->OB_LOAD_ASK = &ask;
     auto& compare = b.node(box, "Compare", {0, 0});
     o->OB_LOAD_COMPARE = &compare;
-    b.caption(compare, "Here", {40, -300}, 24, 1390, 170, ff::Align::Center, kBlue, d + 2);
-    b.caption(compare, "Cloud", {220, -300}, 24, 1391, 170, ff::Align::Center, kBlue, d + 2);
-    struct Line {
-      int text;
-      bool data;
-    };
-    const Line kLines[10] = {{941, false}, {1, true},    {2, true},    {3, true},     {4, true},
-                             {5, true},    {79, false}, {1053, false}, {940, false}, {1394, false}};
-    for (int i = 0; i < 10; ++i) {
-      const float y = -250 + 46.0f * static_cast<float>(i);
-      auto& back = b.node(compare, "Line_" + std::to_string(i), {0, y});
-      if (i % 2 == 0) back.add<ff::Panel>(ff::Vec2{580, 42}, ff::Color::rgb(0xffffff, 18), d + 1);
-      b.caption(back, "Caption", {-286, 0}, 21, kLines[i].text, 190, ff::Align::Left, ff::colors::white, d + 2,
-                kLines[i].data);
-      for (int c = 0; c < 2; ++c) {
-        auto& v = b.label(back, "Value_" + std::to_string(c), {40 + 180.0f * static_cast<float>(c), 0}, 21, ff::Align::Center,
-                          c == 0 ? ff::colors::white : ff::Color::rgb(0x99ff00), d + 2, 170);
-        v.font = 0;
-        o->Label_Compare[static_cast<std::size_t>(c)].push_back(&v);
-      }
-    }
+    CloudCompareRows(b, compare, d, o->Label_Compare);
     auto& note = b.caption(compare, "Note", {0, 236}, 20, 1395, 560, ff::Align::Center, kDim, d + 2);
     note.lines = 2;
     textButton(b, compare, "to_cloud_apply", {-140, 330}, {260, 64}, option, "to_cloud_apply", 1392, "Btn_Green_On", d);
@@ -430,37 +410,64 @@ void BuildOptionPopups(Pages& p, ff::Object& uiRoot) {
     compare.setActive(false);
   }
 
-  // The services' own screens, over everything but the messages.
-  {
-    constexpr int s = 3100;
-    auto& pop = b.node(uiRoot, "UI_SERVICES", {360, 640});
-    pop.add<ff::Panel>(ff::Vec2{720, 1280}, ff::Color::rgb(0x000000, 190), s);
-    pop.add<ff::Collider>(ff::Vec2{720, 1280}, 70);
-    auto& screen = pop.add<Services_Screen>();
-    b.sprite(pop, "Box", "Popup_Body", {640, 900}, {0, 0}, s + 1);
-    screen.Label_Title = &b.label(pop, "Label_Title", {0, -400}, 30, ff::Align::Center, kGold, s + 2, 460);
-    screen.Label_Own = &b.label(pop, "Label_Own", {0, -348}, 22, ff::Align::Center, kBlue, s + 2, 560);
-    screen.Label_Status = &b.label(pop, "Label_Status", {0, 0}, 22, ff::Align::Center, kDim, s + 3, 540);
-    screen.Label_Status->lines = 2;
-    for (int i = 0; i < ff::ServicesFolder::kBestShown; ++i) {
-      const float y = -290 + 60.0f * static_cast<float>(i);
-      auto& line = b.node(pop, "Line_" + std::to_string(i), {0, y});
-      line.add<ff::Sprite>("Row_Frame", ff::Vec2{580, 54}, s + 2);
-      screen.Sprite_States.push_back(&b.sprite(line, "State", "Lock", {28, 32}, {-258, 0}, s + 3));
-      auto& n = b.label(line, "Name", {-230, 0}, 21, ff::Align::Left, ff::colors::white, s + 3, 300);
-      n.font = 0;
-      screen.Label_Names.push_back(&n);
-      auto& v = b.label(line, "Value", {272, 0}, 20, ff::Align::Right, kGold, s + 3, 200);
+  BuildServicesScreen(b, uiRoot);
+}
+
+// The two records side by side: a caption for each line, this game's column and the cloud's.
+void CloudCompareRows(Builder& b, ff::Object& compare, int d, std::array<std::vector<ff::Label*>, 2>& columns) {
+  b.caption(compare, "Here", {40, -300}, 24, 1390, 170, ff::Align::Center, kBlue, d + 2);
+  b.caption(compare, "Cloud", {220, -300}, 24, 1391, 170, ff::Align::Center, kBlue, d + 2);
+  struct Line {
+    int text;
+    bool data;
+  };
+  const Line kLines[10] = {{941, false}, {1, true},    {2, true},    {3, true},     {4, true},
+                           {5, true},    {79, false}, {1053, false}, {940, false}, {1394, false}};
+  for (int i = 0; i < 10; ++i) {
+    const float y = -250 + 46.0f * static_cast<float>(i);
+    auto& back = b.node(compare, "Line_" + std::to_string(i), {0, y});
+    if (i % 2 == 0) back.add<ff::Panel>(ff::Vec2{580, 42}, ff::Color::rgb(0xffffff, 18), d + 1);
+    b.caption(back, "Caption", {-286, 0}, 21, kLines[i].text, 190, ff::Align::Left, ff::colors::white, d + 2,
+              kLines[i].data);
+    for (int c = 0; c < 2; ++c) {
+      auto& v = b.label(back, "Value_" + std::to_string(c), {40 + 180.0f * static_cast<float>(c), 0}, 21, ff::Align::Center,
+                        c == 0 ? ff::colors::white : ff::Color::rgb(0x99ff00), d + 2, 170);
       v.font = 0;
-      screen.Label_Values.push_back(&v);
+      columns[static_cast<std::size_t>(c)].push_back(&v);
     }
-    auto& arrows = b.node(pop, "Arrows", {0, 0});
-    screen.OB_ARROWS = &arrows;
-    b.button(arrows, "Btn_Left", {-260, -400}, {70, 70}, &pop, "toboard", -1, 80).add<ff::Sprite>("Arrow_Left", ff::Vec2{44, 52}, s + 3);
-    b.button(arrows, "Btn_Right", {260, -400}, {70, 70}, &pop, "toboard", 1, 80).add<ff::Sprite>("Arrow_Right", ff::Vec2{44, 52}, s + 3);
-    textButton(b, pop, "Btn_Close", {0, 395}, {240, 64}, &pop, "tox_services", 920, "Btn_Gray_Off", s + 1);
-    pop.setActive(false);
   }
+}
+
+// The services' own screens, over everything but the messages.
+void BuildServicesScreen(Builder& b, ff::Object& uiRoot) {
+  constexpr int s = 3100;
+  auto& pop = b.node(uiRoot, "UI_SERVICES", {360, 640});
+  pop.add<ff::Panel>(ff::Vec2{720, 1280}, ff::Color::rgb(0x000000, 190), s);
+  pop.add<ff::Collider>(ff::Vec2{720, 1280}, 70);
+  auto& screen = pop.add<Services_Screen>();
+  b.sprite(pop, "Box", "Popup_Body", {640, 900}, {0, 0}, s + 1);
+  screen.Label_Title = &b.label(pop, "Label_Title", {0, -400}, 30, ff::Align::Center, kGold, s + 2, 460);
+  screen.Label_Own = &b.label(pop, "Label_Own", {0, -348}, 22, ff::Align::Center, kBlue, s + 2, 560);
+  screen.Label_Status = &b.label(pop, "Label_Status", {0, 0}, 22, ff::Align::Center, kDim, s + 3, 540);
+  screen.Label_Status->lines = 2;
+  for (int i = 0; i < ff::ServicesFolder::kBestShown; ++i) {
+    const float y = -290 + 60.0f * static_cast<float>(i);
+    auto& line = b.node(pop, "Line_" + std::to_string(i), {0, y});
+    line.add<ff::Sprite>("Row_Frame", ff::Vec2{580, 54}, s + 2);
+    screen.Sprite_States.push_back(&b.sprite(line, "State", "Lock", {28, 32}, {-258, 0}, s + 3));
+    auto& n = b.label(line, "Name", {-230, 0}, 21, ff::Align::Left, ff::colors::white, s + 3, 300);
+    n.font = 0;
+    screen.Label_Names.push_back(&n);
+    auto& v = b.label(line, "Value", {272, 0}, 20, ff::Align::Right, kGold, s + 3, 200);
+    v.font = 0;
+    screen.Label_Values.push_back(&v);
+  }
+  auto& arrows = b.node(pop, "Arrows", {0, 0});
+  screen.OB_ARROWS = &arrows;
+  b.button(arrows, "Btn_Left", {-260, -400}, {70, 70}, &pop, "toboard", -1, 80).add<ff::Sprite>("Arrow_Left", ff::Vec2{44, 52}, s + 3);
+  b.button(arrows, "Btn_Right", {260, -400}, {70, 70}, &pop, "toboard", 1, 80).add<ff::Sprite>("Arrow_Right", ff::Vec2{44, 52}, s + 3);
+  textButton(b, pop, "Btn_Close", {0, 395}, {240, 64}, &pop, "tox_services", 920, "Btn_Gray_Off", s + 1);
+  // Built shown: its awake registers it with the client, then hides it until asked for.
 }
 
 }  // namespace menu
@@ -472,10 +479,16 @@ namespace {
 std::string boardName(int n) {
   if (n == 1) return text(941, "Best floor");
   if (n == 2) return text(186, "Party Damage");
-  if (n >= 3 && n <= 7 && DataBaseScript::instance) return DataBaseScript::instance->GetData_Dungeon_Name(n - 3);
+  if (n >= 3 && n <= 7)
+    return DataBaseScript::instance ? DataBaseScript::instance->GetData_Dungeon_Name(n - 3)
+                                    : text(1500, "Dungeon") + " " + std::to_string(n - 2);
   if (n == 8) return text(940, "Rebirths");
   if (n == 9) return text(186, "Party Damage") + " " + text(375, "Lv.100");
   return {};
+}
+// A score as the game writes amounts; plain digits where the rules are not loaded (the lobby).
+std::string score(std::int64_t v) {
+  return DataBaseScript::instance ? DataBaseScript::instance->Get_String_Number_Gold(static_cast<double>(v)) : std::to_string(v);
 }
 constexpr int kAchievementFloors[SocialManager::kAchievements] = {50, 100, 150, 200, 250, 500, 1000};
 }  // namespace
@@ -485,6 +498,7 @@ void Services_Screen::awake() {
   GPC_SaveLoad::Instance().OpenScreen = [](int screen) {
     if (instance) instance->Open(screen);
   };
+  object().setActive(false);
 }
 
 void Services_Screen::onDestroy() {
@@ -535,16 +549,14 @@ void Services_Screen::fetch() {
                          if (!ok || list.empty()) return;
                          const ff::Board& bd = list.front();
                          SetFitted(Label_Own, text(219, "Player") + " " + me + ": " +
-                                                  (bd.rank > 0 ? ff::cat("#", bd.rank, "  ") +
-                                                                     DataBaseScript::instance->Get_String_Number_Gold(static_cast<double>(bd.own))
-                                                               : std::string("-")));
+                                                  (bd.rank > 0 ? ff::cat("#", bd.rank, "  ") + score(bd.own) : std::string("-")));
                          if (bd.best.empty()) SetFitted(Label_Status, "-");
                          for (std::size_t i = 0; i < bd.best.size() && i < Label_Names.size(); ++i) {
                            Label_Names[i]->object().parent()->setActive(true);
                            Sprite_States[i]->object().setActive(false);
                            const std::string who = std::to_string(i + 1) + ". " + bd.best[i].player;
                            SetFitted(Label_Names[i], bd.best[i].player == me ? "[99ff00]" + who + "[-]" : who);
-                           SetFitted(Label_Values[i], DataBaseScript::instance->Get_String_Number_Gold(static_cast<double>(bd.best[i].score)));
+                           SetFitted(Label_Values[i], score(bd.best[i].score));
                          }
                        });
   } else {

@@ -2,6 +2,7 @@
 // The options page on the pause overlay (one page that scrolls, in groups), the battle's popups
 // that belong to the options (language, cloud wait, reset, data information, save and load
 // confirmations) and the services' own screens (leaderboards, achievements).
+#include <array>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ ff::Object& ScrollRow(Builder& b, Scroll_Page& page, const std::string& name, fl
 void BuildOptionsPage(Pages& p, Scroll_Page& page);
 // The options' popups over the battle, and the services' screens.
 void BuildOptionPopups(Pages& p, ff::Object& uiRoot);
+// The comparison before a cloud load: the lines' captions and the two columns of values
+// (this game's, the cloud's), for the battle's popup and the lobby's panel.
+void CloudCompareRows(Builder& b, ff::Object& compare, int depth, std::array<std::vector<ff::Label*>, 2>& columns);
+// The services' own screens ("UI_SERVICES", hidden until the client is asked to show one).
+void BuildServicesScreen(Builder& b, ff::Object& uiRoot);
 
 }  // namespace menu
 

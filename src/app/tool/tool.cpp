@@ -45,6 +45,7 @@ int toolMain(int argc, char** argv) {
   addSoundCommands(tool);
   addRulesCommands(tool);
   addSimCommands(tool);
+  addServicesCommands(tool);
   try {
     tool.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The options by taps: a player signs in to a services folder, changes the frame rate, the
+# multi-upgrade count, a potion slider, an automatic switch and the language, starts the game
+# again and finds them kept; fivefold-tool services reads the folder and refuses a bad one.
+set -euo pipefail
+game=$1
+tool=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+"$tool" pref set HELP 1 --profile "$dir/p" >/dev/null
+
+# The pause overlay scrolls: the frame rate and the first hero's automation show after one step
+# down, the multi-upgrade row and the language after two.
+cat >"$dir/change.txt" <<SCRIPT
+0.5 tap-object Btn_Pause
+0.7 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
+0.9 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Fps/BTN_toFPS_2
+1.0 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Auto_0/autoskill
+1.1 tap 490 880
+1.2 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
+1.4 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Multy/BTN_upgrade_multy_3
+1.5 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Language/tolang
+1.7 tap-object BTN_LANGUAGE_6
+3.0 quit
+SCRIPT
+"$game" --headless --scene GamePlay --seed 3 --profile "$dir/p" --services-dir "$dir/svc" --services-name Ada \
+  --script "$dir/change.txt" 2>"$dir/log1" || { cat "$dir/log1"; exit 1; }
+if grep -E "error|hidden" "$dir/log1"; then exit 1; fi
+
+# A second start without the sign-in options: everything as the taps left it.
+cat >"$dir/again.txt" <<SCRIPT
+0.5 tap-object Btn_Pause
+0.7 screenshot $dir/again.png
+1.0 quit
+SCRIPT
+"$game" --headless --scene GamePlay --seed 3 --profile "$dir/p" --script "$dir/again.txt" 2>"$dir/log2" || {
+  cat "$dir/log2"; exit 1; }
+want() {
+  local got
+  got=$("$tool" pref get "$1" --profile "$dir/p")
+  [ "$got" = "$2" ] || { echo "$1 is $got, not $2"; exit 1; }
+}
+want fps 2
+want UPGRADE_MULTY 3
+want SKILL_AUTO_0 1
+want Language 6
+want GPC_NAME Ada
+want GPC_FOLDER "$dir/svc"
+want Auto_Login 1
+slider=$("$tool" pref get POTION_USE_FLOAT_0 --profile "$dir/p")
+awk -v v="$slider" 'BEGIN { exit !(v >= 0.1 && v < 0.7) }' || { echo "slider kept $slider"; exit 1; }
+[ -s "$dir/again.png" ]
+
+# The tool reads the folder the profile signed in to, and names what is wrong with a bad one.
+"$tool" services show --profile "$dir/p" | grep -qx $'file\t'"$dir/svc/services.sqlite3"
+"$tool" services achievements --services-dir "$dir/svc" --player Ada | grep -q $'achievement.1\tfloor 50\tlocked'
+"$tool" services leaderboard --services-dir "$dir/svc" --board 1 --player Ada | grep -q $'Ada\tnot on the board'
+before=$(sha256sum "$dir/svc/services.sqlite3")
+fail() {
+  if "$tool" services show "$@" 2>"$dir/err"; then echo "services show $* did not fail"; exit 1; fi
+  [ "$(wc -l <"$dir/err")" -eq 1 ] || { cat "$dir/err"; exit 1; }
+}
+fail --services-dir "$dir/none"
+grep -q "no such folder" "$dir/err"
+mkdir "$dir/empty"
+fail --services-dir "$dir/empty"
+grep -q "no services database there" "$dir/err"
+mkdir "$dir/bad" && head -c 8192 /dev/urandom >"$dir/bad/services.sqlite3"
+fail --services-dir "$dir/bad"
+grep -q "cannot read the services folder" "$dir/err"
+fail --profile "$dir/unsigned"
+grep -q "give --services-dir" "$dir/err"
+[ "$(sha256sum "$dir/svc/services.sqlite3")" = "$before" ] || { echo "the tool changed the folder"; exit 1; }
+echo ok
