@@ -22,7 +22,8 @@ constexpr int kSceneNotYet = 1279;
 constexpr int kNoLink = 1290;
 }  // namespace
 
-void Lobby_Script::start() {
+void Lobby_Script::awake() {
+  instance = this;
   Lobby_State = lobby_state::Normal;
   SetUI_Switches();
   SetShown(Label_Toast ? &Label_Toast->object() : nullptr, false);

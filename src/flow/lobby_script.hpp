@@ -34,11 +34,12 @@ class Lobby_Script : public ff::Component {
   ff::Label* Label_Toast = nullptr;
   float Toast_Time = 2.5f;
 
-  void awake() override { instance = this; }
+  // The scene's start is done as the lobby wakes: a tap in the scene's first frame reaches the
+  // buttons before the components' starts, and must not be undone by them.
+  void awake() override;
   void onDestroy() override {
     if (instance == this) instance = nullptr;
   }
-  void start() override;
   void update(float dt) override;
 
   void Btn_Lobby_(int i);
