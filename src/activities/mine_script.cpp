@@ -1,12 +1,15 @@
 #include "activities/mine_script.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "activities/mine_manager.hpp"
 #include "flow/effect_sound.hpp"
 #include "record/data_manager.hpp"
 #include "record/purse.hpp"
+#include "tables/data_table_manager.hpp"
 
 namespace {
 constexpr int kTapSound = 6;
@@ -80,4 +83,40 @@ void Mine_TestOverlay::update(float) {
   if (!Label_Text) return;
   Label_Text->text = std::string("GET GEM : ") + std::to_string(m.GetGem) + std::string("\n: ") + std::to_string(m.StreamInterval) + "/" +
                      std::to_string(m.GetInterval);
+}
+
+int Mine_Board::SecondsUntilFull(int gems, int cap, float interval, float stream) {
+  if (gems >= cap) return 0;
+  const float left = static_cast<float>(cap - gems) * interval - stream;
+  return left > 0 ? static_cast<int>(std::ceil(left)) : 0;
+}
+
+void Mine_Board::start() {
+  if (DataTableManager::instance) fullText_ = DataTableManager::instance->GetLanguageData(FullText);
+}
+
+void Mine_Board::update(float) {
+  const MineManager& m = MineManager::Instance();
+  const auto& lv = DataManager::Instance().gameData.UpgradeLv;
+  auto set = [](ff::Label* l, std::string text) {
+    if (l && l->text != text) l->text = std::move(text);
+  };
+  set(Label_SpeedLv, "LV." + std::to_string(lv[0]));
+  set(Label_MaxLv, "LV." + std::to_string(lv[1]));
+  set(Label_Interval, std::to_string(static_cast<int>(m.GetInterval)) + "s");
+  set(Label_Cap, std::to_string(m.GetGem) + " / " + std::to_string(m.MaxGetGem));
+  if (!Label_FullIn) return;
+  if (!m.Mine_Active) {
+    set(Label_FullIn, "--:--");
+    Label_FullIn->color = ff::colors::white;
+  } else if (m.GetGem >= m.MaxGetGem) {
+    set(Label_FullIn, fullText_);
+    Label_FullIn->color = ff::colors::red;
+  } else {
+    const int s = SecondsUntilFull(m.GetGem, m.MaxGetGem, m.GetInterval, m.StreamInterval);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d:%02d", s / 60, s % 60);
+    set(Label_FullIn, buf);
+    Label_FullIn->color = ff::colors::white;
+  }
 }

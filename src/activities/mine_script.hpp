@@ -1,5 +1,6 @@
 #pragma once
 // The mine screen: start, taps on the rock, the collection and the way back to the lobby.
+#include <string>
 #include <vector>
 
 #include "platform/engine.hpp"
@@ -48,4 +49,24 @@ class Mine_TestOverlay : public ff::Component {
  public:
   ff::Label* Label_Text = nullptr;
   void update(float dt) override;
+};
+
+// The mine's board under the header: both levels with what they give now, and how long until
+// the mine is full at this speed ("Full!" once it is), every frame.
+class Mine_Board : public ff::Component {
+ public:
+  ff::Label* Label_SpeedLv = nullptr;
+  ff::Label* Label_Interval = nullptr;
+  ff::Label* Label_MaxLv = nullptr;
+  ff::Label* Label_Cap = nullptr;
+  ff::Label* Label_FullIn = nullptr;
+  int FullText = 1451;  // language text shown at the cap
+
+  void start() override;
+  void update(float dt) override;
+  // Whole seconds until the cap: the wait left for the next gem and one interval per gem after it.
+  static int SecondsUntilFull(int gems, int cap, float interval, float stream);
+
+ private:
+  std::string fullText_;
 };

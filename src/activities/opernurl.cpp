@@ -8,7 +8,10 @@
 void opernurl::CheckLanguage() {
   const std::string& l = engine().device().language;
   lang = l == "Korean" ? 1 : l == "Japanese" ? 2 : l == "Chinese" ? 3 : 0;
-  engine().prefs().setInt("Language", lang);
+  // The screen runs at every start: a language the player has chosen (or the new player's, set
+  // from the device in all eleven) is kept; only a store without one takes this guess.
+  auto& prefs = engine().prefs();
+  if (!prefs.hasKey("Language")) prefs.setInt("Language", lang);
 }
 
 void opernurl::start() {

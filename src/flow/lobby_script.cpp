@@ -32,19 +32,16 @@ constexpr int kCloudSaveFloor = 10;
 void Lobby_Script::awake() {
   instance = this;
   GPC_SaveLoad::Instance().Outcome = this;
-}
-
-void Lobby_Script::onDestroy() {
-  if (instance == this) instance = nullptr;
-  if (GPC_SaveLoad::HasInstance() && GPC_SaveLoad::Instance().Outcome == this) GPC_SaveLoad::Instance().Outcome = nullptr;
-}
-
-void Lobby_Script::start() {
   Lobby_State = lobby_state::Normal;
   SetUI_Switches();
   SetShown(Label_Toast ? &Label_Toast->object() : nullptr, false);
   SetUI_Account();
   SetUI();
+}
+
+void Lobby_Script::onDestroy() {
+  if (instance == this) instance = nullptr;
+  if (GPC_SaveLoad::HasInstance() && GPC_SaveLoad::Instance().Outcome == this) GPC_SaveLoad::Instance().Outcome = nullptr;
 }
 
 void Lobby_Script::update(float dt) {

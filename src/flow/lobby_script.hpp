@@ -50,9 +50,10 @@ class Lobby_Script : public ff::Component, public CloudOutcome {
   std::function<bool(const std::string& cloud)> Compare;
   std::string Cloud_Text;  // the cloud text waiting for the player's choice
 
+  // The scene's start is done as the lobby wakes: a tap in the scene's first frame reaches the
+  // buttons before the components' starts, and must not be undone by them.
   void awake() override;
   void onDestroy() override;
-  void start() override;
   void update(float dt) override;
 
   void Btn_Lobby_(int i);

@@ -5,6 +5,7 @@
 #include "activities/mine_manager.hpp"
 #include "activities/mine_script.hpp"
 #include "activities/mine_shop.hpp"
+#include "flow/display_components.hpp"
 #include "flow/menu_builder.hpp"
 #include "flow/sound_bank.hpp"
 #include "platform/widgets.hpp"
@@ -108,6 +109,35 @@ void setupMine(ff::Engine& e) {
   auto& back = b.button(header, "Btn_Back", {-300, 0}, {96, 96}, &scriptObject, "tolobby");
   back.add<ff::Sprite>("Arrow_Left", ff::Vec2{64, 64}, kDepth + 2);
   b.caption(header, "Label_Title", {0, 0}, 48, 1300, 420, ff::Align::Center, menu::kGold, kDepth + 2);
+
+  // Gold and gems held (the upgrades are paid in gold, the gems collected land here).
+  auto& top = b.node(root, "UI_TOPFORM", {360, 172});
+  top.add<ff::Panel>(ff::Vec2{720, 56}, ff::Color::rgb(0x14111a), kDepth - 2);
+  b.sprite(top, "Icon_Gold", "Icon_Gold", {36, 36}, {-300, 0}, kDepth);
+  b.sprite(top, "Icon_Gem", "Icon_Gem", {36, 36}, {60, 0}, kDepth);
+  auto& form = top.add<UI_TOPFORM>();
+  form.LABEL_GOLD = &b.label(top, "LABEL_GOLD", {-272, 0}, 28, ff::Align::Left, ff::colors::white, kDepth, 300);
+  form.LABEL_GEM = &b.label(top, "LABEL_GEM", {88, 0}, 28, ff::Align::Left, ff::colors::white, kDepth, 260);
+
+  // The board: both levels with what they give now, and the time until the mine is full.
+  auto& board = b.node(root, "Mine_Board", {360, 292});
+  board.add<ff::Sprite>("Row_Frame", ff::Vec2{680, 164}, kDepth);
+  auto& boardView = board.add<Mine_Board>();
+  const int kCaptions[3] = {1304, 1305, 1450};
+  ff::Label* values[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const float x = -224.0f + 224.0f * static_cast<float>(i);
+    auto& cell = b.node(board, "Cell_" + std::to_string(i), {x, 0});
+    b.caption(cell, "Label_Name", {0, -48}, 24, kCaptions[i], 200, ff::Align::Center, menu::kGold, kDepth + 1);
+    values[i] = &b.label(cell, "Label_Value", {0, 6}, 40, ff::Align::Center, ff::colors::white, kDepth + 1, 200);
+    if (i < 2) {
+      auto& lv = b.label(cell, "Label_Lv", {0, 50}, 22, ff::Align::Center, kSoft, kDepth + 1, 200);
+      (i == 0 ? boardView.Label_SpeedLv : boardView.Label_MaxLv) = &lv;
+    }
+  }
+  boardView.Label_Interval = values[0];
+  boardView.Label_Cap = values[1];
+  boardView.Label_FullIn = values[2];
 
   // The rock (taps) and the miner with his axe.
   auto& rock = b.node(root, "Rock", {450, 560});

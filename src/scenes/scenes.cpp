@@ -20,6 +20,7 @@ void registerAll(ff::Engine& engine) {
   engine.registerScene("NextScene_Alpha_Main", &setupSplash);
   engine.registerScene("GDPR_CORVALUNE", &setupConsent);
   engine.registerScene("1_AD", &setupStartScreen);
+  engine.registerScene("2_AD", &setupStartScreen2);
   engine.registerScene("3_Lobby", &setupLobby);
   engine.registerScene("Lobby", &setupLobby);
   engine.registerScene("7_Select", &setupStageSelect);

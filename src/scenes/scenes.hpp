@@ -37,6 +37,7 @@ void setupMine(ff::Engine& engine);
 void setupSplash(ff::Engine& engine);
 void setupConsent(ff::Engine& engine);
 void setupStartScreen(ff::Engine& engine);
+void setupStartScreen2(ff::Engine& engine);  // "2_AD", the banner of the file service
 void setupLobby(ff::Engine& engine);
 void setupStageSelect(ff::Engine& engine);
 void setupLoadingToGame(ff::Engine& engine);

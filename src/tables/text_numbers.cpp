@@ -70,6 +70,7 @@ constexpr int kLanguageTexts[] = {
     1400, 1401, 1402, 1403, 1404, 1405, 1406, 1407, 1408, 1409, 1410, 1411, // the time away: catch-up, panel, switch
     1412, 1413, 1414,
     1500, 1501, 1502, 1503, 1504, // services: dungeon boards, signing in, the slot opened, the account, the folder hint
+    1450, 1451,                   // the mine's board: until full, full
 };
 
 constexpr int kDataTexts[] = {

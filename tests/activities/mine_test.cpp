@@ -164,3 +164,39 @@ TEST_F(MineTest, TheMineRunsOnInAnotherScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// The board under the mine's header: the levels, what they give, the gems against the cap and
+// the time until the mine is full, which turns into the "full" text at the cap.
+TEST_F(MineTest, TheBoardShowsLevelsRatesAndTheTimeUntilFull) {
+  auto text = [&](const char* path) { return game.engine->find(path)->get<ff::Label>()->text; };
+  open(3, 2);
+  game.frames(1);
+  EXPECT_EQ(text("Mine_Board/Cell_0/Label_Value"), "54s");
+  EXPECT_EQ(text("Mine_Board/Cell_0/Label_Lv"), "LV.3");
+  EXPECT_EQ(text("Mine_Board/Cell_1/Label_Value"), "0 / 12");
+  EXPECT_EQ(text("Mine_Board/Cell_1/Label_Lv"), "LV.2");
+  EXPECT_EQ(text("Mine_Board/Cell_2/Label_Value"), "--:--") << "a stopped mine never fills";
+  screen().tostart();
+  run(10);
+  EXPECT_EQ(text("Mine_Board/Cell_2/Label_Value"), "10:38") << "12 gems of 54 s, 10 s of the first gone";
+  game.store.setInt(kMineGemKey, 12);
+  game.engine->loadScene("10_Mine");
+  game.frames(2);
+  EXPECT_EQ(text("Mine_Board/Cell_1/Label_Value"), "12 / 12");
+  ff::Label& full = *game.engine->find("Mine_Board/Cell_2/Label_Value")->get<ff::Label>();
+  EXPECT_EQ(full.text, "Full!");
+  EXPECT_EQ(full.color, ff::colors::red);
+
+  struct Case {
+    int gems, cap;
+    float interval, stream;
+    int seconds;
+  } cases[] = {{0, 10, 60, 0, 600}, {9, 10, 60, 59.5f, 1}, {10, 10, 60, 30, 0}, {3, 10, 40, 0.2f, 280}};
+  for (const Case& c : cases)
+    EXPECT_EQ(Mine_Board::SecondsUntilFull(c.gems, c.cap, c.interval, c.stream), c.seconds)
+        << c.gems << " of " << c.cap;
+}
+
+}  // namespace

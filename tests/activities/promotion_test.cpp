@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -317,6 +318,96 @@ TEST_F(GDriverTest, OnlyThisGameInTheSlotsMovesOnWithoutABanner) {
   // 2.5 s and the second after the event check, well before the 6 s of no answer.
   game.frames(60 * 4);
   EXPECT_EQ(game.engine->sceneName(), "3_Lobby");
+}
+
+}  // namespace
+
+namespace {
+
+// The second start-up screen, "2_AD", as the game builds it; the file service is the test's.
+class SecondStartScreen : public ::testing::Test {
+ protected:
+  fftest::GameLauncher game;
+  LoopbackServer server;
+  opernurl& ad() { return *game.engine->find("opernurl")->get<opernurl>(); }
+  void startWithService(bool configured) {
+    game.start();
+    if (configured) {
+      PromotionSettings& s = PromotionSettings::Of(*game.engine);
+      s.file_service = server.url("/f/");
+      s.document_id = "DOC";
+    }
+    game.load("2_AD");
+  }
+  bool framesUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 500; ++i) {
+      if (done()) return true;
+      game.frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+  }
+  static std::string document() {
+    std::string members;
+    for (int k = 1; k <= 6; ++k)
+      members += (k > 1 ? "," : "") + std::string("\"UUID_IMG_") + std::to_string(k) + "\":\"P" + std::to_string(k) +
+                 "\",\"URL_" + std::to_string(k) + "\":\"https://store.example/" + std::to_string(k) + "\"";
+    return "{\"entities\":[{" + members + "},{\"URL_1\":\"https://never.example\"}]}";
+  }
+};
+
+TEST_F(SecondStartScreen, WithNoDocumentConfiguredItMovesOnAtOnceKeepingTheChosenLanguage) {
+  game.launch("1_AD");  // a player who has played before, then chose German
+  EXPECT_EQ(game.engine->find("GDriver")->get<GDriver>()->NextScene, "2_AD") << "the first screen leads here";
+  game.store.setInt("Language", 9);
+  startWithService(false);
+  game.frames(1);
+  EXPECT_EQ(game.engine->sceneName(), "3_Lobby");
+  EXPECT_EQ(game.store.getInt("Language"), 9) << "the player's language outlives the device's guess";
+  EXPECT_EQ(server.requests.load(), 0);
+}
+
+TEST_F(SecondStartScreen, TheDrawnBannerIsShownUntilSkipped) {
+  server.pages["/f/DOC/data"] = document();
+  for (int k = 1; k <= 6; ++k) server.pages["/f/P" + std::to_string(k) + "/data"] = kPng;
+  server.run();
+  startWithService(true);
+  ASSERT_TRUE(framesUntil([&] { return !ad().uitexture->picture.empty(); }));
+  EXPECT_EQ(game.engine->sceneName(), "2_AD");
+  const std::string picked = ad().uuid_img.substr(ad().uuid_img.size() - 2);
+  EXPECT_EQ(ad().url_game, "https://store.example/" + picked.substr(1)) << "the picture and the store of one banner";
+  EXPECT_EQ(server.requests.load(), 2);
+  const ff::Vec2 skip = game.engine->find("Btn_Skip")->get<ff::Collider>()->worldBox().center;
+  game.engine->pointerMove(skip);
+  game.engine->pointerDown(skip);
+  game.engine->pointerUp(skip);
+  game.frames(2);
+  EXPECT_EQ(game.engine->sceneName(), "3_Lobby");
+}
+
+TEST_F(SecondStartScreen, AnyDownloadFaultMovesOnWithoutWaitingForTheTimer) {
+  struct Case {
+    const char* what;
+    std::string documentBody;
+    int requests;
+  };
+  const Case cases[] = {
+      {"not JSON", "<html>", 1},
+      {"no entities", "{\"entities\":[]}", 1},
+      {"members missing", "{\"entities\":[{\"UUID_IMG_1\":\"P1\"}]}", 1},
+      {"a picture that does not decode", document(), 2},
+  };
+  for (int k = 1; k <= 6; ++k) server.pages["/f/P" + std::to_string(k) + "/data"] = "GIF89a but not really";
+  server.run();
+  // Between two runs no request is in flight, so the page may change.
+  for (const Case& c : cases) {
+    server.pages["/f/DOC/data"] = c.documentBody;
+    const int before = server.requests.load();
+    startWithService(true);
+    // Well within the 15 s of the screen's own timer (500 frames are 8.3 s of game time).
+    EXPECT_TRUE(framesUntil([&] { return game.engine->sceneName() == "3_Lobby"; })) << c.what;
+    EXPECT_EQ(server.requests.load() - before, c.requests) << c.what;
+  }
 }
 
 }  // namespace

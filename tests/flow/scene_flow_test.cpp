@@ -288,6 +288,24 @@ TEST_F(SceneFlow, LobbyBackKeyAndPanels) {
   EXPECT_TRUE(l.UI_REVIEW->activeSelf());
 }
 
+// A tap that lands in the lobby's first frame reaches its button before the components start;
+// the lobby's own start must not undo it (a script that taps at once relies on it).
+TEST_F(SceneFlow, ATapInTheLobbysFirstFrameStays) {
+  game.start();
+  game.engine->loadScene("3_Lobby");
+  ff::Object* button = game.engine->find("UI_NORMAL/UI_TOPFORM/Btn_Option");
+  ASSERT_NE(button, nullptr) << "the scene is built before its first frame";
+  ff::Collider* option = button->get<ff::Collider>();
+  const ff::Vec2 at = option->worldBox().center;
+  game.engine->pointerMove(at);
+  game.engine->pointerDown(at);
+  game.engine->pointerUp(at);
+  game.frames(1);
+  EXPECT_EQ(Lobby_Script::instance->Lobby_State, lobby_state::Option);
+  EXPECT_TRUE(Lobby_Script::instance->UI_OPTION->activeSelf());
+  EXPECT_FALSE(Lobby_Script::instance->UI_NORMAL->activeSelf());
+}
+
 TEST_F(SceneFlow, LobbyMusicOffStaysOffInLaterScenes) {
   game.launch("3_Lobby");
   EXPECT_FALSE(game.audio.musicMuted());
