@@ -76,9 +76,9 @@ bool TurnedCache::turn(const Drawable& picture, const Entry& key, Turned& out) {
   const int side = 2 * margin + 2;
   if (side > kMaxSide) return false;
   if (!canvas_ || canvas_->w < side || canvas_->h < side) {
+    const int grown = std::max(side, canvas_ ? canvas_->w : 0);
     if (painter_) SDL_DestroyRenderer(painter_);
     if (canvas_) SDL_FreeSurface(canvas_);
-    const int grown = std::max(side, canvas_ ? canvas_->w : 0);
     painter_ = nullptr;
     canvas_ = SDL_CreateRGBSurfaceWithFormat(0, grown, grown, 32, SDL_PIXELFORMAT_ARGB8888);
     painter_ = canvas_ ? SDL_CreateSoftwareRenderer(canvas_) : nullptr;
