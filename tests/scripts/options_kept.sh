@@ -19,9 +19,11 @@ cat >"$dir/change.txt" <<SCRIPT
 1.1 tap 490 880
 1.2 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
 1.4 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Multy/BTN_upgrade_multy_3
-1.5 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Language/tolang
-1.7 tap-object BTN_LANGUAGE_6
-3.0 quit
+# The sign-in answers on a later frame; the language change reloads the scene, so it comes last,
+# with time to spare on a loaded machine.
+2.5 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Language/tolang
+2.7 tap-object BTN_LANGUAGE_6
+5.0 quit
 SCRIPT
 "$game" --headless --scene GamePlay --seed 3 --profile "$dir/p" --services-dir "$dir/svc" --services-name Ada \
   --script "$dir/change.txt" 2>"$dir/log1" || { cat "$dir/log1"; exit 1; }
