@@ -12,6 +12,7 @@
 #include "platform/log.hpp"
 #include "platform/widgets.hpp"
 #include "record/away_clock.hpp"
+#include "record/play_stats.hpp"
 #include "record/passphrase.hpp"
 #include "record/pref_vault.hpp"
 #include "record/record_limits.hpp"
@@ -236,6 +237,7 @@ bool DataManager::SaveData() {
     if (points.empty()) PrefVaultPro2::SetClass(kRecordKey, gameData);
     else record::commitStored(store, slot, PrefVaultPro2::GetStringData(kRecordKey, gameData), points);
     if (ff::Engine::exists()) away::StampSave(ff::Engine::current());
+    if (ff::Engine::exists()) stats::SaveWithRecord(ff::Engine::current());
     // A store that cannot write keeps the record in memory and has told the player so.
     return PrefVaultPro2::store().durable();
   } catch (const std::exception& e) {
