@@ -69,6 +69,8 @@ constexpr int kLanguageTexts[] = {
     1398, 1399,                   // services folder; a locked achievement
     1400, 1401, 1402, 1403, 1404, 1405, 1406, 1407, 1408, 1409, 1410, 1411, // the time away: catch-up, panel, switch
     1412, 1413, 1414,
+    1580, 1581, 1582, 1583, 1584, 1585, 1586, 1587, 1588, 1589, 1590, 1591, // statistics: title, counters, plots
+    1592, 1593, 1594, 1595, 1596,
 };
 
 constexpr int kDataTexts[] = {
