@@ -12,6 +12,7 @@
 #include "platform/log.hpp"
 #include "platform/widgets.hpp"
 #include "record/away_clock.hpp"
+#include "record/play_stats.hpp"
 #include "record/passphrase.hpp"
 #include "record/pref_vault.hpp"
 #include "record/record_limits.hpp"
@@ -233,8 +234,11 @@ bool DataManager::SaveData() {
         points.insert(points.end(), rebirth.begin(), rebirth.end());
       }
     }
-    if (ff::Engine::exists())
+    // The time of the save and the play statistics ride in the save's own transaction.
+    if (ff::Engine::exists()) {
       if (auto stamp = away::StampWrite(ff::Engine::current())) points.push_back(std::move(*stamp));
+      if (auto played = stats::WriteWithRecord(ff::Engine::current())) points.push_back(std::move(*played));
+    }
     if (points.empty()) PrefVaultPro2::SetClass(kRecordKey, gameData);
     else record::commitStored(store, slot, PrefVaultPro2::GetStringData(kRecordKey, gameData), points);
     // A store that cannot write keeps the record in memory and has told the player so.

@@ -1,6 +1,7 @@
 #include "screens/pages_options.hpp"
 
 #include "screens/away_panel.hpp"
+#include "screens/stats_page.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -310,6 +311,8 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
     title.setParent(&links);
     row.setParent(&links);
   }
+
+  AddStatsRow(b, page);
 
   // Quit.
   auto& quit = ScrollRow(b, page, "Row_Quit", 74);

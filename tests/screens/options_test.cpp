@@ -187,11 +187,13 @@ TEST_F(OptionsFixture, AFirstSaveOnlyOpensTheSlotTheSecondWritesAndAnEmptyReadCh
   EXPECT_EQ(g().Popup_State, battle_popup::None);
   EXPECT_EQ(message(), "Nothing could be loaded from the cloud.");
   opt().tosave();
+  // The record as it went out: the battle runs on while the answer comes.
+  const std::string written = PrefVaultPro2::GetStringData("gameData", rec());
   EXPECT_EQ(g().Popup_State, battle_popup::CloudWait);
   settle();
   EXPECT_EQ(g().Popup_State, battle_popup::None);
   EXPECT_EQ(message(), "Data Save (Complete)");
-  EXPECT_EQ(slotBytes(), PrefVaultPro2::GetStringData("gameData", rec()));
+  EXPECT_EQ(slotBytes(), written);
 }
 
 // Two machines (two profiles) on one services folder.

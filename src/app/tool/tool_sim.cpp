@@ -20,6 +20,7 @@
 #include "platform/log.hpp"
 #include "platform/store/cached_store.hpp"
 #include "record/data_manager.hpp"
+#include "record/play_stats.hpp"
 #include "record/record_json.hpp"
 #include "rules/data_base_script.hpp"
 #include "scenes/scenes.hpp"
@@ -30,7 +31,7 @@ namespace ff {
 namespace {
 
 struct SimOptions {
-  std::string record, policy = "idle", data, out, dungeon;
+  std::string record, policy = "idle", data, out, dungeon, plot;
   double seconds = 600;
   double reportEvery = 60;
   std::uint64_t seed = 1;
@@ -66,7 +67,34 @@ void spendLasting() {
 struct Run {
   double start = 0, wave50 = -1;
   int maxWave = 0;
+  std::vector<std::pair<double, double>> waves, gold;  // for --plot: (game seconds, value)
 };
+
+// The plot's samples: about four hundred over the whole time, so a long run stays small.
+constexpr double kPlotSamples = 400;
+
+void writePlot(const std::string& file, const std::vector<Run>& runs, const std::vector<double>& rebirthTimes) {
+  stats::SvgPlot wave{"Wave over game time (one line per run)", "game seconds", "wave", {}, false};
+  stats::SvgPlot gold{"Gold held over game time (one line per run)", "game seconds", "gold", {}, false};
+  for (const Run& r : runs) {
+    wave.lines.push_back({r.waves});
+    gold.lines.push_back({r.gold});
+  }
+  std::vector<stats::SvgPlot> plots{wave, gold};
+  if (!rebirthTimes.empty()) {
+    stats::SvgPlot took{"Game seconds each rebirth took", "rebirth", "seconds", {}, true};
+    stats::SvgLine bars;
+    for (std::size_t i = 0; i < rebirthTimes.size(); ++i)
+      bars.points.emplace_back(static_cast<double>(i + 1), rebirthTimes[i] - (i ? rebirthTimes[i - 1] : 0.0));
+    took.lines.push_back(std::move(bars));
+    plots.push_back(std::move(took));
+  }
+  try {
+    writeWholeFile(file, stats::PlotsSvg(plots));
+  } catch (const FileError& e) {
+    throw ToolError(e.what());
+  }
+}
 
 int runSim(const SimOptions& o) {
   if (o.policy != "idle" && o.policy != "levels" && o.policy != "rebirth") throw ToolError("--policy is idle, levels or rebirth");
@@ -103,6 +131,11 @@ int runSim(const SimOptions& o) {
   double waveStartedAt = 0, longestWinningWave = 0, firstBossClear = -1, wave50 = -1;
   std::vector<double> rebirthTimes;
   std::vector<Run> runs(1);
+  const long long plotFrames = std::max(60LL, static_cast<long long>(o.seconds * 60.0 / kPlotSamples));
+  auto sample = [&](Run& r, double now, const Game_Script& g) {
+    r.waves.emplace_back(now, g.NowWave);
+    r.gold.emplace_back(now, g.GOLD);
+  };
   for (; frames < totalFrames; ++frames) {
     engine.tick(kStep);
     const double now = static_cast<double>(frames + 1) / 60.0;
@@ -127,6 +160,7 @@ int runSim(const SimOptions& o) {
       if (lastWave >= 50 && wave50 < 0) wave50 = now;
       if (lastWave >= 50 && runs.back().wave50 < 0) runs.back().wave50 = now - runs.back().start;
     }
+    if (!o.plot.empty() && (runs.back().waves.empty() || (frames + 1) % plotFrames == 0)) sample(runs.back(), now, *g);
     maxWave = std::max(maxWave, g->NowWave);
     runs.back().maxWave = std::max(runs.back().maxWave, g->NowWave);
     if (o.policy != "idle" && (frames + 1) % 60 == 0 && state == 0) {
@@ -140,7 +174,8 @@ int runSim(const SimOptions& o) {
       g->rebirth();
       if (DataManager::Instance().gameData.MAX_REBIRTH != before) {
         rebirthTimes.push_back(now);
-        runs.push_back({now, -1, 0});
+        if (!o.plot.empty()) sample(runs.back(), now, *g);
+        runs.push_back({now, -1, 0, {}, {}});
         lastWave = 0;
         lastState = -1;
       }
@@ -148,7 +183,10 @@ int runSim(const SimOptions& o) {
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-  if (Game_Script* g = Game_Script::instance) g->PLAYDATASAVE();
+  if (Game_Script* g = Game_Script::instance) {
+    if (!o.plot.empty() && g->started()) sample(runs.back(), static_cast<double>(frames) / 60.0, *g);
+    g->PLAYDATASAVE();
+  }
   const GameData& rec = DataManager::Instance().gameData;
   std::string line = "{\"seconds\":";
   record::appendDouble(line, o.seconds);
@@ -198,6 +236,7 @@ int runSim(const SimOptions& o) {
       throw ToolError(e.what());
     }
   }
+  if (!o.plot.empty()) writePlot(o.plot, runs, rebirthTimes);
   return 0;
 }
 
@@ -215,6 +254,7 @@ void addSimCommands(CLI::App& tool) {
       ->check(CLI::IsMember({"idle", "levels", "rebirth"}));
   cmd->add_option("--data", o->data, "Data folder (default: the installed data, else ./data)");
   cmd->add_option("--out", o->out, "Write the final record as JSON to this file");
+  cmd->add_option("--plot", o->plot, "Write the wave and the gold over game time, one line per run, as an SVG picture");
   cmd->add_option("--report-every", o->reportEvery, "Progress on stderr every this many game seconds (default 60)")
       ->check(options::PositiveSeconds());
   cmd->add_option("--dungeon", o->dungeon, "Fight one boss fight instead, TYPE:NUMBER (type 0-4), auto skill on");
