@@ -133,7 +133,14 @@ void ServicesFolder::open(const fs::path& folder, bool create, bool readOnly) {
   }
   try {
     sqlite3_busy_timeout(db_->handle, kBusyMs);
-    if (exists) {
+    // A file with nothing in it at all is one whose making was cut short (the game was killed
+    // between creating it and committing its tables): it is made again, not refused for good.
+    bool fresh = !exists;
+    if (exists && pragmaInt(db_->handle, "PRAGMA application_id") == 0) {
+      Statement tables(db_->handle, "SELECT count(*) FROM sqlite_master");
+      fresh = tables.step() && tables.integer(0) == 0;
+    }
+    if (exists && !fresh) {
       // Read only until the file has shown itself sound and ours: nothing is written to a damaged
       // or foreign file, so another machine or a sync tool can still mend it.
       if (pragmaInt(db_->handle, "PRAGMA application_id") != kApplicationId)
@@ -143,10 +150,13 @@ void ServicesFolder::open(const fs::path& folder, bool create, bool readOnly) {
       if (pragmaInt(db_->handle, "PRAGMA user_version") > kSchemaVersion)
         throw ServicesError("the services database was written by a newer game");
     }
-    if (readOnly) return;
+    if (readOnly) {
+      if (fresh) throw ServicesError("no services database there yet");
+      return;
+    }
     exec(db_->handle, "PRAGMA journal_mode=WAL");
     exec(db_->handle, "PRAGMA synchronous=FULL");
-    if (!exists) {
+    if (fresh) {
       Transaction t(db_->handle);
       exec(db_->handle, kSchema);
       exec(db_->handle, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());

@@ -1,6 +1,7 @@
 // The options page, its popups and the cloud copy against the real battle scene, with the
 // services folder of our own on a temporary folder.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -306,6 +307,27 @@ TEST(ServicesFolderTest, ADamagedOrForeignDatabaseIsRefusedAndLeftAsItWas) {
   EXPECT_EQ(readBytes(file), bytes) << "refused without harm";
   writeBytes(file, "not a database at all, just text that goes on for a while............");
   EXPECT_THROW(ff::ServicesFolder(dir.path, true), ff::ServicesError);
+}
+
+TEST(ServicesFolderTest, AFileWhoseMakingWasCutShortIsMadeAgainAndAForeignOneStaysRefused) {
+  TempDir dir{"services-cut-short"};
+  const auto file = dir.path / ff::ServicesFolder::kFileName;
+  // A game killed between creating the file and committing its tables leaves it empty.
+  writeBytes(file, "");
+  {
+    ff::ServicesFolder db(dir.path, false);
+    db.report("b", "Ada", 5, 1);
+  }
+  EXPECT_EQ(ff::ServicesFolder(dir.path, false).read("Ada", "My_Saved_Game").bytes, "");
+  // Another program's database, tables and all, is not ours to take over.
+  std::filesystem::remove(file);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE notes(x)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  const std::string before = readBytes(file);
+  EXPECT_THROW(ff::ServicesFolder(dir.path, false), ff::ServicesError);
+  EXPECT_EQ(readBytes(file), before);
 }
 
 TEST_F(OptionsFixture, AFolderThatDoesNotAnswerFailsWithinTheTimeOutAndTheBattleRunsOn) {

@@ -9,6 +9,16 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 "$tool" pref set HELP 1 --profile "$dir/p" >/dev/null
 
+# Signing in answers on a later frame, after real time on the client's thread, while a headless
+# run steps as fast as it can: run the signed-in game until the answer has come.
+for try in 1 2 3 4 5 6 7 8 9 10; do
+  "$game" --headless --scene GamePlay --seed 3 --profile "$dir/p" --services-dir "$dir/svc" --services-name Ada \
+    --seconds 120 2>"$dir/log0" || { cat "$dir/log0"; exit 1; }
+  [ "$("$tool" pref get Auto_Login --profile "$dir/p" 2>/dev/null)" = 1 ] && break
+  [ "$try" = 10 ] && { echo "never signed in"; cat "$dir/log0"; exit 1; }
+  sleep 0.2
+done
+
 # The pause overlay scrolls: the frame rate and the first hero's automation show after one step
 # down, the multi-upgrade row and the language after two.
 cat >"$dir/change.txt" <<SCRIPT
@@ -19,8 +29,7 @@ cat >"$dir/change.txt" <<SCRIPT
 1.1 tap 490 880
 1.2 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
 1.4 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Multy/BTN_upgrade_multy_3
-# The sign-in answers on a later frame; the language change reloads the scene, so it comes last,
-# with time to spare on a loaded machine.
+# The language change reloads the scene, so it comes last.
 2.5 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Language/tolang
 2.7 tap-object BTN_LANGUAGE_6
 5.0 quit
@@ -56,7 +65,7 @@ awk -v v="$slider" 'BEGIN { exit !(v >= 0.1 && v < 0.7) }' || { echo "slider kep
 # The tool reads the folder the profile signed in to, and names what is wrong with a bad one.
 "$tool" services show --profile "$dir/p" | grep -qx $'file\t'"$dir/svc/services.sqlite3"
 "$tool" services achievements --services-dir "$dir/svc" --player Ada | grep -q $'achievement.1\tfloor 50\tlocked'
-"$tool" services leaderboard --services-dir "$dir/svc" --board 1 --player Ada | grep -q $'Ada\tnot on the board'
+"$tool" services leaderboard --services-dir "$dir/svc" --board 1 --player Ada | grep -qE $'Ada\t(#[0-9]+\t|not on the board)'
 before=$(sha256sum "$dir/svc/services.sqlite3")
 fail() {
   if "$tool" services show "$@" 2>"$dir/err"; then echo "services show $* did not fail"; exit 1; fi
