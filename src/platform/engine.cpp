@@ -71,6 +71,8 @@ void Object::setParent(Object* parent) {
   from.erase(std::remove(from.begin(), from.end(), this), from.end());
   parent_ = parent;
   (parent_ ? parent_->children_ : engine_->roots_).push_back(this);
+  // Destroyed and moved out of the subtree it was destroyed with: the frame's end must still reach it.
+  if (destroyed_ && engine_->byId_.count(id_)) engine_->doomedTops_.push_back(this);
   if (parent_) layer = parent_->layer;
   engine_->announce(*this);
 }
@@ -185,6 +187,7 @@ void Object::destroy() {
     o->destroyed_ = true;
     for (Object* ch : o->children_) stack.push_back(ch);
   }
+  engine_->doomedTops_.push_back(this);
   engine_->announce(*this);
   engine_->destroyPending_ = true;
   if (!engine_->inFrame_ && engine_->dispatchDepth_ == 0) engine_->endOfFrame();
@@ -430,24 +433,73 @@ void Engine::destroyNow(Object& o) {
   auto& siblings = o.parent_ ? o.parent_->children_ : roots_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), &o), siblings.end());
   byId_.erase(o.id_);
+  doomedObjects_.push_back(&o);
+  for (auto& c : o.components_) doomedComponents_.push_back(c.get());
 }
+
+namespace {
+// Takes `doomed` (sorted by key) out of `v` (sorted by the same key), looking only from the first
+// place one of them can be: what goes is mostly the newest, so the rest is never read.
+template <class V, class D, class Key> void removeSorted(V& v, const std::vector<D*>& doomed, Key key) {
+  if (doomed.empty() || v.empty()) return;
+  auto it = std::lower_bound(v.begin(), v.end(), key(doomed.front()),
+                             [&](const auto& x, std::uint64_t k) { return key(&*x) < k; });
+  auto out = it;
+  std::size_t j = 0;
+  for (; it != v.end() && j < doomed.size(); ++it) {
+    const std::uint64_t k = key(&**it);
+    while (j < doomed.size() && key(doomed[j]) < k) ++j;
+    if (j < doomed.size() && &**it == doomed[j]) {
+      ++j;
+      continue;
+    }
+    if (out != it) *out = std::move(*it);
+    ++out;
+  }
+  if (out != it) out = std::move(it, v.end(), out);
+  else out = v.end();
+  v.erase(out, v.end());
+}
+}  // namespace
 
 void Engine::endOfFrame() {
   if (destroyPending_) {
     destroyPending_ = false;
-    for (Object* r : std::vector<Object*>(roots_))
-      if (r->destroyed_) destroyNow(*r);
-    // Indexes: onDestroy may create objects.
-    for (std::size_t i = 0; i < objects_.size(); ++i)
-      if (objects_[i]->destroyed_ && byId_.count(objects_[i]->id_)) destroyNow(*objects_[i]);
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(updating_, [](Component* c) { return c->destroyed_; });  // they are freed next
-    std::erase_if(colliders_, [](Collider* c) { return c->destroyed_; });
-    std::erase_if(posers_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(contacts_, [](auto& p) { return p.first->destroyed_ || p.second->destroyed_; });
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
+    // Destroyed roots first, in their order; then every other destroyed object in creation
+    // order. Only what destroy() reached is looked at, not every object of the scene.
+    if (std::any_of(doomedTops_.begin(), doomedTops_.end(), [](const Object* t) { return !t->parent_; }))
+      for (Object* r : std::vector<Object*>(roots_))
+        if (r->destroyed_) destroyNow(*r);
+    std::vector<Object*> reached;
+    while (!doomedTops_.empty()) {  // onDestroy may destroy more
+      reached.clear();
+      std::vector<Object*> stack;
+      stack.swap(doomedTops_);
+      while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed_ && byId_.count(o->id_)) reached.push_back(o);
+        for (Object* ch : o->children_) stack.push_back(ch);
+      }
+      std::sort(reached.begin(), reached.end(), [](const Object* a, const Object* b) { return a->id_ < b->id_; });
+      reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
+      for (Object* o : reached)
+        if (byId_.count(o->id_)) destroyNow(*o);
+    }
+    auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+    std::sort(doomedComponents_.begin(), doomedComponents_.end(), byOrder);
+    std::sort(doomedObjects_.begin(), doomedObjects_.end(), [](const Object* a, const Object* b) { return a->id_ < b->id_; });
+    auto order = [](const Component* c) { return c->order_; };
+    removeSorted(components_, doomedComponents_, order);
+    removeSorted(updating_, doomedComponents_, order);  // they are freed next
+    removeSorted(unstarted_, doomedComponents_, order);
+    removeSorted(colliders_, doomedComponents_, order);
+    if (!posers_.empty()) std::erase_if(posers_, [](Component* c) { return c->destroyed_; });
+    if (!pendingAwake_.empty()) std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
+    if (!contacts_.empty()) std::erase_if(contacts_, [](auto& p) { return p.first->destroyed_ || p.second->destroyed_; });
+    doomedComponents_.clear();
+    removeSorted(objects_, doomedObjects_, [](const Object* o) { return o->id_; });
+    doomedObjects_.clear();
   }
   if (routinesDied_) {
     routinesDied_ = false;

@@ -423,6 +423,10 @@ class Engine {
   bool startScan_ = false;                  // a component came alive: one may be ready to start
   void listForUpdates(Component& c);
   std::vector<Component*> pendingAwake_;
+  // What destroy() was called on since the frame's end, and what the end then destroys.
+  std::vector<Object*> doomedTops_;
+  std::vector<Object*> doomedObjects_;
+  std::vector<Component*> doomedComponents_;
   std::vector<Component*> unstarted_;       // attached, start() not yet called
   int batchDepth_ = 0;
   std::vector<Scheduled> routines_;
