@@ -1,5 +1,8 @@
 #include "battle/pickups.hpp"
 
+#include <map>
+#include <string_view>
+
 #include "battle/battle_menu.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
@@ -44,7 +47,14 @@ const char* mag_item::CollectorName(TYPEITEM kind) {
 }
 
 void mag_item::start() {
-  playerob = engine().find(CollectorName(ItemType));
+  // The scene holds one collector of each name: it is looked up once, not by every pickup.
+  struct Collectors {
+    std::map<std::string_view, ff::ObjectRef> byName;
+  };
+  const std::string_view name = CollectorName(ItemType);
+  ff::ObjectRef& ref = engine().context<Collectors>().byName[name];
+  if (ff::Object* o = ref.get(); !o || o->name != name) ref = engine().find(name);
+  playerob = ref;
   startRoutine(Wait());
 }
 

@@ -354,7 +354,10 @@ void Engine::componentAttached(Component& c) {
   c.order_ = nextOrder_++;
   unstarted_.push_back(&c);
   if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.push_back(col);
-  for (const OpEntry& e : c.ops()) noteOperation(e.name);
+  // Operation tables are static, one per kind of component: each is read once.
+  const auto ops = c.ops();
+  if (!ops.empty() && notedTables_.emplace(ops.data(), ops.size()).second)
+    for (const OpEntry& e : ops) noteOperation(e.name);
   pendingAwake_.push_back(&c);
   if (batchDepth_ == 0) flushAwake();
 }

@@ -407,6 +407,7 @@ class Engine {
   Random random_;
   std::map<std::string, SceneSetup, std::less<>> scenes_;
   std::set<std::string, std::less<>> operations_;  // every name a component of this run answers to
+  std::set<std::pair<const OpEntry*, std::size_t>> notedTables_;  // the ops() tables already in operations_
   std::string sceneName_;
   std::string pendingScene_;
   std::vector<std::unique_ptr<Object>> objects_;

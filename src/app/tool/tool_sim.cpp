@@ -50,6 +50,7 @@ void buyLevels(Game_Script& g) {
 int runSim(const SimOptions& o) {
   if (o.policy != "idle" && o.policy != "levels" && o.policy != "rebirth") throw ToolError("--policy is idle, levels or rebirth");
   const bool rebirths = o.policy == "rebirth";
+  const bool buys = o.policy != "idle";
   const auto dataDir = resolveDataDir(o.data);
   log::setQuiet(true);
   MemoryStore store;
@@ -105,7 +106,7 @@ int runSim(const SimOptions& o) {
       if (lastWave >= 50 && wave50 < 0) wave50 = now;
     }
     maxWave = std::max(maxWave, g->NowWave);
-    if (o.policy != "idle" && (frames + 1) % 60 == 0 && state == 0) buyLevels(*g);
+    if (buys && (frames + 1) % 60 == 0 && state == 0) buyLevels(*g);
     // A rebirth as soon as the wave allows one; the battle goes on in a new scene after its screen.
     if (rebirths && state == 0 && DataBaseScript::instance &&
         DataManager::Instance().gameData.ClearStage >= DataBaseScript::instance->MIN_REBIRTH_STAGE) {
