@@ -51,6 +51,11 @@ DataManager::DataManager() {
   PrefVaultPro2::Init(set ? *set : record::configuredPassphrase());
 }
 
+const record::SlotKeys& DataManager::slot() {
+  if (!slot_) slot_ = record::slotKeys(kRecordKey);
+  return *slot_;
+}
+
 void DataManager::SetPassphrase(std::string passphrase) { passphraseSetting() = std::move(passphrase); }
 
 void DataManager::awake() {
@@ -74,7 +79,7 @@ void DataManager::onDestroy() {
 void DataManager::start() {
   if (duplicate_) return;
   if (TestMode) buildOverlay();
-  const record::SlotKeys slot = record::slotKeys(kRecordKey);
+  const record::SlotKeys& slot = this->slot();
   ff::PrefStore& store = PrefVaultPro2::store();
 
   // A first run has no row of the record at all, in a store that was not found damaged: a
@@ -192,7 +197,7 @@ bool DataManager::LoadData() {
     DebugLine("NotFound : gameData Key");
     return false;
   }
-  const record::SlotKeys slot = record::slotKeys(kRecordKey);
+  const record::SlotKeys& slot = this->slot();
   Opened current = open(record::readCopy(PrefVaultPro2::store(), slot.value, slot.checksum));
   if (current.record) {
     gameData = std::move(*current.record);
@@ -208,10 +213,10 @@ bool DataManager::SaveData() {
     holdSaves_ = false;
     if (std::exchange(restorePoint_, false)) {
       // The wall clock only labels the point for a person choosing one.
-      record::commitWithRestorePoint(PrefVaultPro2::store(), record::slotKeys(kRecordKey),
+      record::commitWithRestorePoint(PrefVaultPro2::store(), slot(),
                                      PrefVaultPro2::GetStringData(kRecordKey, gameData), static_cast<std::int64_t>(std::time(nullptr)));
     } else {
-      PrefVaultPro2::SetClass(kRecordKey, gameData);
+      record::commitStored(PrefVaultPro2::store(), slot(), PrefVaultPro2::GetStringData(kRecordKey, gameData));
     }
     // A store that cannot write keeps the record in memory and has told the player so.
     return PrefVaultPro2::store().durable();

@@ -15,11 +15,13 @@
 // A store found damaged never passes for a first run. The player is told in one line (debug
 // log and process log), as for the store's own messages (damage mended, saving that fails).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/singleton.hpp"
 #include "record/game_data.hpp"
+#include "record/pref_vault.hpp"
 
 class DataManager : public ff::Singleton<DataManager> {
  public:
@@ -79,4 +81,7 @@ class DataManager : public ff::Singleton<DataManager> {
   bool holdSaves_ = false;
   bool restorePoint_ = false;   // the damaged save file could not be kept aside yet: do not overwrite it
   ff::PrefStore* listened_ = nullptr;
+  // The record's keys in the store, made once (each save used to hash the key again).
+  const record::SlotKeys& slot();
+  std::optional<record::SlotKeys> slot_;
 };
