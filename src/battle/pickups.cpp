@@ -66,10 +66,10 @@ ff::Routine mag_item::Wait() {
 void mag_item::update(float) {
   if (!magnet) return;
   ff::Object* c = playerob.get();
-  if (c) pos = c->worldPosition();
-  const ff::Vec2 here = object().worldPosition();
-  const ff::Vec2 p = here + (pos - here) * timer;
-  object().setWorldPosition(p);
+  ff::Vec2 cScale;
+  if (c) c->worldTransform(pos, cScale);
+  ff::Vec2 p;
+  object().moveInWorld([&](ff::Vec2 here) { return p = here + (pos - here) * timer; });
   // Entering the collector's trigger is checked here against that one trigger: a field full
   // of coins would otherwise test every collider of the scene every frame.
   if (!c || collected_) return;
@@ -77,7 +77,7 @@ void mag_item::update(float) {
     boxOwner_ = c;
     box_ = c->get<ff::Collider>();
   }
-  if (box_ && c->tag == std::string_view("ITEMBOX") && box_->worldBox().overlaps({p, {0.2f, 0.2f}})) {
+  if (box_ && c->tag == std::string_view("ITEMBOX") && box_->worldBoxAt(pos, cScale).overlaps({p, {0.2f, 0.2f}})) {
     Collect();
     object().destroy();
   }

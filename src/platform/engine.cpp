@@ -130,7 +130,7 @@ void Object::setWorldPosition(Vec2 p) {
   }
   Vec2 base, s;
   parent_->worldTransform(base, s);
-  position = {s.x != 0 ? (p.x - base.x) / s.x : 0, s.y != 0 ? (p.y - base.y) / s.y : 0};
+  setWorldPositionUnder(p, base, s);
 }
 
 void Object::attach(std::unique_ptr<Component> c) {
@@ -441,27 +441,26 @@ void Engine::destroyNow(Object& o) {
 }
 
 namespace {
-// Takes `doomed` (sorted by key) out of `v` (sorted by the same key), looking only from the first
-// place one of them can be: what goes is mostly the newest, so the rest is never read.
+// Takes `doomed` (sorted by key) out of `v` (sorted by the same key): each is found by binary
+// search and only the tail after the first is moved up, so the list's other entries are not read.
 template <class V, class D, class Key> void removeSorted(V& v, const std::vector<D*>& doomed, Key key) {
   if (doomed.empty() || v.empty()) return;
-  auto it = std::lower_bound(v.begin(), v.end(), key(doomed.front()),
-                             [&](const auto& x, std::uint64_t k) { return key(&*x) < k; });
-  auto out = it;
-  std::size_t j = 0;
-  for (; it != v.end() && j < doomed.size(); ++it) {
-    const std::uint64_t k = key(&**it);
-    while (j < doomed.size() && key(doomed[j]) < k) ++j;
-    if (j < doomed.size() && &**it == doomed[j]) {
+  std::vector<std::size_t> at;
+  for (const D* d : doomed) {
+    const auto it = std::lower_bound(v.begin(), v.end(), key(d), [&](const auto& x, std::uint64_t k) { return key(&*x) < k; });
+    if (it != v.end() && &**it == d) at.push_back(static_cast<std::size_t>(it - v.begin()));
+  }
+  if (at.empty()) return;
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  std::size_t w = at.front(), j = 0;
+  for (std::size_t r = at.front(); r < v.size(); ++r) {
+    if (j < at.size() && at[j] == r) {
       ++j;
       continue;
     }
-    if (out != it) *out = std::move(*it);
-    ++out;
+    v[w++] = std::move(v[r]);
   }
-  if (out != it) out = std::move(it, v.end(), out);
-  else out = v.end();
-  v.erase(out, v.end());
+  v.erase(v.begin() + static_cast<std::ptrdiff_t>(w), v.end());
 }
 }  // namespace
 

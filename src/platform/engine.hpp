@@ -146,6 +146,16 @@ class Object {
   Vec2 worldScale() const;
   float worldAlpha() const;
   void setWorldPosition(Vec2 p);
+  // Sets the world position to to(the world position now), walking up the parents once.
+  template <class F> void moveInWorld(F&& to) {
+    if (!parent_) {
+      position = to(position);
+      return;
+    }
+    Vec2 base, s;
+    parent_->worldTransform(base, s);
+    setWorldPositionUnder(to(base + position * s), base, s);
+  }
 
   template <class T, class... A> T& add(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
@@ -186,6 +196,10 @@ class Object {
   friend class Component;
   Object(Engine& engine, ObjectId id) : engine_(&engine), id_(id) {}
   void attach(std::unique_ptr<Component> c);
+  // The local position that puts this object at p under a parent at base with scale s.
+  void setWorldPositionUnder(Vec2 p, Vec2 base, Vec2 s) {
+    position = {s.x != 0 ? (p.x - base.x) / s.x : 0, s.y != 0 ? (p.y - base.y) / s.y : 0};
+  }
 
   Engine* engine_;
   ObjectId id_;

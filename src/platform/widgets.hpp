@@ -1,6 +1,7 @@
 #pragma once
 // The widget toolkit: sprites, labels, bars, colliders, buttons, tweens and the animator.
 // Sizes and positions are in the units of the object's layer (world units or reference pixels).
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,6 +124,10 @@ class Collider : public Component {
   Collider() = default;
   explicit Collider(Vec2 sz, int ord = 0) : size(sz), order(ord) {}
   Box worldBox() const;      // in the layer's own space (world units or reference pixels)
+  // The same for an object whose world position and scale are already known.
+  Box worldBoxAt(Vec2 worldPosition, Vec2 worldScale) const {
+    return {worldPosition + offset * worldScale, {std::fabs(size.x * worldScale.x), std::fabs(size.y * worldScale.y)}};
+  }
 };
 
 // Pointer feedback for a UI object with a Collider: shrinks while pressed, runs onClick.
