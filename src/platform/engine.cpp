@@ -353,7 +353,10 @@ void Engine::componentAttached(Component& c) {
   components_.push_back(&c);
   c.order_ = nextOrder_++;
   unstarted_.push_back(&c);
-  if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.push_back(col);
+  if (auto* col = dynamic_cast<Collider*>(&c)) {
+    colliders_.push_back(col);
+    if (col->reportsContacts) listContactReporter(*col);
+  }
   // Operation tables are static, one per kind of component: each is read once.
   const auto ops = c.ops();
   if (!ops.empty() && notedTables_.emplace(ops.data(), ops.size()).second)
@@ -497,6 +500,7 @@ void Engine::endOfFrame() {
     removeSorted(unstarted_, doomedComponents_, order);
     removeSorted(colliders_, doomedComponents_, order);
     if (!posers_.empty()) std::erase_if(posers_, [](Component* c) { return c->destroyed_; });
+    if (!reporters_.empty()) std::erase_if(reporters_, [](Collider* c) { return c->destroyed_; });
     if (!pendingAwake_.empty()) std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
     if (!contacts_.empty()) std::erase_if(contacts_, [](auto& p) { return p.first->destroyed_ || p.second->destroyed_; });
     doomedComponents_.clear();
@@ -662,9 +666,14 @@ Collider* Engine::hitTestRef(Vec2 refPos) const {
   return hitTest(Layer::World, camera_.refToWorld(refPos));
 }
 
+void Engine::listContactReporter(Collider& c) {
+  c.reporterListed_ = true;
+  reporters_.push_back(&c);
+}
+
 void Engine::checkContacts() {
   bool anyMover = false;
-  for (Collider* col : colliders_)
+  for (Collider* col : reporters_)
     if (col->reportsContacts && col->activeAndEnabled()) {
       anyMover = true;
       break;

@@ -85,6 +85,8 @@ class Component {
   void setEnabled(bool enabled);
   bool activeAndEnabled() const;
   bool started() const { return started_; }
+  // Whether it is on an object yet (add<T>() attaches it).
+  bool attached() const { return engine_ != nullptr; }
 
   // Leaves the frame's updates until wakeUpdates(), e.g. while all it would do is keep a clock
   // that can be read when needed.
@@ -380,6 +382,8 @@ class Engine {
   void stopRoutines(Component& owner);
   std::size_t routineCount() const;
   void noteOperation(std::string_view name);
+  // A collider that asked for contacts; the contact scan looks only at these.
+  void listContactReporter(Collider& c);
 
  private:
   friend class Object;
@@ -461,6 +465,7 @@ class Engine {
   std::vector<std::pair<const Collider*, const Collider*>> contacts_;
   std::vector<std::pair<const Collider*, const Collider*>> contactsNow_;
   std::vector<Collider*> colliders_;
+  std::vector<Collider*> reporters_;        // colliders that have asked for contacts at some time
   std::vector<Component*> posers_;
   std::vector<std::pair<Collider*, Box>> contactLive_;
   bool loadingScene_ = false;

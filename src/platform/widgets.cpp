@@ -123,6 +123,10 @@ void ProgressBar::draw(DrawList& list) const {
   }
 }
 
+void Collider::noteReporter() {
+  if (!reporterListed_ && attached()) engine().listContactReporter(*this);
+}
+
 Box Collider::worldBox() const {
   Vec2 wp, ws;
   object().worldTransform(wp, ws);
