@@ -554,20 +554,27 @@ void Engine::resume(Scheduled& entry) {
   }
   p.resumeAt = (p.waitKind == WaitKind::Unscaled ? time_.unscaledTime : time_.time) + p.waitSeconds;
   p.suspendedFrame = time_.frameCount;
+  it->waitKind = p.waitKind;
+  it->resumeAt = p.resumeAt;
+  it->suspendedFrame = p.suspendedFrame;
 }
 
 void Engine::runRoutines() {
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (routines_[i].dead || !routines_[i].handle) continue;
-    auto& p = routines_[i].handle.promise();
-    if (time_.frameCount <= p.suspendedFrame) continue;  // never twice in one frame
+    const Scheduled& e = routines_[i];
+    if (e.dead || !e.handle) continue;
+    if (time_.frameCount <= e.suspendedFrame) continue;  // never twice in one frame
     bool ready = false;
-    switch (p.waitKind) {
-      case WaitKind::Scaled: ready = time_.time + kTimeEpsilon >= p.resumeAt; break;
-      case WaitKind::Unscaled: ready = time_.unscaledTime + kTimeEpsilon >= p.resumeAt; break;
+    switch (e.waitKind) {
+      case WaitKind::Scaled: ready = time_.time + kTimeEpsilon >= e.resumeAt; break;
+      case WaitKind::Unscaled: ready = time_.unscaledTime + kTimeEpsilon >= e.resumeAt; break;
       case WaitKind::NextFrame: case WaitKind::None: ready = true; break;
-      case WaitKind::Until: ready = !p.until || p.until(); break;
+      case WaitKind::Until: {
+        auto& p = e.handle.promise();
+        ready = !p.until || p.until();
+        break;
+      }
     }
     if (ready) resume(routines_[i]);
   }

@@ -392,6 +392,10 @@ class Engine {
     Component* owner;
     Routine::Handle handle;
     bool dead = false;
+    // The promise's wait, copied here as it suspends: the frame's check reads this list only.
+    WaitKind waitKind = WaitKind::None;
+    double resumeAt = 0;
+    std::uint64_t suspendedFrame = 0;
   };
   struct Pointer {
     Vec2 pos;
