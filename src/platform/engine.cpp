@@ -215,8 +215,10 @@ Engine::~Engine() {
       c->destroyed_ = true;
     }
   components_.clear();
+  componentOrders_.clear();
   updating_.clear();
   objects_.clear();
+  objectIds_.clear();
   contexts_.clear();
   while (!contextOrder_.empty()) contextOrder_.pop_back();
   if (g_current == this) g_current = nullptr;
@@ -280,6 +282,7 @@ Object& Engine::newObject(std::string name, Object* parent, Layer layer) {
   (parent ? parent->children_ : roots_).push_back(&ref);
   byId_[ref.id_] = &ref;
   objects_.push_back(std::move(o));
+  objectIds_.push_back(ref.id_);
   return ref;
 }
 
@@ -352,6 +355,7 @@ void Engine::listForUpdates(Component& c) {
 void Engine::componentAttached(Component& c) {
   components_.push_back(&c);
   c.order_ = nextOrder_++;
+  componentOrders_.push_back(c.order_);
   unstarted_.push_back(&c);
   if (auto* col = dynamic_cast<Collider*>(&c)) {
     colliders_.push_back(col);
@@ -465,6 +469,31 @@ template <class V, class D, class Key> void removeSorted(V& v, const std::vector
   }
   v.erase(v.begin() + static_cast<std::ptrdiff_t>(w), v.end());
 }
+// As removeSorted, for a list that keeps its keys beside it: the search reads only the keys.
+template <class V, class D, class Key>
+void removeKeyed(V& v, std::vector<std::uint64_t>& keys, const std::vector<D*>& doomed, Key key) {
+  if (doomed.empty() || v.empty()) return;
+  std::vector<std::size_t> at;
+  for (const D* d : doomed) {
+    const std::uint64_t k = key(d);
+    const auto it = std::lower_bound(keys.begin(), keys.end(), k);
+    const auto i = static_cast<std::size_t>(it - keys.begin());
+    if (it != keys.end() && *it == k && &*v[i] == d) at.push_back(i);
+  }
+  if (at.empty()) return;
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  std::size_t w = at.front(), j = 0;
+  for (std::size_t r = at.front(); r < v.size(); ++r) {
+    if (j < at.size() && at[j] == r) {
+      ++j;
+      continue;
+    }
+    keys[w] = keys[r];
+    v[w++] = std::move(v[r]);
+  }
+  v.erase(v.begin() + static_cast<std::ptrdiff_t>(w), v.end());
+  keys.resize(w);
+}
 }  // namespace
 
 void Engine::endOfFrame() {
@@ -495,7 +524,7 @@ void Engine::endOfFrame() {
     std::sort(doomedComponents_.begin(), doomedComponents_.end(), byOrder);
     std::sort(doomedObjects_.begin(), doomedObjects_.end(), [](const Object* a, const Object* b) { return a->id_ < b->id_; });
     auto order = [](const Component* c) { return c->order_; };
-    removeSorted(components_, doomedComponents_, order);
+    removeKeyed(components_, componentOrders_, doomedComponents_, order);
     removeSorted(updating_, doomedComponents_, order);  // they are freed next
     removeSorted(unstarted_, doomedComponents_, order);
     removeSorted(colliders_, doomedComponents_, order);
@@ -504,7 +533,7 @@ void Engine::endOfFrame() {
     if (!pendingAwake_.empty()) std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
     if (!contacts_.empty()) std::erase_if(contacts_, [](auto& p) { return p.first->destroyed_ || p.second->destroyed_; });
     doomedComponents_.clear();
-    removeSorted(objects_, doomedObjects_, [](const Object* o) { return o->id_; });
+    removeKeyed(objects_, objectIds_, doomedObjects_, [](const Object* o) { return o->id_; });
     doomedObjects_.clear();
   }
   if (routinesDied_) {

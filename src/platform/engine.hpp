@@ -436,6 +436,8 @@ class Engine {
   std::unordered_map<ObjectId, Object*> byId_;
   std::vector<Object*> roots_;
   std::vector<Component*> components_;      // creation order = update order
+  std::vector<std::uint64_t> componentOrders_;  // their orders, side by side, for searches
+  std::vector<std::uint64_t> objectIds_;        // the ids of objects_, side by side
   // The live components with an update of their own, in creation order. The frame's update loop
   // walks it by index; a component that comes alive during the loop is put in its place and the
   // cursor and end move with it, so it is updated this frame exactly when a full walk would.
