@@ -448,13 +448,27 @@ void Engine::destroyNow(Object& o) {
 }
 
 namespace {
+// std::lower_bound for entries that are mostly among the newest: gallops back from the end, then
+// searches the stretch it found, so a removal near the end costs a few steps.
+template <class It, class K, class Less> It lowerBoundFromBack(It first, It last, const K& k, Less less) {
+  It hi = last;  // everything from hi on is not less than k
+  std::ptrdiff_t step = 1;
+  while (hi != first) {
+    const It probe = hi - first > step ? hi - step : first;
+    if (less(*probe, k)) return std::lower_bound(probe + 1, hi, k, less);
+    hi = probe;
+    step *= 2;
+  }
+  return first;
+}
+
 // Takes `doomed` (sorted by key) out of `v` (sorted by the same key): each is found by binary
 // search and only the tail after the first is moved up, so the list's other entries are not read.
 template <class V, class D, class Key> void removeSorted(V& v, const std::vector<D*>& doomed, Key key) {
   if (doomed.empty() || v.empty()) return;
   std::vector<std::size_t> at;
   for (const D* d : doomed) {
-    const auto it = std::lower_bound(v.begin(), v.end(), key(d), [&](const auto& x, std::uint64_t k) { return key(&*x) < k; });
+    const auto it = lowerBoundFromBack(v.begin(), v.end(), key(d), [&](const auto& x, std::uint64_t k) { return key(&*x) < k; });
     if (it != v.end() && &**it == d) at.push_back(static_cast<std::size_t>(it - v.begin()));
   }
   if (at.empty()) return;
@@ -476,7 +490,7 @@ void removeKeyed(V& v, std::vector<std::uint64_t>& keys, const std::vector<D*>& 
   std::vector<std::size_t> at;
   for (const D* d : doomed) {
     const std::uint64_t k = key(d);
-    const auto it = std::lower_bound(keys.begin(), keys.end(), k);
+    const auto it = lowerBoundFromBack(keys.begin(), keys.end(), k, std::less<std::uint64_t>());
     const auto i = static_cast<std::size_t>(it - keys.begin());
     if (it != keys.end() && *it == k && &*v[i] == d) at.push_back(i);
   }
