@@ -1,5 +1,8 @@
 #include "battle/pickups.hpp"
 
+#include <map>
+#include <string_view>
+
 #include "battle/battle_menu.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
@@ -44,7 +47,14 @@ const char* mag_item::CollectorName(TYPEITEM kind) {
 }
 
 void mag_item::start() {
-  playerob = engine().find(CollectorName(ItemType));
+  // The scene holds one collector of each name: it is looked up once, not by every pickup.
+  struct Collectors {
+    std::map<std::string_view, ff::ObjectRef> byName;
+  };
+  const std::string_view name = CollectorName(ItemType);
+  ff::ObjectRef& ref = engine().context<Collectors>().byName[name];
+  if (ff::Object* o = ref.get(); !o || o->name != name) ref = engine().find(name);
+  playerob = ref;
   startRoutine(Wait());
 }
 
@@ -56,10 +66,10 @@ ff::Routine mag_item::Wait() {
 void mag_item::update(float) {
   if (!magnet) return;
   ff::Object* c = playerob.get();
-  if (c) pos = c->worldPosition();
-  const ff::Vec2 here = object().worldPosition();
-  const ff::Vec2 p = here + (pos - here) * timer;
-  object().setWorldPosition(p);
+  ff::Vec2 cScale;
+  if (c) c->worldTransform(pos, cScale);
+  ff::Vec2 p;
+  object().moveInWorld([&](ff::Vec2 here) { return p = here + (pos - here) * timer; });
   // Entering the collector's trigger is checked here against that one trigger: a field full
   // of coins would otherwise test every collider of the scene every frame.
   if (!c || collected_) return;
@@ -67,7 +77,7 @@ void mag_item::update(float) {
     boxOwner_ = c;
     box_ = c->get<ff::Collider>();
   }
-  if (box_ && c->tag == std::string_view("ITEMBOX") && box_->worldBox().overlaps({p, {0.2f, 0.2f}})) {
+  if (box_ && c->tag == std::string_view("ITEMBOX") && box_->worldBoxAt(pos, cScale).overlaps({p, {0.2f, 0.2f}})) {
     Collect();
     object().destroy();
   }

@@ -71,6 +71,8 @@ void Object::setParent(Object* parent) {
   from.erase(std::remove(from.begin(), from.end(), this), from.end());
   parent_ = parent;
   (parent_ ? parent_->children_ : engine_->roots_).push_back(this);
+  // Destroyed and moved out of the subtree it was destroyed with: the frame's end must still reach it.
+  if (destroyed_ && engine_->byId_.count(id_)) engine_->doomedTops_.push_back(this);
   if (parent_) layer = parent_->layer;
   engine_->announce(*this);
 }
@@ -128,7 +130,7 @@ void Object::setWorldPosition(Vec2 p) {
   }
   Vec2 base, s;
   parent_->worldTransform(base, s);
-  position = {s.x != 0 ? (p.x - base.x) / s.x : 0, s.y != 0 ? (p.y - base.y) / s.y : 0};
+  setWorldPositionUnder(p, base, s);
 }
 
 void Object::attach(std::unique_ptr<Component> c) {
@@ -185,6 +187,7 @@ void Object::destroy() {
     o->destroyed_ = true;
     for (Object* ch : o->children_) stack.push_back(ch);
   }
+  engine_->doomedTops_.push_back(this);
   engine_->announce(*this);
   engine_->destroyPending_ = true;
   if (!engine_->inFrame_ && engine_->dispatchDepth_ == 0) engine_->endOfFrame();
@@ -212,8 +215,10 @@ Engine::~Engine() {
       c->destroyed_ = true;
     }
   components_.clear();
+  componentOrders_.clear();
   updating_.clear();
   objects_.clear();
+  objectIds_.clear();
   contexts_.clear();
   while (!contextOrder_.empty()) contextOrder_.pop_back();
   if (g_current == this) g_current = nullptr;
@@ -280,6 +285,7 @@ Object& Engine::newObject(std::string name, Object* parent, Layer layer) {
   (parent ? parent->children_ : roots_).push_back(&ref);
   byId_[ref.id_] = &ref;
   objects_.push_back(std::move(o));
+  objectIds_.push_back(ref.id_);
   return ref;
 }
 
@@ -352,9 +358,16 @@ void Engine::listForUpdates(Component& c) {
 void Engine::componentAttached(Component& c) {
   components_.push_back(&c);
   c.order_ = nextOrder_++;
+  componentOrders_.push_back(c.order_);
   unstarted_.push_back(&c);
-  if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.push_back(col);
-  for (const OpEntry& e : c.ops()) noteOperation(e.name);
+  if (auto* col = dynamic_cast<Collider*>(&c)) {
+    colliders_.push_back(col);
+    if (col->reportsContacts) listContactReporter(*col);
+  }
+  // Operation tables are static, one per kind of component: each is read once.
+  const auto ops = c.ops();
+  if (!ops.empty() && notedTables_.emplace(ops.data(), ops.size()).second)
+    for (const OpEntry& e : ops) noteOperation(e.name);
   pendingAwake_.push_back(&c);
   if (batchDepth_ == 0) flushAwake();
 }
@@ -433,24 +446,112 @@ void Engine::destroyNow(Object& o) {
   auto& siblings = o.parent_ ? o.parent_->children_ : roots_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), &o), siblings.end());
   byId_.erase(o.id_);
+  doomedObjects_.push_back(&o);
+  for (auto& c : o.components_) doomedComponents_.push_back(c.get());
 }
+
+namespace {
+// std::lower_bound for entries that are mostly among the newest: gallops back from the end, then
+// searches the stretch it found, so a removal near the end costs a few steps.
+template <class It, class K, class Less> It lowerBoundFromBack(It first, It last, const K& k, Less less) {
+  It hi = last;  // everything from hi on is not less than k
+  std::ptrdiff_t step = 1;
+  while (hi != first) {
+    const It probe = hi - first > step ? hi - step : first;
+    if (less(*probe, k)) return std::lower_bound(probe + 1, hi, k, less);
+    hi = probe;
+    step *= 2;
+  }
+  return first;
+}
+
+// Takes `doomed` (sorted by key) out of `v` (sorted by the same key): each is found by binary
+// search and only the tail after the first is moved up, so the list's other entries are not read.
+template <class V, class D, class Key> void removeSorted(V& v, const std::vector<D*>& doomed, Key key) {
+  if (doomed.empty() || v.empty()) return;
+  std::vector<std::size_t> at;
+  for (const D* d : doomed) {
+    const auto it = lowerBoundFromBack(v.begin(), v.end(), key(d), [&](const auto& x, std::uint64_t k) { return key(&*x) < k; });
+    if (it != v.end() && &**it == d) at.push_back(static_cast<std::size_t>(it - v.begin()));
+  }
+  if (at.empty()) return;
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  std::size_t w = at.front(), j = 0;
+  for (std::size_t r = at.front(); r < v.size(); ++r) {
+    if (j < at.size() && at[j] == r) {
+      ++j;
+      continue;
+    }
+    v[w++] = std::move(v[r]);
+  }
+  v.erase(v.begin() + static_cast<std::ptrdiff_t>(w), v.end());
+}
+// As removeSorted, for a list that keeps its keys beside it: the search reads only the keys.
+template <class V, class D, class Key>
+void removeKeyed(V& v, std::vector<std::uint64_t>& keys, const std::vector<D*>& doomed, Key key) {
+  if (doomed.empty() || v.empty()) return;
+  std::vector<std::size_t> at;
+  for (const D* d : doomed) {
+    const std::uint64_t k = key(d);
+    const auto it = lowerBoundFromBack(keys.begin(), keys.end(), k, std::less<std::uint64_t>());
+    const auto i = static_cast<std::size_t>(it - keys.begin());
+    if (it != keys.end() && *it == k && &*v[i] == d) at.push_back(i);
+  }
+  if (at.empty()) return;
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  std::size_t w = at.front(), j = 0;
+  for (std::size_t r = at.front(); r < v.size(); ++r) {
+    if (j < at.size() && at[j] == r) {
+      ++j;
+      continue;
+    }
+    keys[w] = keys[r];
+    v[w++] = std::move(v[r]);
+  }
+  v.erase(v.begin() + static_cast<std::ptrdiff_t>(w), v.end());
+  keys.resize(w);
+}
+}  // namespace
 
 void Engine::endOfFrame() {
   if (destroyPending_) {
     destroyPending_ = false;
-    for (Object* r : std::vector<Object*>(roots_))
-      if (r->destroyed_) destroyNow(*r);
-    // Indexes: onDestroy may create objects.
-    for (std::size_t i = 0; i < objects_.size(); ++i)
-      if (objects_[i]->destroyed_ && byId_.count(objects_[i]->id_)) destroyNow(*objects_[i]);
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(updating_, [](Component* c) { return c->destroyed_; });  // they are freed next
-    std::erase_if(colliders_, [](Collider* c) { return c->destroyed_; });
-    std::erase_if(posers_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(contacts_, [](auto& p) { return p.first->destroyed_ || p.second->destroyed_; });
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
+    // Destroyed roots first, in their order; then every other destroyed object in creation
+    // order. Only what destroy() reached is looked at, not every object of the scene.
+    if (std::any_of(doomedTops_.begin(), doomedTops_.end(), [](const Object* t) { return !t->parent_; }))
+      for (Object* r : std::vector<Object*>(roots_))
+        if (r->destroyed_) destroyNow(*r);
+    std::vector<Object*> reached;
+    while (!doomedTops_.empty()) {  // onDestroy may destroy more
+      reached.clear();
+      std::vector<Object*> stack;
+      stack.swap(doomedTops_);
+      while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed_ && byId_.count(o->id_)) reached.push_back(o);
+        for (Object* ch : o->children_) stack.push_back(ch);
+      }
+      std::sort(reached.begin(), reached.end(), [](const Object* a, const Object* b) { return a->id_ < b->id_; });
+      reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
+      for (Object* o : reached)
+        if (byId_.count(o->id_)) destroyNow(*o);
+    }
+    auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+    std::sort(doomedComponents_.begin(), doomedComponents_.end(), byOrder);
+    std::sort(doomedObjects_.begin(), doomedObjects_.end(), [](const Object* a, const Object* b) { return a->id_ < b->id_; });
+    auto order = [](const Component* c) { return c->order_; };
+    removeKeyed(components_, componentOrders_, doomedComponents_, order);
+    removeSorted(updating_, doomedComponents_, order);  // they are freed next
+    removeSorted(unstarted_, doomedComponents_, order);
+    removeSorted(colliders_, doomedComponents_, order);
+    if (!posers_.empty()) std::erase_if(posers_, [](Component* c) { return c->destroyed_; });
+    if (!reporters_.empty()) std::erase_if(reporters_, [](Collider* c) { return c->destroyed_; });
+    if (!pendingAwake_.empty()) std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
+    if (!contacts_.empty()) std::erase_if(contacts_, [](auto& p) { return p.first->destroyed_ || p.second->destroyed_; });
+    doomedComponents_.clear();
+    removeKeyed(objects_, objectIds_, doomedObjects_, [](const Object* o) { return o->id_; });
+    doomedObjects_.clear();
   }
   if (routinesDied_) {
     routinesDied_ = false;
@@ -499,20 +600,27 @@ void Engine::resume(Scheduled& entry) {
   }
   p.resumeAt = (p.waitKind == WaitKind::Unscaled ? time_.unscaledTime : time_.time) + p.waitSeconds;
   p.suspendedFrame = time_.frameCount;
+  it->waitKind = p.waitKind;
+  it->resumeAt = p.resumeAt;
+  it->suspendedFrame = p.suspendedFrame;
 }
 
 void Engine::runRoutines() {
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (routines_[i].dead || !routines_[i].handle) continue;
-    auto& p = routines_[i].handle.promise();
-    if (time_.frameCount <= p.suspendedFrame) continue;  // never twice in one frame
+    const Scheduled& e = routines_[i];
+    if (e.dead || !e.handle) continue;
+    if (time_.frameCount <= e.suspendedFrame) continue;  // never twice in one frame
     bool ready = false;
-    switch (p.waitKind) {
-      case WaitKind::Scaled: ready = time_.time + kTimeEpsilon >= p.resumeAt; break;
-      case WaitKind::Unscaled: ready = time_.unscaledTime + kTimeEpsilon >= p.resumeAt; break;
+    switch (e.waitKind) {
+      case WaitKind::Scaled: ready = time_.time + kTimeEpsilon >= e.resumeAt; break;
+      case WaitKind::Unscaled: ready = time_.unscaledTime + kTimeEpsilon >= e.resumeAt; break;
       case WaitKind::NextFrame: case WaitKind::None: ready = true; break;
-      case WaitKind::Until: ready = !p.until || p.until(); break;
+      case WaitKind::Until: {
+        auto& p = e.handle.promise();
+        ready = !p.until || p.until();
+        break;
+      }
     }
     if (ready) resume(routines_[i]);
   }
@@ -611,9 +719,14 @@ Collider* Engine::hitTestRef(Vec2 refPos) const {
   return hitTest(Layer::World, camera_.refToWorld(refPos));
 }
 
+void Engine::listContactReporter(Collider& c) {
+  c.reporterListed_ = true;
+  reporters_.push_back(&c);
+}
+
 void Engine::checkContacts() {
   bool anyMover = false;
-  for (Collider* col : colliders_)
+  for (Collider* col : reporters_)
     if (col->reportsContacts && col->activeAndEnabled()) {
       anyMover = true;
       break;

@@ -85,6 +85,8 @@ class Component {
   void setEnabled(bool enabled);
   bool activeAndEnabled() const;
   bool started() const { return started_; }
+  // Whether it is on an object yet (add<T>() attaches it).
+  bool attached() const { return engine_ != nullptr; }
 
   // Leaves the frame's updates until wakeUpdates(), e.g. while all it would do is keep a clock
   // that can be read when needed.
@@ -146,6 +148,16 @@ class Object {
   Vec2 worldScale() const;
   float worldAlpha() const;
   void setWorldPosition(Vec2 p);
+  // Sets the world position to to(the world position now), walking up the parents once.
+  template <class F> void moveInWorld(F&& to) {
+    if (!parent_) {
+      position = to(position);
+      return;
+    }
+    Vec2 base, s;
+    parent_->worldTransform(base, s);
+    setWorldPositionUnder(to(base + position * s), base, s);
+  }
 
   template <class T, class... A> T& add(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
@@ -186,6 +198,10 @@ class Object {
   friend class Component;
   Object(Engine& engine, ObjectId id) : engine_(&engine), id_(id) {}
   void attach(std::unique_ptr<Component> c);
+  // The local position that puts this object at p under a parent at base with scale s.
+  void setWorldPositionUnder(Vec2 p, Vec2 base, Vec2 s) {
+    position = {s.x != 0 ? (p.x - base.x) / s.x : 0, s.y != 0 ? (p.y - base.y) / s.y : 0};
+  }
 
   Engine* engine_;
   ObjectId id_;
@@ -378,6 +394,8 @@ class Engine {
   void stopRoutines(Component& owner);
   std::size_t routineCount() const;
   void noteOperation(std::string_view name);
+  // A collider that asked for contacts; the contact scan looks only at these.
+  void listContactReporter(Collider& c);
 
  private:
   friend class Object;
@@ -386,6 +404,10 @@ class Engine {
     Component* owner;
     Routine::Handle handle;
     bool dead = false;
+    // The promise's wait, copied here as it suspends: the frame's check reads this list only.
+    WaitKind waitKind = WaitKind::None;
+    double resumeAt = 0;
+    std::uint64_t suspendedFrame = 0;
   };
   struct Pointer {
     Vec2 pos;
@@ -419,12 +441,15 @@ class Engine {
   Random random_;
   std::map<std::string, SceneSetup, std::less<>> scenes_;
   std::set<std::string, std::less<>> operations_;  // every name a component of this run answers to
+  std::set<std::pair<const OpEntry*, std::size_t>> notedTables_;  // the ops() tables already in operations_
   std::string sceneName_;
   std::string pendingScene_;
   std::vector<std::unique_ptr<Object>> objects_;
   std::unordered_map<ObjectId, Object*> byId_;
   std::vector<Object*> roots_;
   std::vector<Component*> components_;      // creation order = update order
+  std::vector<std::uint64_t> componentOrders_;  // their orders, side by side, for searches
+  std::vector<std::uint64_t> objectIds_;        // the ids of objects_, side by side
   // The live components with an update of their own, in creation order. The frame's update loop
   // walks it by index; a component that comes alive during the loop is put in its place and the
   // cursor and end move with it, so it is updated this frame exactly when a full walk would.
@@ -435,6 +460,10 @@ class Engine {
   bool startScan_ = false;                  // a component came alive: one may be ready to start
   void listForUpdates(Component& c);
   std::vector<Component*> pendingAwake_;
+  // What destroy() was called on since the frame's end, and what the end then destroys.
+  std::vector<Object*> doomedTops_;
+  std::vector<Object*> doomedObjects_;
+  std::vector<Component*> doomedComponents_;
   std::vector<Component*> unstarted_;       // attached, start() not yet called
   int batchDepth_ = 0;
   std::vector<Scheduled> routines_;
@@ -454,6 +483,7 @@ class Engine {
   std::vector<std::pair<const Collider*, const Collider*>> contacts_;
   std::vector<std::pair<const Collider*, const Collider*>> contactsNow_;
   std::vector<Collider*> colliders_;
+  std::vector<Collider*> reporters_;        // colliders that have asked for contacts at some time
   std::vector<Component*> posers_;
   std::vector<std::pair<Collider*, Box>> contactLive_;
   bool loadingScene_ = false;

@@ -123,10 +123,14 @@ void ProgressBar::draw(DrawList& list) const {
   }
 }
 
+void Collider::noteReporter() {
+  if (!reporterListed_ && attached()) engine().listContactReporter(*this);
+}
+
 Box Collider::worldBox() const {
   Vec2 wp, ws;
   object().worldTransform(wp, ws);
-  return {wp + offset * ws, {std::fabs(size.x * ws.x), std::fabs(size.y * ws.y)}};
+  return worldBoxAt(wp, ws);
 }
 
 void Button::onPointer(PointerEvent e) {

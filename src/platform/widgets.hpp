@@ -1,6 +1,7 @@
 #pragma once
 // The widget toolkit: sprites, labels, bars, colliders, buttons, tweens and the animator.
 // Sizes and positions are in the units of the object's layer (world units or reference pixels).
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -116,13 +117,40 @@ class ProgressBar : public Component {
 // A rectangle that hit tests and contacts see; the object's tag names what was hit.
 class Collider : public Component {
  public:
+  // Reads and assigns as a bool; turned on, it tells the engine, whose contact scan then looks
+  // only at the colliders that ever asked for contacts.
+  class ContactSwitch {
+   public:
+    explicit ContactSwitch(Collider& owner) : owner_(owner) {}
+    ContactSwitch(const ContactSwitch&) = delete;
+    ContactSwitch& operator=(const ContactSwitch&) = delete;
+    ContactSwitch& operator=(bool on) {
+      on_ = on;
+      if (on) owner_.noteReporter();
+      return *this;
+    }
+    operator bool() const { return on_; }  // NOLINT: a bool on purpose
+
+   private:
+    Collider& owner_;
+    bool on_ = false;
+  };
   Vec2 size{1, 1};
   Vec2 offset;
   int order = 0;             // higher is on top for hit tests
-  bool reportsContacts = false;
+  ContactSwitch reportsContacts{*this};
   Collider() = default;
   explicit Collider(Vec2 sz, int ord = 0) : size(sz), order(ord) {}
   Box worldBox() const;      // in the layer's own space (world units or reference pixels)
+  // The same for an object whose world position and scale are already known.
+  Box worldBoxAt(Vec2 worldPosition, Vec2 worldScale) const {
+    return {worldPosition + offset * worldScale, {std::fabs(size.x * worldScale.x), std::fabs(size.y * worldScale.y)}};
+  }
+
+ private:
+  friend class Engine;
+  void noteReporter();
+  bool reporterListed_ = false;  // the engine's contact scan holds it
 };
 
 // Pointer feedback for a UI object with a Collider: shrinks while pressed, runs onClick.

@@ -65,6 +65,11 @@ DataManager::DataManager() {
   PrefVaultPro2::Init(set ? *set : record::configuredPassphrase());
 }
 
+const record::SlotKeys& DataManager::slot() {
+  if (!slot_) slot_ = record::slotKeys(kRecordKey);
+  return *slot_;
+}
+
 void DataManager::SetPassphrase(std::string passphrase) { passphraseSetting() = std::move(passphrase); }
 
 void DataManager::SetClock(std::function<std::int64_t()> now) { ff::Engine::current().context<SaveClock>().now = std::move(now); }
@@ -90,7 +95,7 @@ void DataManager::onDestroy() {
 void DataManager::start() {
   if (duplicate_) return;
   if (TestMode) buildOverlay();
-  const record::SlotKeys slot = record::slotKeys(kRecordKey);
+  const record::SlotKeys& slot = this->slot();
   ff::PrefStore& store = PrefVaultPro2::store();
 
   // A first run has no row of the record at all, in a store that was not found damaged: a
@@ -208,7 +213,7 @@ bool DataManager::LoadData() {
     DebugLine("NotFound : gameData Key");
     return false;
   }
-  const record::SlotKeys slot = record::slotKeys(kRecordKey);
+  const record::SlotKeys& slot = this->slot();
   Opened current = open(record::readCopy(PrefVaultPro2::store(), slot.value, slot.checksum));
   if (current.record) {
     gameData = std::move(*current.record);
@@ -223,7 +228,7 @@ bool DataManager::SaveData() {
     if (holdSaves_ && !PrefVaultPro2::store().keepDamagedCopy()) return false;
     holdSaves_ = false;
     ff::PrefStore& store = PrefVaultPro2::store();
-    const record::SlotKeys slot = record::slotKeys(kRecordKey);
+    const record::SlotKeys& slot = this->slot();
     // The wall clock only dates the points for a person choosing one, and starts a new day's.
     const std::int64_t now = wallClock();
     std::vector<ff::PrefStore::Write> points = record::dailyPointWrites(store, slot, now);

@@ -16,11 +16,13 @@
 // log and process log), as for the store's own messages (damage mended, saving that fails).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/singleton.hpp"
 #include "record/game_data.hpp"
+#include "record/pref_vault.hpp"
 
 class DataManager : public ff::Singleton<DataManager> {
  public:
@@ -84,4 +86,7 @@ class DataManager : public ff::Singleton<DataManager> {
   bool holdSaves_ = false;
   bool restorePoint_ = false;   // the damaged save file could not be kept aside yet: do not overwrite it
   ff::PrefStore* listened_ = nullptr;
+  // The record's keys in the store, made once (each save used to hash the key again).
+  const record::SlotKeys& slot();
+  std::optional<record::SlotKeys> slot_;
 };

@@ -84,6 +84,7 @@ bool anyRecordRow(const ff::PrefStore& store, const SlotKeys& slot);
 // without a key); code that runs without an engine opens a PrefVaultPro2::Scope with its own.
 struct VaultState {
   std::optional<record::Digest16> secret;  // the cipher key, MD5 of the passphrase; absent until Init
+  std::string secretOf;                     // that passphrase: Init with it again keeps the key
   ff::PrefStore* store = nullptr;          // the running engine's store when null
   record::TdesMemo memo;                   // the blocks of this run's saves and loads, never stored
 };
@@ -110,7 +111,12 @@ class PrefVaultPro2 {
   static bool ScopeOpen();
 
   // Sets the cipher key of the state in use.
-  static void Init(std::string_view passphrase) { state().secret = record::md5(passphrase); }
+  static void Init(std::string_view passphrase) {
+    VaultState& s = state();
+    if (s.secret && s.secretOf == passphrase) return;
+    s.secret = record::md5(passphrase);
+    s.secretOf = passphrase;
+  }
 
   // The stored value of a JSON text and back (Base64, cipher, padding and UTF-8 layers), with
   // the key of the state in use (through its memo of blocks) or one given. Decode throws

@@ -17,6 +17,20 @@ void appendInt(std::string& out, std::int64_t v) {
   out.append(buf, r.ptr);
 }
 
+void appendInts(std::string& out, std::span<const std::int32_t> v) {
+  // One resize for the whole array: a record holds thousands of these.
+  constexpr std::size_t kWidest = 12;  // "-2147483648,"
+  const std::size_t at = out.size();
+  out.resize(at + v.size() * kWidest);
+  char* p = out.data() + at;
+  char* const end = out.data() + out.size();
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i) *p++ = ',';
+    p = std::to_chars(p, end, v[i]).ptr;
+  }
+  out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
 // JSON has no NaN or infinity. A NaN is kept as null (read back as NaN); an infinite amount
 // is kept as the largest finite one, so the record always reads back.
 template <class F> static void appendReal(std::string& out, F v) {

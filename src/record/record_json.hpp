@@ -40,6 +40,8 @@ template <class R> struct Member {
 
 // Number and text forms shared by every record type.
 void appendInt(std::string& out, std::int64_t v);
+// The elements of an int array, comma-separated, as appendInt writes each.
+void appendInts(std::string& out, std::span<const std::int32_t> v);
 void appendFloat(std::string& out, float v);
 void appendDouble(std::string& out, double v);
 void appendBool(std::string& out, bool v);
@@ -102,13 +104,16 @@ template <class R> void writeJson(std::string& out, const R& r) {
             appendFloat(out, v);
           } else if constexpr (std::is_same_v<V, bool>) {
             appendBool(out, v);
+          } else if constexpr (std::is_same_v<typename V::value_type, std::int32_t>) {
+            out.push_back('[');
+            appendInts(out, v);
+            out.push_back(']');
           } else {
             out.push_back('[');
             for (std::size_t i = 0; i < v.size(); ++i) {
               if (i) out.push_back(',');
               using E = typename V::value_type;
-              if constexpr (std::is_same_v<E, std::int32_t>) appendInt(out, v[i]);
-              else if constexpr (std::is_same_v<E, double>) appendDouble(out, v[i]);
+              if constexpr (std::is_same_v<E, double>) appendDouble(out, v[i]);
               else if constexpr (std::is_same_v<E, float>) appendFloat(out, v[i]);
               else appendBool(out, v[i]);
             }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/feedback.hpp"
+#include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "battle/monster_script.hpp"
 #include "battle/pickups.hpp"
@@ -113,7 +114,8 @@ class BattleHeader : public ff::Component {
   void update(float) override {
     auto* g = Game_Script::instance;
     auto* r = DataBaseScript::instance;
-    if (!g || !r) return;
+    // Nothing is drawn: the amounts are formatted when a run that draws comes to read them.
+    if (!g || !r || !fx::Looks(engine())) return;
     if (g->GOLD != gold_) gold->setText(r->Get_String_Number_Gold(gold_ = g->GOLD));
     if (g->GEM != gem_) gem->setText(r->Get_String_Number_Gold(gem_ = g->GEM));
     if (g->BONE != bone_) bone->setText(r->Get_String_Number_Gold(bone_ = g->BONE));

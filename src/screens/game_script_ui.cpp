@@ -1,5 +1,6 @@
 #include "screens/game_script_ui.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -301,6 +302,11 @@ void Game_Script_UI::SETUI() {
 void Game_Script_UI::SETUI_Update() {
   auto* g = G();
   if (!g) return;
+  // A run that draws nothing has none of these labels: nothing to read or format.
+  const bool anyLabel = Label_DungeonNum || Label_Gold || Label_Gem || Label_Gem_Quest || Label_Bone || Label_Key ||
+                        Label_Key_Infor || Label_Honer || Label_Dps || Label_Potion || Label_SoulStone ||
+                        std::any_of(Label_Material_Armor.begin(), Label_Material_Armor.end(), [](const ff::Label* l) { return l != nullptr; });
+  if (!anyLabel) return;
   DataBaseScript& r = R();
   Purse& p = purse();
   // Formatting allocates, so a label is only rewritten when its figure moved.

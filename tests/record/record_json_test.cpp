@@ -147,4 +147,30 @@ TEST(RecordJson, TextsThatDoNotFitTheRecordAreRefused) {
   EXPECT_FALSE(record::isJsonObject("[1]"));
 }
 
+// Int arrays are written in one go; each element must read as appendInt writes it, and what the
+// text held before stays.
+TEST(RecordJson, IntArraysAreWrittenAsEachElementAlone) {
+  std::mt19937 draw(7);
+  std::vector<std::int32_t> many(1500);
+  for (auto& v : many) v = static_cast<std::int32_t>(draw());
+  const std::vector<std::vector<std::int32_t>> cases = {
+      {}, {0}, {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), -1, 42}, many};
+  for (const auto& values : cases) {
+    SCOPED_TRACE(values.size());
+    std::string expected = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i) expected += ',';
+      record::appendInt(expected, values[i]);
+    }
+    expected += ']';
+    Probe p;
+    p.vi = values;
+    const std::string json = record::toJson(p);
+    EXPECT_NE(json.find("\"vi\":" + expected + ",\"vd\":[]"), std::string::npos) << json.substr(0, 200);
+    std::string after = "kept";
+    record::appendInts(after, values);
+    EXPECT_EQ(after, "kept" + expected.substr(1, expected.size() - 2));
+  }
+}
+
 }  // namespace

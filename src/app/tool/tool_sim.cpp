@@ -99,6 +99,7 @@ void writePlot(const std::string& file, const std::vector<Run>& runs, const std:
 int runSim(const SimOptions& o) {
   if (o.policy != "idle" && o.policy != "levels" && o.policy != "rebirth") throw ToolError("--policy is idle, levels or rebirth");
   const bool rebirths = o.policy == "rebirth";
+  const bool buys = o.policy != "idle";
   const auto dataDir = resolveDataDir(o.data);
   log::setQuiet(true);
   MemoryStore store;
@@ -163,7 +164,7 @@ int runSim(const SimOptions& o) {
     if (!o.plot.empty() && (runs.back().waves.empty() || (frames + 1) % plotFrames == 0)) sample(runs.back(), now, *g);
     maxWave = std::max(maxWave, g->NowWave);
     runs.back().maxWave = std::max(runs.back().maxWave, g->NowWave);
-    if (o.policy != "idle" && (frames + 1) % 60 == 0 && state == 0) {
+    if (buys && (frames + 1) % 60 == 0 && state == 0) {
       buyLevels(*g);
       if (rebirths) spendLasting();
     }
