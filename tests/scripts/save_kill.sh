@@ -12,6 +12,9 @@ last=0
 for ((i = 1; i <= kills; i++)); do
   "$tool" save stress --profile "$dir" >"$dir/out" 2>"$dir/err" &
   pid=$!
+  # A slow start (a loaded machine, the sanitizers) must not leave every kill before the first
+  # save: the kill comes at a random moment after saving has begun.
+  for _ in $(seq 1 200); do grep -q '^saved' "$dir/out" 2>/dev/null && break; sleep 0.02; done
   sleep "0.$(printf '%03d' $((RANDOM % 150 + 20)))"
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
