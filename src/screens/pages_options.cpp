@@ -1,5 +1,6 @@
 #include "screens/pages_options.hpp"
 
+#include "screens/access_rows.hpp"
 #include "screens/away_panel.hpp"
 
 #include <algorithm>
@@ -212,6 +213,8 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
       o.*(s.field) = &switchButton(b, row, s.op, t, s.op);
     }
   }
+
+  AddAccessRows(b, page);
 
   // Battle automation: per hero, the skill and potion switches and the potion threshold.
   ScrollGroup(b, page, "Group_Auto", 1359);

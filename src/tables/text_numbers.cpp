@@ -69,6 +69,7 @@ constexpr int kLanguageTexts[] = {
     1398, 1399,                   // services folder; a locked achievement
     1400, 1401, 1402, 1403, 1404, 1405, 1406, 1407, 1408, 1409, 1410, 1411, // the time away: catch-up, panel, switch
     1412, 1413, 1414,
+    1610, 1611, 1612, 1613,       // accessibility: the group, text size, reduced motion, clear rank colours
 };
 
 constexpr int kDataTexts[] = {
