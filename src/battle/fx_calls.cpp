@@ -4,6 +4,8 @@
 
 #include "battle/feedback.hpp"
 #include "battle/uief_w_script.hpp"
+#include "platform/widgets.hpp"
+#include "record/access_options.hpp"
 #include "rules/data_base_script.hpp"
 
 namespace fx {
@@ -14,12 +16,28 @@ namespace {
 struct FxState {
   bool looks = true;
   Counts counts;
+  int particles = 0;  // sparks, slashes and pings asked for, to thin them with reduced motion
 };
 
 FxState& State(ff::Engine& engine) { return engine.context<FxState>(); }
 FxState& State() { return State(ff::Engine::current()); }
 
+// Whether a spark, slash or ping is drawn: all of them, or one in a few with reduced motion.
+bool ParticleShown(FxState& s) {
+  if (!ReduceMotion()) return true;
+  return s.particles++ % accessibility::kParticleShare == 0;
+}
+
 }  // namespace
+
+bool ReduceMotion() { return accessibility::ReduceMotion(ff::Engine::current().prefs()); }
+
+void CameraShake(ff::Animator* rig, int kind) {
+  static constexpr const char* kTriggers[shake::Count] = {"CAM_0", "CAM_1", "CAM_2"};
+  if (kind < 0 || kind >= shake::Count || !rig || ReduceMotion()) return;
+  ++State().counts.shakes;
+  rig->setTrigger(kTriggers[kind]);
+}
 
 void SetLooks(bool on) { State().looks = on; }
 void SetLooks(ff::Engine& engine, bool on) { State(engine).looks = on; }
@@ -38,7 +56,7 @@ void Effect(int n, ff::Vec2 at) {
 void EffectAt(int n, const ff::Object& at) {
   FxState& s = State();
   if (n >= 0 && n < effect::Count) ++s.counts.effects[n];
-  if (!s.looks) return;
+  if (!s.looks || (n == effect::ButtonFlash && ReduceMotion())) return;
   auto* m = Manager_Effect::instance;
   if (m && n >= 0 && static_cast<std::size_t>(n) < m->EF_ETC.size()) m->SpawnAt(m->EF_ETC[static_cast<std::size_t>(n)], at);
 }
@@ -61,7 +79,7 @@ void Number(int style, int value, ff::Vec2 at) {
 }
 
 void Slash(int hero, bool monster, ff::Vec2 at) {
-  if (!Looks()) return;
+  if (!Looks() || !ParticleShown(State())) return;
   auto* m = Manager_Effect::instance;
   if (!m) return;
   if (monster) {
@@ -73,12 +91,12 @@ void Slash(int hero, bool monster, ff::Vec2 at) {
 }
 
 void Hit(int kind, ff::Vec2 at) {
-  if (!Looks()) return;
+  if (!Looks() || !ParticleShown(State())) return;
   if (auto* m = Manager_Effect::instance) m->Make_FX_Hit(kind, at.x, at.y, 0);
 }
 
 void SkillPing(int hero, ff::Vec2 at) {
-  if (!Looks()) return;
+  if (!Looks() || !ParticleShown(State())) return;
   auto* m = Manager_Effect::instance;
   if (m && hero >= 0 && static_cast<std::size_t>(hero) < m->EF_SKILL_PING.size())
     m->Spawn(m->EF_SKILL_PING[static_cast<std::size_t>(hero)], at);

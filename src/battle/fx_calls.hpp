@@ -6,6 +6,10 @@
 #include "battle/feedback_ids.hpp"
 #include "platform/engine.hpp"
 
+namespace ff {
+class Animator;
+}  // namespace ff
+
 namespace fx {
 
 // Field effects by number (fx::effect), at a world position, or where an object is (on the
@@ -35,6 +39,14 @@ void OffBgm();
 // Ground tiles of a background number.
 void SetMap(int picture);
 
+// The camera shakes (fx::shake, the triggers "CAM_0".."CAM_2" of the scene's shake rig), unless
+// the player reduced motion. Null-safe.
+void CameraShake(ff::Animator* rig, int kind);
+// Whether the player asked for reduced motion (accessibility::kReduceMotionKey): no camera shake, no
+// flashes over the buttons and hero rows, one in accessibility::kParticleShare hit sparks, slashes and
+// skill pings. The running engine's store.
+bool ReduceMotion();
+
 // Whether looks are spawned at all, per engine (on in a new one). A run that draws nothing (the
 // sim) turns them off before its scene loads; sounds, music, counts and everything the rules do
 // stay the same. Without an engine argument: the running engine.
@@ -49,6 +61,7 @@ struct Counts {
   int banners[banner::Count] = {};
   int numbers[number::Count] = {};
   int lastNumber = 0;
+  int shakes = 0;  // camera shakes started
 };
 Counts& counts();
 Counts& counts(ff::Engine& engine);

@@ -304,11 +304,7 @@ void Game_Script::PLAYDATASAVE() {
 }
 
 
-void Game_Script::Shake_Cam(int kind) {
-  static const char* triggers[3] = {"CAM_0", "CAM_1", "CAM_2"};
-  if (kind < 0 || kind > 2 || !ANI_CAM_SHAKE) return;
-  ANI_CAM_SHAKE->setTrigger(triggers[kind]);
-}
+void Game_Script::Shake_Cam(int kind) { fx::CameraShake(ANI_CAM_SHAKE, kind); }
 
 
 // Each frame -----------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "battle/uief_w_script.hpp"
 
+#include "battle/fx_calls.hpp"
 #include "flow/sound_bank.hpp"
 
 void UIEF_W_Script::Make_Text_Passive(int textnumb, int heronumbe, const std::string& data_string) {
@@ -15,6 +16,7 @@ void UIEF_W_Script::Make_Text_Passive(int textnumb, int heronumbe, const std::st
 
 void UIEF_W_Script::Make_UIEF_HERO_LVUP(int hero_index, int efnum) {
   if (!tables::IsHero(hero_index) || efnum < 0 || static_cast<std::size_t>(efnum) >= UIEF_EFFECT.size()) return;
+  if (fx::ReduceMotion()) return;
   ff::Object* anchor = POS_HERO_LVUP[static_cast<std::size_t>(hero_index)];
   const ff::Template& tmpl = UIEF_EFFECT[static_cast<std::size_t>(efnum)];
   if (anchor && tmpl) engine().instantiate(tmpl, {0, 0}, anchor, "UIEF_LVUP");
@@ -27,7 +29,7 @@ void UIEF_W_Script::PlaySfx(int sfxnum) {
 }
 
 void UIEF_W_Script::Make_UI_Effect(int efnum) {
-  if (efnum < 0 || static_cast<std::size_t>(efnum) >= UI_EFFECT.size()) return;
+  if (efnum < 0 || static_cast<std::size_t>(efnum) >= UI_EFFECT.size() || fx::ReduceMotion()) return;
   const ff::Template& tmpl = UI_EFFECT[static_cast<std::size_t>(efnum)];
   if (!POS_UP || !tmpl) return;
   // POS_UP sits at the screen's origin, so the touch in reference pixels is the local place.
@@ -35,7 +37,7 @@ void UIEF_W_Script::Make_UI_Effect(int efnum) {
 }
 
 void UIEF_W_Script::Make_UIEF_HERO_INFOR_UP(int efnum) {
-  if (efnum < 0 || static_cast<std::size_t>(efnum) >= UIEF_EFFECT.size()) return;
+  if (efnum < 0 || static_cast<std::size_t>(efnum) >= UIEF_EFFECT.size() || fx::ReduceMotion()) return;
   const ff::Template& tmpl = UIEF_EFFECT[static_cast<std::size_t>(efnum)];
   if (POS_HERO_INFOR_UP && tmpl) engine().instantiate(tmpl, {0, 0}, POS_HERO_INFOR_UP, "UIEF_INFOR_UP");
 }

@@ -522,11 +522,7 @@ void Gamescript_Boss::Taunt_Skill(float seconds, int h) {
   for (int i = 0; i < 5; ++i) show(PLAYEROB_TAUNTEF[static_cast<std::size_t>(i)], i == h);
 }
 
-void Gamescript_Boss::Shake_Cam(int index) {
-  static const char* triggers[3] = {"CAM_0", "CAM_1", "CAM_2"};
-  if (index < 0 || index > 2 || !ANI_CAM_SHAKE) return;
-  ANI_CAM_SHAKE->setTrigger(triggers[index]);
-}
+void Gamescript_Boss::Shake_Cam(int index) { fx::CameraShake(ANI_CAM_SHAKE, index); }
 
 void Gamescript_Boss::Recovery_Hero(int h) {
   if (Game_State != boss_state::Fighting) return;

@@ -47,20 +47,49 @@ void Panel::draw(DrawList& list) const {
   d.color = color.withAlpha(a);
 }
 
+namespace {
+struct TextSize {
+  bool read = false;
+  int step = 0;
+};
+TextSize& textSizeOf(Engine& engine) {
+  TextSize& t = engine.context<TextSize>();
+  if (!t.read) {
+    t.read = true;
+    t.step = std::clamp(engine.prefs().getInt(kTextSizeKey, 0), 0, kTextSizeSteps - 1);
+  }
+  return t;
+}
+}  // namespace
+
+float textSizeFactor(int step) {
+  static constexpr float kFactors[kTextSizeSteps] = {1.0f, 1.25f, 1.5f};
+  return kFactors[std::clamp(step, 0, kTextSizeSteps - 1)];
+}
+int textSizeStep(Engine& engine) { return textSizeOf(engine).step; }
+float textScale(Engine& engine) { return textSizeFactor(textSizeOf(engine).step); }
+
+void setTextSizeStep(Engine& engine, int step) {
+  step = std::clamp(step, 0, kTextSizeSteps - 1);
+  textSizeOf(engine).step = step;
+  engine.prefs().setInt(kTextSizeKey, step);
+}
+
 float Label::unit() const { return object().layer == Layer::UI ? 1.0f : engine().camera().pixelsPerUnit(); }
 
 const TextFit& Label::fitted() const {
   TextMetrics& m = engine().textMetrics();
   const float u = unit();
-  const bool same = fitKey_.text == text && fitKey_.fontSize == fontSize &&
+  const float k = textScale(engine());
+  const bool same = fitKey_.text == text && fitKey_.fontSize == fontSize && fitKey_.scale == k &&
                     fitKey_.width == width && fitKey_.minScale == minScale && fitKey_.unit == u &&
                     fitKey_.lines == lines && fitKey_.font == font && fitKey_.metrics == &m &&
                     fitKey_.revision == m.revision();
   if (same) return fit_;
-  fitKey_ = {text, fontSize, width, minScale, u, lines, font, &m, m.revision()};
+  fitKey_ = {text, fontSize, width, minScale, u, k, lines, font, &m, m.revision()};
   // Fitted in reference pixels at the object's rest scale: a tween that grows the label grows the
   // box with it, and the fit holds.
-  fit_ = fitText(m, text, font, fontSize * u, {width * u, lines, fontSize * minScale * u, engine().device().groupSeparator});
+  fit_ = fitText(m, text, font, fontSize * k * u, {width * u, lines, fontSize * minScale * u, engine().device().groupSeparator});
   fit_.size /= u;
   fit_.width /= u;
   fit_.height /= u;
@@ -69,7 +98,7 @@ const TextFit& Label::fitted() const {
 
 Box Label::boxOnScreen() const {
   const float u = unit();
-  const float height = engine().textMetrics().height(lines, fitted().font, fontSize * u) / u;
+  const float height = engine().textMetrics().height(lines, fitted().font, fontSize * textScale(engine()) * u) / u;
   Box b = screenBox(object(), offset, {width, height});
   if (align == Align::Left) b.center.x += b.size.x * 0.5f;
   if (align == Align::Right) b.center.x -= b.size.x * 0.5f;

@@ -48,6 +48,17 @@ class Panel : public Component {
   void draw(DrawList& list) const override;
 };
 
+// The player's text size, per engine: every label is fitted at its fontSize times the factor, its
+// box as tall as its lines at that size, while its floor stays minScale of its own fontSize, so a
+// text that fitted at 100 % still fits larger. Read from the store the first time a label asks.
+inline constexpr const char* kTextSizeKey = "TEXT_SIZE";  // 0: 100 % (the default), 1: 125 %, 2: 150 %
+inline constexpr int kTextSizeSteps = 3;
+float textSizeFactor(int step);
+int textSizeStep(Engine& engine);
+float textScale(Engine& engine);
+// Keeps the step in the store and applies it at once: every label refits on its next draw.
+void setTextSizeStep(Engine& engine, int step);
+
 // Text with colour markup: "[rrggbb]" starts a colour, "[-]" returns to the previous one; "\n" breaks.
 // A label with a box fits its text itself, the same way everywhere: a text too wide is set smaller
 // down to the floor (minScale of fontSize), then wrapped onto the box's lines, then shown with its
@@ -89,7 +100,7 @@ class Label : public Component {
  private:
   struct FitKey {
     std::string text;
-    float fontSize = 0, width = 0, minScale = 0, unit = 0;
+    float fontSize = 0, width = 0, minScale = 0, unit = 0, scale = 0;
     int lines = 0, font = 0;
     const TextMetrics* metrics = nullptr;
     std::uint64_t revision = 0;

@@ -11,6 +11,7 @@
 
 #include "battle/feedback.hpp"
 #include "battle/feedback_motion.hpp"
+#include "battle/fx_calls.hpp"
 #include "platform/widgets.hpp"
 #include "rules/data_base_script.hpp"
 #include "scenes/scene_parts.hpp"
@@ -54,9 +55,7 @@ class FeedbackShow : public ff::Component {
   Vec2 Chest(const Vec2 at) const { return at + Vec2{0, 0.35f}; }
 
   void Shake(int kind) {
-    if (engine().prefs().getInt("ShakeCam") != 0 || !shake) return;
-    static constexpr const char* triggers[fx::shake::Count] = {"CAM_0", "CAM_1", "CAM_2"};
-    shake->setTrigger(triggers[kind]);
+    if (engine().prefs().getInt("ShakeCam") == 0) fx::CameraShake(shake, kind);
   }
 
   void Number(int style, Vec2 at, int value) {

@@ -8,6 +8,7 @@
 #include "battle/game_script.hpp"
 #include "battle/monster_script.hpp"
 #include "flow/menu_text.hpp"
+#include "record/access_options.hpp"
 #include "record/purse.hpp"
 #include "rules/arith.hpp"
 #include "rules/data_base_script.hpp"
@@ -56,6 +57,16 @@ int Game_Script_Armor::RankBonus(int hero, int rank) {
 }
 
 ff::Color Game_Script_Armor::RankColour(int rank) {
+  return RankColour(rank, accessibility::ClearRanks(ff::Engine::current().prefs()));
+}
+
+ff::Color Game_Script_Armor::RankColour(int rank, bool clear) {
+  if (clear) {
+    // White, yellow, sky blue, vermilion, blue, wine: lightness 100, 89, 70, 54, 46, 32.
+    static constexpr ff::Color kClear[6] = {{255, 255, 255, 255}, {240, 228, 66, 255}, {86, 180, 233, 255},
+                                            {213, 94, 0, 255},    {0, 114, 178, 255},  {136, 34, 85, 255}};
+    return kClear[std::clamp(rank, 0, 5)];
+  }
   static constexpr ff::Color blue{0, 0, 255, 255}, magenta{255, 0, 255, 255};
   switch (rank) {
     case 0: return ff::colors::white;

@@ -51,8 +51,12 @@ class Game_Script_Armor : public ff::Component {
 
   // The bonus per rank of each hero in %, as the page shows it.
   static int RankBonus(int hero, int rank);
-  // The frame colours of a rank: the current one, and the one shown for the next rank.
+  // The frame colours of a rank: the current one, and the one shown for the next rank. With
+  // clear colours (the option), ranks 0..5 step down in lightness as well as changing hue, so a
+  // player with any of the common colour-vision deficiencies tells them apart; the stars beside
+  // them count the rank either way. Without the argument: as the player chose.
   static ff::Color RankColour(int rank);
+  static ff::Color RankColour(int rank, bool clear);
 
   std::span<const ff::OpEntry> ops() const override;
 };

@@ -1,5 +1,6 @@
 #include "screens/pages_options.hpp"
 
+#include "screens/access_rows.hpp"
 #include "screens/away_panel.hpp"
 #include "screens/stats_page.hpp"
 
@@ -214,13 +215,16 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
     }
   }
 
+  AddAccessRows(b, page);
+
   // Battle automation: per hero, the skill and potion switches and the potion threshold.
   ScrollGroup(b, page, "Group_Auto", 1359);
   {
-    auto& head = ScrollRow(b, page, "Row_Auto_Head", 34);
-    b.caption(head, "Skill", {-46, 0}, 18, 1360, 100, ff::Align::Center, kDim, kRowDepth + 1);
-    b.caption(head, "Potion", {58, 0}, 18, 1361, 100, ff::Align::Center, kDim, kRowDepth + 1);
-    b.caption(head, "Below", {196, 0}, 18, 1362, 170, ff::Align::Center, kDim, kRowDepth + 1);
+    // Two lines each: "Otomatik beceri" and the like do not fit one line above a switch.
+    auto& head = ScrollRow(b, page, "Row_Auto_Head", 46);
+    b.caption(head, "Skill", {-46, 0}, 18, 1360, 100, ff::Align::Center, kDim, kRowDepth + 1).lines = 2;
+    b.caption(head, "Potion", {58, 0}, 18, 1361, 100, ff::Align::Center, kDim, kRowDepth + 1).lines = 2;
+    b.caption(head, "Below", {196, 0}, 18, 1362, 170, ff::Align::Center, kDim, kRowDepth + 1).lines = 2;
     for (int h = 0; h < 5; ++h) {
       auto& row = framed("Row_Auto_" + std::to_string(h), 64);
       b.sprite(row, "Portrait", tables::HeroPicture(h, 1), {40, 50}, {-262, 0}, kRowDepth + 1);

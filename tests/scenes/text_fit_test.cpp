@@ -25,6 +25,7 @@
 #include "flow/select_script.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/widgets.hpp"
+#include "screens/pages_options.hpp"
 #include "record/data_manager.hpp"
 #include "record/purse.hpp"
 #include "record/record_limits.hpp"
@@ -96,6 +97,7 @@ class TextFitTest : public ::testing::Test {
   std::vector<std::string> failures;
   std::string where;
   int checked = 0, smaller = 0, shortened = 0;
+  int textStep = 0;  // the player's text size (ff::kTextSizeKey): 0 is 100 %, 2 is 150 %
 
   void fail(std::string what) {
     if (failures.size() < 60) failures.push_back(where + ": " + std::move(what));
@@ -106,6 +108,7 @@ class TextFitTest : public ::testing::Test {
     game.stop();
     game.store.deleteAll();
     game.store.setInt("HELP", 1);
+    if (textStep != 0) game.store.setInt(ff::kTextSizeKey, textStep);
     game.device.language = kLanguages[language];
     game.start().setTextMetrics(renderer.get());
     game.load(scene, edit);
@@ -269,6 +272,19 @@ class TextFitTest : public ::testing::Test {
     FastQuest::instance->toopenclose(FastQuest::Open);
     m.topause_new();
     check(run + " pause");
+    // The options page scrolls: every stretch of it, then back to the top.
+    Scroll_Page* options = nullptr;
+    eachObject([&](const ff::Object& o) {
+      if (auto* p = o.get<Scroll_Page>(); p && !options) options = p;
+    });
+    if (options) {
+      for (int k = 1; options->Offset < options->MaxOffset() && k < 20; ++k) {
+        options->Scroll(1);
+        check(run + " pause, options scrolled " + std::to_string(k));
+      }
+      options->Offset = 0;
+      options->Place();
+    }
     m.tox_charinfor();
     m.toquest();
     check(run + " quests");
@@ -311,6 +327,24 @@ TEST_F(TextFitTest, EveryPageOverlayAndPopupKeepsItsTextsInTheirBoxes) {
     tourBattle(name + " new player");
     launch(lang, "GamePlay", Extreme);
     tourBattle(name + " extreme record");
+  }
+  report();
+}
+
+// The largest text size: every label is set half as large again, and still fits its box.
+TEST_F(TextFitTest, AtTheLargestTextSizeEveryPageOverlayAndPopupKeepsItsTexts) {
+  textStep = ff::kTextSizeSteps - 1;
+  for (int lang = 0; lang < 11; ++lang) {
+    const std::string name = kLanguages[lang];
+    launch(lang, "GamePlay");
+    ASSERT_FLOAT_EQ(ff::textScale(*game.engine), 1.5f);
+    tourBattle(name + " new player at 150 %");
+    launch(lang, "GamePlay", Extreme);
+    tourBattle(name + " extreme record at 150 %");
+    for (const char* scene : {"Loading", "10_Mine"}) {
+      launch(lang, scene);
+      check(name + " " + scene + " at 150 %");
+    }
   }
   report();
 }

@@ -19,14 +19,15 @@ for try in 1 2 3 4 5 6 7 8 9 10; do
   sleep 0.2
 done
 
-# The pause overlay scrolls: the frame rate and the first hero's automation show after one step
-# down, the multi-upgrade row and the language after two.
+# The pause overlay scrolls: the frame rate shows after one step down, the first hero's
+# automation after two, the multi-upgrade row and the language after three.
 cat >"$dir/change.txt" <<SCRIPT
 0.5 tap-object Btn_Pause
-0.7 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
-0.9 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Fps/BTN_toFPS_2
+0.6 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
+0.8 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Fps/BTN_toFPS_2
+0.9 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
 1.0 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Auto_0/autoskill
-1.1 tap 490 880
+1.1 tap 490 578
 1.2 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
 1.4 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Multy/BTN_upgrade_multy_3
 # The language change reloads the scene, so it comes last.
