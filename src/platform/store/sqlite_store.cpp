@@ -404,8 +404,7 @@ void SqliteStore::mend() {
   if (kept_.empty() && (!foundDb_.empty() || !foundLog_.empty())) kept_ = keepFound();
   writeAfresh(entries());
   mendPending_ = false;
-  connect();
-  writeCounter();
+  reopen();
 }
 
 void SqliteStore::writeAfresh(const std::vector<Entry>& rows) {
@@ -439,7 +438,17 @@ void SqliteStore::rewrite(std::span<const Write> writes, bool clearFirst) {
   // The counter beside the lost file went with it.
   if (counterFd_ >= 0) ::close(counterFd_);
   counterFd_ = -1;
-  connect();
+  reopen();
+}
+
+// A connection that fails half made is closed, so the next write starts from a new one.
+void SqliteStore::reopen() {
+  try {
+    connect();
+  } catch (const SqliteError&) {
+    disconnect();
+    throw;
+  }
   writeCounter();
 }
 

@@ -59,6 +59,7 @@ class SqliteStore final : public CachedStore {
   void writeAfresh(const std::vector<Entry>& rows);
   void rewrite(std::span<const Write> writes, bool clearFirst);
   bool atPath() const;
+  void reopen();
   std::filesystem::path keepFound();
   void writeCounter();
   void exec(const char* sql);
