@@ -206,10 +206,9 @@ TEST_F(SaveFaults, EveryWriteAndSyncOfABattleSaveAndARebirthFailsInTurnAndNothin
 }
 
 // The profile folder vanishes under a running game (a cleaner, a drive taken out): saving fails
-// and the player is told once; with the folder back the next save lands in it. Waits for the
-// store to notice that its open file is no longer the one at its path (today the saves go into
-// the deleted files and are reported done).
-TEST_F(SaveFaults, DISABLED_AProfileFolderThatVanishesIsToldOnceAndSavedAgainWhenItIsBack) {
+// and the player is told once; with the folder back the next save lands in it. The store looks
+// before each commit whether the file it holds open is still the one at its path.
+TEST_F(SaveFaults, AProfileFolderThatVanishesIsToldOnceAndSavedAgainWhenItIsBack) {
   begin();
   ::testing::internal::CaptureStderr();
   fs::remove_all(dir->path);

@@ -353,4 +353,82 @@ TEST_F(Profile, AStrictStoreThrowsOnAFullDiskAndKeepsWhatItHad) {
   EXPECT_EQ(ff::SqliteStore(file).getInt("a"), 3);
 }
 
+// The save file taken from under a running game: the save that finds it gone fails and is told
+// once, and the next one writes all the store holds at the path, not only the keys left unsaved,
+// also when the file went while the store was closed after another failure. A folder that went
+// is made again, as at a first start.
+struct Taking {
+  const char* what;
+  void (*take)(const fs::path& dir, const fs::path& file);
+  bool afterAFullDisk;  // taken while the connection is closed after a failed write
+};
+
+const Taking kTakings[] = {
+    {"its folder deleted", [](const fs::path& dir, const fs::path&) { fs::remove_all(dir); }, false},
+    {"the database deleted, its log left", [](const fs::path&, const fs::path& file) { fs::remove(file); }, false},
+    {"an older copy put in its place",
+     [](const fs::path&, const fs::path& file) {
+       fftest::writeBytes(file.string() + ".old", fftest::readBytes(file));
+       fs::rename(file.string() + ".old", file);
+     },
+     false},
+    {"its folder deleted after a full disk", [](const fs::path& dir, const fs::path&) { fs::remove_all(dir); }, true},
+};
+
+TEST_F(Profile, ASaveFileTakenAwayIsToldOnceAndWrittenWholeAtTheNextSave) {
+  FullDiskVfs vfs;
+  for (const Taking& c : kTakings) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir.path);
+    told.clear();
+    auto s = open();
+    fillSettings(*s);
+    s->setInt("wave", 1);
+    s->setInt("wave", 1);  // the log now holds a state the older copy lacks
+    if (c.afterAFullDisk) FullDiskVfs::full = true;
+    else c.take(dir.path, file);
+    s->setInt("wave", 2);
+    EXPECT_FALSE(s->durable());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("cannot be saved"), std::string::npos) << told[0];
+    if (c.afterAFullDisk) {
+      c.take(dir.path, file);
+      FullDiskVfs::full = false;
+    }
+
+    s->setInt("bgm", 1);
+    EXPECT_TRUE(s->durable());
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1], "Saving works again.");
+    s->setInt("MODE", 4);
+    const std::int64_t saves = s->saves();
+    s.reset();
+    auto again = open();
+    expectSettings(*again);
+    EXPECT_EQ(again->getInt("wave"), 2);
+    EXPECT_EQ(again->getInt("bgm"), 1);
+    EXPECT_EQ(again->getInt("MODE"), 4);
+    EXPECT_EQ(again->saves(), saves);
+    EXPECT_EQ(again->damage(), "");
+    EXPECT_EQ(told.size(), 2u);
+  }
+}
+
+// The tool's store throws instead, and its next write lands with all it holds.
+TEST_F(Profile, AStrictStoreWhoseFileWasTakenThrowsThenWritesAllItHolds) {
+  fillSettings(*open());
+  ff::SqliteStore s(file, {.strict = true});
+  s.setInt("wave", 1);
+  fs::remove_all(dir.path);
+  EXPECT_THROW(s.setInt("wave", 2), std::runtime_error);
+  EXPECT_EQ(s.getInt("wave"), 1);
+  s.setInt("bgm", 1);
+  s.deleteKey("Language");
+  ff::SqliteStore again(file);
+  EXPECT_EQ(again.getInt("wave"), 1);
+  EXPECT_EQ(again.getInt("bgm"), 1);
+  EXPECT_FALSE(again.hasKey("Language"));
+  EXPECT_EQ(again.getString("long"), kLongText);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -294,6 +295,10 @@ void SqliteStore::connect() {
   }
   sqlite3_busy_timeout(db_, 5000);
   if (options_.readOnly) return;
+  struct stat st{};
+  known_ = ::stat(file_.c_str(), &st) == 0;
+  dev_ = known_ ? static_cast<std::uint64_t>(st.st_dev) : 0;
+  ino_ = known_ ? static_cast<std::uint64_t>(st.st_ino) : 0;
   exec("PRAGMA journal_mode=WAL");
   exec("PRAGMA synchronous=FULL");
   // Freed space is zeroed, so reading pages without SQLite never finds a deleted row.
@@ -315,8 +320,9 @@ void SqliteStore::disconnect() {
   sqlite3_finalize(countFirst_);
   sqlite3_finalize(counted_);
   upsert_ = erase_ = count_ = countFirst_ = counted_ = nullptr;
-  // A damaged database stays as it is: closing must not checkpoint its log into it.
-  if (db_ && mendPending_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  // A damaged database stays as it is: closing must not checkpoint its log into it. Nor may a
+  // lost one: closing would remove the log at the path, which may be another file's by now.
+  if (db_ && (mendPending_ || lost_)) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_close(db_);
   db_ = nullptr;
 }
@@ -396,19 +402,61 @@ void SqliteStore::check(std::vector<Entry>& rows, std::string& problem) {
 // the new file is never read with the old log.
 void SqliteStore::mend() {
   if (kept_.empty() && (!foundDb_.empty() || !foundLog_.empty())) kept_ = keepFound();
+  writeAfresh(entries());
+  mendPending_ = false;
+  reopen();
+}
+
+void SqliteStore::writeAfresh(const std::vector<Entry>& rows) {
   disconnect();
-  const fs::path temp = file_.string() + ".mend";
   std::error_code ec;
+  if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+  const fs::path temp = file_.string() + ".mend";
   fs::remove(temp, ec);
   fs::remove(temp.string() + "-journal", ec);
-  writeDatabase(temp, entries(), saves_);
+  writeDatabase(temp, rows, saves_);
   fs::remove(file_.string() + "-wal", ec);
   fs::remove(file_.string() + "-shm", ec);
   fs::rename(temp, file_);
   syncDir(file_.parent_path().empty() ? fs::path(".") : file_.parent_path());
-  mendPending_ = false;
-  connect();
+}
+
+// The lost file held what was saved before: memory, with these writes, is the whole store now.
+void SqliteStore::rewrite(std::span<const Write> writes, bool clearFirst) {
+  std::map<std::string, Entry, std::less<>> rows;
+  if (!clearFirst)
+    for (Entry& e : entries()) rows.emplace(e.key, std::move(e));
+  for (const Write& w : writes) {  // a strict store remembers its writes only once they land
+    if (w.erase) rows.erase(w.key);
+    else rows.insert_or_assign(w.key, Entry{w.key, w.kind, w.i, w.f, w.s});
+  }
+  std::vector<Entry> all;
+  all.reserve(rows.size());
+  for (auto& [_, e] : rows) all.push_back(std::move(e));
+  writeAfresh(all);
+  lost_ = false;
+  // The counter beside the lost file went with it.
+  if (counterFd_ >= 0) ::close(counterFd_);
+  counterFd_ = -1;
+  reopen();
+}
+
+// A connection that fails half made is closed, so the next write starts from a new one.
+void SqliteStore::reopen() {
+  try {
+    connect();
+  } catch (const SqliteError&) {
+    disconnect();
+    throw;
+  }
   writeCounter();
+}
+
+bool SqliteStore::atPath() const {
+  if (!known_) return true;
+  struct stat st{};
+  return ::stat(file_.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_dev) == dev_ &&
+         static_cast<std::uint64_t>(st.st_ino) == ino_;
 }
 
 fs::path SqliteStore::keepFound() {
@@ -490,6 +538,12 @@ void SqliteStore::persist(std::span<const Write> writes, bool clearFirst) {
     if (!kept_.empty()) notify("The damaged save file is kept as " + kept_.string() + ".");
     return;
   }
+  // Closed after a failure, and the file went meanwhile.
+  if (!db_ && !atPath()) lost_ = true;
+  if (lost_) {
+    rewrite(writes, clearFirst);
+    return;
+  }
   std::int64_t counted = 0;
   try {
     connect();
@@ -513,6 +567,11 @@ void SqliteStore::persist(std::span<const Write> writes, bool clearFirst) {
       if (sqlite3_step(counted_) != SQLITE_ROW) fail("count");
       counted = sqlite3_column_int64(counted_, 0);
       sqlite3_reset(counted_);
+      // Committed into a file no longer at the path, a save would be lost on the next start.
+      if (!atPath()) {
+        lost_ = true;
+        throw SqliteError("its file was taken from its folder", SQLITE_IOERR, ENOENT);
+      }
       exec("COMMIT");
     } catch (...) {
       sqlite3_reset(count_);
@@ -522,6 +581,7 @@ void SqliteStore::persist(std::span<const Write> writes, bool clearFirst) {
       throw;
     }
   } catch (const SqliteError& e) {
+    if (!atPath()) lost_ = true;  // looked while the file is still held open, so its number is not reused
     disconnect();  // the next write starts from a new connection
     throw std::runtime_error("preference store " + file_.string() + ": " + e.what());
   }

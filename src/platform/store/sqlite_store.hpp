@@ -10,6 +10,11 @@
 // SQLite and straight from its pages, goes into a mended database, and the damaged files are
 // kept untouched in the profile's damaged/ folder, named by time. A disk too full to open the
 // database on is read without SQLite and the game plays on without saving.
+//
+// A save file taken from under the running game (its folder deleted, another file put in its
+// place) is noticed before each commit: that save fails, and the next one writes everything in
+// memory as a new database at the path, so nothing saved before is left in the lost file.
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/store/cached_store.hpp"
@@ -51,6 +56,10 @@ class SqliteStore final : public CachedStore {
   void connect();
   void disconnect();
   void mend();
+  void writeAfresh(const std::vector<Entry>& rows);
+  void rewrite(std::span<const Write> writes, bool clearFirst);
+  bool atPath() const;
+  void reopen();
   std::filesystem::path keepFound();
   void writeCounter();
   void exec(const char* sql);
@@ -68,6 +77,11 @@ class SqliteStore final : public CachedStore {
   int counterFd_ = -1;  // the counter's file, held open: each save overwrites it in place
   std::string damage_;
   bool mendPending_ = false;
+  // The file the connection writes to, as found at its path when connecting; lost_ once the
+  // path holds another file or none.
+  bool known_ = false;
+  std::uint64_t dev_ = 0, ino_ = 0;
+  bool lost_ = false;
   // The files as found at opening, for a copy of them.
   std::string foundDb_, foundLog_;
   std::filesystem::path kept_;  // where they were kept, once they were
