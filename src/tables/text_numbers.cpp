@@ -69,6 +69,7 @@ constexpr int kLanguageTexts[] = {
     1398, 1399,                   // services folder; a locked achievement
     1400, 1401, 1402, 1403, 1404, 1405, 1406, 1407, 1408, 1409, 1410, 1411, // the time away: catch-up, panel, switch
     1412, 1413, 1414,
+    1550, 1551, 1552, 1553, 1554, 1555, 1556, 1557, 1558, 1559, 1560, // the keys: their help page and the pause page's row
 };
 
 constexpr int kDataTexts[] = {
