@@ -16,17 +16,19 @@ Game_Script_UI* M() { return Game_Script_UI::instance; }
 }  // namespace
 
 void Hotkeys::update(float) {
+  if (backToPause_ && M() && M()->UI_State_All != menu_overlay::Help) {
+    // The help was opened from the pause page; closing it goes back there.
+    backToPause_ = false;
+    if (M()->UI_State_All == menu_overlay::None) {
+      M()->UI_State_All_Inven = 0;
+      M()->UI_State_All = menu_overlay::Pause;
+      M()->SETUI();
+    }
+  }
   const ff::KeySet keys = engine().input().keys;
   if (keys == 0) return;
   for (unsigned k = 0; k < static_cast<unsigned>(ff::Key::Count); ++k)
     if (keys & ff::keyBit(static_cast<ff::Key>(k))) Press(static_cast<ff::Key>(k));
-  if (backToPause_ && M() && M()->UI_State_All == menu_overlay::None) {
-    // The help was opened from the pause page; closing it goes back there.
-    backToPause_ = false;
-    M()->UI_State_All_Inven = 0;
-    M()->UI_State_All = menu_overlay::Pause;
-    M()->SETUI();
-  }
 }
 
 bool Hotkeys::Tappable(const ff::Object* o) const {
