@@ -183,14 +183,14 @@ void BuildHotkeyHelp(Builder& b, Game_Script_UI& m, ff::Object& helpOverlay) {
   };
   const Line kLines[] = {{"1 - 5", 1551}, {"Space", 1552}, {"Tab", 1553}, {"Shift + Tab", 1554},
                          {"Q", 1555},     {"M", 1556},     {"Esc", 1557}};
-  float y = -185;
+  float y = -179;
   int i = 0;
   for (const Line& line : kLines) {
     auto& row = b.node(page, "Row_" + std::to_string(i++), {0, y});
     keyCap(b, row, line.keys, -206, 148);
     auto& text = b.caption(row, "Text", {-114, 0}, 23, line.text, 392, ff::Align::Left, ff::colors::white, kDepth);
     text.box(392, 2);
-    y += 50;
+    y += 49;
   }
   auto& note = b.caption(page, "Note", {0, 170}, 21, 1558, 560, ff::Align::Center, kDim, kDepth);
   note.box(560, 2);
