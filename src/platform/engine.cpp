@@ -650,6 +650,7 @@ void Engine::pointerDown(Vec2 p) { pointerQueue_.push_back({PointerQueue::Down, 
 void Engine::pointerUp(Vec2 p) { pointerQueue_.push_back({PointerQueue::Up, p}); }
 void Engine::pointerMove(Vec2 p) { pointerQueue_.push_back({PointerQueue::Move, p}); }
 void Engine::backKey() { backQueued_ = true; }
+void Engine::keyPress(Key key) { keysQueued_ |= keyBit(key); }
 
 void Engine::sendPointer(ObjectId id, PointerEvent e) {
   Object* o = byId(id);
@@ -663,6 +664,7 @@ void Engine::sendPointer(ObjectId id, PointerEvent e) {
 void Engine::handlePointerEvents() {
   input_.pressed = input_.released = false;
   input_.backPressed = std::exchange(backQueued_, false);
+  input_.keys = std::exchange(keysQueued_, 0);
   const auto queue = std::move(pointerQueue_);
   pointerQueue_.clear();
   for (const auto& ev : queue) {

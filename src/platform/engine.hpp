@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/keys.hpp"
 #include "platform/math.hpp"
 #include "platform/op.hpp"
 #include "platform/random.hpp"
@@ -262,6 +263,8 @@ struct Input {
   bool overUi = false;      // the current press began on a UI collider
   Vec2 position;
   bool backPressed = false; // the device's back key (Escape, Backspace)
+  KeySet keys = 0;          // the game's other keys pressed this frame
+  bool keyPressed(Key k) const { return (keys & keyBit(k)) != 0; }
 };
 
 using SceneSetup = void (*)(Engine&);
@@ -359,6 +362,7 @@ class Engine {
   void pointerUp(Vec2 refPos);
   void pointerMove(Vec2 refPos);
   void backKey();
+  void keyPress(Key key);
   // Topmost collider under a point (world units for World, reference pixels for UI).
   Collider* hitTest(Layer layer, Vec2 point, std::string_view tag = {}) const;
   // A tap at a reference point: UI colliders first, then the world.
@@ -479,6 +483,7 @@ class Engine {
   };
   std::vector<PointerQueue> pointerQueue_;
   bool backQueued_ = false;
+  KeySet keysQueued_ = 0;
   Pointer pointer_;
   std::vector<std::pair<const Collider*, const Collider*>> contacts_;
   std::vector<std::pair<const Collider*, const Collider*>> contactsNow_;

@@ -63,6 +63,7 @@ int runFrames(Engine& engine, Frontend& frontend, const RunOptions& options) {
           break;
         }
         case ScriptAction::Kind::KeyBack: engine.backKey(); break;
+        case ScriptAction::Kind::Key: engine.keyPress(a.key); break;
         case ScriptAction::Kind::Screenshot: ok = takeScreenshot(engine, frontend, a.text) && ok; break;
         case ScriptAction::Kind::Quit: stop = true; break;
       }

@@ -51,8 +51,15 @@ std::vector<ScriptAction> parseScript(const std::string& text, const std::string
       a.kind = ScriptAction::Kind::TapObject;
       a.text = w[2];
     } else if (act == "key") {
-      if (args != 1 || w[2] != "back") throw bad("the only key is \"back\": key back");
-      a.kind = ScriptAction::Kind::KeyBack;
+      const std::optional<Key> key = args == 1 ? keyNamed(w[2]) : std::nullopt;
+      if (args == 1 && w[2] == "back") {
+        a.kind = ScriptAction::Kind::KeyBack;
+      } else if (key) {
+        a.kind = ScriptAction::Kind::Key;
+        a.key = *key;
+      } else {
+        throw bad("key takes one of back, 1, 2, 3, 4, 5, space, tab, shift+tab, q, m");
+      }
     } else if (act == "screenshot") {
       if (args != 1) throw bad("screenshot takes one file name");
       a.kind = ScriptAction::Kind::Screenshot;

@@ -2,7 +2,7 @@
 // Scripted play: one action per line, "<seconds> <action> [args]", seconds of real time since start.
 //   tap X Y            a tap at reference UI coordinates
 //   tap-object PATH    a tap at the centre of the collider of the object with that name or path
-//   key back           the device's back key
+//   key NAME           a key: back (the device's back key), 1..5, space, tab, shift+tab, q, m
 //   screenshot FILE    the current frame to a PNG
 //   quit
 // '#' starts a comment. A bad line is an error naming its line number.
@@ -11,15 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.hpp"
 #include "platform/math.hpp"
 
 namespace ff {
 
 struct ScriptAction {
-  enum class Kind { Tap, TapObject, KeyBack, Screenshot, Quit } kind;
+  enum class Kind { Tap, TapObject, KeyBack, Key, Screenshot, Quit } kind;
   double at = 0;
   Vec2 point;
   std::string text;   // object path or screenshot file
+  ff::Key key{};      // for Kind::Key
   int line = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
 #include "screens/game_script_ui.hpp"
+#include "screens/hotkeys.hpp"
 #include "flow/menu_builder.hpp"
 #include "screens/menu_pages.hpp"
 #include "screens/pages_options.hpp"
@@ -225,6 +226,7 @@ void buildPause(Pages& pages, ff::Object& o) {
     info.*(kLines[i].field) = &b.label(row, "Value_" + std::to_string(i), {276, 0}, 23, ff::Align::Right,
                                        ff::Color::rgb(0x99ff00), kOverlay + 2, 110);
   }
+  AddHotkeyRow(b, page);
   BuildOptionsPage(pages, page);
   auto& up = b.button(o, "Scroll_Up", {-230, 405}, {80, 70}, &page.object(), "Scroll", -1, 60);
   up.add<ff::Sprite>("Arrow_Left", ff::Vec2{40, 48}, kOverlay + 3);
@@ -463,6 +465,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
 
   auto& help = overlay(b, menu, "UI_INVEN_ALL_4_Help", {640, 660});
   buildHelp(b, m, help);
+  BuildHotkeyHelp(b, m, help);
   m.UI_INVEN_ALL[4] = &help;
 
   auto& review = overlay(b, menu, "UI_INVEN_ALL_5_Review", {560, 320});
@@ -475,4 +478,5 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   for (std::size_t i = 1; i < m.UI_INVEN_ALL.size(); ++i) m.UI_INVEN_ALL[i]->setActive(false);
   BuildFieldBoxes(pages, menu);
   BuildOptionPopups(pages, uiRoot);
+  WireHotkeys(b, m, g);
 }

@@ -361,6 +361,23 @@ TEST_F(HitTest, UiTapsReachTheTopmostUiObject) {
   EXPECT_TRUE(engine.input().pressed);
 }
 
+// The keys pressed before a frame are the frame's input, once, whatever else it carries.
+TEST_F(HitTest, KeysPressedBeforeAFrameAreThatFramesInputOnly) {
+  engine.keyPress(ff::Key::Digit3);
+  engine.keyPress(ff::Key::ShiftTab);
+  engine.backKey();
+  frames(1);
+  const ff::Input& in = engine.input();
+  EXPECT_TRUE(in.keyPressed(ff::Key::Digit3));
+  EXPECT_TRUE(in.keyPressed(ff::Key::ShiftTab));
+  EXPECT_FALSE(in.keyPressed(ff::Key::Tab));
+  EXPECT_FALSE(in.keyPressed(ff::Key::Digit1));
+  EXPECT_TRUE(in.backPressed);
+  frames(1);
+  EXPECT_EQ(engine.input().keys, 0u);
+  EXPECT_FALSE(engine.input().backPressed);
+}
+
 // Singleton --------------------------------------------------------------------------------
 
 class Keeper : public ff::Singleton<Keeper> {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <utility>
+
 #include "platform/script.hpp"
 
 namespace {
@@ -16,8 +20,26 @@ TEST(ScriptTest, ParsesActionsInTimeOrder) {
   EXPECT_EQ(s[4].kind, ff::ScriptAction::Kind::Quit);
 }
 
+TEST(ScriptTest, KeyNamesTheGamesKeys) {
+  const std::pair<const char*, ff::Key> names[] = {{"1", ff::Key::Digit1}, {"2", ff::Key::Digit2}, {"3", ff::Key::Digit3},
+                                                   {"4", ff::Key::Digit4}, {"5", ff::Key::Digit5}, {"space", ff::Key::Space},
+                                                   {"tab", ff::Key::Tab},  {"shift+tab", ff::Key::ShiftTab},
+                                                   {"q", ff::Key::Q},      {"m", ff::Key::M}};
+  std::string text;
+  for (const auto& [name, key] : names) text += "1 key " + std::string(name) + "\n";
+  const auto s = ff::parseScript(text + "2 key back\n", "keys");
+  ASSERT_EQ(s.size(), std::size(names) + 1);
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    EXPECT_EQ(s[i].kind, ff::ScriptAction::Kind::Key) << names[i].first;
+    EXPECT_EQ(s[i].key, names[i].second) << names[i].first;
+    EXPECT_EQ(ff::keyName(s[i].key), names[i].first);
+  }
+  EXPECT_EQ(s.back().kind, ff::ScriptAction::Kind::KeyBack);
+}
+
 TEST(ScriptTest, BadLinesNameTheirLineNumber) {
-  for (const char* bad : {"x tap 1 2", "1 tap 1", "1 tap a b", "1 key home", "1 jump", "1", "-1 quit", "1 quit now"}) {
+  for (const char* bad : {"x tap 1 2", "1 tap 1", "1 tap a b", "1 key home", "1 key 6", "1 key 0", "1 key Tab", "1 key shift+q",
+                          "1 key", "1 key q m", "1 jump", "1", "-1 quit", "1 quit now"}) {
     try {
       ff::parseScript(std::string("# ok\n") + bad + "\n", "s.txt");
       ADD_FAILURE() << bad;

@@ -12,6 +12,7 @@ cat >"$dir/tour.txt" <<SCRIPT
 0.5 tap-object UI_INVEN_ALL_4_Help/OB_BTN_HELP_RIGHT
 0.6 tap-object UI_INVEN_ALL_4_Help/OB_BTN_HELP_RIGHT
 0.7 tap-object UI_INVEN_ALL_4_Help/OB_BTN_HELP_RIGHT
+0.75 tap-object UI_INVEN_ALL_4_Help/OB_BTN_HELP_RIGHT
 0.8 tap-object UI_INVEN_ALL_4_Help/OB_BTN_HELP_RIGHT_X
 1.0 tap-object UI_INVEN_0_Hero/Levels/Row_0/Btn_Upgrade
 1.1 tap-object UI_INVEN_0_Hero/Levels/Row_2/Btn_Upgrade_All

@@ -27,7 +27,7 @@ cat >"$dir/change.txt" <<SCRIPT
 0.8 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Fps/BTN_toFPS_2
 0.9 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
 1.0 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Auto_0/autoskill
-1.1 tap 490 578
+1.1 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Auto_0/Slider_Potion_Auto
 1.2 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
 1.4 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Multy/BTN_upgrade_multy_3
 # The language change reloads the scene, so it comes last.

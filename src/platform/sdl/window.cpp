@@ -1,6 +1,6 @@
 // The desktop window: a resizable portrait window keeping the reference aspect with bars, mouse
 // (and touch, which SDL turns into mouse events) as the pointer, Escape and Backspace as the
-// back key, F11 for full screen, and frame pacing that all but sleeps while minimised.
+// back key, the game's own keys (1-5, Space, Tab, Shift+Tab, Q, M), F11 for full screen, and frame pacing that all but sleeps while minimised.
 #include <SDL.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -13,11 +13,13 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/keys.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/sdl/sdl_backend.hpp"
@@ -26,6 +28,21 @@
 namespace ff::sdl {
 
 namespace {
+
+// Digits by their place on the keyboard (they need Shift on some layouts); letters by their meaning,
+// or by their place where the layout has no Latin letters.
+std::optional<Key> gameKey(const SDL_Keysym& k) {
+  const SDL_Scancode digits[5] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4, SDL_SCANCODE_5};
+  const SDL_Keycode pad[5] = {SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4, SDLK_KP_5};
+  for (int i = 0; i < 5; ++i)
+    if (k.scancode == digits[i] || k.sym == pad[i]) return static_cast<Key>(static_cast<int>(Key::Digit1) + i);
+  if (k.sym == SDLK_SPACE) return Key::Space;
+  if (k.sym == SDLK_TAB) return (k.mod & KMOD_SHIFT) ? Key::ShiftTab : Key::Tab;
+  const bool latin = k.sym >= SDLK_a && k.sym <= SDLK_z;
+  if (k.sym == SDLK_q || (!latin && k.scancode == SDL_SCANCODE_Q)) return Key::Q;
+  if (k.sym == SDLK_m || (!latin && k.scancode == SDL_SCANCODE_M)) return Key::M;
+  return std::nullopt;
+}
 
 // Seconds of game time a single frame may advance at most, so a stall is not one huge step.
 constexpr double kMaxFrameTime = 0.1;
@@ -217,6 +234,8 @@ class WindowFrontend final : public Frontend {
             engine.backKey();
           else if (e.key.keysym.sym == SDLK_F11)
             toggleFullscreen();
+          else if (const auto key = gameKey(e.key.keysym))
+            engine.keyPress(*key);
           break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT) {
