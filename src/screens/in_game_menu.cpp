@@ -39,7 +39,8 @@ void buildHeroRows(Builder& b, Game_Script_UI& m, ff::Object& pageLevels) {
     m.Sprite_Portrait_Player[s]->offset = {0, 1};
     m.Label_Plus_Player[s] = &b.label(face, "Label_Plus_Player", {14, 19}, 17, ff::Align::Center,
                                       ff::Color::rgb(0xffcc33), kPage + 3, 40);
-    m.Label_Name_Player[s] = &b.label(row, "Label_Name_Player", {-294, -13}, 21, ff::Align::Left, kGold, kPage + 2, 96);
+    // Narrower than the column, so a name drawn large keeps clear of the sword beside it.
+    m.Label_Name_Player[s] = &b.label(row, "Label_Name_Player", {-294, -13}, 21, ff::Align::Left, kGold, kPage + 2, 86);
     m.Label_Lv_Player[s] = &b.label(row, "Label_Lv_Player", {-294, 14}, 19, ff::Align::Left, kBlue, kPage + 2, 96);
     b.sprite(row, "Icon_Damage", "Icon_Sword", {22, 22}, {-184, -13}, kPage + 2);
     b.sprite(row, "Icon_Hp", "Icon_Heart", {22, 22}, {-184, 14}, kPage + 2);
