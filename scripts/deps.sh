@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev
   libfontconfig-dev fontconfig fonts-dejavu-core fonts-wqy-microhei fonts-thai-tlwg
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libxml2-utils
 )
 # CI also runs the game in a real window under Xvfb, and switches it to full screen there with
 # and without a window manager (xdotool presses F11, xwininfo and xwd look at the window).

@@ -25,7 +25,7 @@ SCRIPT
 "$game" --headless --data "$data" --seed 3 --profile "$dir/p" --scene 3_Lobby --script "$dir/lobby_mine.txt" \
   2>"$dir/log" || { echo "the way to the mine and back broke off:"; cat "$dir/log"; exit 1; }
 test -s "$dir/gem.png" && test -s "$dir/back.png"
-gem=$("$tool" save show --profile "$dir/p" | python3 -c 'import json,sys; print(int(json.load(sys.stdin)["gem"]))')
+gem=$("$tool" save show --profile "$dir/p" | grep -oE '"gem":[-0-9.e+]+' | head -1 | cut -d: -f2 | awk '{ printf "%d", $1 }')
 [ "$gem" -eq 1 ] || { echo "the record holds $gem gems, not the one mined"; exit 1; }
 [ "$("$tool" pref get MineGem --profile "$dir/p")" = 0 ] || { echo "gems still wait in the mine"; exit 1; }
 [ "$("$tool" pref get FirstMineGet --profile "$dir/p")" = 1 ] || { echo "FirstMineGet is not set"; exit 1; }

@@ -19,11 +19,11 @@ cat >"$dir/mine.txt" <<SCRIPT
 SCRIPT
 "$game" --headless --seed 3 --profile "$dir" --scene 10_Mine --seconds 70 --script "$dir/mine.txt" 2>"$dir/log"
 test -s "$dir/running.png"
-gem=$("$tool" save show --profile "$dir" | python3 -c 'import json,sys; print(int(json.load(sys.stdin)["gem"]))')
+gem=$("$tool" save show --profile "$dir" | grep -oE '"gem":[-0-9.e+]+' | head -1 | cut -d: -f2 | awk '{ printf "%d", $1 }')
 first=$("$tool" pref get FirstMineGet --profile "$dir")
 waiting=$("$tool" pref get MineGem --profile "$dir")
 [ "$gem" -ge 1 ] || { echo "no gem in the record: $gem"; exit 1; }
 [ "$first" = 1 ] || { echo "FirstMineGet is $first"; exit 1; }
 [ "$waiting" = 0 ] || { echo "MineGem is $waiting after the collection"; exit 1; }
-new=$("$tool" save show --profile "$dir" | python3 -c 'import json,sys; print(json.load(sys.stdin)["gem"])')
+new=$("$tool" save show --profile "$dir" | grep -oE '"gem":[-0-9.e+]+' | head -1 | cut -d: -f2)
 echo "mine: collected, the record holds $new gems"

@@ -172,10 +172,15 @@ int runSim(const SimOptions& o) {
     if (rebirths && state == 0 && DataBaseScript::instance &&
         DataManager::Instance().gameData.ClearStage >= DataBaseScript::instance->MIN_REBIRTH_STAGE) {
       const int before = DataManager::Instance().gameData.MAX_REBIRTH;
+      // The run's line ends where the run did; the rebirth may take the battle away with it.
+      const double waveAtEnd = g->NowWave, goldAtEnd = g->GOLD;
       g->rebirth();
       if (DataManager::Instance().gameData.MAX_REBIRTH != before) {
         rebirthTimes.push_back(now);
-        if (!o.plot.empty()) sample(runs.back(), now, *g);
+        if (!o.plot.empty()) {
+          runs.back().waves.emplace_back(now, waveAtEnd);
+          runs.back().gold.emplace_back(now, goldAtEnd);
+        }
         runs.push_back({now, -1, 0, {}, {}});
         lastWave = 0;
         lastState = -1;

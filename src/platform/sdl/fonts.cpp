@@ -125,7 +125,9 @@ std::size_t FontSet::openCount() const { return impl_->open.size(); }
 TTF_Font* FontSet::font(int slot, int pixelSize) {
   if (slot < 0 || slot >= kFontSlots) slot = 0;
   if (pixelSize < 1) pixelSize = 1;
-  const std::uint64_t key = mixHash(static_cast<std::uint64_t>(slot), static_cast<std::uint64_t>(pixelSize));
+  // Slot and size side by side, never two faces under one key: an entry replaced in the cache
+  // under a shared key would leave its face open.
+  const std::uint64_t key = static_cast<std::uint64_t>(slot) << 32 | static_cast<std::uint32_t>(pixelSize);
   if (auto* o = impl_->open.find(key, [&](const Impl::Open& e) { return e.slot == slot && e.size == pixelSize; }))
     return o->font;
   const FontFile& f = file(slot);

@@ -349,4 +349,19 @@ TEST(SdlFonts, MissingFamilyNamesItselfAndItsSlot) {
   }
 }
 
+// Faces are kept per slot and size; two of them under one key would leave one open for good.
+TEST(SdlFonts, EverySlotAndSizeKeepsItsOwnFace) {
+  ff::sdl::FontSet fonts;
+  const struct {
+    int slot, size;
+  } kPairs[] = {{0, 66}, {1, 1}, {0, 65}, {1, 2}, {1, 64}, {2, 1}, {9, 68}, {10, 1}};
+  std::vector<TTF_Font*> faces;
+  for (const auto& p : kPairs) faces.push_back(fonts.font(p.slot, p.size));
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    ASSERT_NE(faces[i], nullptr);
+    EXPECT_EQ(fonts.font(kPairs[i].slot, kPairs[i].size), faces[i]) << kPairs[i].slot << "/" << kPairs[i].size;
+  }
+  EXPECT_EQ(fonts.openCount(), faces.size());
+}
+
 }  // namespace
