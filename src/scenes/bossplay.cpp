@@ -22,6 +22,9 @@
 
 namespace {
 
+using scenes::passiveTemplate;
+using scenes::SkillFade;
+
 constexpr float kPx = 1.0f / 128.0f;  // world units per reference pixel at the widest zoom
 
 ff::Vec2 world(float refX, float refY) { return {(refX - 360.0f) * kPx, (640.0f - refY) * kPx}; }
@@ -186,43 +189,6 @@ void buildMonster(ff::Engine& e, Gamescript_Boss& g, ff::Object& group, int j) {
   g.ENEMYOB_BossEF_AllAttack[s] = &bossArea;
 }
 
-// A skill strike's look: grows a little, fades and is gone.
-class SkillFade : public ff::Component {
- public:
-  float life = 0.55f;
-  void update(float dt) override {
-    t_ += dt;
-    object().scale = object().scale + ff::Vec2{0.6f, 0.6f} * dt;
-    object().alpha = std::max(0.0f, 1.0f - t_ / life);
-    if (t_ >= life) object().destroy();
-  }
-
- private:
-  float t_ = 0;
-};
-
-// The caption of a special ability as it fires: rises over the hero and fades.
-class PassiveCaption : public ff::Component {
- public:
-  ff::Label* label = nullptr;
-  void SetText(std::string text) {
-    if (label) label->setText(std::move(text));
-  }
-  void update(float dt) override {
-    t_ += dt;
-    object().position.y += 0.5f * dt;
-    object().alpha = t_ < 0.8f ? 1.0f : std::max(0.0f, 1.0f - (t_ - 0.8f) / 0.5f);
-    if (t_ > 1.3f) object().destroy();
-  }
-  std::span<const ff::OpEntry> ops() const override {
-    static constexpr ff::OpEntry table[] = {ff::op<&PassiveCaption::SetText>("SetText")};
-    return table;
-  }
-
- private:
-  float t_ = 0;
-};
-
 // The knight's strike, the archer's volley of three, the mage's blast on every monster, the
 // priest's party heal and the guardian's taunt, as in the stage battle.
 ff::Template skillTemplate(int h) {
@@ -246,15 +212,6 @@ ff::Template skillTemplate(int h) {
       o.add<ff::Sprite>("FX_Hit_Magic", ff::Vec2{300, 300} * kPx, 1499);
     }
     o.add<SkillFade>();
-  };
-}
-
-ff::Template passiveTemplate(ff::Color color) {
-  return [color](ff::Object& o) {
-    auto& l = o.add<ff::Label>("", 0.2f).box(2.4f);
-    l.color = color;
-    l.depth = 3000;
-    o.add<PassiveCaption>().label = &l;
   };
 }
 

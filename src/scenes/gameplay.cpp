@@ -34,6 +34,9 @@
 
 namespace {
 
+using scenes::passiveTemplate;
+using scenes::SkillFade;
+
 constexpr float kPx = 1.0f / 128.0f;  // world units per reference pixel (camera half height 5)
 
 ff::Vec2 world(float refX, float refY) { return {(refX - 360.0f) * kPx, (640.0f - refY) * kPx}; }
@@ -65,43 +68,6 @@ class LevelLabel : public ff::Component {
     static constexpr ff::OpEntry table[] = {ff::op<&LevelLabel::SetTextData>("SetTextData")};
     return table;
   }
-};
-
-// The caption of a special ability as it fires: rises over the hero and fades.
-class PassiveCaption : public ff::Component {
- public:
-  ff::Label* label = nullptr;
-  void SetText(std::string text) {
-    if (label) label->setText(std::move(text));
-  }
-  void update(float dt) override {
-    t_ += dt;
-    object().position.y += 0.5f * dt;
-    object().alpha = t_ < 0.8f ? 1.0f : std::max(0.0f, 1.0f - (t_ - 0.8f) / 0.5f);
-    if (t_ > 1.3f) object().destroy();
-  }
-  std::span<const ff::OpEntry> ops() const override {
-    static constexpr ff::OpEntry table[] = {ff::op<&PassiveCaption::SetText>("SetText")};
-    return table;
-  }
-
- private:
-  float t_ = 0;
-};
-
-// A skill strike's look: grows a little, fades and is gone.
-class SkillFade : public ff::Component {
- public:
-  float life = 0.55f;
-  void update(float dt) override {
-    t_ += dt;
-    object().scale = object().scale + ff::Vec2{0.6f, 0.6f} * dt;
-    object().alpha = std::max(0.0f, 1.0f - t_ / life);
-    if (t_ >= life) object().destroy();
-  }
-
- private:
-  float t_ = 0;
 };
 
 // The header's numbers, formatted only when they change.
@@ -332,15 +298,6 @@ ff::Template skillTemplate(int h) {
       o.add<ff::Sprite>("FX_Hit_Magic", ff::Vec2{300, 300} * kPx, 1499);
     }
     o.add<SkillFade>();
-  };
-}
-
-ff::Template passiveTemplate(ff::Color color) {
-  return [color](ff::Object& o) {
-    auto& l = o.add<ff::Label>("", 0.2f).box(2.4f);
-    l.color = color;
-    l.depth = 3000;
-    o.add<PassiveCaption>().label = &l;
   };
 }
 

@@ -26,4 +26,13 @@ ff::Object& addPlainUiRoot(ff::Engine& e, ff::Color backdrop) {
   return root;
 }
 
+ff::Template passiveTemplate(ff::Color color) {
+  return [color](ff::Object& o) {
+    auto& l = o.add<ff::Label>("", 0.2f).box(2.4f);
+    l.color = color;
+    l.depth = 3000;
+    o.add<PassiveCaption>().label = &l;
+  };
+}
+
 }  // namespace scenes
