@@ -66,13 +66,7 @@ void setupAwayCatchUp(ff::Engine& e) {
   const int lang = CurrentLanguageIndex();
   label.font = LanguageSetFontSlot(lang) >= 0 ? lang : 0;
 
-  auto& barObject = e.createUI("Bar", &root);
-  barObject.position = {360, 680};
-  auto& bar = barObject.add<ff::ProgressBar>();
-  bar.size = {480, 26};
-  bar.value = 0;
-  bar.backPicture = "Bar_Back";
-  bar.frontPicture = "Bar_Gauge";
+  auto& bar = addLoadingBar(e, root, 680);
 
   auto& c = e.create("Away_CatchUp").add<Away_CatchUp>();
   c.bar = &bar;

@@ -1,6 +1,5 @@
 // "Loading": the short screen between two battles (after a defeat, a language change or a cloud
 // load). The record stays in memory with its manager; the tables are read again by the battle.
-#include "flow/display_components.hpp"
 #include "flow/loading.hpp"
 #include "platform/widgets.hpp"
 #include "scenes/scene_parts.hpp"
@@ -23,20 +22,9 @@ void setupLoading(ff::Engine& e) {
   title.position = {360, 760};
   title.add<ff::Label>("[FFFF66]Loading...[-]", 48).box(640);
 
-  auto& barObject = e.createUI("Bar", &root);
-  barObject.position = {360, 840};
-  auto& bar = barObject.add<ff::ProgressBar>();
-  bar.size = {480, 26};
-  bar.value = 0;
-  bar.backPicture = "Bar_Back";
-  bar.frontPicture = "Bar_Gauge";
+  auto& bar = addLoadingBar(e, root, 840);
 
-  auto& tip = e.createUI("Tip", &root);
-  tip.position = {360, 960};
-  auto& tipLabel = tip.add<ff::Label>("", 24);
-  tipLabel.box(640, 3);
-  tipLabel.color = ff::Color::rgb(0xb0bccb);
-  tip.add<TipText>().Label_TipText = &tipLabel;
+  addLoadingTip(e, root, 960);
 
   auto& l = e.create("Loading").add<loading>();
   l.Time_Next = 2;

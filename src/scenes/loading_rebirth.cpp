@@ -54,12 +54,7 @@ void setupLoadingRebirth(ff::Engine& e) {
   auto& next = b.caption(root, "Label_Next", {360, 1020}, 26, 1063, 640, ff::Align::Center, ff::colors::white, 10);
   next.box(640, 2);
 
-  auto& barObject = b.node(root, "Bar", {360, 1110});
-  auto& bar = barObject.add<ff::ProgressBar>();
-  bar.size = {480, 26};
-  bar.value = 0;
-  bar.backPicture = "Bar_Back";
-  bar.frontPicture = "Bar_Gauge";
+  auto& bar = addLoadingBar(e, root, 1110);
   bar.depth = 10;
 
   auto& screen = e.create("Rebirth_Loading").add<Rebirth_Loading>();

@@ -1,7 +1,6 @@
 // "Loading_toboss": the short screen between the battle and a boss fight, in the dungeon's
 // colour, naming the dungeon chosen on the dungeon tab.
 #include "boss/gamescript_boss.hpp"
-#include "flow/display_components.hpp"
 #include "flow/loading.hpp"
 #include "platform/widgets.hpp"
 #include "rules/data_base_script.hpp"
@@ -53,20 +52,9 @@ void setupLoadingToBoss(ff::Engine& e) {
   wait.position = {360, 790};
   wait.add<ff::Label>("[FFFF66]Loading...[-]", 36).box(640);
 
-  auto& barObject = e.createUI("Bar", &root);
-  barObject.position = {360, 860};
-  auto& bar = barObject.add<ff::ProgressBar>();
-  bar.size = {480, 26};
-  bar.value = 0;
-  bar.backPicture = "Bar_Back";
-  bar.frontPicture = "Bar_Gauge";
+  auto& bar = addLoadingBar(e, root, 860);
 
-  auto& tip = e.createUI("Tip", &root);
-  tip.position = {360, 980};
-  auto& tipLabel = tip.add<ff::Label>("", 24);
-  tipLabel.box(640, 3);
-  tipLabel.color = ff::Color::rgb(0xb0bccb);
-  tip.add<TipText>().Label_TipText = &tipLabel;
+  addLoadingTip(e, root, 980);
 
   auto& l = e.create("Loading").add<loading>();
   l.Time_Next = 2;

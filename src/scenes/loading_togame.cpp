@@ -1,6 +1,5 @@
 // "8_Loading_togame": the loading screen between the stage selection and the chosen map: the
 // map's picture, a bar and a tip, then the map scene of the stored stage.
-#include "flow/display_components.hpp"
 #include "flow/loading_togame.hpp"
 #include "platform/widgets.hpp"
 #include "scenes/flow_parts.hpp"
@@ -20,18 +19,9 @@ void setupLoadingToGame(ff::Engine& e) {
             std::to_string(shown + 1) + ". ");
   b.caption(root, "Title", {360, 850}, 30, 1299, 640, ff::Align::Center, ff::Color::rgb(0xfff2c0), 10);
 
-  auto& barObject = b.node(root, "Bar", {360, 920});
-  auto& bar = barObject.add<ff::ProgressBar>();
-  bar.size = {480, 26};
-  bar.value = 0;
-  bar.backPicture = "Bar_Back";
-  bar.frontPicture = "Bar_Gauge";
+  auto& bar = addLoadingBar(e, root, 920);
 
-  auto& tip = b.node(root, "Tip", {360, 1020});
-  auto& tipLabel = tip.add<ff::Label>("", 24);
-  tipLabel.box(640, 3);
-  tipLabel.color = ff::Color::rgb(0xb0bccb);
-  tip.add<TipText>().Label_TipText = &tipLabel;
+  addLoadingTip(e, root, 1020);
 
   auto& l = e.create("loading_togame").add<loading_togame>();
   l.Time_Next = 2;

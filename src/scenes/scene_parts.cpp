@@ -1,5 +1,6 @@
 #include "scenes/scene_parts.hpp"
 
+#include "flow/display_components.hpp"
 #include "flow/frame_rate.hpp"
 #include "platform/widgets.hpp"
 #include "record/data_manager.hpp"
@@ -24,6 +25,26 @@ ff::Object& addPlainUiRoot(ff::Engine& e, ff::Color backdrop) {
   back.position = {ff::kRefWidth / 2, ff::kRefHeight / 2};
   back.add<ff::Panel>(ff::Vec2{ff::kRefWidth, ff::kRefHeight}, backdrop, -100);
   return root;
+}
+
+ff::ProgressBar& addLoadingBar(ff::Engine& e, ff::Object& root, float y) {
+  auto& barObject = e.createUI("Bar", &root);
+  barObject.position = {360, y};
+  auto& bar = barObject.add<ff::ProgressBar>();
+  bar.size = {480, 26};
+  bar.value = 0;
+  bar.backPicture = "Bar_Back";
+  bar.frontPicture = "Bar_Gauge";
+  return bar;
+}
+
+void addLoadingTip(ff::Engine& e, ff::Object& root, float y) {
+  auto& tip = e.createUI("Tip", &root);
+  tip.position = {360, y};
+  auto& tipLabel = tip.add<ff::Label>("", 24);
+  tipLabel.box(640, 3);
+  tipLabel.color = ff::Color::rgb(0xb0bccb);
+  tip.add<TipText>().Label_TipText = &tipLabel;
 }
 
 ff::Template passiveTemplate(ff::Color color) {

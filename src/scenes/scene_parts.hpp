@@ -17,6 +17,10 @@ void addStartUpManagers(ff::Engine& engine, const std::string& thisScene);
 // The UI root of a plain screen: 60 frames per second and a full-screen backdrop of one colour.
 ff::Object& addPlainUiRoot(ff::Engine& engine, ff::Color backdrop);
 
+// A loading screen's progress bar ("Bar") and its random tip ("Tip"), centred at height y.
+ff::ProgressBar& addLoadingBar(ff::Engine& engine, ff::Object& root, float y);
+void addLoadingTip(ff::Engine& engine, ff::Object& root, float y);
+
 // A skill strike's look, in the stage battle and the boss fight: grows a little, fades and is gone.
 class SkillFade : public ff::Component {
  public:
