@@ -414,6 +414,16 @@ void Game_Script_Option::Change_Auto_Portion(int n) {
     Label_Potion_Value[s]->setText(std::to_string(static_cast<int>(std::lround(v * 100))) + "%");
 }
 
+// Signed in with the slot open; otherwise the sign-in or the opening is started and the popup closed.
+bool Game_Script_Option::cloudReady() {
+  GPC_SaveLoad& gpc = GPC_SaveLoad::Instance();
+  if (gpc.IsLogined() && gpc.Check_Bool_Opend()) return true;
+  setPopup(battle_popup::None);
+  if (!gpc.IsLogined()) gpc.Init();
+  else gpc.OpenSavedGame_Auto();
+  return false;
+}
+
 void Game_Script_Option::tosave() {
   if (rec().MAX_DUNGEON < 10) {
     message(1380, "You must be at least Dungeon 10", fx::message::Refusal);
@@ -421,15 +431,7 @@ void Game_Script_Option::tosave() {
     return;
   }
   click();
-  GPC_SaveLoad& gpc = GPC_SaveLoad::Instance();
-  if (!gpc.IsLogined()) {
-    setPopup(battle_popup::None);
-    return gpc.Init();
-  }
-  if (!gpc.Check_Bool_Opend()) {
-    setPopup(battle_popup::None);
-    return gpc.OpenSavedGame_Auto();
-  }
+  if (!cloudReady()) return;
   if (Game_Script_UI::instance) Game_Script_UI::instance->tox_charinfor();
   if (Game_Script::instance) Game_Script::instance->PLAYDATASAVE();
   DataManager::Instance().SaveData_Cloud();
@@ -438,20 +440,12 @@ void Game_Script_Option::tosave() {
 
 void Game_Script_Option::toload() {
   click();
-  GPC_SaveLoad& gpc = GPC_SaveLoad::Instance();
-  if (!gpc.IsLogined()) {
-    setPopup(battle_popup::None);
-    return gpc.Init();
-  }
-  if (!gpc.Check_Bool_Opend()) {
-    setPopup(battle_popup::None);
-    return gpc.OpenSavedGame_Auto();
-  }
+  if (!cloudReady()) return;
   if (Game_Script_UI::instance) Game_Script_UI::instance->tox_charinfor();
   // The record here is stored as it stands, so the comparison and the restore point show it.
   if (Game_Script::instance) Game_Script::instance->PLAYDATASAVE();
   setPopup(battle_popup::CloudWait);
-  gpc.Load_Cloud();
+  GPC_SaveLoad::Instance().Load_Cloud();
 }
 
 void Game_Script_Option::to_s_save() { click(); }

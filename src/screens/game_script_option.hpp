@@ -172,6 +172,7 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   ff::Routine WaitExit();
   void toggle(const char* key);
   void setPopup(int state);
+  bool cloudReady();
   void openLink(const std::string& url);
   bool signedIn() const;
   bool shownSignedIn_ = false;
