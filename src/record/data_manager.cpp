@@ -268,6 +268,15 @@ void DataManager::SaveData_Cloud() {
 }
 
 bool DataManager::LoadData_Cloud(const std::string& text) {
+  // A restore point asked for with this load is kept only by the save that applies it: a refused
+  // load leaves none armed for the next battle save.
+  struct Disarm {
+    bool& armed;
+    bool applied = false;
+    ~Disarm() {
+      if (!applied) armed = false;
+    }
+  } disarm{restorePoint_};
   if (text.empty()) return false;
   // Like an import, a cloud copy the game would have to clamp (or larger than it reads) is refused.
   if (text.size() > record::kMaxStoredValue) {
@@ -286,6 +295,7 @@ bool DataManager::LoadData_Cloud(const std::string& text) {
     return false;
   }
   gameData = std::move(loaded);
+  disarm.applied = true;
   return SaveData();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/widgets.hpp"
 #include "record/passphrase.hpp"
 #include "record/record_limits.hpp"
+#include "record/restore_points.hpp"
 
 namespace {
 
@@ -222,20 +223,28 @@ TEST_F(RecordFixture, CloudLoad) {
   ASSERT_TRUE(dm().SaveData());
   const auto before = store.entries();
 
-  EXPECT_FALSE(dm().LoadData_Cloud(""));
-  EXPECT_FALSE(dm().LoadData_Cloud("not a record"));
   GameData outOfRange;
   outOfRange.ClearStage = -1;  // the game would have to clamp it
-  EXPECT_FALSE(dm().LoadData_Cloud(PrefVaultPro2::GetStringData("gameData", outOfRange)));
-  EXPECT_FALSE(dm().LoadData_Cloud(std::string(record::kMaxStoredValue + 1, 'A')));
+  // Each refused load was asked to keep a restore point, as the options and the lobby ask.
+  for (const std::string& refused : {std::string(), std::string("not a record"),
+                                     PrefVaultPro2::GetStringData("gameData", outOfRange),
+                                     std::string(record::kMaxStoredValue + 1, 'A')}) {
+    dm().KeepRestorePointWithNextSave();
+    EXPECT_FALSE(dm().LoadData_Cloud(refused));
+  }
   EXPECT_EQ(record().gold, 1);
   ASSERT_EQ(store.entries().size(), before.size());
   for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(store.entries()[i].s, before[i].s);
+  // The next ordinary save keeps no restore point for the loads that never happened.
+  ASSERT_TRUE(dm().SaveData());
+  EXPECT_TRUE(record::restorePoints(store, slot).empty());
 
   GameData cloud;
   cloud.gold = 50;
+  dm().KeepRestorePointWithNextSave();
   EXPECT_TRUE(dm().LoadData_Cloud(PrefVaultPro2::GetStringData("gameData", cloud)));
   EXPECT_EQ(record().gold, 50);
+  EXPECT_EQ(record::restorePoints(store, slot).size(), 1u);  // the applied load keeps the record it replaced
   EXPECT_EQ(PrefVaultPro2::GetClass<GameData>("gameData").gold, 50);
 }
 
