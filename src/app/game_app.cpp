@@ -146,9 +146,7 @@ int gameMain(int argc, char** argv) {
     }
     if (!o.servicesName.empty()) {
       // Shown on every leaderboard: a printable name of a sensible length.
-      const bool printable = std::none_of(o.servicesName.begin(), o.servicesName.end(),
-                                          [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
-      if (!printable || o.servicesName.size() > 40) {
+      if (!services_bounds::PlayerName(o.servicesName)) {
         log::error("--services-name: a name of at most 40 bytes without control characters");
         return 1;
       }
@@ -156,7 +154,7 @@ int gameMain(int argc, char** argv) {
     }
     if (store.getString("GPC_NAME").empty() && !store.getString("GPC_FOLDER").empty()) {
       const char* login = std::getenv("USER");
-      store.setString("GPC_NAME", login && *login ? login : "Player");
+      store.setString("GPC_NAME", login && services_bounds::PlayerName(login) ? login : "Player");
     }
     FolderGameServices services;
     setGameServices(&services);

@@ -129,12 +129,14 @@ void FolderGameServices::SignIn(const std::string& folder, const std::string& pl
   if (signedIn_ || signingIn_) return;
   ++session_;
   folder_ = folder;
-  if (folder.empty() || player.empty()) {
+  if (folder.empty() || !services_bounds::PlayerName(player)) {
     // Still answered on a later frame, as every call.
     auto p = std::make_unique<Pending>();
     p->job = std::make_shared<Job>();
     p->job->done = true;
-    p->job->error = folder.empty() ? "no services folder chosen" : "no player name";
+    p->job->error = folder.empty()  ? "no services folder chosen"
+                    : player.empty() ? "no player name"
+                                     : "a player name of at most 40 bytes without control characters";
     p->failed = [this](const std::string& e) {
       signingIn_ = false;
       if (listener()) listener()->servicesSignedIn(false, e);

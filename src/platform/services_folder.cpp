@@ -101,6 +101,44 @@ class Transaction {
 };
 }  // namespace
 
+namespace services_bounds {
+bool Printable(const std::string& text, std::size_t max) {
+  if (text.empty() || text.size() > max) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    const unsigned c = *p;
+    if (c < 0x20 || c == 0x7f) return false;
+    int more = 0;
+    unsigned cp = c;
+    if (c < 0x80) more = 0;
+    else if ((c & 0xe0) == 0xc0) more = 1, cp = c & 0x1f;
+    else if ((c & 0xf0) == 0xe0) more = 2, cp = c & 0x0f;
+    else if ((c & 0xf8) == 0xf0) more = 3, cp = c & 0x07;
+    else return false;
+    if (end - p <= more) return false;  // cut short
+    for (int i = 1; i <= more; ++i) {
+      if ((p[i] & 0xc0) != 0x80) return false;
+      cp = (cp << 6) | (p[i] & 0x3f);
+    }
+    // Overlong forms, surrogates, values past U+10FFFF and the C1 controls are not text.
+    static constexpr unsigned kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[more] || (cp >= 0xd800 && cp <= 0xdfff) || cp > 0x10ffff || (cp >= 0x80 && cp < 0xa0)) return false;
+    p += more + 1;
+  }
+  return true;
+}
+}  // namespace services_bounds
+
+namespace {
+namespace bounds = services_bounds;
+bool stamp(std::int64_t ms) { return ms >= 0; }
+bool slotRow(const std::string& player, const std::string& name, const SlotInfo& s) {
+  return bounds::PlayerName(player) && bounds::Printable(name, bounds::kId) && bounds::Printable(s.machine, bounds::kMachine) &&
+         s.revision >= 0 && stamp(s.writtenAt) && s.bytes <= bounds::kSlotBytes;
+}
+}  // namespace
+
 struct ServicesFolder::Db {
   sqlite3* handle = nullptr;
 };
@@ -181,7 +219,17 @@ SlotInfo ServicesFolder::slot(const std::string& player, const std::string& name
   Statement s(db_->handle, "SELECT revision, written_at, machine, length(data) FROM slots WHERE player=? AND name=?");
   s.bind(1, player).bind(2, name);
   SlotInfo info;
-  if (s.step()) info = {s.integer(0), s.integer(1), s.text(2), static_cast<std::size_t>(s.integer(3))};
+  if (!s.step()) return info;
+  info = {s.integer(0), s.integer(1), s.text(2), static_cast<std::size_t>(s.integer(3))};
+  // The slot is this player's own; what another writer left out of bounds in it is not shown.
+  if (!bounds::Printable(info.machine, bounds::kMachine)) {
+    info.machine.clear();
+    ++skipped_;
+  }
+  if (!stamp(info.writtenAt)) {
+    info.writtenAt = 0;
+    ++skipped_;
+  }
   return info;
 }
 
@@ -217,13 +265,18 @@ SlotWrite ServicesFolder::write(const std::string& player, const std::string& na
 }
 
 SlotRead ServicesFolder::read(const std::string& player, const std::string& name) {
-  Statement s(db_->handle, "SELECT revision, written_at, machine, data FROM slots WHERE player=? AND name=?");
-  s.bind(1, player).bind(2, name);
   SlotRead r;
-  if (s.step()) {
-    r.bytes = s.text(3);
-    r.info = {s.integer(0), s.integer(1), s.text(2), r.bytes.size()};
+  r.info = slot(player, name);
+  if (r.info.revision == 0 && r.info.bytes == 0) return r;
+  // Measured before it is fetched: a slot larger than any saved game is not read into memory.
+  if (r.info.bytes > bounds::kSlotBytes) {
+    ++skipped_;
+    throw ServicesError("the saved game there is larger than the game reads (" + std::to_string(r.info.bytes) + " bytes)");
   }
+  Statement s(db_->handle, "SELECT data FROM slots WHERE player=? AND name=?");
+  s.bind(1, player).bind(2, name);
+  if (s.step()) r.bytes = s.text(0);
+  r.info.bytes = r.bytes.size();
   return r;
 }
 
@@ -233,9 +286,15 @@ std::vector<ConflictCopy> ServicesFolder::conflicts(const std::string& player) {
               "WHERE ?='' OR player=? ORDER BY id");
   s.bind(1, player).bind(2, player);
   std::vector<ConflictCopy> out;
-  while (s.step())
-    out.push_back({s.integer(0), s.text(1), s.text(2), s.text(3), s.integer(4), s.integer(5),
-                   static_cast<std::size_t>(s.integer(6))});
+  while (s.step()) {
+    ConflictCopy c{s.integer(0), s.text(1), s.text(2), s.text(3), s.integer(4), s.integer(5),
+                   static_cast<std::size_t>(s.integer(6))};
+    if (!slotRow(c.player, c.slot, {1, c.writtenAt, c.machine, c.bytes}) || !stamp(c.keptAt)) {
+      ++skipped_;
+      continue;
+    }
+    out.push_back(std::move(c));
+  }
   return out;
 }
 
@@ -262,17 +321,29 @@ std::vector<Board> ServicesFolder::boards(const std::string& player, const std::
   for (const std::string& id : ids) {
     Board b;
     b.id = id;
-    Statement best(db_->handle, "SELECT player, score, at FROM scores WHERE board=? ORDER BY score DESC, at ASC LIMIT ?");
-    best.bind(1, id).bind(2, static_cast<std::int64_t>(kBestShown));
-    while (best.step()) b.best.push_back({best.text(0), best.integer(1), best.integer(2)});
-    Statement own(db_->handle,
-                  "SELECT s.score, (SELECT COUNT(*) FROM scores o WHERE o.board=s.board AND (o.score > s.score OR "
-                  "(o.score = s.score AND o.at < s.at))) FROM scores s WHERE s.board=? AND s.player=?");
-    own.bind(1, id).bind(2, player);
-    if (own.step()) {
-      b.own = own.integer(0);
-      b.rank = static_cast<int>(own.integer(1)) + 1;
+    // One row a player: the whole board is read, so rows out of bounds are neither shown nor
+    // ranked, and the places count only the rows that are. A name is measured before it is fetched.
+    Statement rows(db_->handle,
+                   "SELECT length(CAST(player AS BLOB)), score, at, player FROM scores WHERE board=? "
+                   "ORDER BY score DESC, at ASC");
+    rows.bind(1, id);
+    int place = 0;
+    while (rows.step()) {
+      const bool fits = rows.integer(0) > 0 && static_cast<std::size_t>(rows.integer(0)) <= bounds::kName;
+      const std::string name = fits ? rows.text(3) : std::string();
+      const std::int64_t score = rows.integer(1), at = rows.integer(2);
+      if (!fits || !bounds::PlayerName(name) || score < 0 || !stamp(at)) {
+        ++b.skipped;
+        continue;
+      }
+      ++place;
+      if (b.best.size() < static_cast<std::size_t>(kBestShown)) b.best.push_back({name, score, at});
+      if (name == player && b.rank == 0) {
+        b.rank = place;
+        b.own = score;
+      }
     }
+    skipped_ += b.skipped;
     out.push_back(std::move(b));
   }
   return out;
@@ -284,16 +355,27 @@ std::vector<AchievementState> ServicesFolder::achievements(const std::string& pl
     Statement s(db_->handle, "SELECT at FROM achievements WHERE id=? AND player=?");
     s.bind(1, id).bind(2, player);
     AchievementState a{id, false, 0};
-    if (s.step()) a = {id, true, s.integer(0)};
+    if (s.step()) {
+      if (stamp(s.integer(0))) a = {id, true, s.integer(0)};
+      else ++skipped_;
+    }
     out.push_back(std::move(a));
   }
   return out;
 }
 
 std::vector<std::pair<std::string, SlotInfo>> ServicesFolder::slots() {
-  Statement s(db_->handle, "SELECT player || '/' || name, revision, written_at, machine, length(data) FROM slots ORDER BY 1");
+  Statement s(db_->handle, "SELECT player, name, revision, written_at, machine, length(data) FROM slots ORDER BY player, name");
   std::vector<std::pair<std::string, SlotInfo>> out;
-  while (s.step()) out.push_back({s.text(0), {s.integer(1), s.integer(2), s.text(3), static_cast<std::size_t>(s.integer(4))}});
+  while (s.step()) {
+    const std::string player = s.text(0), name = s.text(1);
+    SlotInfo info{s.integer(2), s.integer(3), s.text(4), static_cast<std::size_t>(s.integer(5))};
+    if (!slotRow(player, name, info)) {
+      ++skipped_;
+      continue;
+    }
+    out.push_back({player + '/' + name, std::move(info)});
+  }
   return out;
 }
 
@@ -301,7 +383,11 @@ std::vector<std::string> ServicesFolder::players() {
   Statement s(db_->handle,
               "SELECT player FROM slots UNION SELECT player FROM scores UNION SELECT player FROM achievements ORDER BY 1");
   std::vector<std::string> out;
-  while (s.step()) out.push_back(s.text(0));
+  while (s.step()) {
+    std::string name = s.text(0);
+    if (bounds::PlayerName(name)) out.push_back(std::move(name));
+    else ++skipped_;
+  }
   return out;
 }
 

@@ -57,6 +57,7 @@ struct Board {
   std::vector<BoardEntry> best;  // highest first
   int rank = 0;                  // the asking player's place, 0 when not on the board
   std::int64_t own = 0;          // the asking player's best
+  int skipped = 0;               // rows out of bounds, neither shown nor ranked
 };
 
 struct AchievementState {
@@ -64,6 +65,19 @@ struct AchievementState {
   bool unlocked = false;
   std::int64_t at = 0;
 };
+
+// The bounds of what the game writes into a services folder. What is read back is held to the
+// same bounds: another machine or program may have written anything there, and a row that fails
+// them is skipped (and counted), never handed on to be drawn.
+namespace services_bounds {
+inline constexpr std::size_t kName = 40;              // a player's name, in bytes
+inline constexpr std::size_t kMachine = 255;          // a machine's name (a host name)
+inline constexpr std::size_t kId = 64;                // a slot, leaderboard or achievement id
+inline constexpr std::size_t kSlotBytes = 1 << 20;    // a saved game's bytes
+// Valid UTF-8 of 1..max bytes without control characters.
+bool Printable(const std::string& text, std::size_t max);
+inline bool PlayerName(const std::string& name) { return Printable(name, kName); }
+}  // namespace services_bounds
 
 class ServicesFolder {
  public:
@@ -102,6 +116,8 @@ class ServicesFolder {
   std::vector<std::pair<std::string, SlotInfo>> slots();
   // Every player the folder knows (from slots, scores or achievements), in name order.
   std::vector<std::string> players();
+  // How many rows the reads above have skipped as out of bounds since this folder was opened.
+  std::int64_t skipped() const { return skipped_; }
   // How many rows the scores and achievements hold.
   std::int64_t scoreCount();
   std::int64_t unlockCount();
@@ -111,6 +127,7 @@ class ServicesFolder {
   void open(const std::filesystem::path& folder, bool create, bool readOnly);
   Db* db_ = nullptr;
   std::filesystem::path file_;
+  std::int64_t skipped_ = 0;
 };
 
 }  // namespace ff

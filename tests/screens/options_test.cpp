@@ -295,6 +295,61 @@ TEST(ServicesFolderTest, BoardsKeepEachPlayersBestAndRankThem) {
   EXPECT_FALSE(list[1].unlocked);
 }
 
+// Another machine or program may write anything into the folder: what is read back is held to
+// the bounds of what the game writes, and a row outside them is skipped and counted.
+TEST(ServicesFolderTest, RowsWrittenOutOfBoundsByAnotherProgramAreSkippedAndCounted) {
+  TempDir dir{"services-hostile"};
+  {
+    ff::ServicesFolder db(dir.path, true);
+    db.report("b", "Ada", 50, 1);
+    db.report("b", "Bo", 40, 2);
+    db.write("Ada", "My_Saved_Game", "ok", 0, 1000, "A");
+  }
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path / ff::ServicesFolder::kFileName).c_str(), &raw), SQLITE_OK);
+  auto exec = [&](const std::string& sql) { ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
+  const std::string huge(1 << 20, 'x');
+  exec("INSERT INTO scores VALUES('b', '" + huge + "', 999, 0)");   // a 1 MB name at the top
+  exec("INSERT INTO scores VALUES('b', 'Eve' || char(10) || 'x', 998, 0)");  // a line feed in it
+  exec("INSERT INTO scores VALUES('b', CAST(x'c0af' AS TEXT), 997, 0)");     // not UTF-8
+  exec("INSERT INTO scores VALUES('b', 'Neg', -5, 0)");
+  exec("INSERT INTO scores VALUES('b', '" + std::string(41, 'y') + "', 996, 0)");
+  exec("INSERT INTO scores VALUES('b', '" + std::string(40, 'z') + "', 10, 0)");  // at the bound: kept
+  exec("INSERT INTO slots VALUES('Bo', 'My_Saved_Game', 1, 5, 'B', zeroblob(2097152))");
+  exec("INSERT INTO conflicts(player, name, machine, written_at, kept_at, data) VALUES('Ada', 'My_Saved_Game', '" +
+       std::string(300, 'm') + "', 1, 1, 'x')");
+  exec("INSERT INTO achievements VALUES('a', 'Ada', -1)");
+  sqlite3_close(raw);
+
+  ff::ServicesFolder db(dir.path, ff::ServicesFolder::ReadOnly{});
+  const ff::Board b = db.boards("Ada", {"b"}).front();
+  ASSERT_EQ(b.best.size(), 3u);
+  EXPECT_EQ(b.best[0].player, "Ada");
+  EXPECT_EQ(b.best[2].player, std::string(40, 'z'));
+  EXPECT_EQ(b.rank, 1) << "rows out of bounds take no place";
+  EXPECT_EQ(b.skipped, 5);
+  for (const std::string& p : db.players()) EXPECT_TRUE(ff::services_bounds::PlayerName(p)) << p.size();
+  EXPECT_THROW(db.read("Bo", "My_Saved_Game"), ff::ServicesError) << "larger than any saved game: not fetched";
+  EXPECT_EQ(db.read("Ada", "My_Saved_Game").bytes, "ok");
+  EXPECT_TRUE(db.conflicts().empty());
+  for (const auto& [name, slot] : db.slots()) EXPECT_NE(name, "Bo/My_Saved_Game");
+  EXPECT_FALSE(db.achievements("Ada", {"a"}).front().unlocked);
+  EXPECT_GT(db.skipped(), 5);
+}
+
+TEST(ServicesFolderTest, PrintableTextIsValidUtf8WithoutControls) {
+  using ff::services_bounds::Printable;
+  struct Case {
+    std::string text;
+    bool ok;
+  } cases[] = {{"Ada", true},          {"", false},           {"a\tb", false},          {"\x7f", false},
+               {"한국어", true},        {"\xc0\xaf", false},   {"\xe2\x82", false},      {"\xed\xa0\x80", false},
+               {"\xc2\x85", false},    {"\xf4\x90\x80\x80", false}, {"\xf0\x9f\x98\x80", true}};
+  for (const Case& c : cases) EXPECT_EQ(Printable(c.text, 40), c.ok) << c.text;
+  EXPECT_TRUE(Printable(std::string(40, 'a'), 40));
+  EXPECT_FALSE(Printable(std::string(41, 'a'), 40));
+}
+
 TEST(ServicesFolderTest, ADamagedOrForeignDatabaseIsRefusedAndLeftAsItWas) {
   TempDir dir{"services-damaged"};
   { ff::ServicesFolder db(dir.path, true); db.report("b", "Ada", 5, 1); }

@@ -86,6 +86,7 @@ void addServicesCommands(CLI::App& tool) {
                   << LocalTimeText(c.writtenAt) << "\tby " << printable(c.machine) << "\tkept " << LocalTimeText(c.keptAt)
                   << '\t' << c.bytes << " bytes\n";
       std::cout << "scores\t" << f.scoreCount() << "\nunlocked\t" << f.unlockCount() << '\n';
+      if (f.skipped() > 0) std::cout << "skipped\t" << f.skipped() << " rows out of bounds\n";
     });
   });
 
@@ -103,6 +104,7 @@ void addServicesCommands(CLI::App& tool) {
           std::cout << "  " << i + 1 << '\t' << printable(b.best[i].player) << '\t' << b.best[i].score << '\t'
                     << LocalTimeText(b.best[i].at) << '\n';
         if (b.best.empty()) std::cout << "  (no scores)\n";
+        if (b.skipped > 0) std::cout << "  (" << b.skipped << " rows out of bounds skipped)\n";
         if (!args->player.empty())
           std::cout << "  " << printable(args->player) << '\t'
                     << (b.rank > 0 ? "#" + std::to_string(b.rank) + '\t' + std::to_string(b.own) : std::string("not on the board"))
