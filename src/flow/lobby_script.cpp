@@ -24,7 +24,8 @@ constexpr int kSceneNotYet = 1279;
 constexpr int kNoLink = 1290;
 constexpr int kSignIn = 1369, kNotSignedIn = 1375, kFolder = 1398;
 constexpr int kFloorTen = 1380, kSaved = 1381, kSaveFailed = 1382, kLoaded = 1383, kNothingToLoad = 1384;
-constexpr int kSigningIn = 1501, kSlotOpen = 1502, kSignedInAs = 1503;
+constexpr int kSigningIn = 1501, kSignedInAs = 1503;
+constexpr int kErrorSound = 2;
 // The cloud save is offered from floor 10, as in the battle's options.
 constexpr int kCloudSaveFloor = 10;
 }  // namespace
@@ -92,8 +93,10 @@ void Lobby_Script::tox() {
   Lobby_State = lobby_state::Normal;
 }
 
+// The question is asked only where a cloud save is open to the player.
 void Lobby_Script::to_s_save() {
   Click();
+  if (DataManager::Instance().gameData.MAX_DUNGEON < kCloudSaveFloor) return refuseSave();
   Lobby_State = lobby_state::Save;
 }
 
@@ -176,33 +179,27 @@ void Lobby_Script::tologout() {
   SetUI_Account();
 }
 
-bool Lobby_Script::cloudReady() {
-  GPC_SaveLoad& gpc = GPC_SaveLoad::Instance();
-  if (!gpc.IsLogined()) {
-    Toast(Text(kSigningIn));
-    gpc.Init();
-    return false;
-  }
-  if (!gpc.Check_Bool_Opend()) {
-    gpc.OpenSavedGame_Auto();
-    return false;
-  }
-  return true;
-}
-
+// One tap: the sign-in and the slot's opening, as far as they are needed, then the save or the
+// read, under the loading panel.
 void Lobby_Script::tosave() {
   Click();
-  if (DataManager::Instance().gameData.MAX_DUNGEON < kCloudSaveFloor) return Toast(Text(kFloorTen));
-  if (!cloudReady()) return;
-  DataManager::Instance().SaveData_Cloud();
+  if (DataManager::Instance().gameData.MAX_DUNGEON < kCloudSaveFloor) return refuseSave();
   Lobby_State = lobby_state::Loading;
+  if (!GPC_SaveLoad::Instance().IsLogined()) Toast(Text(kSigningIn));
+  GPC_SaveLoad::Instance().WhenReady([] { DataManager::Instance().SaveData_Cloud(); });
 }
 
 void Lobby_Script::toload() {
   Click();
-  if (!cloudReady()) return;
   Lobby_State = lobby_state::Loading;
-  GPC_SaveLoad::Instance().Load_Cloud();
+  if (!GPC_SaveLoad::Instance().IsLogined()) Toast(Text(kSigningIn));
+  GPC_SaveLoad::Instance().WhenReady([] { GPC_SaveLoad::Instance().Load_Cloud(); });
+}
+
+void Lobby_Script::refuseSave() {
+  Lobby_State = lobby_state::Option;
+  Toast(Text(kFloorTen));
+  PlayEffectSound(engine(), kErrorSound);
 }
 
 void Lobby_Script::saveend() {
@@ -248,13 +245,16 @@ void Lobby_Script::to_cloud_apply() {
   LoadSceneNamed(engine(), "3_Lobby");
 }
 
+// Heard only when the slot could not be opened, or opened with no save or read waiting on it.
 void Lobby_Script::openend(bool ok, const std::string& error) {
+  if (ok) return;
   if (Lobby_State == lobby_state::Loading) Lobby_State = lobby_state::Option;
-  Toast(ok ? Text(kSlotOpen) : Text(kSaveFailed) + " " + error);
+  Toast(Text(kSaveFailed) + " " + error);
 }
 
 void Lobby_Script::loginend(bool ok, const std::string& errorOrName) {
   SetUI_Account();
+  if (!ok && Lobby_State == lobby_state::Loading) Lobby_State = lobby_state::Option;
   if (ok) Toast(Text(kSignedInAs) + " " + errorOrName);
   else Toast(Text(kSignIn) + ": " + errorOrName);
 }

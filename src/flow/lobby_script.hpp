@@ -102,7 +102,7 @@ class Lobby_Script : public ff::Component, public CloudOutcome {
   void Link(const std::string& url);
   ff::Routine Quit();
   // Signs in, or opens the slot, when the cloud call cannot go yet; true when it can.
-  bool cloudReady();
+  void refuseSave();
   float toastLeft_ = 0;
   bool shownSignedIn_ = false;
   std::string shownFolder_;

@@ -1,5 +1,7 @@
 #include "record/gpc_save_load.hpp"
 
+#include <utility>
+
 #include "platform/debug_log.hpp"
 
 namespace {
@@ -68,15 +70,38 @@ void GPC_SaveLoad::OpenSavedGame_Auto() { client().OpenSavedGame_Auto(); }
 void GPC_SaveLoad::Save_Cloud(std::span<const std::uint8_t> bytes) { client().Save_Cloud(bytes); }
 void GPC_SaveLoad::Load_Cloud() { client().Load_Cloud(); }
 
+void GPC_SaveLoad::WhenReady(std::function<void()> step) {
+  ready_ = std::move(step);
+  readyFor_ = Outcome;
+  advance();
+}
+
+void GPC_SaveLoad::advance() {
+  if (!ready_) return;
+  if (readyFor_ != Outcome) {
+    ready_ = nullptr;  // the page that asked has gone
+    return;
+  }
+  if (!IsLogined()) return Init();
+  if (!Check_Bool_Opend()) return OpenSavedGame_Auto();
+  std::exchange(ready_, nullptr)();
+}
+
 void GPC_SaveLoad::servicesSignedIn(bool ok, const std::string& errorOrName) {
   DebugLine(ok ? "Signed in as " + errorOrName : "Sign-in failed: " + errorOrName);
   if (ok) {
     if (engine().prefs().getInt(services_pref::AutoLogin) == 0) engine().prefs().setInt(services_pref::AutoLogin, 1);
+  } else {
+    ready_ = nullptr;
   }
   if (Outcome) Outcome->loginend(ok, errorOrName);
+  if (ok) advance();
 }
 void GPC_SaveLoad::servicesOpened(bool ok, const std::string& error) {
-  if (Outcome) Outcome->openend(ok, error);
+  if (!ok) ready_ = nullptr;
+  const bool going = ok && ready_ && readyFor_ == Outcome;
+  if (Outcome && !going) Outcome->openend(ok, error);
+  advance();
 }
 void GPC_SaveLoad::servicesSaved(bool ok, const std::string&) {
   if (!Outcome) return;
@@ -127,6 +152,8 @@ void SocialManager::AchieveEnd(int number) {
 
 // Google_Login_Auto --------------------------------------------------------------------------------
 
+// Without a chosen folder there is nothing to sign in to: the automatic sign-in then says nothing.
 void Google_Login_Auto::start() {
+  if (engine().prefs().getString(services_pref::Folder).empty()) return;
   if (Bool_Auto_Login_Go || engine().prefs().getInt(services_pref::AutoLogin) > 0) SocialManager::Instance().Login_Go();
 }

@@ -65,6 +65,12 @@ class GPC_SaveLoad : public ff::Singleton<GPC_SaveLoad>, public ff::ServicesList
   void OpenSavedGame_Auto();
   void Save_Cloud(std::span<const std::uint8_t> bytes);
   void Load_Cloud();
+  // One tap of a page's cloud save or load: signs in and opens the slot as far as needed, then
+  // runs `step` (the save or the read) as soon as both are done, on the frame their answers come.
+  // A failure on the way drops the step (the page hears it through its loginend or openend), and
+  // so does a page that goes (the step belongs to the Outcome that asked).
+  void WhenReady(std::function<void()> step);
+  bool Waiting() const { return static_cast<bool>(ready_); }
 
   void servicesSignedIn(bool ok, const std::string& errorOrName) override;
   void servicesOpened(bool ok, const std::string& error) override;
@@ -74,6 +80,9 @@ class GPC_SaveLoad : public ff::Singleton<GPC_SaveLoad>, public ff::ServicesList
 
  private:
   void release();
+  void advance();
+  std::function<void()> ready_;
+  CloudOutcome* readyFor_ = nullptr;
 };
 
 class SocialManager : public ff::Singleton<SocialManager> {

@@ -16,6 +16,7 @@
 #include "platform/log.hpp"
 #include "platform/routine.hpp"
 #include "record/data_manager.hpp"
+#include "record/gpc_save_load.hpp"
 #include "record/pref_vault.hpp"
 #include "rules/data_base_script.hpp"
 #include "screens/game_script_ui.hpp"
@@ -414,38 +415,42 @@ void Game_Script_Option::Change_Auto_Portion(int n) {
     Label_Potion_Value[s]->setText(std::to_string(static_cast<int>(std::lround(v * 100))) + "%");
 }
 
-// Signed in with the slot open; otherwise the sign-in or the opening is started and the popup closed.
-bool Game_Script_Option::cloudReady() {
-  GPC_SaveLoad& gpc = GPC_SaveLoad::Instance();
-  if (gpc.IsLogined() && gpc.Check_Bool_Opend()) return true;
+// The cloud save is offered from floor 10: the refusal comes before the question, in one tap.
+bool Game_Script_Option::cloudSaveOpen() {
+  if (rec().MAX_DUNGEON >= kCloudSaveFloor) return true;
+  message(1380, "Reach floor 10 to save to the cloud", fx::message::Refusal);
+  fx::Sound(fx::sound::Error);
   setPopup(battle_popup::None);
-  if (!gpc.IsLogined()) gpc.Init();
-  else gpc.OpenSavedGame_Auto();
   return false;
 }
 
+void Game_Script_Option::tosave_popup() {
+  if (!cloudSaveOpen()) return;
+  if (Game_Script::instance) Game_Script::instance->tosave_popup();
+}
+
+// One tap: the sign-in and the slot's opening, as far as they are needed, then the save, while
+// the wait popup shows.
 void Game_Script_Option::tosave() {
-  if (rec().MAX_DUNGEON < 10) {
-    message(1380, "You must be at least Dungeon 10", fx::message::Refusal);
-    setPopup(battle_popup::None);
-    return;
-  }
+  if (!cloudSaveOpen()) return;
   click();
-  if (!cloudReady()) return;
-  if (Game_Script_UI::instance) Game_Script_UI::instance->tox_charinfor();
-  if (Game_Script::instance) Game_Script::instance->PLAYDATASAVE();
-  DataManager::Instance().SaveData_Cloud();
   setPopup(battle_popup::CloudWait);
+  GPC_SaveLoad::Instance().WhenReady([this] {
+    if (Game_Script_UI::instance) Game_Script_UI::instance->tox_charinfor();
+    if (Game_Script::instance) Game_Script::instance->PLAYDATASAVE();
+    DataManager::Instance().SaveData_Cloud();
+  });
 }
 
 void Game_Script_Option::toload() {
   click();
-  if (!cloudReady()) return;
-  if (Game_Script_UI::instance) Game_Script_UI::instance->tox_charinfor();
-  // The record here is stored as it stands, so the comparison and the restore point show it.
-  if (Game_Script::instance) Game_Script::instance->PLAYDATASAVE();
   setPopup(battle_popup::CloudWait);
-  GPC_SaveLoad::Instance().Load_Cloud();
+  GPC_SaveLoad::Instance().WhenReady([this] {
+    if (Game_Script_UI::instance) Game_Script_UI::instance->tox_charinfor();
+    // The record here is stored as it stands, so the comparison and the restore point show it.
+    if (Game_Script::instance) Game_Script::instance->PLAYDATASAVE();
+    GPC_SaveLoad::Instance().Load_Cloud();
+  });
 }
 
 void Game_Script_Option::to_s_save() { click(); }
@@ -525,9 +530,18 @@ void Game_Script_Option::loginend(bool ok, const std::string& errorOrName) {
   if (ok) {
     Check_Auto_Login_Lobby();
     SetUI_INFOR();
-  } else if (EffectManager::instance) {
-    EffectManager::instance->SystemMessage(text(1369, "Sign in") + ": " + errorOrName, fx::message::Refusal);
+    return;
   }
+  if (Game_Script::instance && Game_Script::instance->Popup_State == battle_popup::CloudWait) setPopup(battle_popup::None);
+  if (EffectManager::instance)
+    EffectManager::instance->SystemMessage(text(1369, "Sign in") + ": " + errorOrName, fx::message::Refusal);
+}
+
+void Game_Script_Option::openend(bool ok, const std::string& error) {
+  if (ok) return;
+  if (Game_Script::instance && Game_Script::instance->Popup_State == battle_popup::CloudWait) setPopup(battle_popup::None);
+  message(1382, "save_error", fx::message::Gain);
+  (void)error;
 }
 
 void Game_Script_Option::openLink(const std::string& url) {
@@ -613,6 +627,7 @@ std::span<const ff::OpEntry> Game_Script_Option::ops() const {
       ff::op<&G::tosave>("tosave"),
       ff::op<&G::toload>("toload"),
       ff::op<&G::to_s_save>("to_s_save"),
+      ff::op<&G::tosave_popup>("tosave_popup"),
       ff::op<&G::to_s_load>("to_s_load"),
       ff::op<&G::to_cloud_apply>("to_cloud_apply"),
       ff::op<&G::tofacebook>("tofacebook"),

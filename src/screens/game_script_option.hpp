@@ -164,6 +164,10 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   void loadend(const std::string& data) override;
   void loadend_error() override;
   void loginend(bool ok, const std::string& errorOrName) override;
+  void openend(bool ok, const std::string& error) override;
+  // The cloud save's question, asked only where a save is open to the player.
+  void tosave_popup();
+  static constexpr int kCloudSaveFloor = 10;
 
   std::span<const ff::OpEntry> ops() const override;
 
@@ -172,7 +176,7 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   ff::Routine WaitExit();
   void toggle(const char* key);
   void setPopup(int state);
-  bool cloudReady();
+  bool cloudSaveOpen();
   void openLink(const std::string& url);
   bool signedIn() const;
   bool shownSignedIn_ = false;

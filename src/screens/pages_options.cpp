@@ -295,7 +295,7 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
     textButton(b, sign, "toleader", {0, 0}, {184, 56}, t, "toleader", 1371);
     textButton(b, sign, "toachieve", {192, 0}, {184, 56}, t, "toachieve", 1372);
     auto& cloud = ScrollRow(b, page, "Row_Cloud", 64);
-    textButton(b, cloud, "tosave_popup", {-146, 0}, {276, 56}, b.battle, "tosave_popup", 1373);
+    textButton(b, cloud, "tosave_popup", {-146, 0}, {276, 56}, t, "tosave_popup", 1373);
     textButton(b, cloud, "toload_popup", {146, 0}, {276, 56}, b.battle, "toload_popup", 1374);
     auto& data = ScrollRow(b, page, "Row_Data", 64);
     textButton(b, data, "toinfor_data", {-146, 0}, {276, 56}, b.battle, "toinfor_data", 1387, "Btn_Gray_Off");

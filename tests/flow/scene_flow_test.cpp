@@ -276,12 +276,17 @@ TEST_F(SceneFlow, LobbyBackKeyAndPanels) {
   game.frames(1);
   EXPECT_TRUE(l.UI_NORMAL->activeSelf());
   EXPECT_FALSE(l.UI_EXIT->activeSelf());
-  // The review panel leaves the save panel as it was.
+  // Below floor 10 the cloud save is refused before its question is asked.
   l.to_s_save();
+  game.frames(1);
+  EXPECT_FALSE(l.UI_R_SAVE->activeSelf());
+  EXPECT_EQ(l.Lobby_State, lobby_state::Option);
+  // The review panel leaves the load panel as it was.
+  l.to_s_load();
   game.frames(1);
   l.Btn_Lobby_(lobby_state::Review);
   game.frames(1);
-  EXPECT_TRUE(l.UI_R_SAVE->activeSelf());
+  EXPECT_TRUE(l.UI_R_LOAD->activeSelf());
   EXPECT_TRUE(l.UI_REVIEW->activeSelf());
   l.Btn_Lobby_(9);  // no such state: nothing changes
   game.frames(1);

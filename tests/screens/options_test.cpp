@@ -161,10 +161,40 @@ TEST_F(OptionsFixture, TheSignedInNameIsStoredAtTheFirstPanelFillAndSavingNeedsF
   EXPECT_EQ(opt().GPCNAME->text, "Ada");
   EXPECT_EQ(rec().UserName.value_or(""), "Ada");
   EXPECT_EQ(engine->prefs().getInt("Auto_Login"), 1);
+  // Refused before the question is asked, and again should the question be answered.
+  opt().tosave_popup();
+  EXPECT_NE(g().Popup_State, battle_popup::SaveConfirm);
+  EXPECT_EQ(message(), "Reach floor 10 to save to the cloud");
   opt().tosave();
   settle();
-  EXPECT_EQ(message(), "You must be at least Dungeon 10");
   EXPECT_TRUE(slotBytes().empty()) << "refused below floor 10";
+}
+
+// Signed out, under the pause overlay and with the game frozen, one tap signs in, opens the slot
+// and writes it.
+TEST_F(OptionsFixture, OneTapSignsInOpensTheSlotAndSavesWhilePaused) {
+  launch([](GameData& g) { g.MAX_DUNGEON = 10; });
+  store.setString(services_pref::Folder, folder.path.string());
+  store.setString(services_pref::Name, "Ada");
+  g().topause();
+  frames(2);
+  engine->time().timeScale = 0;
+  opt().tosave_popup();
+  EXPECT_EQ(g().Popup_State, battle_popup::SaveConfirm);
+  opt().tosave();
+  EXPECT_EQ(g().Popup_State, battle_popup::CloudWait);
+  settle();
+  EXPECT_TRUE(services.IsLogined());
+  EXPECT_EQ(message(), "Data Save (Complete)");
+  EXPECT_EQ(g().Popup_State, battle_popup::None);
+  EXPECT_EQ(slotBytes(), PrefVaultPro2::GetStringData("gameData", rec()));
+  // Signed out again, with no folder: the one tap ends in the sign-in's refusal, and nothing waits.
+  opt().tologout();
+  store.setString(services_pref::Folder, "");
+  opt().toload();
+  settle();
+  EXPECT_FALSE(GPC_SaveLoad::Instance().Waiting());
+  EXPECT_NE(g().Popup_State, battle_popup::CloudWait);
 }
 
 TEST_F(OptionsFixture, AFirstSaveOnlyOpensTheSlotTheSecondWritesAndAnEmptyReadChangesNothing) {
