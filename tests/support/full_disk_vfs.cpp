@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <stdexcept>
 
 namespace fftest {
@@ -133,6 +135,7 @@ bool FullDiskVfs::countWrite() {
   const int n = ++writes;
   const Fault f = fault_;
   if (n != at_) return false;
+  if (f == Fault::Exit) _exit(kKilled);
   if (f == Fault::Full || f == Fault::ReadOnly) {
     struck = true;
     (f == Fault::Full ? full : readOnly) = true;  // and from here on, until cleared

@@ -23,7 +23,10 @@ class FullDiskVfs {
 
   static inline std::atomic<bool> full{false};
 
-  enum class Fault { None, Write, Sync, Full, ReadOnly };
+  // Exit: the process ends at once (_exit with kKilled) at the k-th write, before it lands: a
+  // kill there, for a test that runs the step in a child process of its own.
+  enum class Fault { None, Write, Sync, Full, ReadOnly, Exit };
+  static constexpr int kKilled = 86;
   // Starts counting afresh; the fault comes at the k-th write or sync (1 is the first).
   static void arm(Fault fault, int k);
   // No fault any more, and room on the disk again; the counts stay as they are.
