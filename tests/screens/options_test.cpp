@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "battle/battle_states.hpp"
@@ -19,6 +20,7 @@
 #include "screens/game_script_option.hpp"
 #include "screens/menu_fixture.hpp"
 #include "screens/pages_options.hpp"
+#include "support/full_disk_vfs.hpp"
 #include "support/store_files.hpp"
 
 namespace fftest {
@@ -279,6 +281,67 @@ TEST_F(OptionsFixture, ASecondMachineLoadsTheFirstOnesRecordAfterTheComparison) 
   // The record it replaced is a restore point.
   ASSERT_FALSE(record::restorePoints(second.store, record::slotKeys("gameData")).empty());
   second.stop();
+}
+
+// The folder misbehaves while the game runs: each cloud save then fails with one message, the
+// battle plays on and no frame waits on the folder.
+TEST_F(OptionsFixture, AFolderThatMisbehavesWhileTheGameRunsFailsTheSaveAndNothingWaits) {
+  FullDiskVfs vfs;
+  namespace fs = std::filesystem;
+  const fs::path db = folder.path / ff::ServicesFolder::kFileName;
+  auto clearFolder = [&] {
+    std::error_code ec;
+    fs::remove_all(folder.path, ec);
+    fs::remove(folder.path, ec);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+  } cases[] = {
+      {"deleted", clearFolder},
+      {"replaced by a file", [&] { clearFolder(); writeBytes(folder.path, "not a folder"); }},
+      {"a symlink loop", [&] { clearFolder(); fs::create_symlink(folder.path, folder.path); }},
+      {"another program's database", [&] {
+         clearFolder();
+         fs::create_directories(folder.path);
+         sqlite3* other = nullptr;
+         ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE notes(x)", nullptr, nullptr, nullptr), SQLITE_OK);
+         sqlite3_close(other);
+       }},
+      {"read-only", [] { FullDiskVfs::readOnly = true; }},
+      {"on a full disk", [] { FullDiskVfs::full = true; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearFolder();
+    FullDiskVfs::clear();
+    services.SignOut();
+    launch([](GameData& g) { g.MAX_DUNGEON = 10; });
+    signIn();
+    opt().tosave();
+    settle();
+    ASSERT_EQ(message(), "Data Save (Complete)");
+    c.spoil();
+    const int wave = g().NowWave;
+    opt().tosave();
+    std::chrono::steady_clock::duration longest{};
+    for (int i = 0; i < 4000 && (services.Busy() || i < 2); ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      frames(1);
+      longest = std::max(longest, std::chrono::steady_clock::now() - t0);
+      if (services.Busy()) std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    ASSERT_FALSE(services.Busy());
+    EXPECT_EQ(message(), "The cloud save failed.");
+    EXPECT_EQ(g().Popup_State, battle_popup::None);
+    EXPECT_LT(longest, std::chrono::milliseconds(100)) << "a frame waited on the folder";
+    frames(300);
+    EXPECT_GE(g().NowWave, wave) << "the battle plays on";
+    FullDiskVfs::clear();
+  }
+  clearFolder();
+  fs::create_directories(folder.path);
 }
 
 TEST(ServicesFolderTest, TwoMachinesWritingTheSlotEndWithOneWinnerAndOneConflictCopy) {
