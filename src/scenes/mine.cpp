@@ -7,6 +7,7 @@
 #include "activities/mine_shop.hpp"
 #include "flow/display_components.hpp"
 #include "flow/menu_builder.hpp"
+#include "flow/scene_buttons.hpp"
 #include "flow/sound_bank.hpp"
 #include "platform/widgets.hpp"
 #include "scenes/scene_parts.hpp"
@@ -107,6 +108,8 @@ void setupMine(ff::Engine& e) {
   auto& header = b.node(root, "Header", {360, 70});
   header.add<ff::Panel>(ff::Vec2{720, 140}, kPanel, kDepth - 2);
   auto& back = b.button(header, "Btn_Back", {-300, 0}, {96, 96}, &scriptObject, "tolobby");
+  // The back key leads out as the arrow does.
+  e.create("ToBackBtn").add<ToBackBtn>().BackScene = "Lobby";
   back.add<ff::Sprite>("Arrow_Left", ff::Vec2{64, 64}, kDepth + 2);
   b.caption(header, "Label_Title", {0, 0}, 48, 1300, 420, ff::Align::Center, menu::kGold, kDepth + 2);
 

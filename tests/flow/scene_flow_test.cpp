@@ -293,6 +293,23 @@ TEST_F(SceneFlow, LobbyBackKeyAndPanels) {
   EXPECT_TRUE(l.UI_REVIEW->activeSelf());
 }
 
+// The back key leads out of each scene that has a way out: the one its arrow or its back button
+// leads to.
+TEST_F(SceneFlow, TheBackKeyLeadsOutOfEveryScene) {
+  struct Case {
+    const char* scene;
+    const char* after;
+  } cases[] = {{"10_Mine", "Lobby"}, {"7_Select", "3_Lobby"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    game.launch(c.scene);
+    game.frames(2);
+    game.engine->backKey();
+    game.frames(2);
+    EXPECT_EQ(game.engine->sceneName(), c.after);
+  }
+}
+
 // A tap that lands in the lobby's first frame reaches its button before the components start;
 // the lobby's own start must not undo it (a script that taps at once relies on it).
 TEST_F(SceneFlow, ATapInTheLobbysFirstFrameStays) {
