@@ -10,11 +10,23 @@
 #include "record/data_manager.hpp"
 #include "record/purse.hpp"
 #include "rules/arith.hpp"
+#include "tables/data_table_manager.hpp"
 
 namespace {
 constexpr int kBoughtSound = 4;
 constexpr int kErrorSound = 2;
 constexpr int kMineAchievement = 13;
+
+constexpr int kPerGemText = 1800;  // "1 gem / {0} s"
+constexpr float kDimmed = 0.45f;
+
+std::string perGemText(const std::string& seconds) {
+  std::string t = DataTableManager::instance ? DataTableManager::instance->GetLanguageData(kPerGemText) : std::string();
+  if (t.empty()) t = "1 gem / {0} s";
+  const std::size_t at = t.find("{0}");
+  if (at != std::string::npos) t.replace(at, 3, seconds);
+  return t;
+}
 
 std::string wholeOrDecimal(float v) {
   char buf[32];
@@ -38,7 +50,8 @@ void Mine_Shop::update(float) {
   if (Label_MaxLv) Label_MaxLv->text = std::string("LV.") + std::to_string(m);
   if (Label_Price_Speed) Label_Price_Speed->text = std::to_string(Price_Speed);
   if (Label_Price_Max) Label_Price_Max->text = std::to_string(Price_Max);
-  if (Label_NowSpeed) Label_NowSpeed->text = wholeOrDecimal(mine.GetInterval) + " /s";
+  // One gem every so many seconds, said so in the player's language.
+  if (Label_NowSpeed) Label_NowSpeed->text = perGemText(wholeOrDecimal(mine.GetInterval));
   if (Label_NowMax) Label_NowMax->text = std::string("Max : ") + std::to_string(mine.MaxGetGem);
   const bool speedSold = s < kLastLevel;
   const bool maxSold = m < kLastLevel;
@@ -46,6 +59,10 @@ void Mine_Shop::update(float) {
   if (UI_UPGRADELABEL_SPEED) UI_UPGRADELABEL_SPEED->setActive(!speedSold);
   if (UI_UPGRADEBTN_MAX) UI_UPGRADEBTN_MAX->setActive(maxSold);
   if (UI_UPGRADELABEL_MAX) UI_UPGRADELABEL_MAX->setActive(!maxSold);
+  // A price the gold does not reach dims its button (a tap still answers, with the error sound).
+  const double gold = Purse::Current().Amount(Coin::Gold);
+  if (UI_UPGRADEBTN_SPEED) UI_UPGRADEBTN_SPEED->alpha = gold >= Price_Speed ? 1.0f : kDimmed;
+  if (UI_UPGRADEBTN_MAX) UI_UPGRADEBTN_MAX->alpha = gold >= Price_Max ? 1.0f : kDimmed;
 }
 
 void Mine_Shop::upgrade_speed() { buy(Price_Speed, 0, "SPEED_UPGRADE_COMPLETE"); }

@@ -62,7 +62,7 @@ void upgradeRow(menu::Builder& b, ff::Object& parent, Mine_Shop& shop, ff::Objec
   row.add<ff::Sprite>("Row_Frame", ff::Vec2{660, 104}, kDepth);
   b.caption(row, "Label_Name", {-300, -22}, 28, speed ? 1304 : 1305, 260, ff::Align::Left, menu::kGold, kDepth + 1);
   auto& lv = b.label(row, "Label_Lv", {-300, 20}, 24, ff::Align::Left, kSoft, kDepth + 1, 110);
-  auto& now = b.label(row, "Label_Now", {-180, 20}, 24, ff::Align::Left, ff::colors::white, kDepth + 1, 150);
+  auto& now = b.label(row, "Label_Now", {-180, 20}, 24, ff::Align::Left, ff::colors::white, kDepth + 1, 260);
   auto& btn = b.button(row, "Btn_Upgrade", {200, 0}, {220, 80}, &shopObject, speed ? "upgrade_speed" : "upgrade_max");
   btn.add<ff::Sprite>("Btn_Green_On", ff::Vec2{220, 80}, kDepth + 1);
   b.sprite(btn, "Icon_Gold", "Icon_Gold", {34, 34}, {-62, 0}, kDepth + 2);

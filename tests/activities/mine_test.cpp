@@ -101,9 +101,10 @@ TEST_F(MineTest, UpgradesChargeTheirPriceAndStopAtTheLastLevel) {
   game.frames(1);
   EXPECT_FALSE(game.engine->find("Row_Speed/Btn_Upgrade")->activeSelf());
   EXPECT_TRUE(game.engine->find("Row_Speed/Label_Last")->activeSelf());
-  EXPECT_EQ(game.engine->find("Row_Speed/Label_Now")->get<ff::Label>()->text, "40 /s");
+  EXPECT_EQ(game.engine->find("Row_Speed/Label_Now")->get<ff::Label>()->text, "1 gem / 40 s");
 
-  // Too little gold: nothing changes.
+  // Too little gold: the button is dimmed, and a tap changes nothing.
+  EXPECT_LT(game.engine->find("Row_Max/Btn_Upgrade")->alpha, 1.0f);
   shop.upgrade_max();
   EXPECT_EQ(d.UpgradeLv[1], 0);
   EXPECT_DOUBLE_EQ(d.gold, 99);
