@@ -173,6 +173,23 @@ void Potion_Script::CheckBuyBtn() {
     if (l) l->setText(std::to_string(r.PRICE_POTION));
   if (Label_Price_Soulstone) Label_Price_Soulstone->setText(std::to_string(r.PRICE_SOULSTONE));
   if (Label_Price_Dstone) Label_Price_Dstone->setText(std::to_string(r.PRICE_DSTONE));
+  SetPackAmounts();
+}
+
+void Potion_Script::SetPackAmounts() {
+  Purse& p = Purse::Current();
+  const DataBaseScript& r = R();
+  const auto adds = [](int have, int cap) { return ff::cat("+", std::clamp(cap - have, 0, kPack)); };
+  for (ff::Label* l : Label_Amount_Potion)
+    if (l) l->setText(adds(p.Amount(Count::Potion), r.Max_Poiton()));
+  if (Label_Amount_Soulstone) Label_Amount_Soulstone->setText(adds(p.Amount(Count::SoulStone), r.Max_Soulstone()));
+}
+
+// A pack that would add nothing (the count at its cap) is not sold.
+bool Potion_Script::refusedAtCap(int have, int cap) {
+  if (have < cap) return false;
+  fx::ErrorSound();
+  return true;
 }
 
 void Potion_Script::sethp_after() {
@@ -186,6 +203,7 @@ void Potion_Script::shopRefresh() {
   alpha(Btn_Sprite_Potion_pack, gems >= r.PRICE_POTION ? 1.0f : 0.5f);
   alpha(Btn_Sprite_Soulstone_pack, gems >= r.PRICE_SOULSTONE ? 1.0f : 0.5f);
   alpha(Btn_Sprite_Dstone_pack, gems >= r.PRICE_DSTONE ? 1.0f : 0.5f);
+  SetPackAmounts();  // a revive may have used soul stones since
 }
 
 // The flash of a purchase, on whichever of the buttons is on screen.
@@ -195,6 +213,7 @@ void Potion_Script::purchased(ff::Object* at) {
 }
 
 void Potion_Script::buypotion_gem() {
+  if (refusedAtCap(Purse::Current().Amount(Count::Potion), R().Max_Poiton())) return;
   if (!Purse::Current().Spend(Coin::Gem, R().PRICE_POTION)) return;
   GetPotion(100);
   purchased(BTN_BUY[0] && BTN_BUY[0]->activeInHierarchy() ? BTN_BUY[0] : BTN_BUY[1]);
@@ -203,7 +222,8 @@ void Potion_Script::buypotion_gem() {
 
 void Potion_Script::buysoulstone_gem() {
   auto* g = Game_Script::instance;
-  if (!g || !Purse::Current().Spend(Coin::Gem, R().PRICE_SOULSTONE)) return;
+  if (!g || refusedAtCap(Purse::Current().Amount(Count::SoulStone), R().Max_Soulstone())) return;
+  if (!Purse::Current().Spend(Coin::Gem, R().PRICE_SOULSTONE)) return;
   g->Get_SoulStone(100);
   if (Battle_Menu* m = Battle_Menu::Current()) m->RefreshRecoveryOffer();
   CheckBuyBtn();
@@ -213,7 +233,8 @@ void Potion_Script::buysoulstone_gem() {
 
 void Potion_Script::buydstone_gem() {
   auto* g = Game_Script::instance;
-  if (!g || !Purse::Current().Spend(Coin::Gem, R().PRICE_DSTONE)) return;
+  if (!g || refusedAtCap(Purse::Current().Amount(Count::RaidTicket), R().Max_Raid_Ticekt())) return;
+  if (!Purse::Current().Spend(Coin::Gem, R().PRICE_DSTONE)) return;
   g->GetRaid_Ticket(1);
   CheckBuyBtn();
   purchased(BTN_SHOP_NORMAL_DSTONE_BUY);

@@ -41,6 +41,10 @@ class Potion_Script : public ff::Component {
   ff::Label* Label_Price_Soulstone = nullptr;
   ff::Label* Label_Price_Dstone = nullptr;
   ff::Label* Label_Price_Potion_Panel = nullptr;  // the potion panel's own price
+  // What each pack will really add now ("+100" but for the room left under the cap).
+  std::array<ff::Label*, 2> Label_Amount_Potion{};
+  ff::Label* Label_Amount_Soulstone = nullptr;
+  static constexpr int kPack = 100;  // potions and soul stones a pack holds
   ff::Sprite* Btn_Sprite_Potion_pack = nullptr;
   ff::Sprite* Btn_Sprite_Soulstone_pack = nullptr;
   ff::Sprite* Btn_Sprite_Dstone_pack = nullptr;
@@ -94,5 +98,7 @@ class Potion_Script : public ff::Component {
   void drawAuto(int h);
   void stepThreshold(int h, int tenths);
   void purchased(ff::Object* at);
+  static bool refusedAtCap(int have, int cap);
+  void SetPackAmounts();
   bool panelShown_ = false;
 };

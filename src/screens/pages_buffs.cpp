@@ -178,7 +178,8 @@ void BuildPotionPage(Pages& p, ff::Object& page) {
   auto& buyRow = b.node(page, "Buy", {262, top});
   auto& buy = b.button(buyRow, "Btn_Buy", {0, 0}, {180, 44}, target, "buypotion_gem");
   buy.add<ff::Sprite>("Btn_Blue_On", ff::Vec2{180, 40}, kPage + 1);
-  b.label(buy, "Label_Amount", {-44, -3}, 20, ff::Align::Center, ff::colors::white, kPage + 2, 70).text = "+100";
+  pot->Label_Amount_Potion[0] = &b.label(buy, "Label_Amount", {-44, -3}, 20, ff::Align::Center, ff::colors::white, kPage + 2, 70);
+  pot->Label_Amount_Potion[0]->text = "+100";
   b.sprite(buy, "Gem", "Gem", {24, 24}, {14, -2}, kPage + 2);
   pot->Label_Price_Potion_Panel = &b.label(buy, "Label_Price", {52, -3}, 20, ff::Align::Center, ff::colors::white, kPage + 2, 44);
   pot->BTN_BUY[0] = &buy;
@@ -237,12 +238,14 @@ void BuildShopItems(Pages& p, ff::Object& page) {
   if (!pot || !buff) return;
   ff::Object* target = b.e.find("Potion_Script");
   pot->Shop = page.parent();
+  ff::Label* amountLabel = nullptr;
   auto row = [&](int k, const char* name, const char* picture, int title, const std::string& amount) -> ff::Object& {
     auto& r = b.node(page, name, {0, kRowTop + kRowStep * static_cast<float>(k)});
     r.add<ff::Sprite>("Row_Frame", ff::Vec2{712, 62}, kPage);
     b.sprite(r, "Icon", picture, {44, 44}, {-322, 0}, kPage + 1);
     b.caption(r, "Label_Name", {-286, -12}, 22, title, 240, ff::Align::Left, kGold, kPage + 2);
-    b.label(r, "Label_Amount", {-286, 14}, 17, ff::Align::Left, ff::colors::white, kPage + 2, 240).text = amount;
+    amountLabel = &b.label(r, "Label_Amount", {-286, 14}, 17, ff::Align::Left, ff::colors::white, kPage + 2, 240);
+    amountLabel->text = amount;
     return r;
   };
   constexpr ff::Vec2 kOffer{180, 56};
@@ -257,10 +260,12 @@ void BuildShopItems(Pages& p, ff::Object& page) {
   buff->BTN_BUFF_LOCK[4] = &waitPlate(b, gems, {kRight, 0}, kOffer, buff->Label_BUFF_TIME[4], kPage + 1);
   // The three packs for gems.
   auto& potionPack = row(2, "Pack_Potion", "Potion", 1016, "+100");
+  pot->Label_Amount_Potion[1] = amountLabel;
   pot->Label_Price_Potion = &gemButton(b, potionPack, pot->BTN_BUY[1], pot->Btn_Sprite_Potion_pack, {kRight, 0}, kOffer,
                                        target, "buypotion_gem");
   pot->BTN_LOCK[1] = &maxPlate(b, potionPack, {kRight, 0}, kOffer);
   auto& stonePack = row(3, "Pack_SoulStone", "SoulStone", 1017, "+100");
+  pot->Label_Amount_Soulstone = amountLabel;
   pot->Label_Price_Soulstone = &gemButton(b, stonePack, pot->BTN_SHOP_NORMAL_SSTONE_BUY, pot->Btn_Sprite_Soulstone_pack,
                                           {kRight, 0}, kOffer, target, "buysoulstone_gem");
   pot->BTN_SHOP_NORMAL_SSTONE_LOCK = &maxPlate(b, stonePack, {kRight, 0}, kOffer);

@@ -1,6 +1,7 @@
 // The buffs and the reward offers against the real battle scene with its menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,32 @@ TEST_F(Buffs, GemsBuyTwentyMinutesAtATimeAndAnOfferAlwaysSetsExactlyOneDay) {
     EXPECT_EQ(store.getInt("ADMOB_REWARD_TYPE"), FullAD_Ingame::Buff);
     EXPECT_EQ(store.getInt("ADMOB_REWARD_KEY"), slot);
   }
+}
+
+// The packs say what they will really add under the caps, and one that would add nothing is not
+// sold: no gems are taken, the error sound plays.
+TEST_F(Buffs, PacksShowWhatTheyReallyAddAndAPackAtItsCapIsNotSold) {
+  fresh([](GameData& d) {
+    d.gem = 1000;
+    d.PotionHave = 15;
+    d.SoulStone = 5;
+  });
+  Potion_Script& pot = *Potion_Script::instance;
+  const DataBaseScript& r = *DataBaseScript::instance;
+  pot.CheckBuyBtn();
+  ASSERT_NE(pot.Label_Amount_Potion[1], nullptr);
+  EXPECT_EQ(pot.Label_Amount_Potion[1]->text, "+" + std::to_string(r.Max_Poiton() - 15));
+  EXPECT_EQ(pot.Label_Amount_Soulstone->text, "+0");
+  pot.buypotion_gem();
+  EXPECT_EQ(g().POTION, r.Max_Poiton());
+  EXPECT_EQ(pot.Label_Amount_Potion[0]->text, "+0");
+  const int gems = g().GEM;
+  auto errorSounds = [&] { return std::count(audio.played.begin(), audio.played.end(), std::string(clips::Error)); };
+  const auto errors = errorSounds();
+  pot.buypotion_gem();
+  pot.buysoulstone_gem();
+  EXPECT_EQ(g().GEM, gems) << "nothing was sold at the caps";
+  EXPECT_EQ(errorSounds(), errors + 2);
 }
 
 TEST_F(Buffs, TheGemButtonIsOpaqueFromAHundredGemsAndBelowThatBuysNothing) {
