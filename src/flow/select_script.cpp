@@ -3,6 +3,7 @@
 #include "flow/effect_sound.hpp"
 #include "flow/scene_change.hpp"
 #include "record/data_manager.hpp"
+#include "tables/data_table_manager.hpp"
 
 namespace {
 struct SelectionState {
@@ -83,6 +84,32 @@ void Select_StageButton::Redraw() {
   if (Label_Stage) Label_Stage->text = std::to_string(Stage_Num);
   ActiveStage = Stage_Num <= (OpenUpTo < 1 ? 1 : OpenUpTo);
   if (Sprite_Btn) Sprite_Btn->picture = ActiveStage ? "Btn_SS" : "Btn_SS_Gray";
+  if (Sprite_Lock && Sprite_Lock->activeSelf() == ActiveStage) Sprite_Lock->setActive(!ActiveStage);
+}
+
+// A locked stage sounds the error and says which stage opens it.
+bool Select_StageButton::MaySend() {
+  if (ActiveStage) return true;
+  PlayEffectSound(engine(), 2);
+  if (Select_Script::instance) Select_Script::instance->ShowLocked(Stage_Num);
+  return false;
+}
+
+void Select_Script::ShowLocked(int stage) {
+  if (!Label_Locked) return;
+  std::string t = DataTableManager::instance ? DataTableManager::instance->GetLanguageData(kClearFirstText) : std::string();
+  if (t.empty()) t = "Clear stage {0} first";
+  const std::size_t at = t.find("{0}");
+  if (at != std::string::npos) t.replace(at, 3, std::to_string(stage - 1));
+  Label_Locked->setText(t);
+  Label_Locked->object().setActive(true);
+  lockedLeft_ = kLockedShown;
+}
+
+void Select_Script::update(float dt) {
+  if (lockedLeft_ <= 0) return;
+  lockedLeft_ -= dt;
+  if (lockedLeft_ <= 0 && Label_Locked) Label_Locked->object().setActive(false);
 }
 
 int HighestOpenStage(int bestFloor) {

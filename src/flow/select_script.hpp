@@ -25,6 +25,12 @@ class Select_Script : public ff::Component {
   ff::Label* Label_Difficult = nullptr;
   // The stage buttons, opened up to the record's highest stage when the scene starts.
   std::vector<class Select_StageButton*> Stage_Buttons;
+  // What a tap on a locked stage says ("Clear stage N first"), for a while.
+  ff::Label* Label_Locked = nullptr;
+  static constexpr float kLockedShown = 2.5f;
+  static constexpr int kClearFirstText = 1801;
+  void ShowLocked(int stage);
+  void update(float dt) override;
 
   void awake() override { instance = this; }
   void onDestroy() override {
@@ -37,6 +43,9 @@ class Select_Script : public ff::Component {
   void tostart(int stagenum);
   void SetUI_Map();
   void SetUI_Difficult();
+
+ private:
+  float lockedLeft_ = 0;
 
   std::span<const ff::OpEntry> ops() const override {
     static constexpr ff::OpEntry table[] = {
@@ -51,8 +60,12 @@ class Select_Script : public ff::Component {
 class Select_StageButton : public UIButtonMessageStage {
  public:
   int OpenUpTo = 1;
+  ff::Object* Sprite_Lock = nullptr;  // shown over a locked stage
   void onEnable() override;
   void Redraw();
+
+ protected:
+  bool MaySend() override;
 };
 
 // The highest stage a record has opened: a stage of ten floors opens once the best floor

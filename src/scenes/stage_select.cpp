@@ -48,6 +48,7 @@ void setupStageSelect(ff::Engine& e) {
       btn.Stage_Num = 10 * m + k + 1;
       btn.Sprite_Btn = &sprite;
       btn.Label_Stage = &label;
+      btn.Sprite_Lock = &b.sprite(o, "Lock", "Lock", {30, 30}, {40, -22}, 22).object();
       s.Stage_Buttons.push_back(&btn);
     }
   }
@@ -57,6 +58,14 @@ void setupStageSelect(ff::Engine& e) {
   auto& right = b.button(root, "BTN_RIGHT", {680, 400}, {72, 120}, &selectObject, "toright", 0, 70);
   right.add<ff::Sprite>("Arrow_Right", ff::Vec2{56, 64}, 30);
   s.BTN_RIGHT = &right;
+
+  // What a tap on a locked stage says, between the stages and the difficulties.
+  auto& locked = b.node(root, "Label_Locked", {360, 910});
+  s.Label_Locked = &locked.add<ff::Label>("", 28);
+  s.Label_Locked->box(640);
+  s.Label_Locked->depth = 40;
+  s.Label_Locked->color = menu::kGold;
+  locked.setActive(false);
 
   auto& dif = b.node(root, "Difficulty", {360, 1050});
   dif.add<ff::Panel>(ff::Vec2{680, 200}, ff::Color::rgb(0x000000, 90), 8);

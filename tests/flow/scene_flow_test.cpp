@@ -254,6 +254,13 @@ TEST_F(SceneFlow, LockedStagesAreGrayAndOnlySoundTheError) {
   EXPECT_EQ(game.engine->sceneName(), "7_Select");
   ASSERT_EQ(game.audio.played.size(), 1u);
   EXPECT_EQ(game.audio.played[0], EffectClipName(2));
+  // The locked stage carries a lock, and the tap says what opens it, for a while.
+  EXPECT_TRUE(three->Sprite_Lock->activeSelf());
+  EXPECT_FALSE(two->Sprite_Lock->activeSelf());
+  EXPECT_TRUE(find("Label_Locked").activeSelf());
+  EXPECT_EQ(find("Label_Locked").get<ff::Label>()->text, "Clear stage 2 first");
+  game.frames(static_cast<int>(Select_Script::kLockedShown * 60) + 2);
+  EXPECT_FALSE(find("Label_Locked").activeSelf());
   two->onPointer(ff::PointerEvent::Click);
   game.frames(1);
   EXPECT_EQ(game.engine->sceneName(), "8_Loading_togame");
