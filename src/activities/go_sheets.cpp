@@ -58,6 +58,7 @@ void PromotionSettings::Read(std::string_view text) {
     else if (key == "app_id") app_id = std::move(value);
     else if (key == "file_service") file_service = std::move(value);
     else if (key == "document_id") document_id = std::move(value);
+    else if (key == "review_url") review_url = std::move(value);
     else throw std::invalid_argument("line " + std::to_string(line) + ": unknown setting \"" + key + "\"");
   }
 }
@@ -80,6 +81,7 @@ PromotionSettings& PromotionSettings::Of(ff::Engine& engine) {
       keep(held.settings.app_id, fromFile.app_id);
       keep(held.settings.file_service, fromFile.file_service);
       keep(held.settings.document_id, fromFile.document_id);
+      keep(held.settings.review_url, fromFile.review_url);
     }
   }
   return held.settings;

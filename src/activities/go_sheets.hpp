@@ -22,6 +22,7 @@ struct PromotionSettings {
   std::string app_id;         // this game's id in the sheet
   std::string file_service;   // the file service's address, before a file id
   std::string document_id;    // the banner document's file id
+  std::string review_url;     // the page players review the game on; empty: no review request
 
   // The sheet as tab-separated text; empty without a service and an id.
   std::string SheetAddress() const;

@@ -11,6 +11,7 @@
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "battle/reward_offers.hpp"
+#include "activities/go_sheets.hpp"
 #include "flow/frame_rate.hpp"
 #include "flow/menu_text.hpp"
 #include "platform/log.hpp"
@@ -133,6 +134,8 @@ void Option_Slider::update(float) {
 void Game_Script_Option::awake() {
   instance = this;
   GPC_SaveLoad::Instance().Outcome = this;
+  // The review page comes from the game's configuration when the scene sets none.
+  if (URL_REVIEW.empty()) URL_REVIEW = PromotionSettings::Of(engine()).review_url;
 }
 
 void Game_Script_Option::onDestroy() {
@@ -288,8 +291,11 @@ void Game_Script_Option::Check_Auto_Login_Lobby() {
     prefs().setInt(services_pref::AutoLogin, 1);
 }
 
+// Asked only where there is a page to review the game on: without one the request waits (and
+// "REVIEW" stays 0) until one is configured.
 void Game_Script_Option::Check_Review() {
   const GameData& g = rec();
+  if (URL_REVIEW.empty()) return;
   if (!g.Dungeon_Clear.empty() && g.Dungeon_Clear[0] > 0 && prefs().getInt("REVIEW") == 0) {
     prefs().setInt("REVIEW", 1);
     if (Game_Script_UI::instance) {

@@ -471,8 +471,12 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
 
   auto& review = overlay(b, menu, "UI_INVEN_ALL_5_Review", {560, 320});
   b.caption(review, "Text", {0, -40}, 30, 925, 500, ff::Align::Center, ff::colors::white, kOverlay + 2);
-  auto& ok = b.button(review, "Btn_Close", {0, 80}, {220, 72}, b.ui, "tox_charinfor", 0, 60);
-  ok.add<ff::Sprite>("Btn_Green_On", ff::Vec2{220, 70}, kOverlay + 2);
+  // Review (the configured page) or close.
+  auto& go = b.button(review, "Btn_Review", {-125, 80}, {220, 72}, b.e.find("Game_Script_Option"), "toreview", 0, 60);
+  go.add<ff::Sprite>("Btn_Green_On", ff::Vec2{220, 70}, kOverlay + 2);
+  b.caption(go, "Label", {0, -3}, 28, 1378, 190, ff::Align::Center, ff::colors::white, kOverlay + 3);
+  auto& ok = b.button(review, "Btn_Close", {125, 80}, {220, 72}, b.ui, "tox_charinfor", 0, 60);
+  ok.add<ff::Sprite>("Btn_Gray_Off", ff::Vec2{220, 70}, kOverlay + 2);
   b.caption(ok, "Label", {0, -3}, 28, 920, 190, ff::Align::Center, ff::colors::white, kOverlay + 3);
   m.UI_INVEN_ALL[5] = &review;
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <thread>
 
+#include "activities/go_sheets.hpp"
 #include "battle/battle_states.hpp"
 #include "platform/game_services.hpp"
 #include "platform/services_folder.hpp"
@@ -145,14 +146,27 @@ TEST_F(OptionsFixture, SettingsAreKeptAndTheLanguageReloadsThroughLoading) {
   EXPECT_EQ(engine->prefs().getInt("Language"), 6);
 }
 
-TEST_F(OptionsFixture, TheReviewRequestOpensOnceAfterTheFirstDungeonClear) {
+// Asked only where a review page is configured: once, at the first scene start after the first
+// dungeon clear, with a button for the page and one to close.
+TEST_F(OptionsFixture, TheReviewRequestOpensOnceAfterTheFirstDungeonClearWhereThereIsAPageToReview) {
   reviewed = false;
   launch([](GameData& g) { g.Dungeon_Clear[0] = 1; });
   frames(2);
+  EXPECT_EQ(ui().UI_State_All, menu_overlay::None) << "no page to review the game on: nothing asked";
+  EXPECT_EQ(engine->prefs().getInt("REVIEW"), 0);
+
+  game.start();
+  PromotionSettings::Of(*engine).review_url = "https://example.org/review";
+  game.load("MenuTest");
+  frames(2);
   EXPECT_EQ(ui().UI_State_All, menu_overlay::Review);
   EXPECT_EQ(engine->prefs().getInt("REVIEW"), 1);
+  EXPECT_TRUE(shown("UI_INVEN_ALL_5_Review/Btn_Review"));
+  EXPECT_TRUE(shown("UI_INVEN_ALL_5_Review/Btn_Close"));
   ui().tox_charinfor();
-  launch();
+  game.start();
+  PromotionSettings::Of(*engine).review_url = "https://example.org/review";
+  game.load("MenuTest");
   frames(2);
   EXPECT_EQ(ui().UI_State_All, menu_overlay::None) << "never again";
 }

@@ -33,8 +33,6 @@ cat >"$dir/tour.txt" <<SCRIPT
 14.4 tap-object Hero_4/Btn_Potion
 58 screenshot $dir/clear.png
 58.5 tap-object Btn_Exit
-# Back in the battle the first clear asks once for a review.
-62.5 tap-object UI_INVEN_ALL_5_Review/Btn_Close
 63 tap-object UI_BOT_POS/Tab_2
 63.3 tap-object Btn_Dungeon_1/BTN_PASS
 63.5 screenshot $dir/swept.png
