@@ -98,8 +98,9 @@ void RewardScene::SetUI() {
     any = any || !line.empty();
   }
   if (OB_EMPTY) OB_EMPTY->setActive(!any);
-  for (ff::Object* row : OB_LINE)
-    if (row) row->setActive(any);
+  // Only the rows that hold a line show; with none, the empty note does.
+  for (std::size_t i = 0; i < OB_LINE.size(); ++i)
+    if (OB_LINE[i]) OB_LINE[i]->setActive(!REWARDSTRING[i].empty());
 }
 
 void RewardScene::Toback() {

@@ -262,6 +262,15 @@ TEST_F(RebirthTest, ARebirthIsWrittenIntoTheHistoryAndTheEleventhLinePushesTheOl
   }
   EXPECT_FALSE(screen.OB_EMPTY->activeSelf());
   EXPECT_TRUE(screen.OB_LINE[9]->activeSelf());
+  // Rows without a line do not show as empty numbered rows.
+  store.setString(RewardManager::Key(9), "");
+  store.setString(RewardManager::Key(8), "");
+  engine->loadScene("RewardHistory");
+  frames(1);
+  const RewardScene& fewer = *object("RewardScene").get<RewardScene>();
+  EXPECT_TRUE(fewer.OB_LINE[7]->activeSelf());
+  EXPECT_FALSE(fewer.OB_LINE[8]->activeSelf());
+  EXPECT_FALSE(fewer.OB_LINE[9]->activeSelf());
   engine->backKey();
   frames(1);
   EXPECT_EQ(scene(), "GamePlay");
