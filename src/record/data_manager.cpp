@@ -232,6 +232,7 @@ bool DataManager::SaveData() {
     // The wall clock only dates the points for a person choosing one, and starts a new day's.
     const std::int64_t now = wallClock();
     std::vector<ff::PrefStore::Write> points = record::dailyPointWrites(store, slot, now);
+    for (ff::PrefStore::Write& w : std::exchange(withNextSave_, {})) points.push_back(std::move(w));
     if (std::exchange(restorePoint_, false)) {
       const record::StoredCopy old = record::readCopy(store, slot.value, slot.checksum);
       if (old.present) {
