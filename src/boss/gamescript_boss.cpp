@@ -70,30 +70,12 @@ float ViewHalfHeight(const Zoom& z) { return 5.0f * (0.9f + 0.1f * (z.halfHeight
 // The purse ------------------------------------------------------------------------------------
 
 // Boss mode's block is the fight's potions and soul stones; everything else stays in the record.
-double& Gamescript_Boss::BossPurse::Amount(Coin c) {
-  GameData& g = rec();
-  switch (c) {
-    case Coin::Gold: return g.gold;
-    case Coin::Gem: return g.gem;
-    case Coin::Key: return g.key;
-    case Coin::Bone: return g.bone;
-    case Coin::Honer: return g.Honer;
-  }
-  return g.gold;
-}
+namespace {
+constexpr PurseTable<Gamescript_Boss> kBossBlock{{}, {&Gamescript_Boss::POTION, &Gamescript_Boss::SoulStone}};
+}  // namespace
 
-int& Gamescript_Boss::BossPurse::Amount(Count c) {
-  GameData& g = rec();
-  switch (c) {
-    case Count::Potion: return g_.POTION;
-    case Count::SoulStone: return g_.SoulStone;
-    case Count::RaidTicket: return g.RaidTicket;
-    case Count::KillMonster: return g.MAX_KILLMONSTER;
-    case Count::ViewVideo: return g.MAX_VIEWVIDEO;
-    case Count::DungeonClear: return g.MAX_CLEARNUMB;
-  }
-  return g_.POTION;
-}
+double& Gamescript_Boss::BossPurse::Amount(Coin c) { return kBossBlock.Of(g_, c); }
+int& Gamescript_Boss::BossPurse::Amount(Count c) { return kBossBlock.Of(g_, c); }
 
 int Gamescript_Boss::BossPurse::Material(int i) const { return i < 0 ? 0 : rules::at(rec().Material_Armor, i); }
 
