@@ -22,12 +22,7 @@
 
 namespace {
 
-GameData& rec() { return DataManager::Instance().gameData; }
 ff::PrefStore& prefs() { return ff::Engine::current().prefs(); }
-DataBaseScript& R() { return *DataBaseScript::instance; }
-void show(ff::Object* o, bool on) {
-  if (o && o->activeSelf() != on) o->setActive(on);
-}
 void setText(ff::Label* l, const std::string& text) {
   if (l && l->text != text) l->setText(text);
 }

@@ -97,3 +97,6 @@ class DataManager : public ff::Singleton<DataManager> {
   const record::SlotKeys& slot();
   std::optional<record::SlotKeys> slot_;
 };
+
+// The player record of the running engine's manager.
+inline GameData& rec() { return DataManager::Instance().gameData; }
