@@ -560,8 +560,9 @@ void Gamescript_Boss::SetUI_Over() {
   GameData& g = rec();
   g.PotionHave = POTION;
   g.SoulStone = SoulStone;
+  // The fight's result and the end of its mark are one save.
+  DataManager::Instance().WriteWithNextSave(ff::PrefStore::Write::remove(boss_pref::Pending));
   purse_.Save();
-  prefs().setInt(boss_pref::Pending, 0);
 }
 
 void Gamescript_Boss::SetUI_Clear() {
@@ -576,8 +577,8 @@ void Gamescript_Boss::SetUI_Clear() {
     if (static_cast<std::size_t>(Map_Type) >= g.Dungeon_Clear.size()) g.Dungeon_Clear.resize(static_cast<std::size_t>(Map_Type) + 1);
     g.Dungeon_Clear[static_cast<std::size_t>(Map_Type)] = Map_Number;
   }
+  DataManager::Instance().WriteWithNextSave(ff::PrefStore::Write::remove(boss_pref::Pending));
   purse_.Save();
-  prefs().setInt(boss_pref::Pending, 0);
   const std::string icon = "icon_j_" + std::to_string(Item_Type);
   for (ff::Sprite* s : {Sprite_C_Item_1, Sprite_C_Item_2})
     if (s) s->picture = icon;
@@ -588,9 +589,8 @@ void Gamescript_Boss::SetUI_Clear() {
 void Gamescript_Boss::to2x() {
   if (Bool_Reward2x_Getted) return;
   fx::Sound(fx::sound::Click);
-  if (auto* ads = FullAD_Ingame::instance) ads->Show_Video_Ads_Admob(8, 0);
-  // Until the offer dispatcher grants type 8 itself, the doubling is granted here at once.
-  if (!Bool_Reward2x_Getted) to2x_end();
+  // Reward offer 8: the dispatcher notes it, counts it and runs the grant registered in awake.
+  if (auto* offers = OrbitAds_Corvalune::instance) offers->ViewViedeo_2x_boss();
 }
 
 void Gamescript_Boss::to2x_end() {
@@ -669,7 +669,8 @@ void Gamescript_Boss::Time_Reset() { engine().time().timeScale = 1; }
 
 void Gamescript_Boss::toexit() {
   fx::Sound(fx::sound::Click);
-  prefs().setInt(boss_pref::Pending, 0);
+  // Left early: the ticket stays spent and nothing of the fight is kept.
+  prefs().deleteKey(boss_pref::Pending);
   engine().loadScene("Loading");
 }
 

@@ -225,7 +225,11 @@ bool DataManager::LoadData() {
 
 bool DataManager::SaveData() {
   try {
-    if (holdSaves_ && !PrefVaultPro2::store().keepDamagedCopy()) return false;
+    if (holdSaves_ && !PrefVaultPro2::store().keepDamagedCopy()) {
+      // The record waits until the damaged file is kept; the settings for the next scene land.
+      if (!withNextSave_.empty()) PrefVaultPro2::store().apply(std::exchange(withNextSave_, {}));
+      return false;
+    }
     holdSaves_ = false;
     ff::PrefStore& store = PrefVaultPro2::store();
     const record::SlotKeys& slot = this->slot();
