@@ -28,12 +28,12 @@ void Dungeon_Script::onDestroy() {
 void Dungeon_Script::start() {
   Set_Max_Ticket();
   SetUI();
-  if (CheckCutShort) TellCutShort();
+  if (CheckCutShort) tellCutShort();
 }
 
 // A fight paid for and never ended (the game was closed or killed in it) was left early: the
 // mark goes, and the player hears once that its ticket is used.
-void Dungeon_Script::TellCutShort() {
+void Dungeon_Script::tellCutShort() {
   ff::PrefStore& p = prefs();
   if (!p.hasKey(boss_pref::Pending)) return;
   const bool cut = p.getInt(boss_pref::Pending) != 0;

@@ -56,6 +56,6 @@ class Dungeon_Script : public ff::Component {
 
  private:
   void enterByType(int mode, int stage);
-  void TellCutShort();
+  void tellCutShort();
   std::string shownTicket_, shownTime_;
 };

@@ -3,6 +3,7 @@
 // game is killed on the way.
 #include <gtest/gtest.h>
 
+#include "battle/feedback.hpp"
 #include "battle/game_script.hpp"
 #include "boss/boss_fixture.hpp"
 #include "boss/dungeon_script.hpp"
@@ -22,6 +23,14 @@ class DungeonTab : public BossFixture {
     game.load("GamePlay", edit);
   }
   Dungeon_Script& d() { return *Dungeon_Script::instance; }
+  // Whether a system message is on screen now.
+  bool messageShown() {
+    auto* m = EffectManager::instance;
+    if (!m || !m->UiRoot) return false;
+    for (const ff::Object* c : m->UiRoot->children())
+      if (!c->destroyed() && c->name == "SystemMessage") return true;
+    return false;
+  }
   bool reaches(const std::string& scene, double s) {
     return runUntil([&] { return engine->sceneName() == scene && Gamescript_Boss::instance && Gamescript_Boss::instance->started(); }, s);
   }
@@ -120,6 +129,7 @@ TEST_F(DungeonTab, AFightCutShortByAKillKeepsItsTicketSpentPaysNothingAndIsToldO
     game.stop();  // the kill
     ::testing::internal::CaptureStderr();
     launchBattle({});
+    const bool shown = messageShown();
     frames(60);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(rec().RaidTicket, 0);
@@ -135,6 +145,7 @@ TEST_F(DungeonTab, AFightCutShortByAKillKeepsItsTicketSpentPaysNothingAndIsToldO
       EXPECT_EQ(material(kind), 0) << "a fight cut short pays nothing";
       EXPECT_TRUE(told) << err;
     }
+    EXPECT_EQ(shown, told) << "the player is told on screen, as in the log";
     ::testing::internal::CaptureStderr();
     launchBattle({});
     frames(60);
