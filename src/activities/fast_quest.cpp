@@ -13,15 +13,9 @@
 
 namespace {
 
-GameData& rec() { return DataManager::Instance().gameData; }
-
 std::string L(int n) {
   auto* t = DataTableManager::instance;
   return t ? t->GetLanguageData(n) : std::string();
-}
-
-void show(ff::Object* o, bool on) {
-  if (o && o->activeSelf() != on) o->setActive(on);
 }
 
 }  // namespace

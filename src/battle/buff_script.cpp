@@ -13,10 +13,6 @@ namespace {
 
 DataStreamManager* clocks() { return DataStreamManager::instance; }
 
-void show(ff::Object* o, bool on) {
-  if (o && o->activeSelf() != on) o->setActive(on);
-}
-
 bool validSlot(int slot) { return slot >= 0 && slot < Buff_Script::kSlots; }
 
 std::string timeText(float seconds) {

@@ -39,28 +39,16 @@ void Game_Script::onDestroy() {
   if (FeedbackState& f = FeedbackState::Of(engine()); f.NowWave == &NowWave) f.NowWave = nullptr;
 }
 
-double& Game_Script::LivePurse::Amount(Coin c) {
-  switch (c) {
-    case Coin::Gold: return g_.GOLD;
-    case Coin::Gem: return g_.GEM;
-    case Coin::Key: return g_.KEY;
-    case Coin::Bone: return g_.BONE;
-    case Coin::Honer: return g_.HONER;
-  }
-  return g_.GOLD;
-}
+// The live block: every currency and counter is a member of the battle.
+namespace {
+constexpr PurseTable<Game_Script> kLiveBlock{
+    {&Game_Script::GOLD, &Game_Script::GEM, &Game_Script::KEY, &Game_Script::BONE, &Game_Script::HONER},
+    {&Game_Script::POTION, &Game_Script::SoulStone, &Game_Script::RAIDTICKET, &Game_Script::Q_KILLMONSTER, &Game_Script::Q_VIEWVIDEO,
+     &Game_Script::Q_DUNGEON_CLEAR}};
+}  // namespace
 
-int& Game_Script::LivePurse::Amount(Count c) {
-  switch (c) {
-    case Count::Potion: return g_.POTION;
-    case Count::SoulStone: return g_.SoulStone;
-    case Count::RaidTicket: return g_.RAIDTICKET;
-    case Count::KillMonster: return g_.Q_KILLMONSTER;
-    case Count::ViewVideo: return g_.Q_VIEWVIDEO;
-    case Count::DungeonClear: return g_.Q_DUNGEON_CLEAR;
-  }
-  return g_.POTION;
-}
+double& Game_Script::LivePurse::Amount(Coin c) { return kLiveBlock.Of(g_, c); }
+int& Game_Script::LivePurse::Amount(Count c) { return kLiveBlock.Of(g_, c); }
 
 int Game_Script::LivePurse::Material(int i) const {
   return i >= 0 && i < static_cast<int>(g_.Material_Armor.size()) ? g_.Material_Armor[static_cast<std::size_t>(i)] : 0;

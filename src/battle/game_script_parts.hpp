@@ -14,16 +14,11 @@
 
 namespace battle_parts {
 
-inline GameData& rec() { return DataManager::Instance().gameData; }
-// The rules component; the battle's scene requires one (Game_Script::awake checks it).
-inline DataBaseScript& R() { return *DataBaseScript::instance; }
+// rec() (record/data_manager.hpp), R() (rules/data_base_script.hpp) and show()
+// (platform/engine.hpp) are shared with every layer above them.
 inline ff::PrefStore& prefs() { return ff::Engine::current().prefs(); }
 inline int draw5() { return ff::Engine::current().random().range(0, 5); }
 inline Battle_Menu* menu() { return Battle_Menu::Current(); }
-
-inline void show(ff::Object* o, bool on) {
-  if (o && o->activeSelf() != on) o->setActive(on);
-}
 
 inline void setElement(std::vector<std::int32_t>& v, int i, std::int32_t value) {
   if (i < 0) return;

@@ -72,18 +72,20 @@ void Game_Script::rebirth_orbitads() {
   Rebirth_Perform(Offer);
 }
 
-// What the three variants share: the rewards, the reset, the save (which keeps the record as it
-// was as a restore point, in the same transaction), the hand-over keys for the rebirth screen
-// and the switch to it.
+// What the three variants share: the rewards, the reset, the save and the switch to the rebirth
+// screen. The save is the rebirth's one durable write: the record, the restore point of the run
+// before it and the hand-over keys for the rebirth screen land in one transaction, so a crash
+// finds either the run before with the keys of the last rebirth, or the new run with its own.
 void Game_Script::Rebirth_Perform(int type) {
-  ff::PrefStore& p = prefs();
+  using W = ff::PrefStore::Write;
+  DataManager& dm = DataManager::Instance();
   const int wave = NowWave;
-  p.setInt("REBIRTHSTAGE", wave);
+  dm.WriteWithNextSave(W::integer("REBIRTHSTAGE", wave));
   const int m = rec().ClearStage;
   const double k = R().GetKey_Rebirth(m, type);
   const double h = R().GetHoner_Rebirth(m);
   HONER += h;
-  p.setInt("HONER_INS", Truncated(h));
+  dm.WriteWithNextSave(W::integer("HONER_INS", Truncated(h)));
   GOLD = 0;
   NowWave = 0;
   KEY += k;
@@ -91,13 +93,13 @@ void Game_Script::Rebirth_Perform(int type) {
   GameData& g = rec();
   for (auto& level : g.HeroLv) level = 0;
   g.MAX_REBIRTH = rules::add(g.MAX_REBIRTH, 1);
-  DataManager::Instance().KeepRestorePointWithNextSave();
+  dm.WriteWithNextSave(W::integer("KEY_INS", Truncated(k)));
+  dm.WriteWithNextSave(W::text("KEY_STRING_INS", R().Get_String_Number_Gold(k)));
+  dm.KeepRestorePointWithNextSave();
   PLAYDATASAVE();
   fx::Sound(fx::sound::Gain);
   startRoutine(WaitRebirth());
   ff::gameServices().RankEnd(leaderboard::Rebirths, g.MAX_REBIRTH);
-  p.setInt("KEY_INS", Truncated(k));
-  p.setString("KEY_STRING_INS", R().Get_String_Number_Gold(k));
   if (Rebirth_Granted) Rebirth_Granted(wave, k, Truncated(h));
   engine().loadScene("Loading_Rebirth");
 }

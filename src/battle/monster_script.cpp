@@ -23,10 +23,6 @@ bool buff(int i) {
   return t && t->BuffBool[static_cast<std::size_t>(i)];
 }
 
-void show(ff::Object* o, bool on) {
-  if (o && o->activeSelf() != on) o->setActive(on);
-}
-
 ff::Object* spawnPickup(mag_item::TYPEITEM kind, ff::Vec2 at) { return SpawnPickupObject(kind, at); }
 
 // The stage battle's ability table is the hero-plus component's.

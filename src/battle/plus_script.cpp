@@ -17,9 +17,6 @@
 
 namespace {
 
-GameData& rec() { return DataManager::Instance().gameData; }
-DataBaseScript& R() { return *DataBaseScript::instance; }
-
 std::vector<std::int32_t>& levelsOf(int h) {
   GameData& g = rec();
   std::vector<std::int32_t>* a[5] = {&g.Sp_1, &g.Sp_2, &g.Sp_3, &g.Sp_4, &g.Sp_5};
@@ -29,10 +26,6 @@ std::vector<bool>& ownedOf(int h) {
   GameData& g = rec();
   std::vector<bool>* a[5] = {&g.Sp_1_bool, &g.Sp_2_bool, &g.Sp_3_bool, &g.Sp_4_bool, &g.Sp_5_bool};
   return *a[h];
-}
-
-void show(ff::Object* o, bool on) {
-  if (o) o->setActive(on);
 }
 
 // "+" and the amount in a colour, or nothing: the parts of a stat line.

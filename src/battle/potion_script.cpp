@@ -17,12 +17,8 @@
 
 namespace {
 
-DataBaseScript& R() { return *DataBaseScript::instance; }
 ff::PrefStore& prefs() { return ff::Engine::current().prefs(); }
 
-void show(ff::Object* o, bool on) {
-  if (o && o->activeSelf() != on) o->setActive(on);
-}
 void alpha(ff::Sprite* s, float a) {
   if (s) s->alpha = a;
 }

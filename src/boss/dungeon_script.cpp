@@ -4,9 +4,12 @@
 #include "battle/fx_calls.hpp"
 #include "battle/potion_script.hpp"
 #include "boss/gamescript_boss.hpp"
+#include "platform/log.hpp"
+#include "record/data_manager.hpp"
 #include "record/data_stream_manager.hpp"
 #include "record/purse.hpp"
 #include "rules/data_base_script.hpp"
+#include "tables/data_table_manager.hpp"
 
 namespace {
 ff::PrefStore& prefs() { return ff::Engine::current().prefs(); }
@@ -25,8 +28,23 @@ void Dungeon_Script::onDestroy() {
 void Dungeon_Script::start() {
   Set_Max_Ticket();
   SetUI();
-  // A fight paid for and not ended (the game was closed or killed in it): back into it.
-  if (ResumePending && prefs().getInt(boss_pref::Pending) != 0) engine().loadScene("Loading_toboss");
+  if (CheckCutShort) tellCutShort();
+}
+
+// A fight paid for and never ended (the game was closed or killed in it) was left early: the
+// mark goes, and the player hears once that its ticket is used.
+void Dungeon_Script::tellCutShort() {
+  ff::PrefStore& p = prefs();
+  if (!p.hasKey(boss_pref::Pending)) return;
+  const bool cut = p.getInt(boss_pref::Pending) != 0;
+  p.deleteKey(boss_pref::Pending);
+  if (!cut) return;
+  std::string text = "The dungeon fight was cut short; its ticket is used.";
+  if (auto* t = DataTableManager::instance; t && t->refLanguage.count(kCutShortText)) {
+    if (const std::string& s = t->GetLanguageData(kCutShortText); !s.empty()) text = s;
+  }
+  ff::log::warn("The dungeon fight was cut short; its ticket is used.");
+  if (auto* m = EffectManager::instance) m->SystemMessage(text, fx::message::Notice);
 }
 
 void Dungeon_Script::update(float) {
@@ -59,11 +77,12 @@ bool Dungeon_Script::enter_dungeon(int mode, int stage) {
   Purse& p = Purse::Current();
   int& tickets = p.Amount(Count::RaidTicket);
   if (tickets <= 0) return false;
-  // The choice and the pending mark land in one write, before the ticket is spent.
-  const ff::PrefStore::Write keys[] = {ff::PrefStore::Write::integer(boss_pref::Type, mode),
-                                       ff::PrefStore::Write::integer(boss_pref::Number, stage),
-                                       ff::PrefStore::Write::integer(boss_pref::Pending, 1)};
-  prefs().apply(keys);
+  // The choice, the mark of a fight under way and the spent ticket land in one save.
+  using W = ff::PrefStore::Write;
+  DataManager& dm = DataManager::Instance();
+  dm.WriteWithNextSave(W::integer(boss_pref::Type, mode));
+  dm.WriteWithNextSave(W::integer(boss_pref::Number, stage));
+  dm.WriteWithNextSave(W::integer(boss_pref::Pending, 1));
   tickets -= 1;
   p.Save();
   engine().loadScene("Loading_toboss");

@@ -4,11 +4,12 @@
 // then the boss fight) and sweeping a cleared one (one ticket, its material at once, no fight).
 // The tab's rows call `todungeon` / `todungeon_pass` (or `enter_dungeon` / `enter_dungeon_pass`).
 //
-// A ticket spent is never lost: the chosen dungeon and a pending mark are stored before the
-// ticket is spent and saved, and the mark is cleared only once the fight's result is saved (or
-// the player leaves it). While the mark is set, the next start of the battle goes back into
-// that fight (see `start`). A kill in the moment between the two writes can at worst give one
-// fight without its ticket, never a ticket without its fight.
+// Every step of a dungeon is one durable write: the entry stores the chosen dungeon, the mark of
+// a fight under way ("DUNGEON_PENDING") and the spent ticket in one save; the fight's end
+// (clear, fail or the saving exit) stores its result and clears the mark in one save. A fight
+// cut short by a quit or a kill is a fight left early: its ticket stays spent and it pays
+// nothing. The next start of the battle finds the mark, clears it and tells the player once
+// (text 982) instead of playing the fight again (see `start`).
 #include <functional>
 
 #include "platform/engine.hpp"
@@ -26,8 +27,10 @@ class Dungeon_Script : public ff::Component {
   std::function<bool()> TabOpen;
   // The rows' own refresh (Btn_Dungeon.SetUI on every row), run after a sweep.
   std::function<void()> RefreshRows;
-  // Set false where a scene must not be left on its own (a bare test scene).
-  bool ResumePending = true;
+  // Whether this tab looks for a fight cut short as it starts (off for the time-away run).
+  bool CheckCutShort = true;
+  // The text that tells a fight was cut short.
+  static constexpr int kCutShortText = 982;
 
   void awake() override;
   void start() override;
@@ -53,5 +56,6 @@ class Dungeon_Script : public ff::Component {
 
  private:
   void enterByType(int mode, int stage);
+  void tellCutShort();
   std::string shownTicket_, shownTime_;
 };

@@ -22,12 +22,7 @@
 
 namespace {
 
-GameData& rec() { return DataManager::Instance().gameData; }
 ff::PrefStore& prefs() { return ff::Engine::current().prefs(); }
-DataBaseScript& R() { return *DataBaseScript::instance; }
-void show(ff::Object* o, bool on) {
-  if (o && o->activeSelf() != on) o->setActive(on);
-}
 void setText(ff::Label* l, const std::string& text) {
   if (l && l->text != text) l->setText(text);
 }
@@ -70,30 +65,12 @@ float ViewHalfHeight(const Zoom& z) { return 5.0f * (0.9f + 0.1f * (z.halfHeight
 // The purse ------------------------------------------------------------------------------------
 
 // Boss mode's block is the fight's potions and soul stones; everything else stays in the record.
-double& Gamescript_Boss::BossPurse::Amount(Coin c) {
-  GameData& g = rec();
-  switch (c) {
-    case Coin::Gold: return g.gold;
-    case Coin::Gem: return g.gem;
-    case Coin::Key: return g.key;
-    case Coin::Bone: return g.bone;
-    case Coin::Honer: return g.Honer;
-  }
-  return g.gold;
-}
+namespace {
+constexpr PurseTable<Gamescript_Boss> kBossBlock{{}, {&Gamescript_Boss::POTION, &Gamescript_Boss::SoulStone}};
+}  // namespace
 
-int& Gamescript_Boss::BossPurse::Amount(Count c) {
-  GameData& g = rec();
-  switch (c) {
-    case Count::Potion: return g_.POTION;
-    case Count::SoulStone: return g_.SoulStone;
-    case Count::RaidTicket: return g.RaidTicket;
-    case Count::KillMonster: return g.MAX_KILLMONSTER;
-    case Count::ViewVideo: return g.MAX_VIEWVIDEO;
-    case Count::DungeonClear: return g.MAX_CLEARNUMB;
-  }
-  return g_.POTION;
-}
+double& Gamescript_Boss::BossPurse::Amount(Coin c) { return kBossBlock.Of(g_, c); }
+int& Gamescript_Boss::BossPurse::Amount(Count c) { return kBossBlock.Of(g_, c); }
 
 int Gamescript_Boss::BossPurse::Material(int i) const { return i < 0 ? 0 : rules::at(rec().Material_Armor, i); }
 
@@ -583,8 +560,9 @@ void Gamescript_Boss::SetUI_Over() {
   GameData& g = rec();
   g.PotionHave = POTION;
   g.SoulStone = SoulStone;
+  // The fight's result and the end of its mark are one save.
+  DataManager::Instance().WriteWithNextSave(ff::PrefStore::Write::remove(boss_pref::Pending));
   purse_.Save();
-  prefs().setInt(boss_pref::Pending, 0);
 }
 
 void Gamescript_Boss::SetUI_Clear() {
@@ -599,8 +577,8 @@ void Gamescript_Boss::SetUI_Clear() {
     if (static_cast<std::size_t>(Map_Type) >= g.Dungeon_Clear.size()) g.Dungeon_Clear.resize(static_cast<std::size_t>(Map_Type) + 1);
     g.Dungeon_Clear[static_cast<std::size_t>(Map_Type)] = Map_Number;
   }
+  DataManager::Instance().WriteWithNextSave(ff::PrefStore::Write::remove(boss_pref::Pending));
   purse_.Save();
-  prefs().setInt(boss_pref::Pending, 0);
   const std::string icon = "icon_j_" + std::to_string(Item_Type);
   for (ff::Sprite* s : {Sprite_C_Item_1, Sprite_C_Item_2})
     if (s) s->picture = icon;
@@ -611,9 +589,8 @@ void Gamescript_Boss::SetUI_Clear() {
 void Gamescript_Boss::to2x() {
   if (Bool_Reward2x_Getted) return;
   fx::Sound(fx::sound::Click);
-  if (auto* ads = FullAD_Ingame::instance) ads->Show_Video_Ads_Admob(8, 0);
-  // Until the offer dispatcher grants type 8 itself, the doubling is granted here at once.
-  if (!Bool_Reward2x_Getted) to2x_end();
+  // Reward offer 8: the dispatcher notes it, counts it and runs the grant registered in awake.
+  if (auto* offers = OrbitAds_Corvalune::instance) offers->ViewViedeo_2x_boss();
 }
 
 void Gamescript_Boss::to2x_end() {
@@ -692,7 +669,8 @@ void Gamescript_Boss::Time_Reset() { engine().time().timeScale = 1; }
 
 void Gamescript_Boss::toexit() {
   fx::Sound(fx::sound::Click);
-  prefs().setInt(boss_pref::Pending, 0);
+  // Left early: the ticket stays spent and nothing of the fight is kept.
+  prefs().deleteKey(boss_pref::Pending);
   engine().loadScene("Loading");
 }
 

@@ -14,9 +14,6 @@ namespace {
 
 Gamescript_Boss* gb() { return Gamescript_Boss::instance; }
 bool numbersHidden() { return ff::Engine::current().prefs().getInt("Q_TEXTIMG") != 0; }
-void show(ff::Object* o, bool on) {
-  if (o && o->activeSelf() != on) o->setActive(on);
-}
 int plusBonus(int hero, int element) {
   if (!DataBaseScript::instance || !DataManager::HasInstance()) return 0;
   const int plus = rules::at(DataManager::Instance().gameData.HeroPlus, hero);

@@ -215,6 +215,12 @@ class Object {
   bool hierarchyActive_ = true;  // active here and in every parent, and not destroyed (kept current)
 };
 
+// Shows or hides an object a scene may leave out (null does nothing); setting the state it
+// already has changes nothing.
+inline void show(Object* o, bool on) {
+  if (o) o->setActive(on);
+}
+
 // A reference to an object that notices when the object is gone.
 class ObjectRef {
  public:

@@ -225,13 +225,18 @@ bool DataManager::LoadData() {
 
 bool DataManager::SaveData() {
   try {
-    if (holdSaves_ && !PrefVaultPro2::store().keepDamagedCopy()) return false;
+    if (holdSaves_ && !PrefVaultPro2::store().keepDamagedCopy()) {
+      // The record waits until the damaged file is kept; the settings for the next scene land.
+      if (!withNextSave_.empty()) PrefVaultPro2::store().apply(std::exchange(withNextSave_, {}));
+      return false;
+    }
     holdSaves_ = false;
     ff::PrefStore& store = PrefVaultPro2::store();
     const record::SlotKeys& slot = this->slot();
     // The wall clock only dates the points for a person choosing one, and starts a new day's.
     const std::int64_t now = wallClock();
     std::vector<ff::PrefStore::Write> points = record::dailyPointWrites(store, slot, now);
+    for (ff::PrefStore::Write& w : std::exchange(withNextSave_, {})) points.push_back(std::move(w));
     if (std::exchange(restorePoint_, false)) {
       const record::StoredCopy old = record::readCopy(store, slot.value, slot.checksum);
       if (old.present) {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/singleton.hpp"
 #include "record/game_data.hpp"
@@ -67,6 +68,11 @@ class DataManager : public ff::Singleton<DataManager> {
   // transaction (record/restore_points.hpp): a rebirth asks for it before it saves. The first
   // save of each day keeps a daily point the same way.
   void KeepRestorePointWithNextSave() { restorePoint_ = true; }
+  // Settings that must land with the next SaveData, in its transaction: a crash leaves either
+  // the record before with the settings as they were, or the record after with these (a
+  // rebirth's hand-over keys for its screen). A save that cannot reach the disk keeps them in
+  // memory with the record, as the store keeps every write.
+  void WriteWithNextSave(ff::PrefStore::Write write) { withNextSave_.push_back(std::move(write)); }
   // Sends the stored form of gameData to the cloud slot when signed in and the slot is open;
   // with the slot closed it only asks to open it.
   void SaveData_Cloud();
@@ -83,10 +89,14 @@ class DataManager : public ff::Singleton<DataManager> {
   std::string keepAside();
   void buildOverlay();
   bool duplicate_ = false;
-  bool holdSaves_ = false;
-  bool restorePoint_ = false;   // the damaged save file could not be kept aside yet: do not overwrite it
+  bool holdSaves_ = false;  // the damaged save file could not be kept aside yet: do not overwrite it
+  bool restorePoint_ = false;
+  std::vector<ff::PrefStore::Write> withNextSave_;
   ff::PrefStore* listened_ = nullptr;
   // The record's keys in the store, made once (each save used to hash the key again).
   const record::SlotKeys& slot();
   std::optional<record::SlotKeys> slot_;
 };
+
+// The player record of the running engine's manager.
+inline GameData& rec() { return DataManager::Instance().gameData; }

@@ -19,33 +19,12 @@ int element(const std::vector<std::int32_t>& v, std::size_t i) { return i < v.si
 // With no battle running the player record holds the block.
 class RecordPurse final : public Purse {
  public:
-  double& Amount(Coin c) override {
-    GameData& g = rec();
-    switch (c) {
-      case Coin::Gold: return g.gold;
-      case Coin::Gem: return g.gem;
-      case Coin::Key: return g.key;
-      case Coin::Bone: return g.bone;
-      case Coin::Honer: return g.Honer;
-    }
-    return g.gold;
-  }
-  int& Amount(Count c) override {
-    GameData& g = rec();
-    switch (c) {
-      case Count::Potion: return g.PotionHave;
-      case Count::SoulStone: return g.SoulStone;
-      case Count::RaidTicket: return g.RaidTicket;
-      case Count::KillMonster: return g.MAX_KILLMONSTER;
-      case Count::ViewVideo: return g.MAX_VIEWVIDEO;
-      case Count::DungeonClear: return g.MAX_CLEARNUMB;
-    }
-    return g.PotionHave;
-  }
-  int Material(int i) const override { return i < 0 ? 0 : element(rec().Material_Armor, static_cast<std::size_t>(i)); }
+  double& Amount(Coin c) override { return kRecordPurse.Of(PurseRecord(), c); }
+  int& Amount(Count c) override { return kRecordPurse.Of(PurseRecord(), c); }
+  int Material(int i) const override { return i < 0 ? 0 : element(PurseRecord().Material_Armor, static_cast<std::size_t>(i)); }
   void SetMaterial(int i, int amount) override {
     if (i < 0) return;
-    auto& v = rec().Material_Armor;
+    auto& v = PurseRecord().Material_Armor;
     if (static_cast<std::size_t>(i) >= v.size()) v.resize(static_cast<std::size_t>(i) + 1);
     v[static_cast<std::size_t>(i)] = amount;
   }
@@ -53,9 +32,6 @@ class RecordPurse final : public Purse {
     DataManager::Instance().SaveData();
     AfterSaveList::Current().Run();
   }
-
- private:
-  static GameData& rec() { return DataManager::Instance().gameData; }
 };
 
 struct PurseState {
@@ -67,6 +43,8 @@ struct PurseState {
 PurseState& state() { return ff::Engine::current().context<PurseState>(); }
 
 }  // namespace
+
+GameData& PurseRecord() { return DataManager::Instance().gameData; }
 
 bool Purse::Spend(Coin c, double price) {
   double& held = Amount(c);

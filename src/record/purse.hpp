@@ -10,15 +10,19 @@
 // Save() stores the block (the battle save while a battle runs, else the record) and then runs
 // the after-save list: the refreshes that follow every save, in a fixed order, registered by the
 // components that own them when they come alive (see AfterSaveList).
+#include <array>
 #include <climits>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class GameData;
+#include "record/game_data.hpp"
 
 enum class Coin { Gold, Gem, Key, Bone, Honer };
 enum class Count { Potion, SoulStone, RaidTicket, KillMonster, ViewVideo, DungeonClear };
+inline constexpr std::size_t kCoinKinds = 5;
+inline constexpr std::size_t kCountKinds = 6;
 
 class Purse {
  public:
@@ -42,6 +46,43 @@ class Purse {
   // The battle controller puts its purse here as it comes alive and takes it away as it goes.
   static void SetLive(Purse* live);
 };
+
+// Where a block keeps each currency and counter: one member pointer per Coin and per Count, in
+// their order; a null one means the player record's member (kRecordPurse). A purse's Amount is
+// a look-up in its table:
+//   double& Amount(Coin c) override { return kTable.Of(block, c); }
+template <class Block>
+struct PurseTable {
+  std::array<double Block::*, kCoinKinds> coins{};
+  std::array<int Block::*, kCountKinds> counts{};
+  double& Of(Block& b, Coin c) const;
+  int& Of(Block& b, Count c) const;
+};
+
+// The player record, the block whenever no battle runs.
+inline constexpr PurseTable<GameData> kRecordPurse{
+    {&GameData::gold, &GameData::gem, &GameData::key, &GameData::bone, &GameData::Honer},
+    {&GameData::PotionHave, &GameData::SoulStone, &GameData::RaidTicket, &GameData::MAX_KILLMONSTER, &GameData::MAX_VIEWVIDEO,
+     &GameData::MAX_CLEARNUMB}};
+
+// The record that the null members of a table stand for (the running engine's).
+GameData& PurseRecord();
+
+template <class Block>
+double& PurseTable<Block>::Of(Block& b, Coin c) const {
+  std::size_t i = static_cast<std::size_t>(c);
+  if (i >= kCoinKinds) i = 0;
+  if (double Block::*m = coins[i]) return b.*m;
+  return PurseRecord().*kRecordPurse.coins[i];
+}
+
+template <class Block>
+int& PurseTable<Block>::Of(Block& b, Count c) const {
+  std::size_t i = static_cast<std::size_t>(c);
+  if (i >= kCountKinds) i = 0;
+  if (int Block::*m = counts[i]) return b.*m;
+  return PurseRecord().*kRecordPurse.counts[i];
+}
 
 // The caps the three max-ups raise: k 0 soul stones, 1 potions, 2 raid tickets held, at max-up
 // level L (32-bit wrap-around like every level formula).

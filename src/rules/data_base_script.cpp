@@ -12,6 +12,10 @@
 #include "tables/data_table_manager.hpp"
 #include "tables/heroes.hpp"
 
+void NoRulesComponent() {
+  throw std::logic_error("this scene needs a rules component (DataBaseScript), created before the component that uses it");
+}
+
 using rules::add;
 using rules::at;
 using rules::fmul;

@@ -179,3 +179,12 @@ class DataBaseScript : public ff::Component {
   // GetHeroData with the added data already gathered (the party's sums gather it once).
   std::array<int, 4> heroData(int hero, int level, const std::array<int, 13>& added) const;
 };
+
+// The rules component of the running scene. A scene that uses the rules must have one, created
+// before the component that asks; without it this throws std::logic_error saying so.
+[[noreturn]] void NoRulesComponent();
+inline DataBaseScript& R() {
+  if (!DataBaseScript::instance) [[unlikely]]
+    NoRulesComponent();
+  return *DataBaseScript::instance;
+}

@@ -8,6 +8,7 @@
 #include "battle/battle_states.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
+#include "boss/gamescript_boss.hpp"
 #include "record/data_manager.hpp"
 #include "scenes/scenes.hpp"
 #include "tables/data_table_manager.hpp"
@@ -49,7 +50,9 @@ void PlayIdle(ff::Engine& engine, long long frames, int* defeats) {
 
 AwayRun::AwayRun(ff::Engine& outer, double seconds, std::uint64_t seed) : outer_(outer) {
   std::vector<ff::PrefStore::Write> copy;
-  for (const auto& e : outer.prefs().entries()) copy.push_back({e.key, e.kind, e.i, e.f, e.s, false});
+  // A dungeon fight cut short is the player's to hear of when the battle starts, not this run's.
+  for (const auto& e : outer.prefs().entries())
+    if (e.key != boss_pref::Pending) copy.push_back({e.key, e.kind, e.i, e.f, e.s, false});
   store_.apply(copy);
   total_ = static_cast<long long>(seconds * 60.0 + 0.5);
   ff::Engine::CurrentScope keepOuter(outer);
@@ -122,7 +125,7 @@ away::Report AwayRun::Finish(const away::Due& due) {
   std::vector<ff::PrefStore::Write> writes;
   for (const auto& e : outer_.prefs().entries()) {
     const auto it = after.find(e.key);
-    if (it == after.end()) {
+    if (it == after.end() && e.key != boss_pref::Pending) {
       ff::PrefStore::Write w;
       w.key = e.key;
       w.erase = true;

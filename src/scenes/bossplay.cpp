@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/feedback.hpp"
+#include "battle/reward_offers.hpp"
 #include "battle/uief_w_script.hpp"
 #include "boss/boss_skills.hpp"
 #include "boss/gamescript_boss.hpp"
@@ -270,6 +271,10 @@ void setupBossPlay(ff::Engine& e) {
   auto& gameObject = e.create("Gamescript_Boss");
   auto& g = gameObject.add<Gamescript_Boss>();
   e.create("InGameBgm_Boss").add<InGameBgm_Boss>();
+  // The reward offers: the clear's doubling is offer 8, noted and counted like every other.
+  auto& offers = e.create("OrbitAds_Corvalune");
+  offers.add<FullAD_Ingame>();
+  offers.add<OrbitAds_Corvalune>();
   e.clearColor = ff::Color::rgb(0x120e14);
   e.camera().position = {0, 0};
   e.camera().halfHeight = 5;

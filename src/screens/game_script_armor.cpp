@@ -18,15 +18,9 @@
 
 namespace {
 
-DataBaseScript& R() { return *DataBaseScript::instance; }
-
 std::string L(int n) {
   auto* t = DataTableManager::instance;
   return t ? t->GetLanguageData(n) : std::string();
-}
-
-void show(ff::Object* o, bool on) {
-  if (o) o->setActive(on);
 }
 
 void tint(ff::Sprite* s, ff::Color c) {

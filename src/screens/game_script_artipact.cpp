@@ -7,14 +7,6 @@
 #include "screens/upgrade_purchases.hpp"
 #include "screens/upgrade_rows.hpp"
 
-namespace {
-
-void show(ff::Object* o, bool on) {
-  if (o) o->setActive(on);
-}
-
-}  // namespace
-
 void Game_Script_Artipact::awake() { instance = this; }
 
 void Game_Script_Artipact::onDestroy() {

@@ -28,8 +28,6 @@ extern char** environ;
 
 namespace {
 
-DataBaseScript& R() { return *DataBaseScript::instance; }
-GameData& rec() { return DataManager::Instance().gameData; }
 ff::PrefStore& prefs() { return ff::Engine::current().prefs(); }
 
 void click() { fx::Sound(fx::sound::Click); }
@@ -51,9 +49,6 @@ void picture(ff::Sprite* s, const char* name) {
 }
 void tint(ff::Sprite* s, bool chosen, const ff::Color& other) {
   if (s) s->tint = chosen ? ff::Color::rgb(0x3ad13a) : other;
-}
-void show(ff::Object* o, bool on) {
-  if (o) o->setActive(on);
 }
 // Each language by its own name, the way its speakers look for it.
 constexpr const char* kLanguageNames[11] = {"English", "한국어", "日本語", "中文", "ไทย", "Bahasa Indonesia",

@@ -21,17 +21,11 @@
 namespace {
 
 Game_Script* G() { return Game_Script::instance; }
-DataBaseScript& R() { return *DataBaseScript::instance; }
 Purse& purse() { return Purse::Current(); }
-GameData& rec() { return DataManager::Instance().gameData; }
 
 std::string L(int n) {
   auto* t = DataTableManager::instance;
   return t ? t->GetLanguageData(n) : std::string();
-}
-
-void show(ff::Object* o, bool on) {
-  if (o) o->setActive(on);
 }
 
 void tint(ff::Sprite* s, ff::Color c) {

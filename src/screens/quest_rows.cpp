@@ -8,14 +8,6 @@
 #include "rules/arith.hpp"
 #include "rules/data_base_script.hpp"
 
-namespace {
-
-void show(ff::Object* o, bool on) {
-  if (o && o->activeSelf() != on) o->setActive(on);
-}
-
-}  // namespace
-
 void Btn_Quest::start() {
   if (!StartBool) {
     SetUI();

@@ -7,14 +7,6 @@
 #include "rules/arith.hpp"
 #include "rules/data_base_script.hpp"
 
-namespace {
-
-void show(ff::Object* o, bool on) {
-  if (o) o->setActive(on);
-}
-
-}  // namespace
-
 // Bonus summary ----------------------------------------------------------------------------------
 
 void Infor_Ability::onEnable() { SetUI(); }

@@ -21,10 +21,6 @@ const std::vector<bool>& ownedOf(const GameData& g, int h) {
   return *a[h];
 }
 
-void show(ff::Object* o, bool on) {
-  if (o) o->setActive(on);
-}
-
 }  // namespace
 
 void Btn_Speacial::start() {

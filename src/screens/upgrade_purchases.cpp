@@ -13,9 +13,6 @@ namespace upgrades {
 
 namespace {
 
-DataBaseScript& R() { return *DataBaseScript::instance; }
-GameData& rec() { return DataManager::Instance().gameData; }
-
 void raise(std::vector<std::int32_t>& v, int i) {
   if (i < 0) return;
   if (static_cast<std::size_t>(i) >= v.size()) v.resize(static_cast<std::size_t>(i) + 1);

@@ -16,12 +16,6 @@
 
 namespace {
 
-DataBaseScript& R() { return *DataBaseScript::instance; }
-
-void show(ff::Object* o, bool on) {
-  if (o) o->setActive(on);
-}
-
 void alpha(ff::Sprite* s, bool affordable, float dimmed) {
   if (s) s->alpha = affordable ? 1.0f : dimmed;
 }

@@ -37,6 +37,7 @@ constexpr int kLanguageTexts[] = {
     938,                          // battle: the stage word before its number
     939, 940, 941, 942, 943, 944, 945, // battle: records popup title and its six rows
     980, 981,                     // battle: a damaged save kept aside, and the last readable save or a new game used instead
+    982,                          // battle: a dungeon fight cut short by a quit or a kill, its ticket used
     946, 947,                     // battle: the leave question and its hint
     960, 961,                     // battle: the leave question's answers, leave and stay
     1100, 1101, 1102, 1105,       // max-ups: the three caps and the page's line

@@ -1,7 +1,9 @@
 // The battle save and a rebirth on a disk that fails: for every write and every sync they make,
 // that one fails (or the disk fills there). After each, a crash would find the last record
 // reported saved or the one under way (a rebirth's record only with its restore point), the
-// game plays on, the player is told once, and the first save once the fault is gone lands.
+// game plays on, the player is told once, and the first save once the fault is gone lands. The
+// folder turned read-only at the k-th write leaves the files as a kill at that write would: the
+// rebirth's record, its restore point and the rebirth screen's hand-over keys land together.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "battle/fx_calls.hpp"
@@ -43,6 +46,9 @@ struct Stored {
   bool reads = false;
   GameData record;
   std::vector<record::RestorePoint> points;
+  // The rebirth screen's hand-over keys, each absent or as stored.
+  std::optional<int> stage, honor, keys;
+  std::optional<std::string> keyText;
 };
 
 Stored readBack(const fs::path& profile) {
@@ -57,6 +63,11 @@ Stored readBack(const fs::path& profile) {
   } catch (const std::exception&) {
   }
   out.points = record::restorePoints(s, record::slotKeys(DataManager::kRecordKey));
+  auto integer = [&](const char* key) { return s.hasKey(key) ? std::optional<int>(s.getInt(key)) : std::nullopt; };
+  out.stage = integer("REBIRTHSTAGE");
+  out.honor = integer("HONER_INS");
+  out.keys = integer("KEY_INS");
+  if (s.hasKey("KEY_STRING_INS")) out.keyText = s.getString("KEY_STRING_INS");
   return out;
 }
 
@@ -174,6 +185,16 @@ TEST_F(SaveFaults, EveryWriteAndSyncOfABattleSaveAndARebirthFailsInTurnAndNothin
           ASSERT_EQ(stored.points.size(), isNew ? 1u : 0u);
           if (isNew) {
             EXPECT_EQ(pointGold(stored.points[0]), kBefore);
+          }
+          // The hand-over keys land with the record after the rebirth, never before or after it.
+          if (isNew) {
+            EXPECT_EQ(stored.stage, std::optional<int>(50));
+            EXPECT_EQ(stored.keys, std::optional<int>(static_cast<int>(stored.record.key)));
+            EXPECT_EQ(stored.honor, std::optional<int>(static_cast<int>(stored.record.Honer)));
+            EXPECT_TRUE(stored.keyText && !stored.keyText->empty());
+          } else {
+            EXPECT_FALSE(stored.stage || stored.honor || stored.keys || stored.keyText)
+                << "a hand-over key of a rebirth whose record did not land";
           }
         } else {
           EXPECT_TRUE(isNew || stored.record.gold == kBefore) << stored.record.gold;

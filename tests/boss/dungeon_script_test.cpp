@@ -3,6 +3,7 @@
 // game is killed on the way.
 #include <gtest/gtest.h>
 
+#include "battle/feedback.hpp"
 #include "battle/game_script.hpp"
 #include "boss/boss_fixture.hpp"
 #include "boss/dungeon_script.hpp"
@@ -22,6 +23,14 @@ class DungeonTab : public BossFixture {
     game.load("GamePlay", edit);
   }
   Dungeon_Script& d() { return *Dungeon_Script::instance; }
+  // Whether a system message is on screen now.
+  bool messageShown() {
+    auto* m = EffectManager::instance;
+    if (!m || !m->UiRoot) return false;
+    for (const ff::Object* c : m->UiRoot->children())
+      if (!c->destroyed() && c->name == "SystemMessage") return true;
+    return false;
+  }
   bool reaches(const std::string& scene, double s) {
     return runUntil([&] { return engine->sceneName() == scene && Gamescript_Boss::instance && Gamescript_Boss::instance->started(); }, s);
   }
@@ -89,14 +98,17 @@ TEST_F(DungeonTab, TheCountdownFollowsTheTicketTimerWhileTheTabIsOpen) {
 }
 
 // The game is killed (the engine goes with nothing more saved) at each step from the ticket to
-// the fight's result; started again, the player has the fight the ticket paid for, once.
-TEST_F(DungeonTab, AKillAtAnyStepNeverLosesTheTicketsFight) {
-  enum Step { AfterSpend, DuringLoading, DuringIntro, MidFight, AfterResult };
-  for (Step step : {AfterSpend, DuringLoading, DuringIntro, MidFight, AfterResult}) {
+// the fight's result. Started again, a fight that had not ended was left early: its ticket stays
+// spent, it pays nothing, it is not played again, and the player is told once.
+TEST_F(DungeonTab, AFightCutShortByAKillKeepsItsTicketSpentPaysNothingAndIsToldOnce) {
+  enum Step { AfterSpend, DuringLoading, DuringIntro, MidFight, DuringFail, AfterResult };
+  for (Step step : {AfterSpend, DuringLoading, DuringIntro, MidFight, DuringFail, AfterResult}) {
+    SCOPED_TRACE(step);
     store.deleteAll();
     launchBattle([](GameData& r) {
       r.RaidTicket = 1;
       r.Dungeon_Clear = {0, 0, 0, 0, 0};
+      r.Material_Armor.assign(30, 0);
     });
     ASSERT_TRUE(d().enter_dungeon(0, 1));
     if (step >= DuringLoading) frames(30);
@@ -104,26 +116,40 @@ TEST_F(DungeonTab, AKillAtAnyStepNeverLosesTheTicketsFight) {
       ASSERT_TRUE(reaches("BossPlay", 3));
     }
     if (step >= MidFight) fight();
+    if (step == DuringFail) {
+      wipeParty();
+      frames(30);
+      ASSERT_EQ(g().Game_State, boss_state::Failing);
+    }
     if (step == AfterResult) {
       killMonsters();
       ASSERT_TRUE(runUntil([&] { return g().Game_State == boss_state::ClearScreen; }, 3));
     }
+    const int kind = step >= DuringIntro ? g().Item_Type : 0;
     game.stop();  // the kill
+    ::testing::internal::CaptureStderr();
     launchBattle({});
-    EXPECT_EQ(rec().RaidTicket, 0) << step;
+    const bool shown = messageShown();
+    frames(60);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rec().RaidTicket, 0);
+    EXPECT_EQ(engine->sceneName(), "GamePlay") << "a fight is never played again";
+    EXPECT_FALSE(store.hasKey(boss_pref::Pending));
+    const bool told = err.find("The dungeon fight was cut short; its ticket is used.") != std::string::npos;
     if (step == AfterResult) {
       EXPECT_EQ(rec().Dungeon_Clear[0], 1);
-      frames(60);
-      EXPECT_EQ(engine->sceneName(), "GamePlay") << "a fight that ended is not played again";
-      continue;
+      EXPECT_GT(material(kind), 0);
+      EXPECT_FALSE(told) << "a fight that ended was not cut short";
+    } else {
+      EXPECT_EQ(rec().Dungeon_Clear[0], 0);
+      EXPECT_EQ(material(kind), 0) << "a fight cut short pays nothing";
+      EXPECT_TRUE(told) << err;
     }
-    ASSERT_TRUE(reaches("BossPlay", 4)) << step;
-    EXPECT_EQ(g().Map_Number, 1);
-    fight();
-    killMonsters();
-    ASSERT_TRUE(runUntil([&] { return g().Game_State == boss_state::ClearScreen; }, 3));
-    EXPECT_EQ(rec().Dungeon_Clear[0], 1) << step;
-    EXPECT_EQ(store.getInt(boss_pref::Pending), 0);
+    EXPECT_EQ(shown, told) << "the player is told on screen, as in the log";
+    ::testing::internal::CaptureStderr();
+    launchBattle({});
+    frames(60);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("cut short"), std::string::npos) << "told once";
   }
 }
 

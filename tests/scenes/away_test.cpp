@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "battle/feedback.hpp"
 #include "battle/fx_calls.hpp"
+#include "boss/gamescript_boss.hpp"
 #include "platform/widgets.hpp"
 #include "record/away_clock.hpp"
 #include "record/data_manager.hpp"
@@ -145,6 +147,21 @@ TEST_F(AwayTest, ABackwardsClockIsToldInThePanel) {
   EXPECT_TRUE(note->activeSelf());
   EXPECT_EQ(note->get<ff::Label>()->text, DataTableManager::instance->GetLanguageData(1409));
   EXPECT_EQ(value(e, 0), "12:00:00");
+}
+
+// A dungeon fight cut short before the time away: the catch-up leaves its mark alone, and the
+// battle after it tells the player.
+TEST_F(AwayTest, AFightCutShortIsToldByTheBattleAfterTheCatchUp) {
+  game.store.setInt(boss_pref::Pending, 1);
+  ::testing::internal::CaptureStderr();
+  comeBack(3 * 3600);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("The dungeon fight was cut short"), err.rfind("The dungeon fight was cut short")) << err;
+  bool shown = false;
+  if (auto* m = EffectManager::instance; m && m->UiRoot)
+    for (const ff::Object* c : m->UiRoot->children()) shown = shown || (!c->destroyed() && c->name == "SystemMessage");
+  EXPECT_TRUE(shown) << "told in the battle the player sees";
+  EXPECT_FALSE(game.store.hasKey(boss_pref::Pending));
 }
 
 TEST_F(AwayTest, WithTheSwitchOffTheStartIsThePlainOne) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Killing the game hard while a rebirth saves: afterwards the stored record is either the run
 # before the rebirth or the one after it, never a mix, and the restore point of that rebirth
-# exists exactly when the record after it does. The restore points can be listed and put back.
+# and the rebirth screen's keys exist exactly when the record after it does. The restore points can be listed and put back.
 set -euo pipefail
 tool=$2
 dir=$(mktemp -d)
@@ -29,6 +29,9 @@ for ((i = 1; i <= kills; i++)); do
   count=$(printf '%s\n' "$points" | grep -cE '^[0-9]+	' || true)
   [ "$count" -le 5 ] || { echo "kill $i: $count restore points kept"; exit 1; }
   newest=$(printf '%s\n' "$points" | grep -E '^[0-9]+	' | head -1 || true)
+  # The rebirth screen's keys are the last rebirth's: its honor key names it (none before one).
+  honor=$("$tool" pref get HONER_INS --profile "$dir" 2>/dev/null || echo none)
+  [ "$honor" = "$([ "$n" -gt 0 ] && echo "$n" || echo none)" ] || { echo "kill $i: rebirth $n with the keys of $honor"; exit 1; }
   if [ "$wave" = 50 ]; then
     # The run before rebirth n+1: its gold names it, and no point of that rebirth exists yet.
     [ "$gold" = "$((n * 1000 + 7))" ] || { echo "kill $i: a mixed record: $json"; exit 1; }

@@ -376,7 +376,16 @@ void addSaveCommands(CLI::App& tool) {
         g.gold = 0;
         g.key += 4;
         g.MAX_REBIRTH += 1;
-        record::commitWithRestorePoint(s.store(), s.slot(), PrefVaultPro2::GetStringData(DataManager::kRecordKey, g), i);
+        // As the game's rebirth does: the record, its restore point and the rebirth screen's
+        // keys (the honor key names the rebirth) in one transaction.
+        using W = ff::PrefStore::Write;
+        std::vector<W> with{W::integer("REBIRTHSTAGE", 50), W::integer("HONER_INS", g.MAX_REBIRTH), W::integer("KEY_INS", 4),
+                            W::text("KEY_STRING_INS", "4")};
+        if (const record::StoredCopy old = record::readCopy(s.store(), s.slot().value, s.slot().checksum); old.present) {
+          const std::vector<W> point = record::restorePointWrites(s.store(), s.slot(), old, i);
+          with.insert(with.end(), point.begin(), point.end());
+        }
+        record::commitStored(s.store(), s.slot(), PrefVaultPro2::GetStringData(DataManager::kRecordKey, g), with);
         std::cout << "rebirth " << g.MAX_REBIRTH << std::endl;
       }
       return;
