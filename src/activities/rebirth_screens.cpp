@@ -1,6 +1,7 @@
 #include "activities/rebirth_screens.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 
 #include "battle/game_script.hpp"
@@ -47,6 +48,13 @@ void Enable_RebirthUI::SetUI_Enable() {
 void Rebirth_Loading::start() {
   ff::PrefStore& p = engine().prefs();
   keys_ = p.getInt("KEY_INS");
+  // The whole amount, where the rebirth kept it (past the integer key's range).
+  const std::string whole = p.getString(Game_Script::kKeyAmountKey);
+  if (!whole.empty()) {
+    char* end = nullptr;
+    const double v = std::strtod(whole.c_str(), &end);
+    if (end && *end == '\0' && std::isfinite(v) && v >= 0) keys_ = v;
+  }
   honor_ = p.getInt("HONER_INS");
   keyText_ = p.getString("KEY_STRING_INS");
   if (Label_Stage && DataTableManager::instance)

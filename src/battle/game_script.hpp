@@ -208,6 +208,9 @@ class Game_Script : public ff::Component {
   ff::Sprite* Sprite_Rebirth_Gem_Btn = nullptr;
   // Told of every rebirth as it is granted (the reward history listens): the wave, keys and honor.
   std::function<void(int wave, double keys, int honor)> Rebirth_Granted;
+  // The keys a rebirth granted, whole, as a decimal text (the hand-over key "KEY_INS" is an
+  // integer and stops at its range), for the rebirth screen's count.
+  static constexpr const char* kKeyAmountKey = "KEY_AMOUNT_INS";
 
   void Death_Enemy_Normal();
   void Death_Enemy_Boss();

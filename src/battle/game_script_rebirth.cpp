@@ -1,5 +1,7 @@
 // Rebirth: the run ends, the party goes back to wave 1, and the player receives keys and honor.
 #include <climits>
+#include <cstdio>
+#include <string>
 
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
@@ -24,6 +26,13 @@ int Truncated(double v) {
   if (!(v > -2147483648.0)) return v != v ? 0 : INT_MIN;
   if (v >= 2147483647.0) return INT_MAX;
   return static_cast<int>(v);
+}
+
+// An amount as a decimal text that reads back to the same double.
+std::string AmountText(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
 }
 }  // namespace
 
@@ -95,6 +104,9 @@ void Game_Script::Rebirth_Perform(int type) {
   g.MAX_REBIRTH = rules::add(g.MAX_REBIRTH, 1);
   dm.WriteWithNextSave(W::integer("KEY_INS", Truncated(k)));
   dm.WriteWithNextSave(W::text("KEY_STRING_INS", R().Get_String_Number_Gold(k)));
+  // "KEY_INS" is an integer and stops at 2,147,483,647: the rebirth screen counts up to the
+  // amount kept whole here, so what it shows is what the record received.
+  dm.WriteWithNextSave(W::text(kKeyAmountKey, AmountText(k)));
   dm.KeepRestorePointWithNextSave();
   PLAYDATASAVE();
   fx::Sound(fx::sound::Gain);

@@ -210,6 +210,28 @@ TEST_F(RebirthTest, TapsOnThePanelPerformTheRebirthAndTheScreenCountsTheGainsUp)
   EXPECT_EQ(object("Rebirth_Loading").get<Rebirth_Loading>()->Label_Number->text, "+" + keys);
 }
 
+// Past the integer hand-over key's range the screen still counts to what the record received.
+TEST_F(RebirthTest, TheScreenCountsToTheKeysReceivedPastTheIntegerRange) {
+  at(1'999'999);
+  const double before = g().KEY;
+  g().rebirth();
+  ASSERT_EQ(scene(), "Loading_Rebirth");
+  const double received = rec().key - before;
+  ASSERT_GT(received, 2147483647.0);
+  EXPECT_EQ(store.getInt("KEY_INS"), 2147483647);
+  frames(60);
+  const Rebirth_Loading& screen = *object("Rebirth_Loading").get<Rebirth_Loading>();
+  ASSERT_FALSE(screen.Counted());
+  // Near the end of the count the number is near what was received, not near 2.14B.
+  std::string digits;
+  for (char c : screen.Label_Number->text)
+    if (c >= '0' && c <= '9') digits += c;
+  ASSERT_FALSE(digits.empty()) << screen.Label_Number->text;
+  EXPECT_GT(std::stod(digits), received * 0.9) << screen.Label_Number->text;
+  frames(60);
+  EXPECT_EQ(screen.Label_Number->text, "+" + store.getString("KEY_STRING_INS"));
+}
+
 TEST_F(RebirthTest, OnlyTheLastFiveRestorePointsAreKept) {
   for (int k = 0; k < 7; ++k) {
     at(50 + k);
