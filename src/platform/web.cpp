@@ -6,6 +6,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+
+#include <thread>
+
 #include <cctype>
 #include <mutex>
 #include <utility>
@@ -154,14 +158,19 @@ Answer FetchNow(const std::string& url, Limits limits) {
 }
 
 bool OpenInBrowser(const std::string& url) {
-  if (!IsWebAddress(url)) return false;
-  std::vector<char*> argv = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+  if (!IsWebAddress(url) || url.size() > kMaxOpenedAddress) return false;
+  std::string program = "xdg-open", address = url;
+  char* argv[] = {program.data(), address.data(), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) return false;
-  // xdg-open hands the address on and ends at once; reaping it leaves no zombie behind.
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+  // The opener may take a while to hand the address to a browser: it is waited for (and so
+  // reaped, leaving no zombie) beside the frame, never on it.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
 }
 
 bool DecodesAsPicture(std::string_view bytes) {

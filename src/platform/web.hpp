@@ -52,8 +52,11 @@ class Download {
 // The same download, waited for (tools and tests).
 Answer FetchNow(const std::string& url, Limits limits);
 
-// Opens an http or https address in the desktop's browser (xdg-open, started without a shell);
-// false for any other address or when it could not be started.
+// Opens an http or https address (no spaces or control characters, at most kMaxOpenedAddress
+// bytes) in the desktop's browser: xdg-open, started without a shell, waited for and reaped on a
+// thread of its own so the frame never waits on it. False for any other address or when it could
+// not be started. The game's one opener: every link of every screen goes through it.
+inline constexpr std::size_t kMaxOpenedAddress = 2048;
 bool OpenInBrowser(const std::string& url);
 
 // Whether the bytes are a picture the game can decode (PNG, JPEG, ...).

@@ -1,8 +1,5 @@
 #include "screens/game_script_option.hpp"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -14,8 +11,10 @@
 #include "activities/go_sheets.hpp"
 #include "flow/frame_rate.hpp"
 #include "flow/menu_text.hpp"
+#include "flow/open_link.hpp"
 #include "platform/log.hpp"
 #include "platform/routine.hpp"
+#include "platform/web.hpp"
 #include "record/data_manager.hpp"
 #include "record/gpc_save_load.hpp"
 #include "record/pref_vault.hpp"
@@ -23,8 +22,6 @@
 #include "screens/game_script_ui.hpp"
 #include "screens/pages_options.hpp"
 #include "tables/data_table_manager.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -79,17 +76,8 @@ RecordSummary Summarize(const GameData& g) {
 }
 
 bool OpenLink(const std::string& url) {
-  const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-  if (!web || url.size() > 2048) return false;
-  for (unsigned char c : url)
-    if (c <= 0x20 || c == 0x7f) return false;
-  // An argument vector, never a shell: the address reaches the browser as one argument.
-  std::string prog = "xdg-open", arg = url;
-  char* argv[] = {prog.data(), arg.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-  // xdg-open hands the address on and returns; its status is not waited for on the frame.
-  return true;
+  if (!ff::web::IsWebAddress(url) || url.size() > ff::web::kMaxOpenedAddress) return false;
+  return OpenLink(ff::Engine::current(), url);
 }
 
 // Option_Slider ------------------------------------------------------------------------------------
