@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/options.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 
@@ -49,7 +50,7 @@ int toolMain(int argc, char** argv) {
   try {
     tool.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return tool.exit(e);
+    return options::exitStatus(tool, e);
   } catch (const std::exception& e) {
     std::cerr << "fivefold-tool: " << e.what() << '\n';
     return 1;
