@@ -149,7 +149,7 @@ int gameMain(int argc, char** argv) {
     const auto dataDir = resolveDataDir(o.data);
     const auto profileDir = resolveProfileDir(o.profile);
     // Held to the end of the process: a second game on this profile would overwrite this one's saves.
-    const ProfileLock lock = ProfileLock::take(profileDir, ProfileLock::Holder::Game);
+    ProfileLock lock = ProfileLock::take(profileDir, ProfileLock::Holder::Game);
     if (!tablesPass(dataDir)) return 1;
     RunOptions run;
     run.seconds = o.seconds;
@@ -210,7 +210,8 @@ int gameMain(int argc, char** argv) {
     } uninstall;
 
     Engine::Config config;
-    config.prefs = &store;
+    LockedStore saves(store, lock);  // every save checks first that the profile is still this game's
+    config.prefs = &saves;
     config.audio = audio.get();
     config.device = device;
     config.dataDir = dataDir.string();
