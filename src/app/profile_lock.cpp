@@ -90,10 +90,9 @@ ProfileLock ProfileLock::take(const std::filesystem::path& profileDir, Holder wh
   makePrivateFolder(profileDir);
   const auto file = lockFile(profileDir);
   Fd folder{openFolder(profileDir)};
-  if (!lockNow(folder.fd)) {
-    if (errno == EWOULDBLOCK) throw ProfileInUse(inUseMessage(profileDir, file, who));
-    throw FileError(profileDir, std::string("cannot lock the profile: ") + std::strerror(errno));
-  }
+  // A file system that locks no folders (NFS locks only files open for writing) leaves the lock
+  // file's lock and its checks before each save.
+  if (!lockNow(folder.fd) && errno == EWOULDBLOCK) throw ProfileInUse(inUseMessage(profileDir, file, who));
   // The lock file too, as earlier versions lock only it.
   Fd lock{openLockFile(file)};
   if (!lockNow(lock.fd)) {
@@ -111,7 +110,8 @@ std::string ProfileLock::stillHeld() {
       // Another folder at the path: ours only if no one holds it.
       makePrivateFolder(dir_);
       Fd folder{openFolder(dir_)};
-      if (!lockNow(folder.fd)) return "the profile folder " + dir_.string() + " was replaced while it ran, and another process holds the new one";
+      if (!lockNow(folder.fd) && errno == EWOULDBLOCK)
+        return "the profile folder " + dir_.string() + " was replaced while it ran, and another process holds the new one";
       ::close(std::exchange(dirFd_, folder.release()));
     }
     if (!samePlace(file, fd_)) {
