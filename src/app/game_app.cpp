@@ -2,8 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "app/options.hpp"
 #include "app/paths.hpp"
 #include "app/profile_lock.hpp"
+#include "battle/game_script.hpp"
 #include "flow/sound_bank.hpp"
 #include "platform/device.hpp"
 #include "platform/game_services.hpp"
@@ -41,6 +45,46 @@ struct GameOptions {
   int windowHeight = 960;
   bool fullscreen = false;
   std::string servicesDir, servicesName;
+};
+
+// SIGTERM and SIGINT end the game as its exit button does: the frame loop sees the signal at its
+// next frame, the battle makes its last save, and the game ends with status 0. A second signal
+// while that runs ends the process at once (the handler is reset by the first).
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) { stopSignal = signal; }
+
+void catchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+// The frontend the loop runs on, ended by a stop signal after the battle's last save.
+class Stoppable final : public Frontend {
+ public:
+  explicit Stoppable(Frontend& inner) : inner_(inner) {}
+  bool pump(Engine& engine) override {
+    if (const int signal = stopSignal) {
+      // A battle that has not started yet holds nothing of the record to save.
+      if (Game_Script::instance && Game_Script::instance->started()) Game_Script::instance->PLAYDATASAVE();
+      log::info(signal == SIGINT ? "SIGINT" : "SIGTERM", ": saved and stopped");
+      return false;
+    }
+    return inner_.pump(engine);
+  }
+  float frameTime() override { return inner_.frameTime(); }
+  Renderer* renderer() override { return inner_.renderer(); }
+  bool visible() const override { return inner_.visible(); }
+  bool drawsEveryFrame() const override { return inner_.drawsEveryFrame(); }
+  void present() override { inner_.present(); }
+  void pace(int targetFrameRate) override { inner_.pace(targetFrameRate); }
+
+ private:
+  Frontend& inner_;
 };
 
 bool scriptTakesScreenshots(const std::vector<ScriptAction>& script) {
@@ -96,15 +140,16 @@ int gameMain(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    return options::exitStatus(app, e);
   }
   o.seedGiven = app.count("--seed") > 0;
 
+  catchStopSignals();
   try {
     const auto dataDir = resolveDataDir(o.data);
     const auto profileDir = resolveProfileDir(o.profile);
     // Held to the end of the process: a second game on this profile would overwrite this one's saves.
-    const ProfileLock lock = ProfileLock::take(profileDir, ProfileLock::Holder::Game);
+    ProfileLock lock = ProfileLock::take(profileDir, ProfileLock::Holder::Game);
     if (!tablesPass(dataDir)) return 1;
     RunOptions run;
     run.seconds = o.seconds;
@@ -163,7 +208,8 @@ int gameMain(int argc, char** argv) {
     } uninstall;
 
     Engine::Config config;
-    config.prefs = &store;
+    LockedStore saves(store, lock);  // every save checks first that the profile is still this game's
+    config.prefs = &saves;
     config.audio = audio.get();
     config.device = device;
     config.dataDir = dataDir.string();
@@ -178,7 +224,8 @@ int gameMain(int argc, char** argv) {
                                            .count());
     };
     engine.loadScene(o.scene == scenes::kStartScene ? scenes::kAwayScene : o.scene);
-    return runFrames(engine, *frontend, run);
+    Stoppable stoppable(*frontend);
+    return runFrames(engine, stoppable, run);
   } catch (const std::exception& e) {
     log::error(e.what());
     return 1;

@@ -45,4 +45,9 @@ CLI::Validator Seed() {
       "SEED in 0..18446744073709551615");
 }
 
+int exitStatus(const CLI::App& app, const CLI::ParseError& e) {
+  const int code = app.exit(e);
+  return code == static_cast<int>(CLI::ExitCodes::Success) ? 0 : 1;
+}
+
 }  // namespace ff::options

@@ -15,4 +15,8 @@ CLI::Validator PositiveSeconds();
 // A decimal seed from 0 to 18446744073709551615 (no sign, no hexadecimal).
 CLI::Validator Seed();
 
+// After a failed parse: prints what CLI11 prints (the help, the version, or the error with its
+// hint) and returns the exit status, 0 for --help and --version and 1 for any error.
+int exitStatus(const CLI::App& app, const CLI::ParseError& e);
+
 }  // namespace ff::options

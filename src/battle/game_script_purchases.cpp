@@ -51,8 +51,8 @@ void Game_Script::Upgrade_Hero(int h) {
   // would pay the player.
   if (m.Price_Upgrade <= 0 || GOLD < m.Price_Upgrade) return;
   GOLD -= m.Price_Upgrade;
-  m.M_Lv += 1;
-  setElement(rec().HeroLv, h, rules::at(rec().HeroLv, h) + 1);
+  m.M_Lv = rules::add(m.M_Lv, 1);
+  setElement(rec().HeroLv, h, rules::add(rules::at(rec().HeroLv, h), 1));
   PLAYDATASAVE();
   ShowLevelBought(h);
 }
@@ -66,8 +66,8 @@ void Game_Script::Upgrade_Hero_all(int h) {
     if (m.Price_Upgrade <= 0) break;  // a wrapped price ends the run of purchases
     if (GOLD < m.Price_Upgrade) continue;
     GOLD -= m.Price_Upgrade;
-    m.M_Lv += 1;
-    setElement(rec().HeroLv, h, rules::at(rec().HeroLv, h) + 1);
+    m.M_Lv = rules::add(m.M_Lv, 1);
+    setElement(rec().HeroLv, h, rules::add(rules::at(rec().HeroLv, h), 1));
     SetHeroData_One(h);
   }
   PLAYDATASAVE();

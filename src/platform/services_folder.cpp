@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/files.hpp"
+
 namespace ff {
 
 namespace fs = std::filesystem;
@@ -155,11 +157,21 @@ void ServicesFolder::open(const fs::path& folder, bool create, bool readOnly) {
   const bool exists = fs::exists(file_, ec);
   if (!exists) {
     if (!create) throw ServicesError(file_.string() + ": no services database there");
-    if (!fs::is_directory(folder, ec) && !fs::create_directories(folder, ec))
-      throw ServicesError(folder.string() + ": not a folder the game can use");
   } else if (!fs::is_regular_file(file_, ec)) {
     throw ServicesError(file_.string() + ": not a file the game can use");
   }
+  // Like the profile, the player's alone: a folder made here is 0700 and the database 0600 (its
+  // -wal and -shm files take the database's mode); one of an older start is tightened below,
+  // once it has shown itself ours.
+  const auto makePrivate = [&] {
+    try {
+      if (!exists) makePrivateFolder(folder);
+      makePrivateFile(file_);
+    } catch (const FileError& e) {
+      throw ServicesError(std::string(e.what()) + ": not a place the game can use");
+    }
+  };
+  if (!exists) makePrivate();
   db_ = new Db;
   const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (exists ? 0 : SQLITE_OPEN_CREATE) |
                     SQLITE_OPEN_FULLMUTEX;
@@ -192,6 +204,7 @@ void ServicesFolder::open(const fs::path& folder, bool create, bool readOnly) {
       if (fresh) throw ServicesError("no services database there yet");
       return;
     }
+    if (exists) makePrivate();
     exec(db_->handle, "PRAGMA journal_mode=WAL");
     exec(db_->handle, "PRAGMA synchronous=FULL");
     if (fresh) {

@@ -6,10 +6,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
-
 #include <thread>
-
 #include <cctype>
 #include <mutex>
 #include <utility>
@@ -173,8 +172,90 @@ bool OpenInBrowser(const std::string& url) {
   return true;
 }
 
+namespace {
+std::uint32_t be16(std::string_view b, std::size_t at) {
+  return (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 8) | static_cast<unsigned char>(b[at + 1]);
+}
+std::uint32_t be32(std::string_view b, std::size_t at) { return (be16(b, at) << 16) | be16(b, at + 2); }
+std::uint32_t le16(std::string_view b, std::size_t at) {
+  return (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8) | static_cast<unsigned char>(b[at]);
+}
+std::uint32_t le32(std::string_view b, std::size_t at) { return (le16(b, at + 2) << 16) | le16(b, at); }
+
+std::optional<PictureSize> jpegSize(std::string_view b) {
+  std::size_t at = 2;
+  while (at + 4 <= b.size()) {
+    if (static_cast<unsigned char>(b[at]) != 0xFF) return std::nullopt;
+    const unsigned marker = static_cast<unsigned char>(b[at + 1]);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {  // no length
+      at += 2;
+      continue;
+    }
+    const std::uint32_t length = be16(b, at + 2);
+    if (length < 2) return std::nullopt;
+    // Start of frame: every SOFn but the Huffman (C4), arithmetic-coding (CC) and JPG (C8) tables.
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      if (at + 9 > b.size()) return std::nullopt;
+      return PictureSize{be16(b, at + 7), be16(b, at + 5)};
+    }
+    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // the end, or pixels before any frame
+    at += 2 + length;
+  }
+  return std::nullopt;
+}
+
+std::optional<PictureSize> gifSize(std::string_view b) {
+  if (b.size() < 13) return std::nullopt;
+  PictureSize size{le16(b, 6), le16(b, 8)};
+  std::size_t at = 13;
+  const unsigned flags = static_cast<unsigned char>(b[10]);
+  if (flags & 0x80) at += 3u << ((flags & 7) + 1);  // the global colour table
+  while (at < b.size()) {
+    const unsigned block = static_cast<unsigned char>(b[at]);
+    if (block == 0x2C) {  // the first frame
+      if (at + 9 > b.size()) return std::nullopt;
+      size.width = std::max<std::int64_t>(size.width, le16(b, at + 5));
+      size.height = std::max<std::int64_t>(size.height, le16(b, at + 7));
+      return size;
+    }
+    if (block != 0x21 || at + 2 > b.size()) return std::nullopt;
+    at += 2;  // an extension: its sub-blocks up to the empty one
+    while (at < b.size() && b[at] != 0) at += 1 + static_cast<unsigned char>(b[at]);
+    ++at;
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<PictureSize> HeaderSize(std::string_view b) {
+  if (b.size() >= 24 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8) && b.substr(12, 4) == "IHDR")
+    return PictureSize{be32(b, 16), be32(b, 20)};
+  if (b.size() >= 4 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8) return jpegSize(b);
+  if (b.size() >= 6 && (b.substr(0, 6) == "GIF87a" || b.substr(0, 6) == "GIF89a")) return gifSize(b);
+  if (b.size() >= 26 && b.substr(0, 2) == "BM") {
+    // A height below 0 is a picture stored top row first.
+    const auto h = static_cast<std::int32_t>(le32(b, 22));
+    return PictureSize{static_cast<std::int32_t>(le32(b, 18)), h < 0 ? -static_cast<std::int64_t>(h) : h};
+  }
+  return std::nullopt;
+}
+
+std::string PictureRefusal(std::string_view bytes) {
+  const std::optional<PictureSize> size = HeaderSize(bytes);
+  if (!size) return "not a PNG, JPEG, GIF or BMP picture";
+  if (size->width <= 0 || size->height <= 0) return "a picture of no size";
+  if (size->width * size->height > kMaxPicturePixels)
+    return std::to_string(size->width) + " x " + std::to_string(size->height) + " pixels, more than the " +
+           std::to_string(kMaxPicturePixels) + " a picture may have";
+  return {};
+}
+
 bool DecodesAsPicture(std::string_view bytes) {
-  if (bytes.empty()) return false;
+  if (!PictureRefusal(bytes).empty()) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
   SDL_Surface* s = IMG_Load_RW(rw, 1);

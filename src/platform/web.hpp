@@ -4,7 +4,9 @@
 // The only place that sees libcurl.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -59,7 +61,23 @@ Answer FetchNow(const std::string& url, Limits limits);
 inline constexpr std::size_t kMaxOpenedAddress = 2048;
 bool OpenInBrowser(const std::string& url);
 
-// Whether the bytes are a picture the game can decode (PNG, JPEG, ...).
+// The most pixels a picture may have to be decoded: 4096 x 4096, 64 MiB at 32 bits a pixel. A
+// decoder allocates what the header declares, so a small file can ask for gigabytes and a frame
+// of seconds; the size is read from the header and judged before anything is decoded.
+inline constexpr std::int64_t kMaxPicturePixels = 4096LL * 4096;
+
+struct PictureSize {
+  std::int64_t width = 0, height = 0;
+};
+// The size a PNG, JPEG, GIF or BMP picture declares in its header (for a GIF, the larger of its
+// screen and its first frame), from its first bytes; nothing for any other bytes or a header cut short.
+std::optional<PictureSize> HeaderSize(std::string_view bytes);
+// Why a picture must not be decoded (a header that declares no size, or one past
+// kMaxPicturePixels), or empty when it may be.
+std::string PictureRefusal(std::string_view bytes);
+
+// Whether the bytes are a picture the game can decode: a size PictureRefusal accepts, and
+// pixels that decode.
 bool DecodesAsPicture(std::string_view bytes);
 
 }  // namespace ff::web

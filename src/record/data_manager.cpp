@@ -52,7 +52,10 @@ Opened open(const record::StoredCopy& copy) {
   if (!copy.present) return {std::nullopt, "it is missing"};
   if (!copy.verifies()) return {std::nullopt, "its checksum does not match"};
   try {
-    return {PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, copy.value), {}};
+    // Read into the range the game can use: a value no game saves by itself is not played.
+    GameData g = PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, copy.value);
+    record::IntoRange(g);
+    return {std::move(g), {}};
   } catch (const record::RecordError& e) {
     return {std::nullopt, e.what()};
   }

@@ -21,6 +21,7 @@
 #include "platform/web.hpp"
 #include "scenes/scene_parts.hpp"
 #include "support/launcher.hpp"
+#include "support/png_maker.hpp"
 
 namespace {
 
@@ -164,6 +165,59 @@ TEST(WebTest, OnlyPicturesThatDecodeAreShown) {
   EXPECT_FALSE(ff::web::DecodesAsPicture(""));
   EXPECT_FALSE(ff::web::DecodesAsPicture("<html>not a picture</html>"));
   EXPECT_FALSE(ff::web::DecodesAsPicture(kPng.substr(0, 30)));
+}
+
+TEST(WebTest, APictureIsJudgedByTheSizeItsHeaderDeclaresBeforeDecoding) {
+  using ff::web::HeaderSize;
+  const auto bytes = [](std::initializer_list<int> list) {
+    std::string out;
+    for (int b : list) out += static_cast<char>(b);
+    return out;
+  };
+  // A JFIF segment, then a progressive frame of 16000 x 16000.
+  const std::string jpeg = bytes({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 'a', 'b', 0xFF, 0xC2, 0x00, 0x0B, 0x08, 0x3E, 0x80, 0x3E, 0x80, 0x01, 0x01, 0x11, 0x00});
+  // A 16 x 16 screen, a control extension, then a frame of 16000 x 16000.
+  const std::string gif = std::string("GIF89a") + bytes({0x10, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00}) +
+                          bytes({0x21, 0xF9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00}) +
+                          bytes({0x2C, 0x00, 0x00, 0x00, 0x00, 0x80, 0x3E, 0x80, 0x3E, 0x00});
+  std::string bmp(26, '\0');
+  bmp[0] = 'B', bmp[1] = 'M', bmp[18] = 0x40, bmp[22] = static_cast<char>(0xC0), bmp[23] = bmp[24] = bmp[25] = static_cast<char>(0xFF);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::int64_t width, height;  // 0: no size read
+  } cases[] = {
+      {"png", fftest::makePng(3, 2), 3, 2},
+      {"jpeg, its frame after another segment", jpeg, 16000, 16000},
+      {"gif, its first frame larger than its screen", gif, 16000, 16000},
+      {"bmp stored top row first", bmp, 64, 64},
+      {"png cut short", kPng.substr(0, 20), 0, 0},
+      {"jpeg without a frame", bytes({0xFF, 0xD8, 0xFF, 0xD9}), 0, 0},
+      {"text", "<html>not a picture</html>", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const auto size = HeaderSize(c.bytes);
+    if (c.width == 0) {
+      EXPECT_FALSE(size) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(size) << c.what;
+    EXPECT_EQ(size->width, c.width) << c.what;
+    EXPECT_EQ(size->height, c.height) << c.what;
+  }
+  EXPECT_NE(ff::web::PictureRefusal(jpeg), "");
+  EXPECT_NE(ff::web::PictureRefusal(gif), "");
+}
+
+TEST(WebTest, APictureThatDecodesLargerThanTheBoundIsRefusedAtOnce) {
+  // Under the download limit once compressed, and gigabytes once decoded: refused by its header.
+  const std::string huge = fftest::makePng(16000, 16000);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(ff::web::DecodesAsPicture(huge));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_NE(ff::web::PictureRefusal(huge).find("16000 x 16000 pixels"), std::string::npos) << ff::web::PictureRefusal(huge);
+  EXPECT_TRUE(ff::web::DecodesAsPicture(fftest::makePng(4096, 4096))) << "the bound itself decodes";
+  EXPECT_FALSE(ff::web::DecodesAsPicture(fftest::makePng(4097, 4096)));
 }
 
 TEST(GoSheetsTest, CellsAreReadWithTheTabSearchOneCharacterIn) {

@@ -7,6 +7,7 @@
 
 #include "battle/battle_fixture.hpp"
 #include "battle/skill_script.hpp"
+#include "record/record_limits.hpp"
 #include "flow/sound_bank.hpp"
 #include "support/recording_services.hpp"
 #include "rules/data_base_script.hpp"
@@ -261,6 +262,40 @@ TEST_F(BattleFixture, AStoredRecordOutOfRangeStartsAndPlays) {
     EXPECT_EQ(DataManager::Instance().gameData.MAX_CLEARNUMB, INT_MAX);
     EXPECT_EQ(DataManager::Instance().gameData.gold, g().GOLD);
   }
+}
+
+}  // namespace
+}  // namespace fftest
+
+namespace fftest {
+namespace {
+
+// Values no game saves by itself, stored: the next start reads them into the range the game plays.
+TEST_F(BattleFixture, AStoredRecordIsReadIntoTheRangeTheGamePlays) {
+  launch([](GameData& d) {
+    d.gold = -1e308;
+    d.gem = -1e6;
+    d.MAX_REBIRTH = -1;
+    d.RaidTicket = INT_MAX;
+    d.HeroLv = {INT_MAX, INT_MIN, 3, 3, 3};
+    d.PotionHave = INT_MAX;
+    d.SoulStone = INT_MAX;
+  });
+  launch();  // a new start reads the stored record
+  const GameData& r = DataManager::Instance().gameData;
+  EXPECT_EQ(r.HeroLv, (std::vector<std::int32_t>{record::kMaxHeroLevel, 0, 3, 3, 3}));
+  EXPECT_EQ(r.gem, 0);
+  EXPECT_EQ(r.MAX_REBIRTH, 0);
+  EXPECT_EQ(g().GOLD, 0);
+  EXPECT_EQ(g().POTION, 20) << "the potion cap at max-up level 0";
+  EXPECT_EQ(g().SoulStone, 5);
+  EXPECT_EQ(g().RAIDTICKET, 2);
+  // Gold buys levels again; the last level sold buys nothing and wraps nothing.
+  g().GOLD = 1e9;
+  g().Upgrade_Hero(1);
+  EXPECT_EQ(r.HeroLv[1], 1);
+  g().Upgrade_Hero(0);
+  EXPECT_EQ(r.HeroLv[0], record::kMaxHeroLevel);
 }
 
 }  // namespace

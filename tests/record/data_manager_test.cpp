@@ -2,6 +2,8 @@
 #include "record/record_fixture.hpp"
 
 #include <map>
+#include <climits>
+#include <functional>
 #include <vector>
 
 #include "platform/game_services.hpp"
@@ -231,6 +233,14 @@ TEST_F(RecordFixture, CloudLoad) {
                                      std::string(record::kMaxStoredValue + 1, 'A')}) {
     dm().KeepRestorePointWithNextSave();
     EXPECT_FALSE(dm().LoadData_Cloud(refused));
+  }
+  // The same rule as an import: gold past any earning, a level past the last one sold, tickets past their cap.
+  for (const auto& edit : std::vector<std::function<void(GameData&)>>{[](GameData& g) { g.gold = 1e308; },
+                                                                     [](GameData& g) { g.HeroLv[0] = INT_MAX; },
+                                                                     [](GameData& g) { g.RaidTicket = INT_MAX; }}) {
+    GameData c;
+    edit(c);
+    EXPECT_FALSE(dm().LoadData_Cloud(PrefVaultPro2::GetStringData("gameData", c)));
   }
   EXPECT_EQ(record().gold, 1);
   ASSERT_EQ(store.entries().size(), before.size());

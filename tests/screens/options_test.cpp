@@ -492,6 +492,30 @@ TEST(ServicesFolderTest, AFileWhoseMakingWasCutShortIsMadeAgainAndAForeignOneSta
   EXPECT_EQ(readBytes(file), before);
 }
 
+TEST(ServicesFolderTest, TheFolderAndItsDatabaseAreThePlayersAloneWhateverTheUmask) {
+  TempDir dir{"services-modes"};
+  const auto mode = [](const std::filesystem::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+  };
+  const mode_t old = ::umask(0);
+  {
+    ff::ServicesFolder db(dir.path / "made", true);
+    db.report("b", "Ada", 5, 1);
+    EXPECT_EQ(mode(dir.path / "made"), 0700);
+    EXPECT_EQ(mode(dir.path / "made" / ff::ServicesFolder::kFileName), 0600);
+    EXPECT_EQ(mode(dir.path / "made" / (std::string(ff::ServicesFolder::kFileName) + "-wal")), 0600);
+  }
+  // An older start's database is tightened; the folder the player made keeps its mode.
+  const auto file = dir.path / "made" / ff::ServicesFolder::kFileName;
+  ::chmod(file.c_str(), 0644);
+  ::chmod((dir.path / "made").c_str(), 0755);
+  { ff::ServicesFolder db(dir.path / "made", false); }
+  EXPECT_EQ(mode(file), 0600);
+  EXPECT_EQ(mode(dir.path / "made"), 0755);
+  ::umask(old);
+}
+
 TEST_F(OptionsFixture, AFolderThatDoesNotAnswerFailsWithinTheTimeOutAndTheBattleRunsOn) {
   services.timeout = std::chrono::milliseconds(300);
   launch([](GameData& g) { g.MAX_DUNGEON = 10; });

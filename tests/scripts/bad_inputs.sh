@@ -37,6 +37,18 @@ for n in 0 -720 100001; do
   fails "--screen-width: " "$game" --headless --seconds 0 --screen-width "$n" "${p[@]}"
   fails "--screen-height: " "$game" --headless --seconds 0 --screen-height "$n" "${p[@]}"
 done
+# An option error exits with status 1, as every other error; --help and --version with 0.
+for cmd in "$game --headless --seconds nan" "$game --no-such-option" "$tool sim --seed -1" "$tool no-such-command" "$tool"; do
+  set +e
+  $cmd "${p[@]}" >/dev/null 2>&1 </dev/null
+  rc=$?
+  set -e
+  [ "$rc" -eq 1 ] || { echo "$cmd: exit status $rc, not 1"; exit 1; }
+done
+"$game" --help >/dev/null
+"$game" --version >/dev/null
+"$tool" --help >/dev/null
+"$tool" sim --help >/dev/null
 # The ends of the ranges are taken.
 "$game" --headless --seconds 0 --seed 18446744073709551615 --screen-width 1 --data "$data" "${p[@]}" 2>"$dir/err"
 grep -q "seed 18446744073709551615 " "$dir/err"

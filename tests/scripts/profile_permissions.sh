@@ -28,9 +28,9 @@ kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 pid=
 
-# The tool making a profile, reading or writing.
+# The tool making a profile by writing; a read makes none.
 (umask 000 && "$tool" pref list --profile "$dir/read/deeper" >/dev/null)
-private "$dir/read/deeper" prefs.sqlite3
+[ ! -e "$dir/read" ] || { echo "a read made a profile"; exit 1; }
 (umask 000 && "$tool" pref set bgm 1 --profile "$dir/write")
 private "$dir/write" prefs.sqlite3 lock
 echo '{"gold":5}' >"$dir/rec.json"

@@ -11,7 +11,7 @@ fails() {  # the command fails with exactly one line on stderr that contains the
   local want=$1; shift
   if "$@" >"$dir/out" 2>"$dir/err"; then echo "should have failed: $*"; exit 1; fi
   [ "$(wc -l <"$dir/err")" -eq 1 ] || { echo "not one line:"; cat "$dir/err"; exit 1; }
-  grep -q -- "$want" "$dir/err" || { echo "wanted '$want', got:"; cat "$dir/err"; exit 1; }
+  grep -qF -- "$want" "$dir/err" || { echo "wanted '$want', got:"; cat "$dir/err"; exit 1; }
 }
 
 [ "$("$tool" save key gameData)" = 3e40efbfbd4f654b5defbfbd13544900efbfbd53efbfbdefbfbd ]
@@ -50,7 +50,9 @@ fails "is not a player record" "$tool" save import "$dir/bad.txt" "${p[@]}"
 fails "cannot read" "$tool" save import "$dir/missing" "${p[@]}"
 # What the game would have to clamp is refused by the member's name, as JSON or as a stored value.
 for bad in '{"ClearStage":-1}:ClearStage' '{"ClearStage":-2147483648}:ClearStage' '{"gold":null}:gold' \
-           '{"MAX_DUNGEON":-3}:MAX_DUNGEON'; do
+           '{"MAX_DUNGEON":-3}:MAX_DUNGEON' '{"gold":1e308}:gold' '{"gold":-1e308}:gold' '{"gem":-1000000}:gem' \
+           '{"MAX_REBIRTH":-1}:MAX_REBIRTH' '{"RaidTicket":2147483647}:RaidTicket' '{"HeroLv":[2147483647]}:HeroLv[0]' \
+           '{"HeroLv":[0,-2147483648]}:HeroLv[1]' '{"PotionHave":99}:PotionHave' '{"SoulStone":99}:SoulStone'; do
   echo "${bad%:*}" >"$dir/range.json"
   fails "cannot use ${bad##*:}:" "$tool" save import "$dir/range.json" "${p[@]}"
   "$tool" save encode <"$dir/range.json" >"$dir/range.txt"
@@ -59,6 +61,11 @@ done
 awk 'BEGIN { printf "{\"HeroLv\":["; for (i = 0; i < 1000000; i++) printf (i ? ",1" : "1"); print "]}" }' >"$dir/long.json"
 fails "cannot use HeroLv: 1000000 elements" "$tool" save import "$dir/long.json" "${p[@]}"
 [ "$("$tool" save export "${p[@]}")" = "$before" ]
+# What the game saves by itself is in range: the records of long runs of every policy import.
+for policy in levels rebirth; do
+  "$tool" sim --policy "$policy" --seconds 3600 --seed 3 --out "$dir/played.json" >/dev/null 2>&1
+  "$tool" save import "$dir/played.json" "${p[@]}"
+done
 
 # The passphrase is a setting: the option, else the environment.
 fails "does not decode" "$tool" save show "${p[@]}" --passphrase other

@@ -2,9 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <stdlib.h>
+
+#include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
+#include <thread>
 
+#include "app/options.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 
@@ -35,6 +41,49 @@ std::string readRecordFile(const std::string& path) {
   }
 }
 
+namespace {
+// The largest save file a look copies.
+constexpr std::size_t kMaxLookBytes = 256u << 20;
+
+std::optional<std::string> readIfThere(const std::filesystem::path& file) {
+  try {
+    return readRegularFile(file, kMaxLookBytes);
+  } catch (const FileError& e) {
+    if (e.notFound()) return std::nullopt;
+    throw ToolError("cannot read " + std::string(e.what()));
+  }
+}
+}  // namespace
+
+LookCopy::LookCopy(const std::filesystem::path& database, const std::vector<std::string>& besides)
+    : name_(database.filename().string()) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "fivefold-look-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw ToolError("cannot make a folder for a copy of " + database.string() + " in " + pattern);
+  folder_ = pattern;
+  // The files beside it first: the save counter is written after each commit, so read before the
+  // database it can only be behind it, as the game reads it.
+  std::vector<std::string> names = besides;
+  names.push_back(name_);
+  names.push_back(name_ + "-wal");
+  std::vector<std::optional<std::string>> read;
+  for (int attempt = 0;; ++attempt) {
+    std::vector<std::optional<std::string>> again;
+    for (const auto& n : names) again.push_back(readIfThere(database.parent_path() / n));
+    // The database and its log as they were at the reading before: nothing committed between.
+    if (!read.empty() && again[names.size() - 2] == read[names.size() - 2] && again.back() == read.back()) break;
+    if (attempt == 50) throw ToolError("cannot read " + database.string() + ": it changes at every reading");
+    if (!read.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    read = std::move(again);
+  }
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (read[i]) writePrivateFile(folder_ / names[i], *read[i]);
+}
+
+LookCopy::~LookCopy() {
+  std::error_code ec;
+  std::filesystem::remove_all(folder_, ec);
+}
+
 int toolMain(int argc, char** argv) {
   CLI::App tool{"fivefold-tool: look into and mend Fivefold's saves, tables and rules."};
   tool.require_subcommand(1);
@@ -49,7 +98,7 @@ int toolMain(int argc, char** argv) {
   try {
     tool.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return tool.exit(e);
+    return options::exitStatus(tool, e);
   } catch (const std::exception& e) {
     std::cerr << "fivefold-tool: " << e.what() << '\n';
     return 1;

@@ -4,8 +4,10 @@
 // tool sits above every layer, so a group may use whatever subsystem it inspects.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -29,6 +31,25 @@ std::string printable(std::string_view bytes);
 inline constexpr std::size_t kMaxRecordFileBytes = 4u << 20;
 // The whole of such a file, or a ToolError "cannot read FILE: why" (missing, a folder, a FIFO, too large).
 std::string readRecordFile(const std::string& path);
+
+// A private copy of a database with its -wal log and the files named beside it, in a folder of its
+// own under the temporary folder, removed at the end. The commands that only look open the copy:
+// SQLite writes to a database even when it opens it only to read (it makes the -wal and -shm files
+// and marks its reads in the -shm), and a look leaves every byte of the profile as it was. The
+// files are read again until two readings agree, so a copy made beside a running game is one state.
+class LookCopy {
+ public:
+  explicit LookCopy(const std::filesystem::path& database, const std::vector<std::string>& besides = {});
+  ~LookCopy();
+  LookCopy(const LookCopy&) = delete;
+  LookCopy& operator=(const LookCopy&) = delete;
+  // The copy of the database (absent when the database is).
+  std::filesystem::path database() const { return folder_ / name_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::string name_;
+};
 
 void addPrefCommands(CLI::App& tool);    // app/tool/tool_pref.cpp
 void addSaveCommands(CLI::App& tool);    // app/tool/tool_save.cpp

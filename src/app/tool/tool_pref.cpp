@@ -40,22 +40,34 @@ void addPrefCommands(CLI::App& tool) {
   pref->require_subcommand(1);
   // Strict: a write the disk refuses is an error here, not a value kept in memory as in the game.
   auto open = [args] { return std::make_unique<SqliteStore>(preparedStoreFile(resolveProfileDir(args->profile)), SqliteStore::Options{.strict = true}); };
+  // A look opens a copy for reading only: the profile stays as it is, byte for byte.
+  auto look = [args](auto show) {
+    const auto file = storeFile(resolveProfileDir(args->profile));
+    const LookCopy copy(file, {counterFile(file).filename().string()});
+    SqliteStore store(copy.database(), SqliteStore::Options{.readOnly = true});
+    show(store);
+    if (!store.damage().empty())
+      std::cerr << "fivefold-tool: warning: the save file " << file.string() << " is damaged (" << store.damage()
+                << "); this is what could be read of it, and the game mends it when it starts\n";
+  };
 
   auto* list = pref->add_subcommand("list", "Every key with its kind and value");
   list->add_option("--profile", args->profile, "Profile folder");
-  list->callback([open] {
-    auto store = open();
-    for (const auto& e : store->entries()) std::cout << printable(e.key) << '\t' << kindName(e.kind) << '\t' << show(e) << '\n';
+  list->callback([look] {
+    look([](SqliteStore& store) {
+      for (const auto& e : store.entries()) std::cout << printable(e.key) << '\t' << kindName(e.kind) << '\t' << show(e) << '\n';
+    });
   });
 
   auto* get = pref->add_subcommand("get", "The value of one key");
   get->add_option("KEY", args->key)->required();
   get->add_option("--profile", args->profile, "Profile folder");
-  get->callback([open, args] {
-    auto store = open();
-    auto e = store->entry(args->key);
-    if (!e) throw ToolError("no key \"" + printable(args->key) + "\"");
-    std::cout << show(*e) << '\n';
+  get->callback([look, args] {
+    look([&](SqliteStore& store) {
+      auto e = store.entry(args->key);
+      if (!e) throw ToolError("no key \"" + printable(args->key) + "\"");
+      std::cout << show(*e) << '\n';
+    });
   });
 
   auto* set = pref->add_subcommand("set", "Set a key: a VALUE with a \".\" is a float, an integer is an integer, else a text");

@@ -72,7 +72,11 @@ SqliteStore::Options storeOptions(Use use) {
 class Session {
  public:
   explicit Session(const SaveArgs& a, Use use = Use::Write)
-      : dir_(resolveProfileDir(a.profile)), store_(preparedStoreFile(dir_), storeOptions(use)), slot_(record::slotKeys(DataManager::kRecordKey)) {
+      : dir_(resolveProfileDir(a.profile)),
+        file_(storeFile(dir_)),
+        look_(use == Use::Look ? std::make_optional<LookCopy>(file_, std::vector<std::string>{counterFile(file_).filename().string()}) : std::nullopt),
+        store_(look_ ? look_->database() : preparedStoreFile(dir_), storeOptions(use)),
+        slot_(record::slotKeys(DataManager::kRecordKey)) {
     PrefVaultPro2::Init(a.passphrase.empty() ? record::configuredPassphrase() : a.passphrase);
     // The store's own messages (the damage it mended, where the damaged file went) as warnings.
     store_.setListener([](const std::string& line) { std::cerr << "fivefold-tool: warning: " << line << '\n'; });
@@ -87,7 +91,7 @@ class Session {
   record::StoredCopy need(record::StoredCopy c, const char* what) const {
     if (c.present) return c;
     if (!store_.damage().empty())
-      throw ToolError(std::string("no ") + what + " could be read: the save file " + store_.file().string() + " was found damaged (" + store_.damage() +
+      throw ToolError(std::string("no ") + what + " could be read: the save file " + file_.string() + " was found damaged (" + store_.damage() +
                       "); fivefold-tool save salvage may find an earlier copy in it");
     throw ToolError(std::string("no ") + what + " in " + dir_.string());
   }
@@ -103,13 +107,15 @@ class Session {
   // After a look into a damaged save file: a warning that it is damaged (and left as it is).
   void warnIfDamaged() const {
     if (!store_.damage().empty())
-      std::cerr << "fivefold-tool: warning: the save file " << store_.file().string() << " is damaged (" << store_.damage()
+      std::cerr << "fivefold-tool: warning: the save file " << file_.string() << " is damaged (" << store_.damage()
                 << "); this is what could be read of it, and the game mends it when it starts\n";
   }
 
  private:
 
   std::filesystem::path dir_;
+  std::filesystem::path file_;
+  std::optional<LookCopy> look_;  // the copy a look opens, leaving the profile as it is
   SqliteStore store_;
   record::SlotKeys slot_;
   PrefVaultPro2::Scope vault_{&store_};

@@ -34,29 +34,35 @@ std::filesystem::path folderOf(const ServicesArgs& a) {
   const auto file = storeFile(resolveProfileDir(a.profile));
   std::error_code ec;
   if (std::filesystem::is_regular_file(file, ec)) {
-    SqliteStore store(file, SqliteStore::Options{.strict = true});
+    const LookCopy copy(file, {counterFile(file).filename().string()});
+    SqliteStore store(copy.database(), SqliteStore::Options{.readOnly = true});
     const std::string signedIn = store.getString("GPC_FOLDER");
     if (!signedIn.empty()) return signedIn;
   }
   throw ToolError("no services folder: give --services-dir DIR (the profile is not signed in to one)");
 }
 
-std::unique_ptr<ServicesFolder> openFolder(const ServicesArgs& a) {
-  try {
-    return std::make_unique<ServicesFolder>(folderOf(a), ServicesFolder::ReadOnly{});
-  } catch (const ServicesError& e) {
-    throw ToolError(std::string("cannot read the services folder: ") + e.what());
-  }
-}
-
-// Runs a read; a query that fails on a folder that opened (a file changed under us) is one line too.
+// Runs a read on a copy of the folder's database, which SQLite writes to even to read it; a query
+// that fails on a folder that opened (a file changed under us) is one line too. Messages name the
+// folder's own file, not the copy.
 template <class F>
 void reading(const ServicesArgs& a, F f) {
-  auto folder = openFolder(a);
+  const std::filesystem::path folder = folderOf(a);
+  const std::filesystem::path file = folder / ServicesFolder::kFileName;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) throw ToolError("cannot read the services folder: " + folder.string() + ": no such folder");
+  const LookCopy copy(file);
+  const auto fail = [&](const ServicesError& e) {
+    std::string why = e.what();
+    const std::string copied = copy.database().string();
+    for (std::size_t at; (at = why.find(copied)) != std::string::npos;) why.replace(at, copied.size(), file.string());
+    return ToolError("cannot read the services folder: " + why);
+  };
   try {
-    f(*folder);
+    ServicesFolder opened(copy.database().parent_path(), ServicesFolder::ReadOnly{});
+    f(opened, file);
   } catch (const ServicesError& e) {
-    throw ToolError(std::string("cannot read the services folder: ") + e.what());
+    throw fail(e);
   }
 }
 
@@ -75,8 +81,8 @@ void addServicesCommands(CLI::App& tool) {
   auto* show = services->add_subcommand("show", "The database, its saved-game slots and conflict copies");
   addFolderOptions(show, args);
   show->callback([args] {
-    reading(*args, [](ServicesFolder& f) {
-      std::cout << "file\t" << printable(f.file().string()) << '\n';
+    reading(*args, [](ServicesFolder& f, const std::filesystem::path& file) {
+      std::cout << "file\t" << printable(file.string()) << '\n';
       for (const std::string& p : f.players()) std::cout << "player\t" << printable(p) << '\n';
       for (const auto& [name, s] : f.slots())
         std::cout << "slot\t" << printable(name) << "\trevision " << s.revision << "\twritten " << LocalTimeText(s.writtenAt)
@@ -95,7 +101,7 @@ void addServicesCommands(CLI::App& tool) {
   board->add_option("--player", args->player, "Also show this player's place and best");
   board->add_option("--board", args->board, "Only this leaderboard (1-9)")->check(CLI::Range(1, kBoards));
   board->callback([args] {
-    reading(*args, [&](ServicesFolder& f) {
+    reading(*args, [&](ServicesFolder& f, const std::filesystem::path&) {
       for (int n = 1; n <= kBoards; ++n) {
         if (args->board != 0 && n != args->board) continue;
         const Board b = f.boards(args->player, {LeaderboardId(n)}).front();
@@ -117,7 +123,7 @@ void addServicesCommands(CLI::App& tool) {
   addFolderOptions(ach, args);
   ach->add_option("--player", args->player, "Only this player");
   ach->callback([args] {
-    reading(*args, [&](ServicesFolder& f) {
+    reading(*args, [&](ServicesFolder& f, const std::filesystem::path&) {
       std::vector<std::string> ids;
       for (int n = 1; n <= kAchievements; ++n) ids.push_back(AchievementId(n));
       const std::vector<std::string> who = args->player.empty() ? f.players() : std::vector<std::string>{args->player};

@@ -6,6 +6,7 @@
 
 #include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "platform/web.hpp"
 
 namespace ff::sdl {
 
@@ -15,6 +16,7 @@ constexpr std::size_t kMaxTextures = 768;
 constexpr std::size_t kMaxBitmapBytes = 96u << 20;
 constexpr int kMaxSide = 8192;
 constexpr std::size_t kMaxSvgBytes = 16u << 20;
+constexpr std::size_t kMaxBitmapFileBytes = 16u << 20;
 
 std::size_t bytesOf(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; }
 
@@ -106,7 +108,22 @@ SurfacePtr PictureCache::rasterise(Source& src, const std::string& name, int wid
     if (raw) return scaleSurface(raw.get(), width, height);
   } else if (src.kind == Source::Kind::Bitmap) {
     if (!src.bitmap) {
-      src.bitmap = toArgb(SurfacePtr(IMG_Load(src.file.string().c_str())).get());
+      // Judged by the size its header declares before a pixel is decoded.
+      std::string bytes;
+      try {
+        bytes = readRegularFile(src.file, kMaxBitmapFileBytes);
+      } catch (const FileError& e) {
+        log::warn("picture \"", name, "\" cannot be read: ", e.what(), "; it is not drawn");
+        src = Source{};
+        return nullptr;
+      }
+      if (const std::string refused = web::PictureRefusal(bytes); !refused.empty()) {
+        log::warn("picture \"", name, "\" in ", src.file.string(), " is refused: ", refused, "; it is not drawn");
+        src = Source{};
+        return nullptr;
+      }
+      SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      src.bitmap = toArgb(SurfacePtr(rw ? IMG_Load_RW(rw, 1) : nullptr).get());
       if (src.bitmap) {
         bitmapBytes_ += bytesOf(src.bitmap->w, src.bitmap->h);
         if (bitmapBytes_ > kMaxBitmapBytes) {

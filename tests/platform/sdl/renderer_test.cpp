@@ -11,6 +11,7 @@
 #include "platform/sdl/renderer.hpp"
 #include "platform/widgets.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/png_maker.hpp"
 
 namespace fs = std::filesystem;
 
@@ -195,6 +196,19 @@ TEST_F(SdlRendererTest, MissingPictureDrawsNothingAndWarnsOnce) {
   ASSERT_NE(first, std::string::npos) << err;
   EXPECT_NE(err.find("no_such_picture", first), std::string::npos) << err;
   EXPECT_EQ(err.find("warning", first + 1), std::string::npos) << err;
+}
+
+TEST_F(SdlRendererTest, APictureLargerThanTheBoundIsNotDecodedNorDrawn) {
+  {
+    std::ofstream out(data.dir() / "art" / "huge.png", std::ios::binary);
+    out << fftest::makePng(8192, 8192);
+  }
+  sprite("huge", {360, 640}, {100, 100});
+  ::testing::internal::CaptureStderr();
+  const ff::sdl::Image img = frame();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(inkIn(img, 0, 0, 720, 1280).count, 0);
+  EXPECT_NE(err.find("8192 x 8192 pixels"), std::string::npos) << err;
 }
 
 TEST_F(SdlRendererTest, EveryScriptRendersWithItsSlotsGlyphs) {
