@@ -2,9 +2,10 @@
 # The tree keeps to the layer order, in its includes, its links and its calls; and in a copy of it
 # every kind of wrong use planted is caught, naming its file: an include of a higher layer, quoted
 # and angled, in a source and in a header; a sibling's and a lower rank's include (by the include
-# check, and by the compiler, which cannot find a header of a layer not linked); a hand-declared
-# call into a higher layer with no include (by the link check on the planted object beside the
-# build's own); links against the order in CMakeLists.txt.
+# check, and by the compiler, which cannot find a header of a layer not linked); an include by a
+# path out of its folder (by the include check); a hand-declared call into a higher layer with no
+# include (by the link check on the planted object beside the build's own); links against the
+# order in CMakeLists.txt.
 # usage: layers.sh GAME TOOL DATA BUILD_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -26,6 +27,7 @@ quoted=$(plant src/flow/music.cpp '#include "battle/game_script.hpp"')
 angled=$(plant src/record/utf8.hpp '#include <scenes/scenes.hpp>')
 sibling=$(plant src/activities/fast_quest.cpp '#include <boss/dungeon_script.hpp>')
 across=$(plant src/tables/mad_utils.cpp '#include "record/game_data.hpp"')
+climbing=$(plant src/rules/formatting.cpp '#include "../scenes/scenes.hpp"')
 plant src/flow/frame_rate.cpp 'class Game_Script { public: void PLAYDATASAVE(); };' >/dev/null
 plant src/flow/frame_rate.cpp 'void plantedSave(Game_Script& g) { g.PLAYDATASAVE(); }' >/dev/null
 plant CMakeLists.txt 'target_link_libraries(fivefold_rules PRIVATE fivefold_boss)' >/dev/null
@@ -40,20 +42,22 @@ expect "^$quoted: flow -> battle \(battle/game_script.hpp\)" "$dir/includes"
 expect "^$angled: record -> scenes \(scenes/scenes.hpp\)" "$dir/includes"
 expect "^$sibling: activities -> boss" "$dir/includes"
 expect "^$across: tables -> record" "$dir/includes"
-[ "$(grep -c '^src/' "$dir/includes")" = 4 ] || fail "unexpected reports" "$dir/includes"
+expect "^$climbing: includes \.\./scenes/scenes\.hpp: name a header by its layer" "$dir/includes"
+[ "$(grep -c '^src/' "$dir/includes")" = 5 ] || fail "unexpected reports" "$dir/includes"
 
 # The compiler: the copy configured, only the planted objects built.
-cmake -S "$tree" -B "$tree/build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+cmake -S "$tree" -B "$tree/build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release ${cxx:+"-DCMAKE_CXX_COMPILER=$cxx"} \
   -DFIVEFOLD_TESTS=OFF -DFIVEFOLD_BENCH=OFF >"$dir/configure" 2>&1 || fail "the copy did not configure" "$dir/configure"
 objects=(src/flow/music.cpp.o src/record/utf8.cpp.o src/activities/fast_quest.cpp.o src/tables/mad_utils.cpp.o
          src/flow/frame_rate.cpp.o)
 if make -C "$tree/build" -k -j 3 "${objects[@]}" >"$dir/compile" 2>&1; then
   fail "the planted includes compiled" "$dir/compile"
 fi
-expect "/$quoted:[0-9]+: fatal error: battle/game_script.hpp: No such file" "$dir/compile"
-expect "record/$(basename "$angled"):[0-9]+: fatal error: scenes/scenes.hpp: No such file" "$dir/compile"
-expect "/$sibling:[0-9]+: fatal error: boss/dungeon_script.hpp: No such file" "$dir/compile"
-expect "/$across:[0-9]+: fatal error: record/game_data.hpp: No such file" "$dir/compile"
+expect "/$quoted:[0-9]+: fatal error: .?battle/game_script\\.hpp" "$dir/compile"
+expect "record/$(basename "$angled"):[0-9]+: fatal error: .?scenes/scenes\\.hpp" "$dir/compile"
+expect "/$sibling:[0-9]+: fatal error: .?boss/dungeon_script\\.hpp" "$dir/compile"
+expect "/$across:[0-9]+: fatal error: .?record/game_data\\.hpp" "$dir/compile"
 planted=$tree/build/CMakeFiles/fivefold_flow.dir/src/flow/frame_rate.cpp.o
 [ -f "$planted" ] || fail "the planted call did not compile" "$dir/compile"
 
