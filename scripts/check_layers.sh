@@ -49,19 +49,21 @@ check_includes() {
     from=${rel%%/*}
     if [[ $text =~ include[[:space:]]*\"([^\"]*)\" ]]; then
       inc=${BASH_REMATCH[1]}
-      if [[ $inc == /* || $inc == *..* ]]; then
-        echo "src/$rel:$line: includes $inc: name a header by its layer (\"layer/file.hpp\"), not by a path"
-        bad=1
-        continue
-      fi
-      [[ $inc == */* ]] || continue
     elif [[ $text =~ include[[:space:]]*\<([^\>]*)\> ]]; then
       inc=${BASH_REMATCH[1]}
-      # Angled: a system header unless its folder is a layer's.
-      [[ $inc == */* && -n ${rank[${inc%%/*}]+x} ]] || continue
+      # Angled: a system header unless its folder is a layer's or it climbs.
+      [[ $inc == *..* || ( $inc == */* && -n ${rank[${inc%%/*}]+x} ) ]] || continue
     else
       continue
     fi
+    # A path out of a folder ("../battle/x.hpp", "platform/../battle/x.hpp") goes round the
+    # include roots.
+    if [[ $inc == /* || $inc == *..* ]]; then
+      echo "src/$rel:$line: includes $inc: name a header by its layer (\"layer/file.hpp\"), not by a path"
+      bad=1
+      continue
+    fi
+    [[ $inc == */* ]] || continue
     to=${inc%%/*}
     if [[ -z ${rank[$from]+x} ]]; then
       echo "src/$rel:$line: folder $from/ has no layer (add it to scripts/check_layers.sh)"

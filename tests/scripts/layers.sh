@@ -28,6 +28,7 @@ angled=$(plant src/record/utf8.hpp '#include <scenes/scenes.hpp>')
 sibling=$(plant src/activities/fast_quest.cpp '#include <boss/dungeon_script.hpp>')
 across=$(plant src/tables/mad_utils.cpp '#include "record/game_data.hpp"')
 climbing=$(plant src/rules/formatting.cpp '#include "../scenes/scenes.hpp"')
+climbing_angled=$(plant src/rules/formatting.cpp '#include <platform/../battle/game_script.hpp>')
 plant src/flow/frame_rate.cpp 'class Game_Script { public: void PLAYDATASAVE(); };' >/dev/null
 plant src/flow/frame_rate.cpp 'void plantedSave(Game_Script& g) { g.PLAYDATASAVE(); }' >/dev/null
 plant CMakeLists.txt 'target_link_libraries(fivefold_rules PRIVATE fivefold_boss)' >/dev/null
@@ -43,7 +44,8 @@ expect "^$angled: record -> scenes \(scenes/scenes.hpp\)" "$dir/includes"
 expect "^$sibling: activities -> boss" "$dir/includes"
 expect "^$across: tables -> record" "$dir/includes"
 expect "^$climbing: includes \.\./scenes/scenes\.hpp: name a header by its layer" "$dir/includes"
-[ "$(grep -c '^src/' "$dir/includes")" = 5 ] || fail "unexpected reports" "$dir/includes"
+expect "^$climbing_angled: includes platform/\.\./battle/game_script\.hpp: name a header by its layer" "$dir/includes"
+[ "$(grep -c '^src/' "$dir/includes")" = 6 ] || fail "unexpected reports" "$dir/includes"
 
 # The compiler: the copy configured, only the planted objects built.
 cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
