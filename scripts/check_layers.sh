@@ -147,7 +147,11 @@ check_links() {
 
   local ranks="" reaches=""
   for l in "${!rank[@]}"; do ranks+="$l=${rank[$l]} "; done
-  for l in "${layers[@]}"; do reaches+="$l=$(echo ${reach[$l]} | tr ' ' ,) "; done
+  for l in "${layers[@]}"; do
+    d=${reach[$l]# }
+    d=${d% }
+    reaches+="$l=${d// /,} "
+  done
   awk -v ranks="$ranks" -v reaches="$reaches" '
     BEGIN {
       n = split(ranks, a, " ")
