@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A full disk: started with under 20 kB free the game says once that it cannot save and plays
 # on; the tool's writing commands refuse; with room again the game saves. Needs a small tmpfs,
-# mounted as root or in a user namespace of its own; skipped where neither is allowed (the
-# unit tests cover the same with an SQLite layer that fills up).
+# mounted as root or in a user namespace of its own; skipped (exit 77) where neither is allowed
+# (the unit tests cover the same with an SQLite layer that fills up).
 set -euo pipefail
 game=$1
 tool=$2
@@ -11,16 +11,16 @@ if [ "$(id -u)" -ne 0 ]; then
   if [ -z "${FIVEFOLD_OWN_NAMESPACE:-}" ] && command -v unshare >/dev/null 2>&1 && unshare -rm true 2>/dev/null; then
     exec env FIVEFOLD_OWN_NAMESPACE=1 unshare -rm bash "$0" "$@"
   fi
-  echo skipped
-  exit 0
+  echo "skipped: not root, and no user namespace of its own to mount a small disk in"
+  exit 77
 fi
 dir=$(mktemp -d)
 disk=$dir/disk
 mkdir "$disk"
 trap 'umount "$disk" 2>/dev/null || true; rm -rf "$dir"' EXIT
 if ! mount -t tmpfs -o size=256k tmpfs "$disk" 2>/dev/null; then
-  echo skipped
-  exit 0
+  echo "skipped: a small tmpfs cannot be mounted here"
+  exit 77
 fi
 unset FIVEFOLD_PASSPHRASE
 p=$disk/profile

@@ -4,8 +4,8 @@
 # with --fullscreen the window covers the screen, F11 brings back the 540 x 960 window, F11 again
 # the full screen, and each time the X window shows the whole picture (not the corner of a
 # larger one). While the software renderer draws, the GL driver the probe tried is not loaded.
-# Skipped where no virtual X server is installed; the full-screen part where xdotool or xwd is
-# missing, and its window-manager half where openbox is.
+# Skipped (exit 77) where no virtual X server is installed, and where xdotool or xwd is missing
+# (full screen) or openbox is (its window-manager half): what can run still runs and must pass.
 set -euo pipefail
 
 if [ "${1:-}" = --inside ]; then
@@ -86,8 +86,8 @@ game=$1
 tool=$2
 data=$3
 if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo skipped
-  exit 0
+  echo "skipped: no xvfb-run"
+  exit 77
 fi
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -122,12 +122,13 @@ size=$(od -An -tu1 -j16 -N8 "$dir/window.png" | tr -s ' ')
 [ "$size" = " 0 0 2 28 0 0 3 192" ] || { echo "unexpected screenshot size:$size"; exit 1; }
 
 if ! command -v xdotool >/dev/null 2>&1 || ! command -v xwd >/dev/null 2>&1; then
-  echo "ok (full screen skipped: no xdotool or xwd)"
-  exit 0
+  echo "skipped: the window passed, full screen not checked (no xdotool or xwd)"
+  exit 77
 fi
+skipped=""
 for wm in none openbox; do
   if [ "$wm" = openbox ] && ! command -v openbox >/dev/null 2>&1; then
-    echo "full screen under a window manager skipped: no openbox"
+    skipped="full screen under a window manager not checked (no openbox)"
     continue
   fi
   for attempt in 1 2 3; do
@@ -141,4 +142,8 @@ for wm in none openbox; do
     sleep 1
   done
 done
+if [ -n "$skipped" ]; then
+  echo "skipped: the rest passed, $skipped"
+  exit 77
+fi
 echo ok
