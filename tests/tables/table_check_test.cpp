@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -37,7 +38,7 @@ class CheckData : public fftest::TablesFixture {
 
   void SetUp() override {
     dir = fs::path(::testing::TempDir()) /
-          cat("fivefold_check_", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          cat("fivefold_check_", ::getpid(), "_", ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     const std::string lang = "key,EN,KO,JP,CN,TI,IN,RU,VI,PO,GE,TU";
     files["tables/Weapon.csv"] = {"key,ITEM_NAME,ITEM_LVLIMIT,ITEM_RARITY,ITME_TYPE,ITEM_DAMAGE,ITEM_ATSPEED,ITEM_DPS,"
