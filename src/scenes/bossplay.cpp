@@ -19,6 +19,7 @@
 
 namespace {
 
+using scenes::fight::addTextLabel;
 using scenes::fight::addUiLabel;
 using scenes::fight::kPx;
 using scenes::fight::translated;
@@ -57,10 +58,7 @@ ff::Object& button(ff::Engine& e, ff::Object& parent, const std::string& name, f
 }
 
 ff::Label& caption(ff::Engine& e, ff::Object& b, const char* english, int text, float width, float size, int depth) {
-  auto& l = addUiLabel(e, b, "Label", {0, -2}, size, ff::Align::Center, width, 1, depth);
-  l.text = english;
-  if (text > 0) translated(l, text);
-  return l;
+  return addTextLabel(e, b, "Label", {0, -2}, size, ff::Align::Center, width, english, text, depth);
 }
 
 // The intro banner: slides in, holds, fades.
@@ -180,15 +178,11 @@ void setupBossPlay(ff::Engine& e) {
   g.BTN_AUTOSKILL = &autoBtn;
   g.Sprite_AutoSkill_Btn = autoBtn.get<ff::Sprite>();
   auto& spd = button(e, options, "Btn_Spd", gameObject, "tospd", 0, {50, 0}, {150, 52}, "Btn_Gray_Off", 30);
-  auto& spdWord = addUiLabel(e, spd, "Word", {-26, -2}, 20, ff::Align::Center, 86, 1, 32);
-  spdWord.text = "Speed";
-  translated(spdWord, 1211);
+  addTextLabel(e, spd, "Word", {-26, -2}, 20, ff::Align::Center, 86, "Speed", 1211, 32);
   g.Label_Spd = &addUiLabel(e, spd, "Label_Spd", {46, -2}, 22, ff::Align::Center, 52, 1, 32);
   g.Sprite_Spd_Btn = spd.get<ff::Sprite>();
   auto& cam = button(e, options, "Btn_Cam", gameObject, "tocam", 0, {220, 0}, {150, 52}, "Btn_Gray_Off", 30);
-  auto& camWord = addUiLabel(e, cam, "Word", {-20, -2}, 20, ff::Align::Center, 96, 1, 32);
-  camWord.text = "Zoom";
-  translated(camWord, 1212);
+  addTextLabel(e, cam, "Word", {-20, -2}, 20, ff::Align::Center, 96, "Zoom", 1212, 32);
   g.Label_Cam = &addUiLabel(e, cam, "Label_Cam", {52, -2}, 22, ff::Align::Center, 36, 1, 32);
   g.Sprite_Btn_Cam = cam.get<ff::Sprite>();
   auto& waitPanel = e.createUI("UI_WAIT", &root);
@@ -261,26 +255,18 @@ void setupBossPlay(ff::Engine& e) {
   // Pause: carry on, or give up (the potions and soul stones used so far stay used).
   auto& pause = popup(e, root, "UI_PAUSE", {520, 300});
   g.UI_PAUSE = pause.parent();
-  auto& pauseTitle = addUiLabel(e, pause, "Title", {0, -96}, 36, ff::Align::Center, 480, 1, 3002);
-  pauseTitle.text = "Paused";
-  translated(pauseTitle, 921);
-  pauseTitle.color = ff::Color::rgb(0xffe9a8);
+  addTextLabel(e, pause, "Title", {0, -96}, 36, ff::Align::Center, 480, "Paused", 921, 3002).color = ff::Color::rgb(0xffe9a8);
   caption(e, button(e, pause, "Btn_Continue", gameObject, "tox", 0, {-120, 60}, {200, 70}, "Btn_Green_On", 3002), "Continue", 1200, 180, 28, 3004);
   caption(e, button(e, pause, "Btn_GiveUp", gameObject, "toexit_save", 0, {120, 60}, {200, 70}, "Btn_Blue_On", 3002), "Give up", 1201, 180, 28, 3004);
 
   // Revival: one soul stone brings the hero back.
   auto& revive = popup(e, root, "UI_RECOVERY", {520, 320});
   g.UI_RECOVERY = revive.parent();
-  auto& reviveTitle = addUiLabel(e, revive, "Title", {0, -104}, 34, ff::Align::Center, 480, 1, 3002);
-  reviveTitle.text = "Revive this hero?";
-  translated(reviveTitle, 1202);
-  reviveTitle.color = ff::Color::rgb(0xffe9a8);
+  addTextLabel(e, revive, "Title", {0, -104}, 34, ff::Align::Center, 480, "Revive this hero?", 1202, 3002).color = ff::Color::rgb(0xffe9a8);
   auto& stone = e.createUI("Icon", &revive);
   stone.position = {-120, -30};
   stone.add<ff::Sprite>("SoulStone", ff::Vec2{48, 48}, 3002);
-  auto& cost = addUiLabel(e, revive, "Cost", {30, -30}, 26, ff::Align::Center, 260, 1, 3002);
-  cost.text = "1 soul stone";
-  translated(cost, 1203);
+  addTextLabel(e, revive, "Cost", {30, -30}, 26, ff::Align::Center, 260, "1 soul stone", 1203, 3002);
   caption(e, button(e, revive, "Btn_Revive", gameObject, "recoveryend", 0, {-120, 80}, {200, 70}, "Btn_Green_On", 3002), "Revive", 1204, 180, 28, 3004);
   caption(e, button(e, revive, "Btn_Close", gameObject, "tox", 0, {120, 80}, {200, 70}, "Btn_Blue_On", 3002), "Close", 1205, 180, 28, 3004);
 
@@ -288,10 +274,7 @@ void setupBossPlay(ff::Engine& e) {
   auto& clear = popup(e, root, "UI_CLEAR", {560, 470});
   g.UI_CLEAR = clear.parent();
   g.Label_DungeonNumb_Clear = &addUiLabel(e, clear, "Label_DungeonNumb_Clear", {0, -180}, 36, ff::Align::Center, 520, 1, 3002);
-  auto& rewardWord = addUiLabel(e, clear, "Reward", {0, -124}, 26, ff::Align::Center, 480, 1, 3002);
-  rewardWord.text = "Reward";
-  translated(rewardWord, 1206);
-  rewardWord.color = ff::Color::rgb(0xd8d0c0);
+  addTextLabel(e, clear, "Reward", {0, -124}, 26, ff::Align::Center, 480, "Reward", 1206, 3002).color = ff::Color::rgb(0xd8d0c0);
   auto rewardSlot = [&](const char* name, float x, ff::Sprite*& icon, ff::Label*& amount) -> ff::Object& {
     auto& o = e.createUI(name, &clear);
     o.position = {x, -40};
@@ -321,10 +304,8 @@ void setupBossPlay(ff::Engine& e) {
   auto& over = popup(e, root, "UI_OVER", {540, 330});
   g.UI_OVER = over.parent();
   g.Label_DungeonNumb_Over = &addUiLabel(e, over, "Label_DungeonNumb_Over", {0, -110}, 36, ff::Align::Center, 500, 1, 3002);
-  auto& fallen = addUiLabel(e, over, "Message", {0, -20}, 26, ff::Align::Center, 480, 2, 3002);
-  fallen.text = "Your party has fallen. Stronger equipment will help.";
-  translated(fallen, 1209);
-  fallen.color = ff::Color::rgb(0xd8d0c0);
+  addTextLabel(e, over, "Message", {0, -20}, 26, ff::Align::Center, 480,
+               "Your party has fallen. Stronger equipment will help.", 1209, 3002, 2).color = ff::Color::rgb(0xd8d0c0);
   caption(e, button(e, over, "Btn_Exit", gameObject, "toexit", 0, {0, 100}, {220, 70}, "Btn_Blue_On", 3002), "Leave", 960, 200, 28, 3004);
 }
 

@@ -92,6 +92,14 @@ ff::Label& addUiLabel(ff::Engine& e, ff::Object& parent, const std::string& name
   return l;
 }
 
+ff::Label& addTextLabel(ff::Engine& e, ff::Object& parent, const std::string& name, ff::Vec2 at, float size, ff::Align align,
+                        float width, const char* english, int text, int depth, int lines) {
+  auto& l = addUiLabel(e, parent, name, at, size, align, width, lines, depth);
+  l.text = english;
+  translated(l, text);
+  return l;
+}
+
 ff::AnimClip bobClip(float amount, float period, float phase, bool onlyLooks) {
   return {"Idle", period, true, [amount, period, phase](ff::Object& o, float t) {
             float u = t / period + phase;

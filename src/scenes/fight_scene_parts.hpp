@@ -77,6 +77,10 @@ void translated(ff::Label& l, int text);
 ff::Label& addUiLabel(ff::Engine& e, ff::Object& parent, const std::string& name, ff::Vec2 at, float size, ff::Align align,
                       float width, int lines = 1, int depth = 60);
 
+// The same with its English text, replaced by text n of the player's language once the scene starts.
+ff::Label& addTextLabel(ff::Engine& e, ff::Object& parent, const std::string& name, ff::Vec2 at, float size, ff::Align align,
+                        float width, const char* english, int text, int depth, int lines = 1);
+
 // A smoothstep up and down: reads as a breath and costs no sine per fighter per frame.
 ff::AnimClip bobClip(float amount, float period, float phase, bool onlyLooks);
 

@@ -33,6 +33,7 @@
 
 namespace {
 
+using scenes::fight::addTextLabel;
 using scenes::fight::addUiLabel;
 using scenes::fight::kPx;
 using scenes::fight::world;
@@ -117,10 +118,7 @@ void addExitButtons(ff::Engine& e, ff::Object& box, ff::Object& battle) {
     b.add<ff::Collider>(ff::Vec2{200, 70}, 3100);
     b.add<ff::Button>();
     b.add<UIButtonMessageInt>(&battle, a.op, 0);
-    auto& l = addUiLabel(e, b, "Label", {0, -3}, 28, ff::Align::Center, 180);
-    l.text = a.caption;
-    l.depth = 3003;
-    l.object().add<Language_Set_Csv>().CSVNUM = a.text;
+    addTextLabel(e, b, "Label", {0, -3}, 28, ff::Align::Center, 180, a.caption, a.text, 3003);
   }
 }
 
@@ -310,19 +308,14 @@ void setupGamePlay(ff::Engine& e) {
   static const char* statNames[6] = {"Rebirths", "Best floor", "Play time", "Monsters defeated", "Floors cleared",
                                      "Rewards claimed"};
   for (int i = 0; i < 6; ++i) {
-    auto& n = addUiLabel(e, *stats, statNames[i], {-200, -70.0f + 36.0f * static_cast<float>(i)}, 26, ff::Align::Left, 250);
-    n.text = statNames[i];
-    translated(n, 940 + i);
-    n.depth = 3002;
+    addTextLabel(e, *stats, statNames[i], {-200, -70.0f + 36.0f * static_cast<float>(i)}, 26, ff::Align::Left, 250,
+                 statNames[i], 940 + i, 3002);
     auto& v = addUiLabel(e, *stats, "Value", {200, -70.0f + 36.0f * static_cast<float>(i)}, 26, ff::Align::Right, 140);
     v.depth = 3002;
     g.Label_Infor[static_cast<std::size_t>(i)] = &v;
   }
   auto* exitBox = popup(8, "Leave the battle?", 946);
-  auto& hint = addUiLabel(e, *exitBox, "Hint", {0, 20}, 26, ff::Align::Center, 480, 2);
-  hint.text = "Your heroes keep their progress.";
-  translated(hint, 947);
-  hint.depth = 3002;
+  addTextLabel(e, *exitBox, "Hint", {0, 20}, 26, ff::Align::Center, 480, "Your heroes keep their progress.", 947, 3002, 2);
   addExitButtons(e, *exitBox, gameObject);
 
   // The game services live for the whole run; the battle signs in when it starts.
