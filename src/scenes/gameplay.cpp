@@ -18,8 +18,8 @@
 #include "platform/widgets.hpp"
 #include "record/gpc_save_load.hpp"
 #include "rules/data_base_script.hpp"
-#include "scenes/lobby_jumps.hpp"
 #include "scenes/fight_scene_parts.hpp"
+#include "scenes/lobby_jumps.hpp"
 #include "scenes/save_notice.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
@@ -193,9 +193,11 @@ void setupGamePlay(ff::Engine& e) {
   ff::Object& root = *fightField.root;
   ff::Object& field = *fightField.field;
   g.OB_MAP = fightField.map;
-  for (std::size_t h = 0; h < 5; ++h) g.Skill_Bar[h] = &fightField.hero[h].skill->object();
-  for (int h = 0; h < 5; ++h)
-    g.Skill_Templates[static_cast<std::size_t>(h)] = fight::skillTemplate<Skill_Script>(h, world(540, 520));
+  for (int h = 0; h < 5; ++h) {
+    const auto s = static_cast<std::size_t>(h);
+    g.Skill_Bar[s] = &fightField.hero[s].skill->object();
+    g.Skill_Templates[s] = fight::skillTemplate<Skill_Script>(h, world(540, 520));
+  }
 
   // Between the two sides, above the back row's heads and below the wave banners: no fighter,
   // bar or level plate is drawn over it, lunging or boss-sized.
