@@ -3,51 +3,49 @@
 // field (heroes left, the dungeon's monsters right, in the dungeon's colour), the switches, the
 // skill bar and the five hero rows with health, potion button and grave. The pause, revival,
 // clear and fail screens lie over it.
-#include <cmath>
+#include <algorithm>
 #include <string>
 
-#include "battle/feedback.hpp"
 #include "battle/reward_offers.hpp"
 #include "battle/uief_w_script.hpp"
 #include "boss/boss_skills.hpp"
 #include "boss/gamescript_boss.hpp"
 #include "boss/monster_script_bossmode.hpp"
-#include "flow/frame_rate.hpp"
 #include "flow/relays.hpp"
 #include "platform/widgets.hpp"
-#include "rules/data_base_script.hpp"
-#include "scenes/scene_parts.hpp"
+#include "scenes/fight_scene_parts.hpp"
 #include "scenes/scenes.hpp"
 #include "tables/heroes.hpp"
 #include "tables/language_labels.hpp"
 
 namespace {
 
-using scenes::passiveTemplate;
-using scenes::SkillFade;
-
-constexpr float kPx = 1.0f / 128.0f;  // world units per reference pixel at the widest zoom
-
-ff::Vec2 world(float refX, float refY) { return {(refX - 360.0f) * kPx, (640.0f - refY) * kPx}; }
+using scenes::fight::addTextLabel;
+using scenes::fight::addUiLabel;
+using scenes::fight::kPx;
+using scenes::fight::translated;
+using scenes::fight::world;
 
 // Feet of the heroes and the monsters, in reference pixels: two staggered rows a side, close
 // enough to the middle that the nearest zoom keeps every fighter on screen.
-constexpr ff::Vec2 kHeroFeet[5] = {{276, 560}, {172, 560}, {128, 622}, {226, 622}, {324, 622}};
-constexpr ff::Vec2 kMonsterFeet[5] = {{444, 560}, {560, 560}, {506, 622}, {404, 626}, {604, 626}};
-
-// Text n of the player's language, English until the scene starts.
-void translated(ff::Label& l, int text) { l.object().add<Language_Set_Csv>().CSVNUM = text; }
-
-ff::Label& uiLabel(ff::Engine& e, ff::Object& parent, const std::string& name, ff::Vec2 at, float size, ff::Align align,
-                   float width, int lines = 1, int depth = 60) {
-  auto& o = e.createUI(name, &parent);
-  o.position = at;
-  auto& l = o.add<ff::Label>("", size, align);
-  l.box(width, lines);
-  l.depth = depth;
-  o.add<Language_Set>().JUSTFONT = true;
-  return l;
-}
+const scenes::fight::FightLayout kLayout{
+    .heroFeet = {{{276, 560}, {172, 560}, {128, 622}, {226, 622}, {324, 622}}},
+    .monsterFeet = {{{444, 560}, {560, 560}, {506, 622}, {404, 626}, {604, 626}}},
+    .heroWidth = {104, 104, 104, 104, 104},
+    .passiveY = 1.45f,
+    .monsterPicture = "Mon_51",
+    .monsterSize = 140,
+    .bossMarkAt = {0.6f, 1.3f},
+    .areaMarkAt = {0.55f, 1.0f},
+    .monsterHpY = 1.25f,
+    .monsterGaugeY = 1.16f,
+    .monsterGrave = true,
+    .levelPlates = false,
+    .heroSkillBars = false,
+    .looksOnlyClips = false,
+    .groundLeft = world(0, 545),
+    .farLeft = world(0, 190),
+};
 
 ff::Object& button(ff::Engine& e, ff::Object& parent, const std::string& name, ff::Object& target, const char* op, int arg,
                    ff::Vec2 at, ff::Vec2 size, const char* picture, int depth) {
@@ -61,159 +59,7 @@ ff::Object& button(ff::Engine& e, ff::Object& parent, const std::string& name, f
 }
 
 ff::Label& caption(ff::Engine& e, ff::Object& b, const char* english, int text, float width, float size, int depth) {
-  auto& l = uiLabel(e, b, "Label", {0, -2}, size, ff::Align::Center, width, 1, depth);
-  l.text = english;
-  if (text > 0) translated(l, text);
-  return l;
-}
-
-ff::AnimClip bobClip(float amount, float period, float phase) {
-  return {"Idle", period, true, [amount, period, phase](ff::Object& o, float t) {
-            float u = t / period + phase;
-            u -= std::floor(u);
-            const float tri = u < 0.5f ? 2 * u : 2 - 2 * u;
-            o.position = {0, amount * tri * tri * (3 - 2 * tri)};
-          }};
-}
-
-ff::Animator& bodyAnimator(ff::Object& body, float phase) {
-  auto& a = body.add<ff::Animator>();
-  a.clips.push_back(bobClip(0.05f, 1.2f, phase));
-  a.clips.push_back({"Attack", 0.3f, false, [](ff::Object& o, float t) {
-                       o.position = {0.3f * std::sin(t / 0.3f * 3.1415926f), 0.04f * std::sin(t / 0.3f * 3.1415926f)};
-                     }});
-  a.triggers = {{"ATTACK", "Attack"}};
-  a.defaultClip = "Idle";
-  return a;
-}
-
-ff::ProgressBar& fieldBar(ff::Engine& e, ff::Object& parent, const char* name, float y, float height, const char* front) {
-  auto& o = e.create(name, &parent);
-  o.position = {0, y};
-  auto& b = o.add<ff::ProgressBar>();
-  b.size = {0.58f, height};
-  b.backPicture = "Bar_Back";
-  b.frontPicture = front;
-  b.depth = 2000;
-  return b;
-}
-
-ff::Object& mark(ff::Engine& e, ff::Object& parent, const char* name, const char* pic, ff::Vec2 sizePx, ff::Vec2 at, int depth,
-                 bool flip = false) {
-  auto& o = e.create(name, &parent);
-  o.position = at;
-  o.add<ff::Sprite>(pic, sizePx * kPx, depth).flipX = flip;
-  o.setActive(false);
-  return o;
-}
-
-void buildHero(ff::Engine& e, Gamescript_Boss& g, UIEF_W_Script& ui, ff::Object& group, int h) {
-  const ff::Vec2 feet = kHeroFeet[h];
-  const int depth = 100 + static_cast<int>(feet.y);
-  auto& slot = e.create("PLAYEROB_" + std::to_string(h), &group);
-  slot.position = world(feet.x, feet.y);
-  slot.tag = "Player";
-  slot.add<ff::Collider>(ff::Vec2{0.7f, 1.0f}, depth).offset = {0, 0.5f};
-  auto& m = slot.add<MonsterScript_bossmode>();
-  m.PlayerBool = true;
-  m.Num = h;
-  m.PicturePrefix = std::string(tables::HeroPrefix(h));
-  auto& taunt = mark(e, slot, "Taunt", "Mark_Taunt", {130, 48}, {0, 0.02f}, depth - 1);
-  auto& body = e.create("Body", &slot);
-  auto& sprite = body.add<ff::Sprite>(tables::HeroPicture(h, 1), ff::Vec2{104, 130} * kPx, depth);
-  sprite.offset = {0, 65 * kPx};
-  m.Mon_Ani = &bodyAnimator(body, 0.17f * static_cast<float>(h));
-  m.Sprite_This = &sprite;
-  m.PLAYEROB = &body;
-  auto& grave = e.create("Grave", &slot);
-  grave.add<ff::Sprite>("Grave", ff::Vec2{56, 60} * kPx, depth).offset = {0, 30 * kPx};
-  grave.setActive(false);
-  m.GRAVEOB = &grave;
-  auto& skillPos = e.create("Skill_Pos", &slot);
-  skillPos.position = {0.55f, 0.5f};
-  m.Skill_Pos = &skillPos;
-  auto& hp = fieldBar(e, slot, "Bar_Hp", 1.16f, 0.1f, "Bar_Hp");
-  m.Bar_Hp = &hp.object();
-  m.Bar_Red = &hp;
-  auto& as = fieldBar(e, slot, "Bar_AS", 1.07f, 0.06f, "Bar_Gauge");
-  m.Bar_AS = &as.object();
-  m.Bar_Red_AS = &as;
-  auto& passive = e.create("POS_EFFECT_PASSIVE", &slot);
-  passive.position = {0, 1.45f};
-  g.PLAYEROB[static_cast<std::size_t>(h)] = &slot;
-  g.PLAYEROB_TAUNTEF[static_cast<std::size_t>(h)] = &taunt;
-  g.Player_Data[static_cast<std::size_t>(h)].MonsterNum = h + 1;
-  ui.POS_EFFECT_PASSIVE[static_cast<std::size_t>(h)] = &passive;
-}
-
-void buildMonster(ff::Engine& e, Gamescript_Boss& g, ff::Object& group, int j) {
-  const ff::Vec2 feet = kMonsterFeet[j];
-  const int depth = 100 + static_cast<int>(feet.y);
-  auto& slot = e.create("ENEMYOB_" + std::to_string(j), &group);
-  slot.position = world(feet.x, feet.y);
-  slot.tag = "Enemy";
-  slot.add<ff::Collider>(ff::Vec2{0.9f, 1.1f}, depth).offset = {0, 0.55f};
-  auto& m = slot.add<MonsterScript_bossmode>();
-  m.Num = j;
-  auto& select = mark(e, slot, "Sprite_Select", "Mark_Target", {120, 44}, {0, 0.02f}, depth - 1);
-  auto& scaled = e.create("Scaled", &slot);
-  scaled.scale = {-1, 1};
-  auto& body = e.create("Body", &scaled);
-  auto& sprite = body.add<ff::Sprite>("Mon_51", ff::Vec2{140, 140} * kPx, depth);
-  sprite.offset = {0, 70 * kPx};
-  sprite.flipX = true;
-  m.Mon_Ani = &bodyAnimator(body, 0.23f * static_cast<float>(j));
-  m.Sprite_This = &sprite;
-  m.PLAYEROB = &body;
-  auto& grave = e.create("Grave", &slot);
-  grave.setActive(false);
-  m.GRAVEOB = &grave;
-  auto& skillPos = e.create("Skill_Pos", &slot);
-  skillPos.position = {-0.55f, 0.5f};
-  m.Skill_Pos = &skillPos;
-  auto& boss = mark(e, scaled, "BossEF", "Mark_Boss", {48, 42}, {0.6f, 1.3f}, 2002, true);
-  auto& area = mark(e, scaled, "AllAttackEF", "Mark_Area", {48, 48}, {0.55f, 1.0f}, 2002, true);
-  auto& bossArea = mark(e, scaled, "BossEF_AllAttack", "Mark_Boss", {48, 42}, {0.6f, 1.3f}, 2002, true);
-  mark(e, bossArea, "Area", "Mark_Area", {40, 40}, {0, -0.36f}, 2002, true).setActive(true);
-  auto& hp = fieldBar(e, slot, "Bar_Hp", 1.25f, 0.1f, "Bar_Hp");
-  m.Bar_Hp = &hp.object();
-  m.Bar_Red = &hp;
-  auto& as = fieldBar(e, slot, "Bar_AS", 1.16f, 0.06f, "Bar_Gauge");
-  m.Bar_AS = &as.object();
-  m.Bar_Red_AS = &as;
-  const auto s = static_cast<std::size_t>(j);
-  g.ENEMYOB[s] = &slot;
-  g.ENEMYOB_Scale[s] = &scaled;
-  g.Sprite_Select[s] = &select;
-  g.ENEMYOB_BossEF[s] = &boss;
-  g.ENEMYOB_AllAttackEF[s] = &area;
-  g.ENEMYOB_BossEF_AllAttack[s] = &bossArea;
-}
-
-// The knight's strike, the archer's volley of three, the mage's blast on every monster, the
-// priest's party heal and the guardian's taunt, as in the stage battle.
-ff::Template skillTemplate(int h) {
-  return [h](ff::Object& o) {
-    using T = Skill_Script_boss::SKILLTYPE;
-    static constexpr struct {
-      T type;
-      int added;
-      float size;
-    } kinds[5] = {{T::NORMALATTACK, 0, 200}, {T::NORMALATTACK, 2, 150}, {T::ALLATTACK, 0, 220}, {T::ALLHEAL, 0, 180},
-                  {T::TAUNTHEAL, 0, 180}};
-    const auto& k = kinds[h];
-    auto& s = o.add<Skill_Script_boss>();
-    s.Skill_Num = h;
-    s.Skill_Type = k.type;
-    s.ADDED_NUMB = k.added;
-    const bool strike = k.type == T::NORMALATTACK;
-    o.add<ff::Sprite>(strike ? "FX_Slash_" + std::to_string(h) : "Skill_" + std::to_string(h), ff::Vec2{k.size, k.size} * kPx, 1500);
-    if (k.type == T::ALLATTACK) {
-      o.position = world(540, 500);
-      o.add<ff::Sprite>("FX_Hit_Magic", ff::Vec2{300, 300} * kPx, 1499);
-    }
-    o.add<SkillFade>();
-  };
+  return addTextLabel(e, b, "Label", {0, -2}, size, ff::Align::Center, width, english, text, depth);
 }
 
 // The intro banner: slides in, holds, fades.
@@ -247,15 +93,10 @@ ff::Template bossBanner() {
   };
 }
 
-// A popup body over the dimmed fight, as the battle's.
+// A popup body over the dimmed fight, as the battle's; the fight below takes no taps.
 ff::Object& popup(ff::Engine& e, ff::Object& root, const char* name, ff::Vec2 size) {
-  auto& p = e.createUI(name, &root);
-  p.position = {360, 640};
-  p.add<ff::Panel>(ff::Vec2{720, 1280}, ff::Color::rgb(0x000000, 170), 3000);
-  p.add<ff::Collider>(ff::Vec2{720, 1280}, 3000);  // the fight below takes no taps
-  auto& box = e.createUI("Box", &p);
-  box.add<ff::Sprite>("Popup_Body", size, 3001);
-  p.setActive(false);
+  auto& box = scenes::fight::addPopupBody(e, root, name, size, true);
+  box.parent()->setActive(false);
   return box;
 }
 
@@ -264,9 +105,7 @@ ff::Object& popup(ff::Engine& e, ff::Object& root, const char* name, ff::Vec2 si
 namespace scenes {
 
 void setupBossPlay(ff::Engine& e) {
-  addStartUpManagers(e, "GamePlay");
-  e.create("FrameManager").add<FrameManager>();
-  e.create("DataBaseScript").add<DataBaseScript>();
+  fight::addFightManagers(e);
   auto& ui = e.create("UIEF_W_Script").add<UIEF_W_Script>();
   auto& gameObject = e.create("Gamescript_Boss");
   auto& g = gameObject.add<Gamescript_Boss>();
@@ -275,28 +114,14 @@ void setupBossPlay(ff::Engine& e) {
   auto& offers = e.create("OrbitAds_Corvalune");
   offers.add<FullAD_Ingame>();
   offers.add<OrbitAds_Corvalune>();
-  e.clearColor = ff::Color::rgb(0x120e14);
-  e.camera().position = {0, 0};
-  e.camera().halfHeight = 5;
 
-  auto& root = e.createUI("UI Root");
+  const fight::FightField fightField = fight::buildFightField<MonsterScript_bossmode>(e, g, ui, kLayout);
+  ff::Object& root = *fightField.root;
+  ff::Object& field = *fightField.field;
   g.UIRoot = &root;
   g.FieldMiddleY = world(0, 520).y;
-  auto& field = e.create("Field");
-  BuildBattleFeedback(e, field, root);
-  g.ANI_CAM_SHAKE = &AddCameraShake(e.create("CameraShake"));
-  auto& map = e.create("OB_MAP", &field);
-  AddGroundTiles(e, map, world(0, 545), 180 * kPx, 4, true, world(0, 190), 720 * kPx);
-
-  auto& heroes = e.create("PlayerOb_All", &field);
-  auto& monsters = e.create("EnemyOb_All", &field);
-  g.PlayerOb_All = &heroes;
-  g.EnemyOb_All = &monsters;
-  for (int h = 0; h < 5; ++h) buildHero(e, g, ui, heroes, h);
-  for (int j = 0; j < 5; ++j) buildMonster(e, g, monsters, j);
-  for (int h = 0; h < 5; ++h) g.Ob_Skill[static_cast<std::size_t>(h)] = skillTemplate(h);
-  ui.Text_Passive = {passiveTemplate(ff::Color::rgb(0xffe066)), passiveTemplate(ff::Color::rgb(0x9fd8ff)),
-                     passiveTemplate(ff::Color::rgb(0x99ff00)), passiveTemplate(ff::Color::rgb(0xff9933))};
+  for (int h = 0; h < 5; ++h)
+    g.Ob_Skill[static_cast<std::size_t>(h)] = fight::skillTemplate<Skill_Script_boss>(h, world(540, 500));
   g.UI_BOSS_OUT = bossBanner();
 
   auto& chest = e.create("OB_CHEST", &field);
@@ -306,12 +131,8 @@ void setupBossPlay(ff::Engine& e) {
   g.OB_CHEST = &chest;
 
   // The header: the fight's soul stones and potions (with their caps), gems, bones, gold.
-  auto& header = e.createUI("Header", &root);
-  header.position = {360, 48};
-  header.add<ff::Panel>(ff::Vec2{720, 96}, ff::Color::rgb(0x1c1620, 235), 40);
-  auto& headerLine = e.createUI("Line", &header);
-  headerLine.position = {0, 47};
-  headerLine.add<ff::Panel>(ff::Vec2{720, 3}, ff::Color::rgb(0xc9a24a), 41);
+  auto& header = fight::addLinedPanel(e, root, "Header", {360, 48}, {720, 96}, ff::Color::rgb(0x1c1620, 235), 40, 47, 3,
+                                      ff::Color::rgb(0xc9a24a));
   struct Counter {
     const char* icon;
     const char* picture;
@@ -331,22 +152,22 @@ void setupBossPlay(ff::Engine& e) {
     auto& icon = e.createUI(c.icon, &header);
     icon.position = {c.x - 360, -8};
     icon.add<ff::Sprite>(c.picture, ff::Vec2{36, 36}, 50);
-    labels[i] = &uiLabel(e, header, c.label, {c.x + 22 - 360, -8}, 26, ff::Align::Left, c.width);
+    labels[i] = &addUiLabel(e, header, c.label, {c.x + 22 - 360, -8}, 26, ff::Align::Left, c.width);
   }
   g.Label_Soulstone = labels[0];
   g.Label_Potion = labels[1];
   g.Label_Gem = labels[2];
   g.Label_Bone = labels[3];
   g.Label_Gold = labels[4];
-  g.Label_Max_Soulstone = &uiLabel(e, header, "Label_Max_Soulstone", {counters[0].x + 74 - 360, 28}, 18, ff::Align::Center, 120);
-  g.Label_Max_Potion = &uiLabel(e, header, "Label_Max_Potion", {counters[1].x + 74 - 360, 28}, 18, ff::Align::Center, 120);
+  g.Label_Max_Soulstone = &addUiLabel(e, header, "Label_Max_Soulstone", {counters[0].x + 74 - 360, 28}, 18, ff::Align::Center, 120);
+  g.Label_Max_Potion = &addUiLabel(e, header, "Label_Max_Potion", {counters[1].x + 74 - 360, 28}, 18, ff::Align::Center, 120);
   g.Label_Max_Soulstone->color = g.Label_Max_Potion->color = ff::Color::rgb(0xb0a890);
 
   auto& titleBox = e.createUI("Title", &root);
   titleBox.position = {360, 136};
   titleBox.add<ff::Panel>(ff::Vec2{440, 72}, ff::Color::rgb(0x000000, 130), 40);
-  g.Label_DungeonNumb = &uiLabel(e, titleBox, "Label_DungeonNumb", {0, -14}, 32, ff::Align::Center, 420);
-  g.Label_Dps = &uiLabel(e, titleBox, "Label_Dps", {0, 20}, 20, ff::Align::Center, 420);
+  g.Label_DungeonNumb = &addUiLabel(e, titleBox, "Label_DungeonNumb", {0, -14}, 32, ff::Align::Center, 420);
+  g.Label_Dps = &addUiLabel(e, titleBox, "Label_Dps", {0, 20}, 20, ff::Align::Center, 420);
   g.Label_Dps->color = ff::Color::rgb(0xfff2c0);
 
   // The game panel: pause and the three switches under the field.
@@ -362,48 +183,27 @@ void setupBossPlay(ff::Engine& e) {
   g.BTN_AUTOSKILL = &autoBtn;
   g.Sprite_AutoSkill_Btn = autoBtn.get<ff::Sprite>();
   auto& spd = button(e, options, "Btn_Spd", gameObject, "tospd", 0, {50, 0}, {150, 52}, "Btn_Gray_Off", 30);
-  auto& spdWord = uiLabel(e, spd, "Word", {-26, -2}, 20, ff::Align::Center, 86, 1, 32);
-  spdWord.text = "Speed";
-  translated(spdWord, 1211);
-  g.Label_Spd = &uiLabel(e, spd, "Label_Spd", {46, -2}, 22, ff::Align::Center, 52, 1, 32);
+  addTextLabel(e, spd, "Word", {-26, -2}, 20, ff::Align::Center, 86, "Speed", 1211, 32);
+  g.Label_Spd = &addUiLabel(e, spd, "Label_Spd", {46, -2}, 22, ff::Align::Center, 52, 1, 32);
   g.Sprite_Spd_Btn = spd.get<ff::Sprite>();
   auto& cam = button(e, options, "Btn_Cam", gameObject, "tocam", 0, {220, 0}, {150, 52}, "Btn_Gray_Off", 30);
-  auto& camWord = uiLabel(e, cam, "Word", {-20, -2}, 20, ff::Align::Center, 96, 1, 32);
-  camWord.text = "Zoom";
-  translated(camWord, 1212);
-  g.Label_Cam = &uiLabel(e, cam, "Label_Cam", {52, -2}, 22, ff::Align::Center, 36, 1, 32);
+  addTextLabel(e, cam, "Word", {-20, -2}, 20, ff::Align::Center, 96, "Zoom", 1212, 32);
+  g.Label_Cam = &addUiLabel(e, cam, "Label_Cam", {52, -2}, 22, ff::Align::Center, 36, 1, 32);
   g.Sprite_Btn_Cam = cam.get<ff::Sprite>();
   auto& waitPanel = e.createUI("UI_WAIT", &root);
   waitPanel.setActive(false);
   g.UI_WAIT = &waitPanel;
 
   // The skill bar.
-  auto& bar = e.createUI("SkillBar", &root);
-  bar.position = {360, 790};
-  bar.add<ff::Panel>(ff::Vec2{720, 124}, ff::Color::rgb(0x221a26), 20);
-  auto& barLine = e.createUI("Line", &bar);
-  barLine.position = {0, -61};
-  barLine.add<ff::Panel>(ff::Vec2{720, 3}, ff::Color::rgb(0xc9a24a), 21);
+  auto& bar = fight::addLinedPanel(e, root, "SkillBar", {360, 790}, {720, 124}, ff::Color::rgb(0x221a26), 20, -61, 3,
+                                   ff::Color::rgb(0xc9a24a));
   for (int h = 0; h < 5; ++h) {
     const auto s = static_cast<std::size_t>(h);
-    auto& b = button(e, bar, "Skill_" + std::to_string(h), gameObject, "toskill", h,
-                     {72.0f + 144.0f * static_cast<float>(h) - 360.0f, -10}, {84, 84}, ("Skill_" + std::to_string(h)).c_str(), 23);
-    auto& glow = e.createUI("Skill_Ef", &b);
-    glow.add<ff::Sprite>("Skill_Ready_Glow", ff::Vec2{110, 110}, 22);
-    auto& pulse = glow.add<ff::Tween>(ff::TweenTarget::Alpha, ff::Vec2{0.55f, 0}, ff::Vec2{1, 0}, 0.7f);
-    pulse.loop = ff::TweenLoop::PingPong;
-    glow.setActive(false);
-    auto& frame = e.createUI("Frame", &b);
-    frame.add<ff::Sprite>("Skill_Frame", ff::Vec2{84, 84}, 24);
-    auto& charge = e.createUI("Skill_Bar", &b);
-    charge.position = {0, 50};
-    auto& pb = charge.add<ff::ProgressBar>();
-    pb.size = {96, 12};
-    pb.backPicture = "Bar_Back";
-    pb.frontPicture = "Bar_Skill";
-    pb.depth = 25;
-    pb.value = 0;
-    g.Skill_Bar[s] = &pb;
+    auto& b = button(e, bar, "Skill_" + std::to_string(h), gameObject, "toskill", h, {fight::skillButtonX(h), -10}, {84, 84},
+                     ("Skill_" + std::to_string(h)).c_str(), 23);
+    auto& glow = fight::addSkillGlow(e, b, 110);
+    fight::addSkillFrame(e, b, 84);
+    g.Skill_Bar[s] = &fight::addSkillCharge(e, b, "Skill_Bar", 50, {96, 12});
     g.Skill_Ef[s] = &glow;
     g.Skill_Icon[s] = b.get<ff::Sprite>();
   }
@@ -434,8 +234,8 @@ void setupBossPlay(ff::Engine& e) {
     grave.add<ff::Sprite>("Grave", ff::Vec2{44, 48}, 15);
     grave.setActive(false);
     potions.UI_OB_GRAVE[s] = &grave;
-    g.Label_Hero_Name[s] = &uiLabel(e, row, "Label_Hero_Name", {-262, -16}, 24, ff::Align::Left, 150);
-    g.Label_Hero_Plus[s] = &uiLabel(e, row, "Label_Hero_Plus", {-262, 18}, 20, ff::Align::Left, 150);
+    g.Label_Hero_Name[s] = &addUiLabel(e, row, "Label_Hero_Name", {-262, -16}, 24, ff::Align::Left, 150);
+    g.Label_Hero_Plus[s] = &addUiLabel(e, row, "Label_Hero_Plus", {-262, 18}, 20, ff::Align::Left, 150);
     g.Label_Hero_Plus[s]->color = ff::Color::rgb(0xffe066);
     auto hpBar = [&](const char* name, const char* front, int depth) -> ff::ProgressBar& {
       auto& o = e.createUI(name, &row);
@@ -450,7 +250,7 @@ void setupBossPlay(ff::Engine& e) {
     };
     potions.BAR_HP_after[s] = &hpBar("BAR_HP_after", "Bar_Gauge", 12);
     potions.BAR_HP[s] = &hpBar("BAR_HP", "Bar_Hp", 13);
-    potions.Label_Hp[s] = &uiLabel(e, row, "Label_Hp", {90, -18}, 22, ff::Align::Center, 296);
+    potions.Label_Hp[s] = &addUiLabel(e, row, "Label_Hp", {90, -18}, 22, ff::Align::Center, 296);
     auto& potion = button(e, row, "Btn_Potion", panel, "eat_potion", h, {296, 0}, {72, 64}, "Btn_Green_On", 12);
     auto& potionIcon = e.createUI("Icon", &potion);
     potionIcon.add<ff::Sprite>("Potion", ff::Vec2{40, 40}, 14);
@@ -460,37 +260,26 @@ void setupBossPlay(ff::Engine& e) {
   // Pause: carry on, or give up (the potions and soul stones used so far stay used).
   auto& pause = popup(e, root, "UI_PAUSE", {520, 300});
   g.UI_PAUSE = pause.parent();
-  auto& pauseTitle = uiLabel(e, pause, "Title", {0, -96}, 36, ff::Align::Center, 480, 1, 3002);
-  pauseTitle.text = "Paused";
-  translated(pauseTitle, 921);
-  pauseTitle.color = ff::Color::rgb(0xffe9a8);
+  addTextLabel(e, pause, "Title", {0, -96}, 36, ff::Align::Center, 480, "Paused", 921, 3002).color = ff::Color::rgb(0xffe9a8);
   caption(e, button(e, pause, "Btn_Continue", gameObject, "tox", 0, {-120, 60}, {200, 70}, "Btn_Green_On", 3002), "Continue", 1200, 180, 28, 3004);
   caption(e, button(e, pause, "Btn_GiveUp", gameObject, "toexit_save", 0, {120, 60}, {200, 70}, "Btn_Blue_On", 3002), "Give up", 1201, 180, 28, 3004);
 
   // Revival: one soul stone brings the hero back.
   auto& revive = popup(e, root, "UI_RECOVERY", {520, 320});
   g.UI_RECOVERY = revive.parent();
-  auto& reviveTitle = uiLabel(e, revive, "Title", {0, -104}, 34, ff::Align::Center, 480, 1, 3002);
-  reviveTitle.text = "Revive this hero?";
-  translated(reviveTitle, 1202);
-  reviveTitle.color = ff::Color::rgb(0xffe9a8);
+  addTextLabel(e, revive, "Title", {0, -104}, 34, ff::Align::Center, 480, "Revive this hero?", 1202, 3002).color = ff::Color::rgb(0xffe9a8);
   auto& stone = e.createUI("Icon", &revive);
   stone.position = {-120, -30};
   stone.add<ff::Sprite>("SoulStone", ff::Vec2{48, 48}, 3002);
-  auto& cost = uiLabel(e, revive, "Cost", {30, -30}, 26, ff::Align::Center, 260, 1, 3002);
-  cost.text = "1 soul stone";
-  translated(cost, 1203);
+  addTextLabel(e, revive, "Cost", {30, -30}, 26, ff::Align::Center, 260, "1 soul stone", 1203, 3002);
   caption(e, button(e, revive, "Btn_Revive", gameObject, "recoveryend", 0, {-120, 80}, {200, 70}, "Btn_Green_On", 3002), "Revive", 1204, 180, 28, 3004);
   caption(e, button(e, revive, "Btn_Close", gameObject, "tox", 0, {120, 80}, {200, 70}, "Btn_Blue_On", 3002), "Close", 1205, 180, 28, 3004);
 
   // Clear: the reward, and its double once granted.
   auto& clear = popup(e, root, "UI_CLEAR", {560, 470});
   g.UI_CLEAR = clear.parent();
-  g.Label_DungeonNumb_Clear = &uiLabel(e, clear, "Label_DungeonNumb_Clear", {0, -180}, 36, ff::Align::Center, 520, 1, 3002);
-  auto& rewardWord = uiLabel(e, clear, "Reward", {0, -124}, 26, ff::Align::Center, 480, 1, 3002);
-  rewardWord.text = "Reward";
-  translated(rewardWord, 1206);
-  rewardWord.color = ff::Color::rgb(0xd8d0c0);
+  g.Label_DungeonNumb_Clear = &addUiLabel(e, clear, "Label_DungeonNumb_Clear", {0, -180}, 36, ff::Align::Center, 520, 1, 3002);
+  addTextLabel(e, clear, "Reward", {0, -124}, 26, ff::Align::Center, 480, "Reward", 1206, 3002).color = ff::Color::rgb(0xd8d0c0);
   auto rewardSlot = [&](const char* name, float x, ff::Sprite*& icon, ff::Label*& amount) -> ff::Object& {
     auto& o = e.createUI(name, &clear);
     o.position = {x, -40};
@@ -498,7 +287,7 @@ void setupBossPlay(ff::Engine& e) {
     auto& pic = e.createUI("Sprite_C_Item", &o);
     pic.position = {0, -6};
     icon = &pic.add<ff::Sprite>("icon_j_0", ff::Vec2{72, 72}, 3003);
-    amount = &uiLabel(e, o, "Label_C_Item", {0, 72}, 28, ff::Align::Center, 150, 1, 3003);
+    amount = &addUiLabel(e, o, "Label_C_Item", {0, 72}, 28, ff::Align::Center, 150, 1, 3003);
     amount->color = ff::Color::rgb(0x99ff00);
     return o;
   };
@@ -519,11 +308,9 @@ void setupBossPlay(ff::Engine& e) {
   // Fail: the party fell; leave.
   auto& over = popup(e, root, "UI_OVER", {540, 330});
   g.UI_OVER = over.parent();
-  g.Label_DungeonNumb_Over = &uiLabel(e, over, "Label_DungeonNumb_Over", {0, -110}, 36, ff::Align::Center, 500, 1, 3002);
-  auto& fallen = uiLabel(e, over, "Message", {0, -20}, 26, ff::Align::Center, 480, 2, 3002);
-  fallen.text = "Your party has fallen. Stronger equipment will help.";
-  translated(fallen, 1209);
-  fallen.color = ff::Color::rgb(0xd8d0c0);
+  g.Label_DungeonNumb_Over = &addUiLabel(e, over, "Label_DungeonNumb_Over", {0, -110}, 36, ff::Align::Center, 500, 1, 3002);
+  addTextLabel(e, over, "Message", {0, -20}, 26, ff::Align::Center, 480,
+               "Your party has fallen. Stronger equipment will help.", 1209, 3002, 2).color = ff::Color::rgb(0xd8d0c0);
   caption(e, button(e, over, "Btn_Exit", gameObject, "toexit", 0, {0, 100}, {220, 70}, "Btn_Blue_On", 3002), "Leave", 960, 200, 28, 3004);
 }
 
