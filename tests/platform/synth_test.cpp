@@ -239,3 +239,85 @@ TEST(Synth, WavBytesAreAMonoSixteenBitFile) {
   EXPECT_EQ(u16(48), 0xfffeu);  // -2, little-endian two's complement
   EXPECT_EQ(u16(50), 0x1234u);
 }
+
+namespace {
+
+// Energy of the wave off the harmonics of f0 that fit under the Nyquist frequency, against all of
+// it, in dB: what aliasing adds. Measured by fitting the band-limited harmonics (least squares on
+// whole periods is a plain projection on sines and cosines).
+float aliasDb(const std::vector<float>& s, int rate, float f0, std::size_t from, std::size_t n) {
+  std::vector<double> rest(s.begin() + static_cast<std::ptrdiff_t>(from), s.begin() + static_cast<std::ptrdiff_t>(from + n));
+  double total = 0;
+  for (double v : rest) total += v * v;
+  double mean = 0;
+  for (double v : rest) mean += v;
+  mean /= static_cast<double>(n);
+  for (double& v : rest) v -= mean;
+  for (int h = 1; h * f0 < rate / 2.0f; ++h) {
+    double c = 0, d = 0;
+    const double w = 2 * 3.14159265358979 * h * f0 / rate;
+    for (std::size_t i = 0; i < n; ++i) {
+      c += rest[i] * std::cos(w * static_cast<double>(i));
+      d += rest[i] * std::sin(w * static_cast<double>(i));
+    }
+    c *= 2.0 / static_cast<double>(n);
+    d *= 2.0 / static_cast<double>(n);
+    for (std::size_t i = 0; i < n; ++i) rest[i] -= c * std::cos(w * static_cast<double>(i)) + d * std::sin(w * static_cast<double>(i));
+  }
+  double left = 0;
+  for (double v : rest) left += v * v;
+  return static_cast<float>(10 * std::log10(left / total));
+}
+
+}  // namespace
+
+TEST(Synth, SquaresPulsesAndSawsAreBandLimitedAndCentred) {
+  constexpr int rate = 44100;
+  // 1764 Hz: exactly 25 samples a period, so one second holds whole periods.
+  struct Case {
+    Wave wave;
+    float duty;
+  };
+  for (const Case c : {Case{Wave::Square, 0.5f}, Case{Wave::Square, 0.25f}, Case{Wave::Square, 0.125f}, Case{Wave::Saw, 0.5f}}) {
+    Tone t;
+    t.wave = c.wave;
+    t.duty = c.duty;
+    t.frequency = 1764;
+    t.envelope = {0.0f, 0.0f, 1.0f, 0.0f};
+    t.gate = 1.2f;
+    std::vector<float> s;
+    addToneAt(s, rate, 0, t);
+    const std::span<const float> held(s.data() + 4410, 44100);
+    EXPECT_LT(std::fabs(dcOffset(held)), 0.002f) << "duty " << c.duty;
+    EXPECT_LT(aliasDb(s, rate, 1764, 4410, 44100), -30.0f) << "duty " << c.duty;
+  }
+}
+
+TEST(Synth, LoudnessAndTruePeakMeasureAsTheStandardDoes) {
+  constexpr int rate = 44100;
+  // A 1 kHz sine at full scale on both channels measures 0 LUFS; at a tenth, -20.
+  std::vector<float> sine(rate * 3);
+  for (std::size_t i = 0; i < sine.size(); ++i) sine[i] = static_cast<float>(std::sin(2 * 3.14159265358979 * 1000 * static_cast<double>(i) / rate));
+  EXPECT_NEAR(loudness(sine, rate), 0.0f, 0.1f);
+  applyGain(sine, 0.1f);
+  EXPECT_NEAR(loudness(sine, rate), -20.0f, 0.1f);
+  EXPECT_NEAR(momentaryMax(sine, rate), -20.0f, 0.1f);
+  // Silence gated away: a second of tone and two of silence is as loud as the tone.
+  std::vector<float> gap(sine.begin(), sine.begin() + rate);
+  gap.resize(rate * 3, 0.0f);
+  EXPECT_NEAR(loudness(gap, rate), -20.0f, 1.0f);  // ungated, the silence would take it to -24.8
+  EXPECT_EQ(loudness(std::vector<float>(rate, 0.0f), rate), -100.0f);
+
+  // A quarter-rate sine a half step off its samples: they reach 0.707, the wave 1.
+  std::vector<float> q(4000);
+  for (std::size_t i = 0; i < q.size(); ++i) q[i] = static_cast<float>(std::sin(3.14159265358979 / 2 * static_cast<double>(i) + 3.14159265358979 / 4));
+  EXPECT_NEAR(peak(q), 0.7071f, 0.001f);
+  EXPECT_NEAR(gainToDb(truePeak(q, true)), 0.0f, 0.2f);
+
+  // Normalising an effect to -20 LUFS takes it there unless its peak would pass the ceiling.
+  std::vector<float> e(sine.begin(), sine.begin() + rate / 5);
+  normalizeLoudness(e, rate, false, -20, -1);
+  EXPECT_NEAR(momentaryMax(e, rate), -20.0f, 0.1f);
+  normalizeLoudness(e, rate, false, 0, -1);
+  EXPECT_NEAR(gainToDb(truePeak(e)), -1.0f, 0.05f);
+}
