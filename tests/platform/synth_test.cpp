@@ -243,37 +243,63 @@ TEST(Synth, WavBytesAreAMonoSixteenBitFile) {
 namespace {
 
 // Energy of the wave off the harmonics of f0 that fit under the Nyquist frequency, against all of
-// it, in dB: what aliasing adds. Measured by fitting the band-limited harmonics (least squares on
-// whole periods is a plain projection on sines and cosines).
-float aliasDb(const std::vector<float>& s, int rate, float f0, std::size_t from, std::size_t n) {
+// it, in dB: what aliasing adds, in all and below 8 kHz (where a filter after the oscillator no
+// longer hides it). The harmonics are fitted over whole periods (a plain projection on sines and
+// cosines); f0 must not divide the rate, or every alias would fall on a harmonic.
+struct Alias {
+  float all, below8k;
+};
+Alias aliasDb(const std::vector<float>& s, int rate, float f0, std::size_t from, std::size_t n) {
   std::vector<double> rest(s.begin() + static_cast<std::ptrdiff_t>(from), s.begin() + static_cast<std::ptrdiff_t>(from + n));
-  double total = 0;
-  for (double v : rest) total += v * v;
-  double mean = 0;
-  for (double v : rest) mean += v;
+  double total = 0, mean = 0;
+  for (double v : rest) {
+    total += v * v;
+    mean += v;
+  }
   mean /= static_cast<double>(n);
   for (double& v : rest) v -= mean;
-  for (int h = 1; h * f0 < rate / 2.0f; ++h) {
-    double c = 0, d = 0;
-    const double w = 2 * 3.14159265358979 * h * f0 / rate;
+  // The cosine and sine walk round as a rotating phasor, one multiplication a sample.
+  auto project = [&](double hz, bool remove) {
+    const double w = 2 * 3.14159265358979 * hz / rate, cw = std::cos(w), sw = std::sin(w);
+    double c = 0, d = 0, re = 1, im = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      c += rest[i] * std::cos(w * static_cast<double>(i));
-      d += rest[i] * std::sin(w * static_cast<double>(i));
+      c += rest[i] * re;
+      d += rest[i] * im;
+      const double r = re * cw - im * sw;
+      im = re * sw + im * cw;
+      re = r;
     }
     c *= 2.0 / static_cast<double>(n);
     d *= 2.0 / static_cast<double>(n);
-    for (std::size_t i = 0; i < n; ++i) rest[i] -= c * std::cos(w * static_cast<double>(i)) + d * std::sin(w * static_cast<double>(i));
-  }
+    if (remove) {
+      re = 1;
+      im = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        rest[i] -= c * re + d * im;
+        const double r = re * cw - im * sw;
+        im = re * sw + im * cw;
+        re = r;
+      }
+    }
+    return (c * c + d * d) * static_cast<double>(n) / 2;
+  };
+  for (int h = 1; static_cast<float>(h) * f0 < static_cast<float>(rate) / 2; ++h) project(h * f0, true);
   double left = 0;
   for (double v : rest) left += v * v;
-  return static_cast<float>(10 * std::log10(left / total));
+  // Below 8 kHz: every 10th bin of the window's spacing, scaled up.
+  const double spacing = static_cast<double>(rate) / static_cast<double>(n);
+  double low = 0;
+  for (double hz = 10 * spacing; hz < 8000; hz += 10 * spacing) low += 10 * project(hz, false);
+  return {static_cast<float>(10 * std::log10(left / total)), static_cast<float>(10 * std::log10(low / total))};
 }
 
 }  // namespace
 
 TEST(Synth, SquaresPulsesAndSawsAreBandLimitedAndCentred) {
   constexpr int rate = 44100;
-  // 1764 Hz: exactly 25 samples a period, so one second holds whole periods.
+  // 988 Hz (about B5): 494 whole periods in half a second, 44.6 samples each.
+  constexpr float f0 = 988;
+  constexpr std::size_t from = 4410, n = 22050;
   struct Case {
     Wave wave;
     float duty;
@@ -282,15 +308,25 @@ TEST(Synth, SquaresPulsesAndSawsAreBandLimitedAndCentred) {
     Tone t;
     t.wave = c.wave;
     t.duty = c.duty;
-    t.frequency = 1764;
+    t.frequency = f0;
     t.envelope = {0.0f, 0.0f, 1.0f, 0.0f};
-    t.gate = 1.2f;
+    t.gate = 0.7f;
     std::vector<float> s;
     addToneAt(s, rate, 0, t);
-    const std::span<const float> held(s.data() + 4410, 44100);
-    EXPECT_LT(std::fabs(dcOffset(held)), 0.002f) << "duty " << c.duty;
-    EXPECT_LT(aliasDb(s, rate, 1764, 4410, 44100), -30.0f) << "duty " << c.duty;
+    EXPECT_LT(std::fabs(dcOffset(std::span<const float>(s.data() + from, n))), 0.002f) << "duty " << c.duty;
+    const Alias a = aliasDb(s, rate, f0, from, n);
+    EXPECT_LT(a.all, -27.0f) << "duty " << c.duty;      // a hard edge: -17
+    EXPECT_LT(a.below8k, -45.0f) << "duty " << c.duty;  // a hard edge: -22
   }
+  // The measure sees a hard edge's aliasing.
+  std::vector<float> hard(from + n);
+  double ph = 0;
+  for (float& v : hard) {
+    v = ph < 0.25 ? 1.0f : -1.0f;
+    ph += f0 / rate;
+    if (ph >= 1) ph -= 1;
+  }
+  EXPECT_GT(aliasDb(hard, rate, f0, from, n).below8k, -30.0f);
 }
 
 TEST(Synth, LoudnessAndTruePeakMeasureAsTheStandardDoes) {
