@@ -24,10 +24,13 @@ debug:
 asan: deps debug
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
 
-# Google Benchmark's run, then one line per figure: its cost beside its floor, measured in one run.
-bench: deps release
+# Google Benchmark's run, then one line per figure: its cost beside its floor, measured in one run;
+# then the loudness and true peak of five scenes as a player hears them (30 s each, under Xvfb).
+bench: release
+	FIVEFOLD_BENCH=1 ./scripts/deps.sh
 	./build/release/bench/fivefold-bench
 	./build/release/bench/fivefold-bench --figures
+	./bench/sound_scenes.sh ./build/release/fivefold ./build/release/fivefold-tool
 
 # A thousand hard kills during saves: how many left an unreadable store, and the most lost.
 soak: deps release

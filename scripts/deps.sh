@@ -12,6 +12,8 @@ packages=(
 # and without a window manager (xdotool presses F11, xwininfo and xwd look at the window).
 [ "${FIVEFOLD_CI:-0}" = 1 ] && packages+=(xvfb xauth x11-utils x11-apps xdotool openbox)
 [ "${FIVEFOLD_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
+# `make bench` measures the scenes' sound: captured under Xvfb, metered by ffmpeg.
+[ "${FIVEFOLD_BENCH:-0}" = 1 ] && packages+=(xvfb xauth ffmpeg)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -19,6 +19,7 @@
 #include "app/profile_lock.hpp"
 #include "battle/game_script.hpp"
 #include "flow/sound_bank.hpp"
+#include "flow/sound_volume.hpp"
 #include "platform/device.hpp"
 #include "platform/game_services.hpp"
 #include "platform/headless/null_audio.hpp"
@@ -217,6 +218,7 @@ int gameMain(int argc, char** argv) {
     Engine engine(std::move(config));
     log::info("seed ", engine.random().seed(), " (replay with --seed ", engine.random().seed(), ")");
     scenes::registerAll(engine);
+    ApplySoundVolumes(engine);  // the player's music and effects volumes, kept from the last run
     // The game keeps the time of its saves, and a start on the way in first plays the time away.
     away::ClockOf(engine).now = [] {
       return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(

@@ -28,6 +28,17 @@ void UIEF_W_Script::PlaySfx(int sfxnum) {
   if (!clip.empty()) engine().audio().playEffect(clip);
 }
 
+void UIEF_W_Script::PlaySfx_Skill(int sfxnum) {
+  if (engine().prefs().getInt("effectoff") != 0) return;
+  const std::string_view clip = MenuSkillClip(sfxnum);
+  if (!clip.empty()) engine().audio().playEffect(clip);
+}
+
+std::span<const ff::OpEntry> UIEF_W_Script::ops() const {
+  static constexpr ff::OpEntry table[] = {ff::op<&UIEF_W_Script::PlaySfx_Skill>("PlaySfx_Skill")};
+  return table;
+}
+
 void UIEF_W_Script::Make_UI_Effect(int efnum) {
   if (efnum < 0 || static_cast<std::size_t>(efnum) >= UI_EFFECT.size() || fx::ReduceMotion()) return;
   const ff::Template& tmpl = UI_EFFECT[static_cast<std::size_t>(efnum)];

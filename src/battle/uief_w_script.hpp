@@ -2,6 +2,7 @@
 // The menu's effect service as far as the battle needs it: the captions of special abilities
 // over the heroes, the flash on a hero's level row and the menu sounds.
 #include <array>
+#include <span>
 #include <string>
 
 #include "battle/feedback_ids.hpp"
@@ -25,6 +26,9 @@ class UIEF_W_Script : public ff::Component {
   void Make_UIEF_HERO_LVUP(int hero_index, int efnum);
   // fx::menu_sound.
   void PlaySfx(int sfxnum);
+  // Hero sfxnum's skill sound (SFX_SKILL); like PlaySfx, silent while "effectoff" is set.
+  void PlaySfx_Skill(int sfxnum);
+  std::span<const ff::OpEntry> ops() const override;
 
   // The purchase flash under the finger: a copy of UI_EFFECT[efnum] where the last touch was,
   // held by POS_UP (drawn above the panels); it removes itself.

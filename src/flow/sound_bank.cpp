@@ -14,15 +14,15 @@ using namespace ff::synth;
 namespace {
 
 constexpr int kRate = kSoundRate;
-// Effects peak at -3 dBFS and music at -12 dBFS, so the music sits well under everything the
-// player does. The sounds that come many at a time (taps, hits, coins) sit a little lower, so that
-// a burst of them neither tires the ear nor sums past full scale in the mixer.
-constexpr float kEffectDb = -3;
-constexpr float kFrequentDb = -5;
-constexpr float kClickDb = -6;
-constexpr float kCoinDb = -8;
-constexpr float kBuzzDb = -5;  // a square buzz is loud for its peak
-constexpr float kMusicDb = -12;
+// Every clip is made to a loudness, not a peak (as heard on both channels, in LUFS): the music
+// loops to -18 integrated, the effects to their loudest 400 ms in a band of 6 LU by how often they
+// come. What comes many times a second (taps, hits, coins) sits at the bottom, so a burst of them
+// does not tire the ear; what happens once in a while (a stage cleared, a rebirth) at the top.
+// No clip's own true peak passes -1 dBTP; the mix's limiter keeps their sum there too.
+enum class Level : std::uint8_t { Frequent, Normal, Rare };
+constexpr float kMusicLufs = -18;
+constexpr float levelLufs(Level l) { return l == Level::Frequent ? -20.0f : l == Level::Normal ? -17.0f : -14.0f; }
+constexpr float kClipCeilingDb = -1;
 
 // ---------------------------------------------------------------------------------------------
 // Building blocks
@@ -94,8 +94,9 @@ class Effect {
     addEcho(buffer_, static_cast<std::size_t>(seconds * kRate), feedback, repeats);
     return *this;
   }
-  std::vector<float> done(float peakDb = kEffectDb) {
-    scaleToPeak(buffer_, dbToGain(peakDb));
+  std::vector<float> done(Level level = Level::Normal) {
+    blockDc(buffer_, kRate);
+    normalizeLoudness(buffer_, kRate, false, levelLufs(level), kClipCeilingDb);
     return std::move(buffer_);
   }
 
@@ -111,7 +112,7 @@ std::vector<float> click() {
   Effect e;
   e.add(0, filtered(pluck(Wave::Square, 1750, 0.001f, 0.022f, 0.8f), lowpass(4500)));
   e.add(0, filtered(noise(0.0005f, 0.006f, 0.35f, 11), highpass(3000)));
-  return e.done(kClickDb);
+  return e.done(Level::Frequent);
 }
 
 // The classic pickup: a short low note, then a ringing fourth above.
@@ -144,7 +145,7 @@ std::vector<float> error() {
     e.add(at, filtered(held(Wave::Square, 98, 0.003f, 0.085f, 0.03f, 0.5f, 0.85f), lowpass(1400)));
     e.add(at, filtered(duty(held(Wave::Square, 104, 0.003f, 0.085f, 0.03f, 0.4f, 0.85f), 0.3f), lowpass(1400)));
   }
-  return e.done(kBuzzDb);
+  return e.done(Level::Normal);
 }
 
 std::vector<float> skillCast() {
@@ -152,10 +153,12 @@ std::vector<float> skillCast() {
   Tone whoosh = noise(0.16f, 0.0f, 0.9f, 23);
   whoosh.envelope = {0.16f, 0.12f, 0.5f, 0.22f};
   whoosh.gate = 0.32f;
-  whoosh.filter = {Filter::Kind::Bandpass, 350, 4200, 0.36f, 0.55f};
+  // Heard at every cast: the whoosh opens only to 2.4 kHz and the sparkle rings an octave lower
+  // than a chime would, so a fight full of casts stays warm rather than bright.
+  whoosh.filter = {Filter::Kind::Bandpass, 300, 2400, 0.36f, 0.5f};
   e.add(0, whoosh);
-  e.add(0.02f, filtered(sweep(held(Wave::Square, 330, 0.05f, 0.25f, 0.1f, 0.12f, 0.7f), 1320, 0.3f), lowpass(2500)));
-  const char* sparkle[] = {"E7", "G7", "B6", "E8", "G7"};
+  e.add(0.02f, filtered(sweep(held(Wave::Square, 330, 0.05f, 0.25f, 0.1f, 0.12f, 0.7f), 1320, 0.3f), lowpass(2000)));
+  const char* sparkle[] = {"E6", "G6", "B5", "E7", "G6"};
   float at = 0.16f;
   for (const char* n : sparkle) {
     e.add(at, pluck(Wave::Sine, hz(n), 0.002f, 0.16f, 0.28f));
@@ -177,7 +180,7 @@ std::vector<float> chestOpen() {
     e.add(at, pluck(Wave::Sine, hz(n) * 2, 0.002f, 0.18f, 0.15f));
     at += 0.06f;
   }
-  return e.echo(0.11f, 0.3f, 2).done();
+  return e.echo(0.11f, 0.3f, 2).done(Level::Rare);
 }
 
 // Sine and triangle only: many in a row blend into a glitter instead of a rattle.
@@ -186,14 +189,14 @@ std::vector<float> coin() {
   e.add(0, pluck(Wave::Sine, hz("E6"), 0.0015f, 0.04f, 0.6f));
   e.add(0.035f, pluck(Wave::Sine, hz("B6"), 0.0015f, 0.09f, 0.7f));
   e.add(0.035f, pluck(Wave::Triangle, hz("B7"), 0.0015f, 0.05f, 0.12f));
-  return e.done(kCoinDb);
+  return e.done(Level::Frequent);
 }
 
 std::vector<float> hit() {
   Effect e;
   e.add(0, filtered(noise(0.001f, 0.07f, 0.8f, 31), lowpass(2600, 500)));
   e.add(0, sweep(pluck(Wave::Sine, 190, 0.001f, 0.1f, 0.9f), 55, 0.08f));
-  return e.done(kFrequentDb);
+  return e.done(Level::Frequent);
 }
 
 std::vector<float> hitMagic() {
@@ -206,7 +209,7 @@ std::vector<float> hitMagic() {
   shimmer.arpeggio[2] = 12;
   shimmer.arpeggioHz = 45;
   e.add(0.03f, shimmer);
-  return e.done(kFrequentDb);
+  return e.done(Level::Frequent);
 }
 
 std::vector<float> hitCritical() {
@@ -236,7 +239,7 @@ std::vector<float> heroDeath() {
   }
   e.add(at, vibrato(sweep(held(Wave::Triangle, hz("A3"), 0.01f, 0.3f, 0.25f, 0.7f), hz("E3"), 0.5f), 5, 0.3f));
   e.add(at, filtered(sweep(held(Wave::Square, hz("A2"), 0.01f, 0.3f, 0.25f, 0.18f), hz("E2"), 0.5f), lowpass(900)));
-  return e.done();
+  return e.done(Level::Rare);
 }
 
 std::vector<float> revive() {
@@ -253,7 +256,7 @@ std::vector<float> revive() {
   chord.arpeggio[2] = 7;
   chord.arpeggioHz = 40;
   e.add(at, chord);
-  return e.done();
+  return e.done(Level::Rare);
 }
 
 std::vector<float> heal() {
@@ -299,6 +302,55 @@ std::vector<float> rebirth() {
   const char* chord[] = {"C5", "E5", "G5", "C6"};
   for (const char* n : chord) e.add(1.2f, vibrato(held(Wave::Triangle, hz(n), 0.02f, 0.5f, 0.45f, 0.35f, 0.75f), 5, 0.12f, 0.1f));
   e.add(1.2f, filtered(held(Wave::Square, hz("C3"), 0.02f, 0.5f, 0.45f, 0.3f, 0.75f), lowpass(800)));
+  return e.done(Level::Rare);
+}
+
+// The heroes' own skill sounds, one each: a blade's swing, a bowstring, an arcane rise, a holy
+// chime and a shield's thud.
+std::vector<float> skillBlade() {
+  Effect e;
+  Tone swing = noise(0.05f, 0.12f, 0.8f, 83);
+  swing.filter = {Filter::Kind::Bandpass, 500, 1800, 0.12f, 0.45f};
+  e.add(0, swing);
+  e.add(0.1f, pluck(Wave::Sine, 1245, 0.001f, 0.3f, 0.25f));
+  e.add(0.1f, pluck(Wave::Sine, 1870, 0.001f, 0.22f, 0.15f));
+  return e.done();
+}
+
+std::vector<float> skillBow() {
+  Effect e;
+  e.add(0, filtered(sweep(pluck(Wave::Triangle, 260, 0.001f, 0.16f, 0.9f), 190, 0.12f), lowpass(2200)));
+  e.add(0.02f, filtered(noise(0.01f, 0.14f, 0.35f, 89), bandpass(2600, 1200)));
+  return e.done();
+}
+
+std::vector<float> skillArcane() {
+  Effect e;
+  e.add(0, vibrato(sweep(held(Wave::Sine, 330, 0.04f, 0.25f, 0.12f, 0.6f), 990, 0.3f), 11, 0.3f));
+  Tone glitter = pluck(Wave::Triangle, hz("A5"), 0.003f, 0.3f, 0.3f);
+  glitter.arpeggio[1] = 4;
+  glitter.arpeggio[2] = 7;
+  glitter.arpeggioHz = 30;
+  e.add(0.12f, glitter);
+  return e.done();
+}
+
+std::vector<float> skillHoly() {
+  Effect e;
+  float at = 0;
+  for (const char* n : {"G5", "C6", "E6"}) {
+    e.add(at, pluck(Wave::Sine, hz(n), 0.004f, 0.45f, 0.4f));
+    at += 0.04f;
+  }
+  e.add(0, filtered(held(Wave::Triangle, hz("C5"), 0.05f, 0.2f, 0.25f, 0.25f, 0.7f), lowpass(2000)));
+  return e.done();
+}
+
+std::vector<float> skillShield() {
+  Effect e;
+  e.add(0, sweep(pluck(Wave::Sine, 140, 0.001f, 0.18f, 1.0f), 48, 0.14f));
+  e.add(0, filtered(noise(0.001f, 0.1f, 0.6f, 97), lowpass(1600, 300)));
+  e.add(0.01f, filtered(pluck(Wave::Square, 196, 0.002f, 0.12f, 0.2f), lowpass(900)));
   return e.done();
 }
 
@@ -310,7 +362,7 @@ std::vector<float> mineTap() {
   e.add(0, pluck(Wave::Sine, 3420, 0.0005f, 0.09f, 0.3f));
   e.add(0, pluck(Wave::Sine, 5230, 0.0005f, 0.06f, 0.18f));
   e.add(0, sweep(pluck(Wave::Sine, 150, 0.001f, 0.05f, 0.5f), 80));
-  return e.done();
+  return e.done(Level::Frequent);
 }
 
 std::vector<float> fanfare() {
@@ -324,7 +376,7 @@ std::vector<float> fanfare() {
   e.add(at, vibrato(filtered(held(Wave::Square, hz("G5"), 0.004f, 0.5f, 0.2f, 0.5f, 0.7f), lowpass(5000)), 6, 0.2f, 0.12f));
   e.add(at, duty(held(Wave::Square, hz("E5"), 0.004f, 0.5f, 0.2f, 0.3f, 0.7f), 0.25f));
   e.add(at, held(Wave::Triangle, hz("C4"), 0.004f, 0.5f, 0.2f, 0.5f, 0.8f));
-  return e.done();
+  return e.done(Level::Rare);
 }
 
 std::vector<float> stageClear() {
@@ -340,7 +392,7 @@ std::vector<float> stageClear() {
   e.add(at, vibrato(held(Wave::Square, hz("C6"), 0.004f, 0.55f, 0.3f, 0.45f, 0.7f), 6, 0.2f, 0.15f));
   e.add(at, duty(held(Wave::Square, hz("G5"), 0.004f, 0.55f, 0.3f, 0.25f, 0.7f), 0.25f));
   e.add(at, held(Wave::Triangle, hz("C4"), 0.004f, 0.55f, 0.3f, 0.6f, 0.8f));
-  return e.done();
+  return e.done(Level::Rare);
 }
 
 std::vector<float> defeat() {
@@ -357,7 +409,7 @@ std::vector<float> defeat() {
     const float gate = i < 3 ? 0.24f : 0.7f;
     e.add(0.3f * static_cast<float>(i), held(Wave::Triangle, hz(bass[i]), 0.01f, gate, i < 3 ? 0.04f : 0.4f, 0.55f));
   }
-  return e.done();
+  return e.done(Level::Rare);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -480,13 +532,33 @@ Tone snareBody() { return sweep(pluck(Wave::Triangle, 200, 0.001f, 0.07f, 1), 15
 Tone hat() { return filtered(noise(0.0005f, 0.03f, 1, 67), bandpass(9000, 0, 0.1f)); }
 Tone shaker() { return filtered(noise(0.01f, 0.06f, 1, 71), bandpass(7000, 0, 0.1f)); }
 
+// A soft pad holding each bar's chord (root, third, fifth an octave or two above the bass). The last
+// bar's chord is held on past the loop's end, into the first bar of the next time round, so the
+// loop point never falls silent while the figures rest there.
+Track pad(std::span<const Chord> chords, float volume, int transpose = 12) {
+  Tone t = filtered(held(Wave::Triangle, 220, 0.12f, 0.1f, 0.35f, 1, 0.85f), lowpass(1400));
+  t = vibrato(t, 4.5f, 0.06f, 0.2f);
+  std::vector<Note> notes;
+  for (std::size_t b = 0; b < chords.size(); ++b) {
+    const bool last = b + 1 == chords.size();
+    for (const char* d : {"1", "3", "5"})
+      notes.push_back({static_cast<int>(b) * kBar, last ? kBar + 6 : kBar, chords[b].root + transpose + degree(d, chords[b].minor), 1.0f});
+  }
+  return track(t, volume, std::move(notes), 1.0f);
+}
+
 std::vector<float> finish(Pattern& p) {
   std::vector<float> loop = renderLoop(p, kRate);
-  scaleToPeak(loop, dbToGain(kMusicDb));
+  // A loop plays over and over: its mean is what it carries off zero, and taking it away leaves
+  // the wrap as it was.
+  const float dc = dcOffset(loop);
+  for (float& v : loop) v -= dc;
+  normalizeLoudness(loop, kRate, true, kMusicLufs, kClipCeilingDb);
   return loop;
 }
 
-// Every figure's last bar leaves its final steps empty, so each loop ends (and begins) in silence.
+// Every figure's last bar leaves its final steps empty, so the figures rest at the loop point; the
+// pad and the bass carry over it.
 
 std::vector<float> battleOnward() {
   const Chord chords[] = {{45, true}, {41}, {48}, {43}, {45, true}, {41}, {43}, {40}};
@@ -498,6 +570,7 @@ std::vector<float> battleOnward() {
              "E5 - A5 - B5 A5 G5 E5 | F5 - E5 - D5 C5 A4 C5 | B4 - D5 - G5 - F5 D5 | E5 - G#5 - B5 - . .")));
   p.tracks.push_back(track(arpPulse(), 0.18f,
       riff(chords, "1 5 8 5 10 5 8 5 1 5 8 5 10 5 8 5", "1 5 8 5 10 5 8 5 1 5 8 5 . . . .", 24)));
+  p.tracks.push_back(pad(chords, 0.09f));
   p.tracks.push_back(track(bassTriangle(), 0.55f,
       riff(chords, "1 . 8 . 1 . 8 . 1 . 8 . 5 . 8 .", "1 . 8 . 1 . 8 . 5 . 8 . 5 . . .")));
   p.tracks.push_back(track(kick(), 0.8f, beat("x . . . . . . . x . x . . . . .", "x . . . . . . . x . x . . . . .", 8)));
@@ -520,6 +593,7 @@ std::vector<float> battleMeadow() {
   p.tracks.push_back(track(leadPulse(0.5f), 0.42f, melody(tune)));
   p.tracks.push_back(track(softLead(), 0.3f, melody(tune, -12)));
   p.tracks.push_back(track(stab(), 0.16f, riff(chords, ". . 10 . . . 10 . . . 10 . . . 10 .", ". . 10 . . . 10 . . . 10 . . . . .", 12)));
+  p.tracks.push_back(pad(chords, 0.09f));
   p.tracks.push_back(track(bassTriangle(), 0.55f,
       riff(chords, "1 . . 5 8 . 5 . 1 . . 5 8 . 5 .", "1 . . 5 8 . 5 . 1 . 5 . 1 . . .")));
   p.tracks.push_back(track(kick(), 0.75f, beat("x . . . . . . . x . . . . . . .", "x . . . . . . . x . . . . . . .", 8)));
@@ -541,6 +615,7 @@ std::vector<float> battleCrystal() {
              "B4 - E5 - G5 - B5 - | C6 - B5 G5 E5 - G5 - | F#5 - A5 - D6 - C6 A5 | B5 - - - D#5 - . .")));
   p.tracks.push_back(track(arpTriangle(), 0.24f,
       riff(chords, "1 5 8 12 8 5 1 5 8 12 8 5 8 5 1 5", "1 5 8 12 8 5 1 5 8 12 8 5 . . . .", 24)));
+  p.tracks.push_back(pad(chords, 0.09f));
   p.tracks.push_back(track(bassPulse(800), 0.45f,
       riff(chords, "1 - . 1 . . 8 . 1 - . 1 . . 5 .", "1 - . 1 . . 8 . 1 - . 5 . . . .")));
   p.tracks.push_back(track(kick(), 0.8f, beat("x . . . . . . x . . x . . . . .", "x . . . . . . x . . x . . . . .", 8)));
@@ -560,6 +635,7 @@ std::vector<float> bossIronGate() {
   p.steps = 8 * kBar;
   p.tracks.push_back(track(leadSaw(3200), 0.42f, melody(tune)));
   p.tracks.push_back(track(leadPulse(0.5f), 0.22f, melody(tune, -12)));
+  p.tracks.push_back(pad(chords, 0.09f));
   p.tracks.push_back(track(bassPulse(900), 0.45f,
       riff(chords, "1 1 8 1 1 1 8 1 1 1 8 1 5 5 7 8", "1 1 8 1 1 1 8 1 1 1 8 1 5 . . ."), 0.7f));
   p.tracks.push_back(track(kick(), 0.85f, beat("x . . . x . . . x . . . x . . .", "x . . . x . . . x . . . x . . .", 8)));
@@ -584,6 +660,7 @@ std::vector<float> bossRedMoon() {
              "D5 - F5 - A5 - G5 F5 | Bb5 - A5 G5 F5 - D5 - | G5 - F5 E5 D5 - Bb4 - | C#5 - E5 - A5 - . .")));
   p.tracks.push_back(track(arpPulse(), 0.17f,
       riff(chords, "8 5 3 1 8 5 3 1 8 5 3 1 8 5 3 1", "8 5 3 1 8 5 3 1 8 5 3 1 . . . .", 24)));
+  p.tracks.push_back(pad(chords, 0.09f));
   p.tracks.push_back(track(bassSaw(650), 0.5f,
       riff(chords, "1 . 1 8 1 . 1 8 1 . 1 8 5 . 7 .", "1 . 1 8 1 . 1 8 5 . 5 . 3 . . .")));
   p.tracks.push_back(track(kick(), 0.85f, beat("x . . x . . x . x . . x . . x .", "x . . x . . x . x . . x . . . .", 8)));
@@ -603,6 +680,7 @@ std::vector<float> menuTheme() {
       melody("C5 - - A4 C5 - F5 - | E5 - D5 - A4 - - - | D5 - - C5 Bb4 - D5 - | C5 - - - - - . .")));
   p.tracks.push_back(track(arpSine(), 0.2f,
       riff(chords, "1 5 8 10 12 10 8 5 1 5 8 10 12 10 8 5", "1 5 8 10 12 10 8 5 1 5 8 10 . . . .", 24)));
+  p.tracks.push_back(pad(chords, 0.09f));
   p.tracks.push_back(track(bassTriangle(), 0.35f,
       riff(chords, "1 - - - - - - - 5 - - - - - - -", "1 - - - - - - - 5 - - - - - . .")));
   p.tracks.push_back(track(shaker(), 0.07f, beat("o . . . o . . . o . . . o . . .", "o . . . o . . . o . . . o . . .", 4)));
@@ -640,6 +718,11 @@ constexpr Recipe kRecipes[] = {
     {clips::Fanfare, false, fanfare},
     {clips::StageClear, false, stageClear},
     {clips::Defeat, false, defeat},
+    {clips::SkillHero[0], false, skillBlade},
+    {clips::SkillHero[1], false, skillBow},
+    {clips::SkillHero[2], false, skillArcane},
+    {clips::SkillHero[3], false, skillHoly},
+    {clips::SkillHero[4], false, skillShield},
     {clips::BattleMusic[0], true, battleOnward},
     {clips::BattleMusic[1], true, battleMeadow},
     {clips::BattleMusic[2], true, battleCrystal},
@@ -659,6 +742,8 @@ constexpr std::string_view kBattleSfx[] = {clips::SkillCast, clips::Hit, clips::
                                            clips::Rebirth};
 constexpr std::string_view kPickupSfx[] = {clips::Coin};
 constexpr std::string_view kMenuSfx[] = {clips::Heal, clips::Revive};
+constexpr std::string_view kMenuSkillSfx[] = {clips::SkillHero[0], clips::SkillHero[1], clips::SkillHero[2], clips::SkillHero[3],
+                                              clips::SkillHero[4]};
 // Track 9 leads back to track 0 (wave 101 plays track 0 again), so the last slot takes the loop
 // that neither of its neighbours plays.
 constexpr std::string_view kGameBgm[] = {clips::BattleMusic[0], clips::BattleMusic[1], clips::BattleMusic[2],
@@ -679,6 +764,7 @@ constexpr SoundList kLists[] = {
     {"Manager_Effect.SFX_EF", kBattleSfx},
     {"Manager_Effect2.SFX_EF", kPickupSfx},
     {"UIEF_W_Script.SFX_EF", kMenuSfx},
+    {"UIEF_W_Script.SFX_SKILL", kMenuSkillSfx},
     {"GAME_BGM", kGameBgm},
     {"GAME_BGM_BOSS", kGameBgmBoss},
     {"BGM_MANAGER.thisaudio", kMenuBgm},
@@ -698,6 +784,7 @@ std::string_view ErrorSoundClip(int n) { return pick(kAudioSoundError, n); }
 std::string_view BattleEffectClip(int n) { return pick(kBattleSfx, n); }
 std::string_view PickupEffectClip(int n) { return pick(kPickupSfx, n); }
 std::string_view MenuEffectClip(int n) { return pick(kMenuSfx, n); }
+std::string_view MenuSkillClip(int n) { return pick(kMenuSkillSfx, n); }
 std::string_view BattleMusicClip(int track, bool boss) { return boss ? pick(kGameBgmBoss, track) : pick(kGameBgm, track); }
 
 std::span<const SoundList> GameSoundLists() { return kLists; }

@@ -3,8 +3,10 @@
 // name. Nothing is read from disk; `fivefold-tool sounds export DIR` writes them out as WAV files
 // for listening.
 //
-// Effects (one-shot, silent at both ends; peak -3 dBFS, the frequent and the harsh ones lower:
-// click -6, normal and magic hits -5, error -5, coin -8):
+// Effects (one-shot, silent at both ends, no DC; each made to a loudness as heard on both channels,
+// its loudest 400 ms at -20 LUFS for the frequent ones (click, coin, hits, mine tap), -17 for most,
+// -14 for the rare ones (chest, hero death, revive, rebirth, fanfare, stage clear, defeat); no
+// true peak over -1 dBTP):
 //   sfx_click          taps and button presses
 //   sfx_gain           a gain or a purchase: bright two-note coin chime
 //   sfx_level_up       a hero level bought: rising arpeggio
@@ -25,7 +27,8 @@
 //   sfx_fanfare        success: a reward claimed
 //   sfx_stage_clear    a stage cleared
 //   sfx_defeat         the party wiped out
-// Music (seamless loops, peak -12 dBFS so effects stay on top):
+//   sfx_skill_blade, _bow, _arcane, _holy, _shield   the heroes' own skill sounds (menu SFX_SKILL)
+// Music (seamless loops at -18 LUFS integrated, a pad carrying each over its loop point):
 //   bgm_battle_1..3    normal waves: "Onward" (A minor), "Meadow March" (D major), "Crystal Road" (E minor)
 //   bgm_boss_1..2      boss waves: "Iron Gate" (C minor), "Red Moon" (D harmonic minor)
 //   bgm_menu           the calm menu loop (F major)
@@ -62,6 +65,8 @@ inline constexpr std::string_view MineTap = "sfx_mine_tap";
 inline constexpr std::string_view Fanfare = "sfx_fanfare";
 inline constexpr std::string_view StageClear = "sfx_stage_clear";
 inline constexpr std::string_view Defeat = "sfx_defeat";
+inline constexpr std::string_view SkillHero[5] = {"sfx_skill_blade", "sfx_skill_bow", "sfx_skill_arcane", "sfx_skill_holy",
+                                                  "sfx_skill_shield"};
 
 inline constexpr std::string_view BattleMusic[3] = {"bgm_battle_1", "bgm_battle_2", "bgm_battle_3"};
 inline constexpr std::string_view BossMusic[2] = {"bgm_boss_1", "bgm_boss_2"};
@@ -85,6 +90,9 @@ std::string_view BattleEffectClip(int n);
 std::string_view PickupEffectClip(int n);
 // UIEF_W_Script.SFX_EF (menu PlaySfx(n)): 0 heal, 1 revive.
 std::string_view MenuEffectClip(int n);
+// UIEF_W_Script.SFX_SKILL (PlaySfx_Skill(n)): hero n's skill, 0 blade, 1 bow, 2 arcane, 3 holy,
+// 4 shield.
+std::string_view MenuSkillClip(int n);
 // InGameBgm.GAME_BGM[track] / GAME_BGM_BOSS[track], track 0..9: the three battle loops and the
 // two boss loops take turns.
 std::string_view BattleMusicClip(int track, bool boss);

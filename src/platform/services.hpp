@@ -76,7 +76,8 @@ class PrefStore {
   virtual std::vector<EarlierState> earlierStates() const = 0;
 };
 
-// Audio playback: one-shot effects and one looping music track that can be muted.
+// Audio playback: one-shot effects and one looping music track that can be muted, each with the
+// player's volume.
 class AudioPlayer {
  public:
   virtual ~AudioPlayer() = default;
@@ -89,6 +90,11 @@ class AudioPlayer {
   virtual void setMusicMuted(bool muted) = 0;
   virtual bool musicMuted() const = 0;
   virtual std::string currentMusic() const = 0;
+  // 0 (silent) .. 1 (as made); applied at once to what plays and to what plays later.
+  virtual void setMusicVolume(float volume) = 0;
+  virtual void setEffectVolume(float volume) = 0;
+  virtual float musicVolume() const = 0;
+  virtual float effectVolume() const = 0;
 };
 
 // What the game may know of the device. Every field can be overridden from the command line.

@@ -22,6 +22,21 @@ inline float sine01(float p) {
   return 0.225f * (y * std::fabs(y) - y) + y;
 }
 
+// The two-sample polynomial step that band-limits a jump of 2 at phase 0 (PolyBLEP): added at every
+// edge of a square or saw, it takes off most of what a hard edge folds back below the Nyquist
+// frequency. dt is the phase step per sample.
+inline float polyBlep(float p, float dt) {
+  if (p < dt) {
+    const float x = p / dt;
+    return x + x - x * x - 1;
+  }
+  if (p > 1 - dt) {
+    const float x = (p - 1) / dt;
+    return x * x + x + x + 1;
+  }
+  return 0;
+}
+
 // Envelope::level with the divisions done once per note.
 class Shape {
  public:
@@ -161,18 +176,28 @@ void addTone(std::span<float> out, int rate, std::size_t start, const Tone& tone
       const float factor = pitch.factor;
       for (std::size_t k = 0; k < m; ++k) {
         if (k < gliding) f *= factor;
-        block[k] = shape(ph);
+        const float dt = std::min(f * step, 0.5f);
+        block[k] = shape(ph, dt);
         ph += f * step;
-        if (ph >= 1) ph -= 1;
+        if (ph >= 1) ph -= std::floor(ph);
       }
       freq = f;
       phase = ph;
     };
     switch (tone.wave) {
-      case Wave::Sine: run([](float p) { return sine01(p); }); break;
-      case Wave::Square: run([d = tone.duty](float p) { return p < d ? 1.0f : -1.0f; }); break;
-      case Wave::Triangle: run([](float p) { return 1 - 4 * std::fabs(p - 0.5f); }); break;
-      case Wave::Saw: run([](float p) { return 2 * p - 1; }); break;
+      case Wave::Sine: run([](float p, float) { return sine01(p); }); break;
+      case Wave::Square: {
+        // A pulse of duty d spends d of its period at +1: its mean, 2d - 1, is taken off.
+        const float d = std::clamp(tone.duty, 0.01f, 0.99f);
+        run([d, dc = 2 * d - 1](float p, float dt) {
+          float q = p - d;
+          if (q < 0) q += 1;
+          return (p < d ? 1.0f : -1.0f) + polyBlep(p, dt) - polyBlep(q, dt) - dc;
+        });
+        break;
+      }
+      case Wave::Triangle: run([](float p, float) { return 1 - 4 * std::fabs(p - 0.5f); }); break;
+      case Wave::Saw: run([](float p, float dt) { return 2 * p - 1 - polyBlep(p, dt); }); break;
       case Wave::Noise:
         for (std::size_t k = 0; k < m; ++k) {
           if (b + k < pitch.samples) freq *= pitch.factor;
@@ -381,6 +406,204 @@ std::string wavBytes(std::span<const std::int16_t> samples, int rate) {
   u32(data);
   for (std::int16_t s : samples) u16(static_cast<std::uint16_t>(s));
   return out;
+}
+
+}  // namespace ff::synth
+
+namespace ff::synth {
+
+void blockDc(std::vector<float>& samples, int rate, float hz) {
+  if (samples.empty() || rate <= 0) return;
+  // y[n] = x[n] - x[n-1] + r·y[n-1]: a zero at DC, a pole just inside it.
+  const float r = std::exp(-2 * kPi * hz / static_cast<float>(rate));
+  const std::size_t tail = static_cast<std::size_t>(rate / 25), end = samples.size();
+  samples.resize(end + tail, 0.0f);
+  double x1 = 0, y1 = 0;
+  for (float& s : samples) {
+    const double y = s - x1 + r * y1;
+    x1 = s;
+    y1 = y;
+    s = static_cast<float>(y);
+  }
+  // What is left of the filter's ring fades to nothing over the tail: the clip ends on silence.
+  for (std::size_t i = 0; i < tail; ++i) {
+    const float k = 1 - static_cast<float>(i + 1) / static_cast<float>(tail);
+    samples[end + i] *= k * k;
+  }
+}
+
+float dcOffset(std::span<const float> samples) {
+  if (samples.empty()) return 0;
+  double sum = 0;
+  for (float s : samples) sum += s;
+  return static_cast<float>(sum / static_cast<double>(samples.size()));
+}
+
+namespace {
+
+// The K-weighting of BS.1770: a high shelf (+4 dB over about 1.5 kHz, the head) and a high-pass
+// (about 38 Hz), worked out for any rate from their analogue prototypes.
+class KWeighting {
+ public:
+  explicit KWeighting(int rate) {
+    const double fs = rate;
+    {
+      const double f0 = 1681.974450955533, g = 3.999843853973347, q = 0.7071752369554196;
+      const double k = std::tan(3.14159265358979323846 * f0 / fs);
+      const double vh = std::pow(10.0, g / 20), vb = std::pow(vh, 0.4996667741545416);
+      const double a0 = 1 + k / q + k * k;
+      b_[0] = (vh + vb * k / q + k * k) / a0;
+      b_[1] = 2 * (k * k - vh) / a0;
+      b_[2] = (vh - vb * k / q + k * k) / a0;
+      a_[0] = 2 * (k * k - 1) / a0;
+      a_[1] = (1 - k / q + k * k) / a0;
+    }
+    {
+      const double f0 = 38.13547087602444, q = 0.5003270373238773;
+      const double k = std::tan(3.14159265358979323846 * f0 / fs);
+      const double a0 = 1 + k / q + k * k;
+      c_[0] = 2 * (k * k - 1) / a0;
+      c_[1] = (1 - k / q + k * k) / a0;
+    }
+  }
+  double operator()(double x) {
+    const double y = b_[0] * x + s1_;
+    s1_ = b_[1] * x - a_[0] * y + s2_;
+    s2_ = b_[2] * x - a_[1] * y;
+    const double z = y + t1_;  // high-pass: 1, -2, 1 over the poles
+    t1_ = -2 * y - c_[0] * z + t2_;
+    t2_ = y - c_[1] * z;
+    return z;
+  }
+
+ private:
+  double b_[3] = {}, a_[2] = {}, c_[2] = {};
+  double s1_ = 0, s2_ = 0, t1_ = 0, t2_ = 0;
+};
+
+constexpr double kDualMono = 2.0;  // a mono clip on two channels: twice the power of one
+
+double toLufs(double meanSquare) { return meanSquare > 0 ? -0.691 + 10 * std::log10(kDualMono * meanSquare) : -100.0; }
+
+// Mean squares of the K-weighted signal over 400 ms blocks every 100 ms.
+std::vector<double> blockPowers(std::span<const float> mono, int rate, bool loop) {
+  const std::size_t n = mono.size();
+  const auto block = static_cast<std::size_t>(rate * 4 / 10), hop = static_cast<std::size_t>(rate / 10);
+  std::vector<double> sq;
+  KWeighting k(rate);
+  if (loop) {
+    for (float s : mono) k(s);  // one pass to settle the filters at the loop's own wrap
+    sq.resize(n);
+    for (std::size_t i = 0; i < n; ++i) sq[i] = std::pow(k(mono[i]), 2);
+  } else {
+    // The clip with silence after it, at least one block long, so its tail is heard.
+    sq.resize(std::max(n + hop, block), 0.0);
+    for (std::size_t i = 0; i < sq.size(); ++i) sq[i] = std::pow(k(i < n ? mono[i] : 0.0f), 2);
+  }
+  std::vector<double> powers;
+  if (sq.empty()) return powers;
+  if (loop) {
+    for (std::size_t start = 0; start < n; start += hop) {
+      double sum = 0;
+      for (std::size_t i = 0; i < block; ++i) sum += sq[(start + i) % n];
+      powers.push_back(sum / static_cast<double>(block));
+    }
+  } else {
+    for (std::size_t start = 0; start + block <= sq.size(); start += hop) {
+      double sum = 0;
+      for (std::size_t i = 0; i < block; ++i) sum += sq[start + i];
+      powers.push_back(sum / static_cast<double>(block));
+    }
+  }
+  return powers;
+}
+
+}  // namespace
+
+float loudness(std::span<const float> mono, int rate, bool loop) {
+  if (rate <= 0) return -100;
+  const std::vector<double> powers = blockPowers(mono, rate, loop);
+  auto gatedMean = [&](double gateLufs) {
+    double sum = 0;
+    std::size_t count = 0;
+    for (double p : powers)
+      if (toLufs(p) > gateLufs) {
+        sum += p;
+        ++count;
+      }
+    return count ? sum / static_cast<double>(count) : 0.0;
+  };
+  const double absolute = gatedMean(-70);
+  if (absolute <= 0) return -100;
+  return static_cast<float>(toLufs(gatedMean(toLufs(absolute) - 10)));
+}
+
+float momentaryMax(std::span<const float> mono, int rate) {
+  if (rate <= 0) return -100;
+  double top = 0;
+  for (double p : blockPowers(mono, rate, false)) top = std::max(top, p);
+  return static_cast<float>(toLufs(top));
+}
+
+namespace {
+
+struct OversamplerTaps {
+  float h[Oversampler::kPhases - 1][Oversampler::kTaps];
+  OversamplerTaps() {
+    for (int k = 1; k < Oversampler::kPhases; ++k) {
+      const double frac = static_cast<double>(k) / Oversampler::kPhases;
+      double sum = 0;
+      for (int j = 0; j < Oversampler::kTaps; ++j) {
+        const double u = (j - 7) - frac;  // tap j holds sample n-7+j; the point is n + frac
+        const double x = 3.14159265358979323846 * u;
+        const double sinc = std::fabs(u) < 1e-9 ? 1 : std::sin(x) / x;
+        const double w = 0.5 * (1 + std::cos(3.14159265358979323846 * u / 8.5));  // Hann over ±8.5
+        h[k - 1][j] = static_cast<float>(sinc * w);
+        sum += sinc * w;
+      }
+      for (float& v : h[k - 1]) v = static_cast<float>(v / sum);
+    }
+  }
+};
+const OversamplerTaps kTapsTable;
+
+}  // namespace
+
+void Oversampler::between(const float* history, float out[kPhases - 1]) {
+  for (int k = 0; k < kPhases - 1; ++k) {
+    float acc = 0;
+    for (int j = 0; j < kTaps; ++j) acc += kTapsTable.h[k][j] * history[j];
+    out[k] = acc;
+  }
+}
+
+float truePeak(std::span<const float> samples, bool loop) {
+  const std::size_t n = samples.size();
+  if (n == 0) return 0;
+  // The samples with 7 before and 8 after: silence, or the loop's other end.
+  std::vector<float> padded(n + Oversampler::kTaps - 1, 0.0f);
+  std::copy(samples.begin(), samples.end(), padded.begin() + 7);
+  if (loop)
+    for (std::size_t j = 0; j < 7; ++j) padded[j] = samples[(n * 8 - 7 + j) % n];
+  if (loop)
+    for (std::size_t j = 0; j < 8; ++j) padded[7 + n + j] = samples[j % n];
+  float top = peak(samples);
+  float mid[Oversampler::kPhases - 1];
+  for (std::size_t i = 0; i < n; ++i) {
+    Oversampler::between(&padded[i], mid);
+    for (float v : mid) top = std::max(top, std::fabs(v));
+  }
+  return top;
+}
+
+float normalizeLoudness(std::span<float> samples, int rate, bool loop, float lufs, float ceilingDb) {
+  const float now = loop ? loudness(samples, rate, true) : momentaryMax(samples, rate);
+  if (now <= -99) return 1;
+  float gain = dbToGain(lufs - now);
+  const float tp = truePeak(samples, loop);
+  if (tp > 0) gain = std::min(gain, dbToGain(ceilingDb) / tp);
+  applyGain(samples, gain);
+  return gain;
 }
 
 }  // namespace ff::synth

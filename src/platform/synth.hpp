@@ -12,7 +12,8 @@
 //   addTone, addToneAt    render a tone into a buffer
 //   Note, Track, Pattern  the step sequencer; renderLoop
 //   parseSteps            "C4 - . E4" step notation
-//   buffer helpers        peak, gain, echo, 16-bit conversion, WAV bytes
+//   buffer helpers        peak, gain, echo, DC blocking, 16-bit conversion, WAV bytes
+//   measures              BS.1770 loudness (K-weighted, gated) and the 4x oversampled true peak
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -139,6 +140,41 @@ void mixInto(std::vector<float>& dst, std::span<const float> src, std::size_t of
 // Repeats of the buffer, each delaySamples later and feedback times softer; the buffer grows to
 // hold the last one.
 void addEcho(std::vector<float>& samples, std::size_t delaySamples, float feedback, int repeats);
+// A first-order high-pass at `hz` run over the buffer (grown by 40 ms, over which what the filter
+// still rings fades to silence): what a pulse's envelope or a filtered noise leaves off zero is
+// taken away, without the step that subtracting the mean would leave at both ends.
+void blockDc(std::vector<float>& samples, int rate, float hz = 12);
+// The mean of the samples: what a clip carries off zero.
+float dcOffset(std::span<const float> samples);
+
+// ---- Measures ----
+
+// Loudness of a mono clip played on both channels of a stereo mix, in LUFS (BS.1770-4: K-weighted,
+// 400 ms blocks overlapping by 75 %, gated at -70 LUFS and 10 LU under the ungated level). A clip
+// shorter than a block is measured as one block holding it. A loop is measured as it plays over and
+// over: the filters run in over one pass and the blocks wrap at its end. -100 for silence.
+float loudness(std::span<const float> mono, int rate, bool loop = false);
+// The loudest 400 ms of the clip (its highest momentary loudness), in LUFS as above: the level a
+// short effect is heard at.
+float momentaryMax(std::span<const float> mono, int rate);
+
+// Interpolates four points per sample period (windowed sinc, 16 taps a phase): what the waveform
+// reaches between its samples, as a converter or a meter sees it.
+class Oversampler {
+ public:
+  static constexpr int kTaps = 16;
+  static constexpr int kPhases = 4;
+  // Values at n + k/4 for k = 1..3, from the samples n-7 .. n+8 (history[0] is n-7).
+  static void between(const float* history, float out[kPhases - 1]);
+};
+// The highest absolute level of the samples and of the points four times between them (a loop
+// wraps at its end); 1 is full scale.
+float truePeak(std::span<const float> samples, bool loop = false);
+
+// Scales the clip so that it measures `lufs` (its momentary maximum for an effect, its integrated
+// loudness for a loop), but never so far that its true peak passes `ceilingDb`. Returns the gain.
+float normalizeLoudness(std::span<float> samples, int rate, bool loop, float lufs, float ceilingDb);
+
 // Rounded and limited to ±32767.
 std::vector<std::int16_t> toPcm16(std::span<const float> samples);
 // A complete RIFF/WAVE file: 16-bit PCM, one channel.

@@ -11,6 +11,7 @@
 #include "flow/music.hpp"
 #include "flow/scene_buttons.hpp"
 #include "flow/sound_bank.hpp"
+#include "flow/sound_volume.hpp"
 #include "platform/widgets.hpp"
 #include "record/gpc_save_load.hpp"
 #include "scenes/flow_parts.hpp"
@@ -127,6 +128,10 @@ void setupLobby(ff::Engine& e) {
   for (int i = 0; i < 8; ++i)
     addBigButton(b, option, kServices[i].name, {-150.0f + 300.0f * static_cast<float>(i % 2), -20.0f + 86.0f * static_cast<float>(i / 2)},
                  {280, 76}, "Btn_SS", kServices[i].text, 24, L, kServices[i].op, kServices[i].num, 520);
+  // The music and effects volumes, under the buttons.
+  const VolumeRowLayout volume{-280, 280, 270, 190, 24, 520};
+  AddVolumeRow(b, option, "Row_Music_Volume", {0, 300}, kMusicVolumeKey, kMusicVolumeText, volume);
+  AddVolumeRow(b, option, "Row_Effects_Volume", {0, 360}, kEffectVolumeKey, kEffectVolumeText, volume);
   closeButton(b, option, L, 440);
 
   // Sign-in, review, exit, loading, save and load ---------------------------------------------

@@ -2,7 +2,9 @@
 // moves on to the consent screen, or once consent is given to the first start-up screen.
 #include "flow/device_facts.hpp"
 #include "flow/display_components.hpp"
+#include "flow/music.hpp"
 #include "flow/next_scene_alpha.hpp"
+#include "flow/sound_bank.hpp"
 #include "platform/widgets.hpp"
 #include "scenes/flow_parts.hpp"
 #include "scenes/scene_parts.hpp"
@@ -13,6 +15,8 @@ namespace scenes {
 void setupSplash(ff::Engine& e) {
   addStartUpManagers(e, "NextScene_Alpha_Main");
   e.create("Main_Vip").add<Main_Vip>();
+  // The menu music starts under the title and plays on into the lobby.
+  e.create("BGM_MANAGER").add<BGM_MANAGER>().thisaudio = std::string(clips::MenuMusic);
   auto& root = addPlainUiRoot(e, kNight);
   addTitleArt(e, root, 180, 940);
 

@@ -10,6 +10,7 @@
 #include "battle/battle_states.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
+#include "flow/sound_volume.hpp"
 #include "platform/game_services.hpp"
 #include "platform/log.hpp"
 #include "record/gpc_save_load.hpp"
@@ -177,6 +178,10 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
     rowCaption(b, effects, 1352);
     o.Sprite_Effect_Icon = &b.button(effects, "BTN_EFFECT", {kControlX, 0}, {104, 50}, t, "BTN_EFFECT", 0, 60)
                                 .add<ff::Sprite>("on", ff::Vec2{44, 44}, kRowDepth + 1);
+    // The two volumes, under the switches.
+    const VolumeRowLayout volume{kCaptionX, kRowW / 2 - 14, 290, 170, 23, kRowDepth};
+    AddVolumeRow(b, framed("Row_Music_Volume"), "Volume", {0, 0}, kMusicVolumeKey, kMusicVolumeText, volume);
+    AddVolumeRow(b, framed("Row_Effects_Volume"), "Volume", {0, 0}, kEffectVolumeKey, kEffectVolumeText, volume);
   }
 
   // Display.

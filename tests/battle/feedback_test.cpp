@@ -38,6 +38,10 @@ class RecordingAudio final : public ff::AudioPlayer {
   void setMusicMuted(bool m) override { muted = m; }
   bool musicMuted() const override { return muted; }
   std::string currentMusic() const override { return music; }
+  void setMusicVolume(float) override {}
+  void setEffectVolume(float) override {}
+  float musicVolume() const override { return 1; }
+  float effectVolume() const override { return 1; }
 
   std::vector<std::string> effects;
   std::vector<std::string> musicStarts;
@@ -653,6 +657,21 @@ TEST_F(FeedbackInBattle, AbilityCaptionShowsOverItsHero) {
   EXPECT_EQ(caption->name, "Text_Passive");
   EXPECT_EQ(caption->getInChildren<ff::Label>()->text, DataBaseScript::instance->GetData_Speacial_Name(1, 1));
   EXPECT_EQ(ability.index, 5);
+}
+
+// The menu's skill sounds: one per hero by number, sent as the named operation too, and silent
+// while effects are off.
+TEST_F(FeedbackInBattle, SkillSoundsPlayByHeroUnlessEffectsAreOff) {
+  launch();
+  UIEF_W_Script& ui = *UIEF_W_Script::instance;
+  audio.played.clear();
+  ui.PlaySfx_Skill(2);
+  ui.object().send("PlaySfx_Skill", 4);
+  ui.PlaySfx_Skill(5);  // no such hero: nothing
+  EXPECT_EQ(audio.played, (std::vector<std::string>{"sfx_skill_arcane", "sfx_skill_shield"}));
+  game.store.setInt("effectoff", 1);
+  ui.PlaySfx_Skill(0);
+  EXPECT_EQ(audio.played.size(), 2u);
 }
 
 }  // namespace

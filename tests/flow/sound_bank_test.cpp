@@ -6,6 +6,7 @@
 
 #include "flow/effect_sound.hpp"
 #include "flow/sound_bank.hpp"
+#include "platform/synth.hpp"
 #include "platform/headless/null_audio.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -30,6 +31,11 @@ class SoundBank : public ::testing::Test {
     for (std::int16_t v : s.samples) p = std::max(p, std::abs(static_cast<int>(v)));
     return 20.0f * std::log10(static_cast<float>(p) / 32767.0f);
   }
+  static std::vector<float> floats(const GameSound& s) {
+    std::vector<float> f(s.samples.size());
+    for (std::size_t i = 0; i < f.size(); ++i) f[i] = static_cast<float>(s.samples[i]) / 32767.0f;
+    return f;
+  }
   static double seconds(const GameSound& s) { return static_cast<double>(s.samples.size()) / kSoundRate; }
 
  private:
@@ -47,7 +53,7 @@ TEST_F(SoundBank, SynthesisIsTheSameEveryTimeOnAnyNumberOfThreads) {
   }
 }
 
-TEST_F(SoundBank, EffectsAreShortLoudAndSilentAtBothEnds) {
+TEST_F(SoundBank, EffectsAreShortLoudnessMatchedCentredAndSilentAtBothEnds) {
   int effects = 0;
   for (const GameSound& s : sounds()) {
     if (s.music) continue;
@@ -59,25 +65,42 @@ TEST_F(SoundBank, EffectsAreShortLoudAndSilentAtBothEnds) {
     const std::size_t tail = kSoundRate / 500;
     for (std::size_t i = s.samples.size() - tail; i < s.samples.size(); ++i)
       ASSERT_LT(std::abs(static_cast<int>(s.samples[i])), 1200) << s.name << " sample " << i;
-    EXPECT_LE(peakDb(s), -2.9f) << s.name;
-    EXPECT_GE(peakDb(s), -8.1f) << s.name;
+    const std::vector<float> f = floats(s);
+    // One band of 6 LU for every effect, and never past -1 dBTP on its own.
+    EXPECT_GE(ff::synth::momentaryMax(f, kSoundRate), -20.2f) << s.name;
+    EXPECT_LE(ff::synth::momentaryMax(f, kSoundRate), -13.8f) << s.name;
+    EXPECT_LE(ff::synth::gainToDb(ff::synth::truePeak(f)), -1.0f) << s.name;
+    EXPECT_LT(std::fabs(ff::synth::dcOffset(f)), 0.002f) << s.name;
     EXPECT_LT(seconds(s), 2.5) << s.name;
   }
-  EXPECT_EQ(effects, 20);
+  EXPECT_EQ(effects, 25);
+  // The frequent ones sit under the rare ones.
+  EXPECT_LT(ff::synth::momentaryMax(floats(*find(clips::Coin)), kSoundRate) + 3,
+            ff::synth::momentaryMax(floats(*find(clips::StageClear)), kSoundRate));
 }
 
-TEST_F(SoundBank, MusicLoopsAreSeamlessAndSitUnderTheEffects) {
+TEST_F(SoundBank, MusicLoopsAreSeamlessWithoutAHoleAtTheSameLoudness) {
   int loops = 0;
   for (const GameSound& s : sounds()) {
     if (!s.music) continue;
     ++loops;
     EXPECT_GE(seconds(s), 8.0) << s.name;
     EXPECT_LE(seconds(s), 16.0) << s.name;
-    EXPECT_NEAR(peakDb(s), -12.0f, 0.1f) << s.name;
-    // Both ends near silence, so the wrap from the last sample to the first makes no pop.
-    EXPECT_LT(std::abs(static_cast<int>(s.samples.front())), 100) << s.name;
-    EXPECT_LT(std::abs(static_cast<int>(s.samples.back())), 100) << s.name;
-    EXPECT_LT(std::abs(s.samples.back() - s.samples.front()), 100) << s.name;
+    const std::vector<float> f = floats(s);
+    EXPECT_NEAR(ff::synth::loudness(f, kSoundRate, true), -18.0f, 0.3f) << s.name;
+    EXPECT_LE(ff::synth::gainToDb(ff::synth::truePeak(f, true)), -1.0f) << s.name;
+    EXPECT_LT(std::fabs(ff::synth::dcOffset(f)), 0.002f) << s.name;
+    // Played round and round, nowhere (the wrap included) 20 ms of near silence.
+    std::size_t quiet = 0, longest = 0;
+    for (std::size_t i = 0; i < 2 * s.samples.size(); ++i) {
+      quiet = std::abs(static_cast<int>(s.samples[i % s.samples.size()])) < 16 ? quiet + 1 : 0;
+      longest = std::max(longest, quiet);
+    }
+    EXPECT_LT(longest, static_cast<std::size_t>(kSoundRate / 50)) << s.name << ": a silent hole";
+    // The step from the last sample to the first is no bigger than the loop's own steps.
+    int steepest = 0;
+    for (std::size_t i = 1; i < s.samples.size(); ++i) steepest = std::max(steepest, std::abs(s.samples[i] - s.samples[i - 1]));
+    EXPECT_LE(std::abs(s.samples.back() - s.samples.front()), steepest) << s.name;
   }
   EXPECT_EQ(loops, 6);
 }
@@ -97,7 +120,8 @@ TEST_F(SoundBank, TheNumberedListsPlayTheRightClips) {
       {ErrorSoundClip, 1, ""},                  {BattleEffectClip, 0, clips::SkillCast},
       {BattleEffectClip, 5, clips::ChestOpen},  {BattleEffectClip, 13, ""},
       {PickupEffectClip, 0, clips::Coin},       {MenuEffectClip, 0, clips::Heal},
-      {MenuEffectClip, 1, clips::Revive},
+      {MenuEffectClip, 1, clips::Revive},       {MenuSkillClip, 0, clips::SkillHero[0]},
+      {MenuSkillClip, 4, clips::SkillHero[4]},  {MenuSkillClip, 5, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(c.list(c.n), c.clip) << "number " << c.n;
 }

@@ -239,3 +239,121 @@ TEST(Synth, WavBytesAreAMonoSixteenBitFile) {
   EXPECT_EQ(u16(48), 0xfffeu);  // -2, little-endian two's complement
   EXPECT_EQ(u16(50), 0x1234u);
 }
+
+namespace {
+
+// Energy of the wave off the harmonics of f0 that fit under the Nyquist frequency, against all of
+// it, in dB: what aliasing adds, in all and below 8 kHz (where a filter after the oscillator no
+// longer hides it). The harmonics are fitted over whole periods (a plain projection on sines and
+// cosines); f0 must not divide the rate, or every alias would fall on a harmonic.
+struct Alias {
+  float all, below8k;
+};
+Alias aliasDb(const std::vector<float>& s, int rate, float f0, std::size_t from, std::size_t n) {
+  std::vector<double> rest(s.begin() + static_cast<std::ptrdiff_t>(from), s.begin() + static_cast<std::ptrdiff_t>(from + n));
+  double total = 0, mean = 0;
+  for (double v : rest) {
+    total += v * v;
+    mean += v;
+  }
+  mean /= static_cast<double>(n);
+  for (double& v : rest) v -= mean;
+  // The cosine and sine walk round as a rotating phasor, one multiplication a sample.
+  auto project = [&](double hz, bool remove) {
+    const double w = 2 * 3.14159265358979 * hz / rate, cw = std::cos(w), sw = std::sin(w);
+    double c = 0, d = 0, re = 1, im = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      c += rest[i] * re;
+      d += rest[i] * im;
+      const double r = re * cw - im * sw;
+      im = re * sw + im * cw;
+      re = r;
+    }
+    c *= 2.0 / static_cast<double>(n);
+    d *= 2.0 / static_cast<double>(n);
+    if (remove) {
+      re = 1;
+      im = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        rest[i] -= c * re + d * im;
+        const double r = re * cw - im * sw;
+        im = re * sw + im * cw;
+        re = r;
+      }
+    }
+    return (c * c + d * d) * static_cast<double>(n) / 2;
+  };
+  for (int h = 1; static_cast<float>(h) * f0 < static_cast<float>(rate) / 2; ++h) project(h * f0, true);
+  double left = 0;
+  for (double v : rest) left += v * v;
+  // Below 8 kHz: every 10th bin of the window's spacing, scaled up.
+  const double spacing = static_cast<double>(rate) / static_cast<double>(n);
+  double low = 0;
+  for (double hz = 10 * spacing; hz < 8000; hz += 10 * spacing) low += 10 * project(hz, false);
+  return {static_cast<float>(10 * std::log10(left / total)), static_cast<float>(10 * std::log10(low / total))};
+}
+
+}  // namespace
+
+TEST(Synth, SquaresPulsesAndSawsAreBandLimitedAndCentred) {
+  constexpr int rate = 44100;
+  // 988 Hz (about B5): 494 whole periods in half a second, 44.6 samples each.
+  constexpr float f0 = 988;
+  constexpr std::size_t from = 4410, n = 22050;
+  struct Case {
+    Wave wave;
+    float duty;
+  };
+  for (const Case c : {Case{Wave::Square, 0.5f}, Case{Wave::Square, 0.25f}, Case{Wave::Square, 0.125f}, Case{Wave::Saw, 0.5f}}) {
+    Tone t;
+    t.wave = c.wave;
+    t.duty = c.duty;
+    t.frequency = f0;
+    t.envelope = {0.0f, 0.0f, 1.0f, 0.0f};
+    t.gate = 0.7f;
+    std::vector<float> s;
+    addToneAt(s, rate, 0, t);
+    EXPECT_LT(std::fabs(dcOffset(std::span<const float>(s.data() + from, n))), 0.002f) << "duty " << c.duty;
+    const Alias a = aliasDb(s, rate, f0, from, n);
+    EXPECT_LT(a.all, -27.0f) << "duty " << c.duty;      // a hard edge: -17
+    EXPECT_LT(a.below8k, -45.0f) << "duty " << c.duty;  // a hard edge: -22
+  }
+  // The measure sees a hard edge's aliasing.
+  std::vector<float> hard(from + n);
+  double ph = 0;
+  for (float& v : hard) {
+    v = ph < 0.25 ? 1.0f : -1.0f;
+    ph += f0 / rate;
+    if (ph >= 1) ph -= 1;
+  }
+  EXPECT_GT(aliasDb(hard, rate, f0, from, n).below8k, -30.0f);
+}
+
+TEST(Synth, LoudnessAndTruePeakMeasureAsTheStandardDoes) {
+  constexpr int rate = 44100;
+  // A 1 kHz sine at full scale on both channels measures 0 LUFS; at a tenth, -20.
+  std::vector<float> sine(rate * 3);
+  for (std::size_t i = 0; i < sine.size(); ++i) sine[i] = static_cast<float>(std::sin(2 * 3.14159265358979 * 1000 * static_cast<double>(i) / rate));
+  EXPECT_NEAR(loudness(sine, rate), 0.0f, 0.1f);
+  applyGain(sine, 0.1f);
+  EXPECT_NEAR(loudness(sine, rate), -20.0f, 0.1f);
+  EXPECT_NEAR(momentaryMax(sine, rate), -20.0f, 0.1f);
+  // Silence gated away: a second of tone and two of silence is as loud as the tone.
+  std::vector<float> gap(sine.begin(), sine.begin() + rate);
+  gap.resize(rate * 3, 0.0f);
+  EXPECT_NEAR(loudness(gap, rate), -20.0f, 1.0f);  // ungated, the silence would take it to -24.8
+  EXPECT_EQ(loudness(std::vector<float>(rate, 0.0f), rate), -100.0f);
+
+  // A quarter-rate sine a half step off its samples: they reach 0.707, the wave 1.
+  std::vector<float> q(4000);
+  for (std::size_t i = 0; i < q.size(); ++i) q[i] = static_cast<float>(std::sin(3.14159265358979 / 2 * static_cast<double>(i) + 3.14159265358979 / 4));
+  EXPECT_NEAR(peak(q), 0.7071f, 0.001f);
+  EXPECT_NEAR(gainToDb(truePeak(q, true)), 0.0f, 0.2f);
+
+  // Normalising an effect to -20 LUFS takes it there unless its peak would pass the ceiling.
+  std::vector<float> e(sine.begin(), sine.begin() + rate / 5);
+  normalizeLoudness(e, rate, false, -20, -1);
+  EXPECT_NEAR(momentaryMax(e, rate), -20.0f, 0.1f);
+  normalizeLoudness(e, rate, false, 0, -1);
+  EXPECT_NEAR(gainToDb(truePeak(e)), -1.0f, 0.05f);
+}

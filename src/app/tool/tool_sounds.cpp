@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -69,12 +70,20 @@ void addSoundCommands(CLI::App& tool) {
   auto* sounds = tool.add_subcommand("sounds", "The game's synthesised sound effects and music: list, export");
   sounds->require_subcommand(1);
 
-  auto* list = sounds->add_subcommand("list", "Every clip: name, kind, length, peak level and the numbered lists that play it");
+  auto* list = sounds->add_subcommand("list",
+                                      "Every clip: name, kind, length, loudness (a loop's integrated, an effect's loudest 400 ms, "
+                                      "as heard on both channels), true peak, sample peak, DC offset and the numbered lists that play it");
   list->callback([] {
     for (const GameSound& s : SynthesizeGameSounds()) {
       const double seconds = static_cast<double>(s.samples.size()) / kSoundRate;
+      std::vector<float> f(s.samples.size());
+      for (std::size_t i = 0; i < f.size(); ++i) f[i] = static_cast<float>(s.samples[i]) / 32767.0f;
+      const float lufs = s.music ? synth::loudness(f, kSoundRate, true) : synth::momentaryMax(f, kSoundRate);
       std::cout << s.name << '\t' << (s.music ? "music" : "effect") << '\t' << fixed(seconds, 3) << " s\t"
-                << fixed(synth::gainToDb(peakOf(s.samples)), 1) << " dBFS\t" << usedBy(s.name) << '\n';
+                << fixed(lufs, 1) << (s.music ? " LUFS-I\t" : " LUFS-M\t")
+                << fixed(synth::gainToDb(synth::truePeak(f, s.music)), 1) << " dBTP\t"
+                << fixed(synth::gainToDb(peakOf(s.samples)), 1) << " dBFS\t" << fixed(std::fabs(synth::dcOffset(f)) < 5e-5f ? 0.0f : synth::dcOffset(f), 4) << " DC\t"
+                << usedBy(s.name) << '\n';
     }
   });
 

@@ -1,5 +1,6 @@
 #pragma once
-// Audio that plays nothing but remembers what it was asked, for headless runs and tests.
+// Audio that plays nothing but remembers what it was asked, for headless runs and tests. It draws
+// nothing from the game's random source, so a headless run replays the same whatever it plays.
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ class NullAudio final : public AudioPlayer {
   void setMusicMuted(bool muted) override { muted_ = muted; }
   bool musicMuted() const override { return muted_; }
   std::string currentMusic() const override { return music_; }
+  void setMusicVolume(float v) override { musicVolume_ = v < 0 ? 0 : v > 1 ? 1 : v; }
+  void setEffectVolume(float v) override { effectVolume_ = v < 0 ? 0 : v > 1 ? 1 : v; }
+  float musicVolume() const override { return musicVolume_; }
+  float effectVolume() const override { return effectVolume_; }
 
   static constexpr std::size_t kKeep = 4096;
   std::vector<std::string> played;  // the newest effects, in the order they were asked for
@@ -30,6 +35,7 @@ class NullAudio final : public AudioPlayer {
   std::map<std::string, bool> clips_;
   std::string music_;
   bool muted_ = false;
+  float musicVolume_ = 1, effectVolume_ = 1;
 };
 
 }  // namespace ff

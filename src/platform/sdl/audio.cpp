@@ -1,152 +1,182 @@
-// Sound through SDL_mixer: synthesised clips converted once to the device format, files from
-// data/sounds looked up once by name, effects on free channels and music looping on its own.
+// Sound through SDL_mixer's device: the game's own float mix (platform/mixer.hpp), music and
+// effects on gains of their own and a peak limiter on the sum, rendered from the post-mix hook.
+// Synthesised clips come in as 16-bit mono and are kept as floats at the device rate; files from
+// data/sounds are looked up once by name and folded to mono the same way.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
-#include <map>
 #include <set>
 #include <vector>
 
+#include "platform/engine.hpp"
 #include "platform/headless/null_audio.hpp"
 #include "platform/log.hpp"
+#include "platform/mixer.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 
 namespace ff::sdl {
 
 namespace {
 
-constexpr int kMusicChannel = 0;
-constexpr int kChannels = 16;
-constexpr int kEffectGroup = 1;
+// The buses' staging: the music loops are made at about -18 LUFS and the effects at their own
+// levels; both play as made.
+constexpr float kMusicStagingDb = 0;
+constexpr float kEffectStagingDb = 0;
+constexpr std::size_t kRenderFrames = 1024;
+
+// 16-bit samples at `from` Hz to floats at `to` Hz (linear interpolation; the same rate copies).
+std::vector<float> toRate(const std::int16_t* samples, std::size_t n, int from, int to) {
+  std::vector<float> out;
+  if (n == 0 || from <= 0 || to <= 0) return out;
+  if (from == to) {
+    out.resize(n);
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<float>(samples[i]) / 32768.0f;
+    return out;
+  }
+  const double step = static_cast<double>(from) / to;
+  out.resize(static_cast<std::size_t>(static_cast<double>(n - 1) / step) + 1);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double x = static_cast<double>(i) * step;
+    const auto a = static_cast<std::size_t>(x);
+    const std::size_t b = std::min(a + 1, n - 1);
+    const double t = x - static_cast<double>(a);
+    out[i] = static_cast<float>((samples[a] * (1 - t) + samples[b] * t) / 32768.0);
+  }
+  return out;
+}
 
 class MixerAudio final : public AudioPlayer {
  public:
-  MixerAudio(std::filesystem::path soundDir, int rate, Uint16 format, int channels)
-      : soundDir_(std::move(soundDir)), rate_(rate), format_(format), channels_(channels) {
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(1);  // channel 0 plays only music
-    Mix_GroupChannels(1, kChannels - 1, kEffectGroup);
+  MixerAudio(std::filesystem::path soundDir, int rate, int channels)
+      : soundDir_(std::move(soundDir)), rate_(rate), channels_(channels), mixer_(rate), scratch_(kRenderFrames * 2) {
+    mixer_.setStaging(kMusicStagingDb, kEffectStagingDb);
+    Mix_SetPostMix(&MixerAudio::hook, this);
   }
 
   ~MixerAudio() override {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
-    for (auto& [name, clip] : clips_)
-      if (clip.chunk) Mix_FreeChunk(clip.chunk);
-    clips_.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   void addClip(std::string_view name, std::vector<std::int16_t> samples, int rate) override {
     if (samples.empty() || rate <= 0) return;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, rate, format_, static_cast<Uint8>(channels_), rate_) < 0) {
-      log::warn("sound \"", name, "\" cannot be converted: ", SDL_GetError());
-      return;
-    }
-    Clip clip;
-    const int bytes = static_cast<int>(samples.size() * sizeof(std::int16_t));
-    clip.data.resize(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult));
-    std::memcpy(clip.data.data(), samples.data(), static_cast<std::size_t>(bytes));
-    cvt.buf = clip.data.data();
-    cvt.len = bytes;
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-      log::warn("sound \"", name, "\" cannot be converted: ", SDL_GetError());
-      return;
-    }
-    clip.data.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : bytes));
-    clip.chunk = Mix_QuickLoad_RAW(clip.data.data(), static_cast<Uint32>(clip.data.size()));
-    if (!clip.chunk) return;
-    replace(std::string(name), std::move(clip));
+    mixer_.addClip(name, toRate(samples.data(), samples.size(), rate, rate_));
   }
 
-  bool hasClip(std::string_view name) const override { return const_cast<MixerAudio*>(this)->chunk(name) != nullptr; }
+  bool hasClip(std::string_view name) const override { return const_cast<MixerAudio*>(this)->known(name); }
 
   void playEffect(std::string_view name, float volume) override {
-    Mix_Chunk* c = chunk(name);
-    if (!c) return;
-    int ch = Mix_GroupAvailable(kEffectGroup);
-    if (ch < 0) ch = Mix_GroupOldest(kEffectGroup);
-    if (ch < 0) return;
-    Mix_HaltChannel(ch);
-    Mix_Volume(ch, toVolume(volume));
-    Mix_PlayChannel(ch, c, 0);
+    if (!known(name)) return;
+    // The second copy of a clip in a burst draws its offset and gain from the game's source.
+    mixer_.playEffect(name, volume, Engine::exists() ? &Engine::current().random() : nullptr);
   }
 
   void playMusic(std::string_view name) override {
     music_ = std::string(name);
-    Mix_HaltChannel(kMusicChannel);
-    Mix_Chunk* c = chunk(name);
-    if (!c) return;
-    Mix_Volume(kMusicChannel, muted_ ? 0 : MIX_MAX_VOLUME);
-    Mix_PlayChannel(kMusicChannel, c, -1);
+    mixer_.playMusic(known(name) ? name : std::string_view{});
   }
 
   void stopMusic() override {
     music_.clear();
-    Mix_HaltChannel(kMusicChannel);
+    mixer_.stopMusic();
   }
 
   void setMusicMuted(bool muted) override {
     muted_ = muted;
-    Mix_Volume(kMusicChannel, muted ? 0 : MIX_MAX_VOLUME);
+    mixer_.setMusicMuted(muted);
   }
   bool musicMuted() const override { return muted_; }
   std::string currentMusic() const override { return music_; }
+  void setMusicVolume(float v) override {
+    musicVolume_ = std::clamp(v, 0.0f, 1.0f);
+    mixer_.setMusicVolume(musicVolume_);
+  }
+  void setEffectVolume(float v) override {
+    effectVolume_ = std::clamp(v, 0.0f, 1.0f);
+    mixer_.setEffectVolume(effectVolume_);
+  }
+  float musicVolume() const override { return musicVolume_; }
+  float effectVolume() const override { return effectVolume_; }
 
  private:
-  struct Clip {
-    std::vector<Uint8> data;  // the samples a quick-loaded chunk points into
-    Mix_Chunk* chunk = nullptr;
-  };
+  // SDL_mixer's channels stay silent: the whole mix is ours, written over the device buffer.
+  static void hook(void* self, Uint8* stream, int len) { static_cast<MixerAudio*>(self)->fill(stream, len); }
 
-  static int toVolume(float v) {
-    const float c = v < 0 ? 0 : v > 1 ? 1 : v;
-    return static_cast<int>(c * MIX_MAX_VOLUME + 0.5f);
-  }
-
-  void replace(std::string name, Clip clip) {
-    auto it = clips_.find(name);
-    if (it != clips_.end()) {
-      if (it->second.chunk) Mix_FreeChunk(it->second.chunk);  // halts the channels playing it
-      it->second = std::move(clip);
-    } else {
-      clips_.emplace(std::move(name), std::move(clip));
+  void fill(Uint8* stream, int len) {
+    const std::size_t channels = static_cast<std::size_t>(std::max(1, channels_));
+    const std::size_t frames = static_cast<std::size_t>(len) / (sizeof(std::int16_t) * channels);
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    for (std::size_t done = 0; done < frames;) {
+      const std::size_t n = std::min(kRenderFrames, frames - done);
+      std::span<float> mix(scratch_.data(), n * 2);
+      mixer_.render(mix);
+      for (std::size_t f = 0; f < n; ++f) {
+        const float l = mix[2 * f], r = mix[2 * f + 1];
+        std::int16_t* frame = out + (done + f) * channels;
+        if (channels == 1) {
+          frame[0] = pcm((l + r) * 0.5f);
+        } else {
+          frame[0] = pcm(l);
+          frame[1] = pcm(r);
+          for (std::size_t c = 2; c < channels; ++c) frame[c] = 0;
+        }
+      }
+      done += n;
     }
   }
 
+  static std::int16_t pcm(float v) {
+    const float s = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
+    return static_cast<std::int16_t>(std::lround(s));
+  }
+
   // A registered clip, or a file looked up once by name in the sounds folder.
-  Mix_Chunk* chunk(std::string_view name) {
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second.chunk;
-    if (auto it = missing_.find(name); it != missing_.end()) return nullptr;
+  bool known(std::string_view name) {
+    if (name.empty()) return false;
+    if (mixer_.hasClip(name)) return true;
+    if (missing_.find(name) != missing_.end()) return false;
     const std::string n(name);
     for (const char* ext : {".wav", ".ogg"}) {
       const auto file = soundDir_ / (n + ext);
       std::error_code ec;
       if (!std::filesystem::is_regular_file(file, ec)) continue;
       if (Mix_Chunk* c = Mix_LoadWAV(file.string().c_str())) {
-        Clip clip;
-        clip.chunk = c;
-        clips_.emplace(n, std::move(clip));
-        return c;
+        // Loaded in the device's format (16-bit, channels_ wide): folded to mono.
+        const std::size_t channels = static_cast<std::size_t>(std::max(1, channels_));
+        const std::size_t frames = c->alen / (sizeof(std::int16_t) * channels);
+        const auto* s = reinterpret_cast<const std::int16_t*>(c->abuf);
+        std::vector<float> mono(frames);
+        for (std::size_t f = 0; f < frames; ++f) {
+          float sum = 0;
+          for (std::size_t ch = 0; ch < channels; ++ch) sum += static_cast<float>(s[f * channels + ch]);
+          mono[f] = sum / (32768.0f * static_cast<float>(channels));
+        }
+        Mix_FreeChunk(c);
+        mixer_.addClip(n, std::move(mono));
+        return true;
       }
       log::warn("sound ", file.string(), " cannot be read: ", Mix_GetError());
     }
     log::warn("sound \"", n, "\" not found (no clip and no ", (soundDir_ / (n + ".wav")).string(), " or .ogg)");
     missing_.insert(n);
-    return nullptr;
+    return false;
   }
 
   std::filesystem::path soundDir_;
   int rate_;
-  Uint16 format_;
   int channels_;
-  std::map<std::string, Clip, std::less<>> clips_;
+  Mixer mixer_;
+  std::vector<float> scratch_;  // the audio thread's render buffer
   std::set<std::string, std::less<>> missing_;
   std::string music_;
   bool muted_ = false;
+  float musicVolume_ = 1, effectVolume_ = 1;
 };
 
 std::atomic<bool> warnedSilent{false};
@@ -160,7 +190,9 @@ std::unique_ptr<AudioPlayer> silent(const char* why) {
 
 std::unique_ptr<AudioPlayer> makeAudio(const std::filesystem::path& dataDir) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  // 16-bit on the device whatever it prefers (SDL converts); rate and channels may differ.
+  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
     auto a = silent(Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return a;
@@ -168,7 +200,12 @@ std::unique_ptr<AudioPlayer> makeAudio(const std::filesystem::path& dataDir) {
   int rate = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&rate, &format, &channels);
-  return std::make_unique<MixerAudio>(dataDir / "sounds", rate, format, channels);
+  if (format != AUDIO_S16SYS) {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return silent("the device is not 16-bit");
+  }
+  return std::make_unique<MixerAudio>(dataDir / "sounds", rate, channels);
 }
 
 }  // namespace ff::sdl
