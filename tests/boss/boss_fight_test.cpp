@@ -59,9 +59,9 @@ TEST_F(BossFixture, AutoSkillFiresOnTheFirstFullFrameAndOtherwiseWaitsForATap) {
       g().TapAt(tapPoint(hero(0)));
       EXPECT_EQ(g().Skill_Time_Stream[0], 0);
     }
-    const int fired = g().SkillsFired;
+    const int fired = g().Skills().Applied;
     seconds(0.6);
-    EXPECT_EQ(g().SkillsFired, fired + 1) << autoSkill;
+    EXPECT_EQ(g().Skills().Applied, fired + 1) << autoSkill;
   }
 }
 
