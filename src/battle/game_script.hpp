@@ -9,6 +9,9 @@
 // While it lives it is the purse (record/purse.hpp): every screen reaches the live block through
 // Purse::Current(), and its menu through the Battle_Menu seam, so the battle includes no screen.
 //
+// It is one of the two fights (battle/fight.hpp): its combatants, skill objects and skill gauges
+// are the cores boss mode shares, asking it what they ask of a fight.
+//
 // The class is split by subject: game_script.cpp (start-up, stat records, the battle save, the
 // frame), game_script_waves.cpp, game_script_targeting.cpp, game_script_skills.cpp,
 // game_script_gains.cpp, game_script_purchases.cpp and game_script_popups.cpp.

@@ -4,9 +4,6 @@
 #include "battle/fx_calls.hpp"
 #include "battle/game_script_parts.hpp"
 #include "battle/monster_script.hpp"
-#include "battle/plus_script.hpp"
-#include "battle/skill_script.hpp"
-#include "record/data_stream_manager.hpp"
 #include "rules/arith.hpp"
 #include "tables/data_table_manager.hpp"
 

@@ -8,11 +8,13 @@
 // start and written back only by the clear, the fail and the saving exit. While it lives it is
 // the purse (record/purse.hpp): those two counters are its own, everything else is the record's.
 //
-// What the stage battle plays alike (the struck hero's abilities, the follow-ups of an attack,
-// target draws, critical arithmetic, skill strength) comes from battle/combat_rules.hpp and
+// What the stage battle plays alike is the fight core of battle/: this controller answers the
+// fight interface (battle/fight.hpp) that the combatant core, the skill object and its own skill
+// gauges (battle/skill_gauge.hpp) ask, and uses the rule cores of battle/combat_rules.hpp and
 // battle/combat_math.hpp. What differs is named where it is done: heroes fight at level 1, a
-// gauge of 1400, no drops or kill counters, its own play speed, notices of hero 2's abilities
-// later, and a fight that ends rather than a wave that follows.
+// gauge of 1400, no drops or kill counters, its own play speed, one auto-skill switch for the
+// party, notices of hero 2's abilities later, and a fight that ends rather than a wave that
+// follows.
 //
 // Scene setup (scenes/bossplay.cpp): after the rules component and the tables; the slot objects
 // carry MonsterScript_bossmode; references missing from the scene are skipped.
