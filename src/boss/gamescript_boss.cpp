@@ -356,7 +356,7 @@ void Gamescript_Boss::update(float dt) {
     setText(Label_Soulstone, std::to_string(SoulStone) + " / " + std::to_string(Max_Soulstone));
   }
   if (Game_State == boss_state::Fighting) {
-    UpdateSkills(dt);
+    Update_StreamSkill(dt);
     const ff::Input& in = engine().input();
     if (in.pressed && !in.overUi) TapAt(engine().camera().refToWorld(in.position));
     CheckTargettingUI();
@@ -373,7 +373,7 @@ void Gamescript_Boss::update(float dt) {
 }
 
 // The auto-skill switch is read only for a full skill, the one moment it can act.
-void Gamescript_Boss::UpdateSkills(float dt) {
+void Gamescript_Boss::Update_StreamSkill(float dt) {
   Buff_Skill_Charge = SkillGauge::ChargeFactor();
   for (int i = 0; i < 5; ++i) {
     const auto s = static_cast<std::size_t>(i);

@@ -191,7 +191,7 @@ class Gamescript_Boss : public ff::Component, public FightOf<Gamescript_Boss> {
   void recoveryend();
   void toskill_mini(int hero);
   void TapAt(ff::Vec2 world);
-  void UpdateSkills(float dt);
+  void Update_StreamSkill(float dt);
 
   // Buttons.
   void topause();
