@@ -22,6 +22,11 @@ struct Target {
   bool on = false;
   int slot = 0;
 };
+// A running taunt and its hero.
+struct Taunt {
+  bool on = false;
+  int hero = 0;
+};
 }  // namespace combat
 
 class Fight {
@@ -36,8 +41,11 @@ class Fight {
   virtual int GaugeLength() const = 0;
   virtual combat::Criticals CriticalFigures() const = 0;
   virtual combat::Target PlayerTarget() const = 0;
+  virtual combat::Taunt TauntState() const = 0;
   // A monster fell: the player's target goes with it.
   virtual void TargetFell(int slot) = 0;
+  // A blow found the target dead: the target is dropped (the mark follows on the next frame).
+  virtual void DropTarget() = 0;
   // The damage of hero h's record, the base of its skill's strength.
   virtual int HeroDamage(int hero) const = 0;
 
@@ -55,6 +63,11 @@ class Fight {
   // Blows: a monster's on the heroes (type 0 one, 1 all; side 0), a hero's on the monsters.
   virtual void ATTACK_(int value, int type, int side) = 0;
   virtual void ATTACK_PLAYER(int value, int type, int hero) = 0;
+  // Where blows land, alike in both fights. A monster's: type 0 one hero, drawn while the fight
+  // runs (the taunter while it lives), type 1 every living hero. A hero's: type 0 the player's
+  // target or a drawn living monster, type 1 every monster slot (the dead ignore it).
+  void StrikeHeroes(int value, int type);
+  void StrikeMonsters(int value, int type, int hero);
   // The party heal (type 4): every living hero gains the heal skill's percent of its health.
   void CheckAttack_Player(int value, int type);
   // Hero h gains `percent` percent of its health, if alive.
@@ -80,6 +93,8 @@ class FightOf : public Fight {
     return {c.Persent_Critical, c.Damage_Critical, c.Persent_Critical_magic, c.Damage_Critical_magic};
   }
   combat::Target PlayerTarget() const override { return {self().Targetting, self().TargettingNum}; }
+  combat::Taunt TauntState() const override { return {self().Tauntting, self().Taunt_Num}; }
+  void DropTarget() override { static_cast<Controller&>(*this).Targetting = false; }
   int HeroDamage(int hero) const override {
     return hero >= 0 && hero < 5 ? self().Player_Data[static_cast<std::size_t>(hero)].M_DAM : 0;
   }

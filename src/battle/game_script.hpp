@@ -303,7 +303,6 @@ class Game_Script : public ff::Component, public FightOf<Game_Script> {
   bool mayCast(int hero) const;
   int shownPopup_ = -1;
   std::array<int, 5> shownTime_{-1, -1, -1, -1, -1};
-  std::vector<int> hitArray_ = std::vector<int>(2);
   std::array<ff::ProgressBar*, 5> skillBars_{};
   mutable std::array<MonsterScript*, 5> heroes_{};
   mutable std::array<MonsterScript*, 5> enemies_{};

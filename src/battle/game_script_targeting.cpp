@@ -14,30 +14,11 @@ void Game_Script::ATTACK_(int value, int type, int side) {
   if (side == 0) CheckAttack_Enemy(value, type);
 }
 
-void Game_Script::CheckAttack_Enemy(int value, int type) {
-  if (type == 0) {
-    const int t = combat::PickHero(Game_State == game_state::Running, Tauntting, Taunt_Num, draw5,
-                                   [this](int h) { return HeroAlive(h); });
-    if (auto* m = Hero(t)) m->HIT(value);
-  } else if (type == 1) {
-    for (int h = 0; h < 5; ++h)
-      if (HeroAlive(h)) Hero(h)->HIT(value);
-  }
-}
+void Game_Script::CheckAttack_Enemy(int value, int type) { StrikeHeroes(value, type); }
 
 void Game_Script::ATTACK_PLAYER(int value, int type, int hero) { CheckAttack_Player_New(value, type, hero); }
 
-void Game_Script::CheckAttack_Player_New(int value, int type, int hero) {
-  hitArray_.assign({value, hero});
-  if (type == 0) {
-    const int t = combat::PickMonster(Game_State == game_state::Running, Targetting, TargettingNum, draw5,
-                                      [this](int j) { return EnemyAlive(j); }, [this] { Targetting = false; });
-    if (auto* m = Enemy(t)) m->HIT_NEW(hitArray_);
-  } else if (type == 1) {
-    for (int j = 0; j < 5; ++j)
-      if (auto* m = Enemy(j)) m->HIT_NEW(hitArray_);
-  }
-}
+void Game_Script::CheckAttack_Player_New(int value, int type, int hero) { StrikeMonsters(value, type, hero); }
 
 void Game_Script::TargetFell(int slot) {
   if (Targetting && TargettingNum == slot) Targetting = false;

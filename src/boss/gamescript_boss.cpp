@@ -335,15 +335,10 @@ ff::Routine Gamescript_Boss::Intro() {
 
 ff::Routine Gamescript_Boss::WaitNotice(double seconds, int style, fx::Special s) {
   co_await ff::wait(seconds);
-  Notice(style, s);
+  fx::Passive(style, s);
 }
 
 bool Gamescript_Boss::Roll(fx::Special s) { return combat::Fires(engine().random().range(0, 100), Value(s)); }
-
-void Gamescript_Boss::Notice(int style, fx::Special s) {
-  if (prefs().getInt("Q_TEXTIMG") != 0) return;
-  fx::Passive(style, s);
-}
 
 // Each frame --------------------------------------------------------------------------------------
 
@@ -424,23 +419,9 @@ void Gamescript_Boss::Skill_Coldtime_Down(int h, float amount) { skills_.Add(h, 
 
 // Attacks, heals, taunt, revival -------------------------------------------------------------------
 
-void Gamescript_Boss::ATTACK_(int value, int type, int /*playerChar*/) {
-  if (type == 0) {
-    const int t = combat::PickHero(Game_State == boss_state::Fighting, Tauntting, Taunt_Num,
-                                   [this] { return engine().random().range(0, 5); }, [this](int h) { return HeroAlive(h); });
-    if (auto* m = Hero(t)) m->HIT(value);
-  } else if (type == 1) {
-    for (int h = 0; h < 5; ++h)
-      if (HeroAlive(h)) Hero(h)->HIT(value);
-  }
-}
+void Gamescript_Boss::ATTACK_(int value, int type, int /*playerChar*/) { StrikeHeroes(value, type); }
 
-void Gamescript_Boss::ATTACK_PLAYER(int value, int /*type*/, int heroSlot) {
-  const int t = combat::PickMonster(Game_State == boss_state::Fighting, Targetting, TargettingNum,
-                                    [this] { return engine().random().range(0, 5); }, [this](int j) { return EnemyAlive(j); },
-                                    [this] { Targetting = false; });
-  if (auto* m = Enemy(t)) m->HIT_NEW(value, heroSlot);
-}
+void Gamescript_Boss::ATTACK_PLAYER(int value, int type, int heroSlot) { StrikeMonsters(value, type, heroSlot); }
 
 void Gamescript_Boss::TargetFell(int slot) {
   if (!Targetting || TargettingNum != slot) return;

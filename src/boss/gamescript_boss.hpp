@@ -225,8 +225,6 @@ class Gamescript_Boss : public ff::Component, public FightOf<Gamescript_Boss> {
   bool Has(fx::Special s) const override { return SP_BOOL[static_cast<std::size_t>(s.index)]; }
   int Value(fx::Special s) const override { return SP_VALUE[static_cast<std::size_t>(s.index)]; }
   bool Roll(fx::Special s) override;
-  // A special's caption over its hero (nothing while "Q_TEXTIMG" is set).
-  void Notice(int style, fx::Special s);
 
   // The skill gauges' casts and firing.
   SkillGauge& Skills() { return skills_; }
@@ -250,6 +248,7 @@ class Gamescript_Boss : public ff::Component, public FightOf<Gamescript_Boss> {
   ff::Routine Intro();
   ff::Routine Wait_Over();
   ff::Routine Wait_Clear();
+  // A special's caption over its hero, a while after the start (nothing while "Q_TEXTIMG" is set).
   ff::Routine WaitNotice(double seconds, int style, fx::Special s);
   void applyEnemyLooks(int slot, int type);
   void op_Recovery_Hero(int h) { Recovery_Hero(h); }
