@@ -20,9 +20,35 @@
 namespace fftest {
 namespace {
 
-// Each fight behind the same few handles. begin() starts a fight in which nobody strikes and no
-// skill ends it, so that only what a case does happens.
-class StageFight : public BattleFixture {
+// The handles both fights offer alike: their controllers spell these fields the same way.
+template <class Fixture>
+class Handles : public Fixture {
+ protected:
+  Fight& theFight() { return this->g(); }
+  Combatant& heroOf(int h) { return this->hero(h); }
+  Combatant& monsterOf(int j) { return this->monster(j); }
+  SkillGauge& gauge() { return this->g().Skills(); }
+  float& charge(int h) { return this->g().Skill_Time_Stream[static_cast<std::size_t>(h)]; }
+  float& speed(int h) { return this->g().Skill_Spdup_Time_Stream[static_cast<std::size_t>(h)]; }
+  float need(int h) { return this->g().Skill_Time[static_cast<std::size_t>(h)]; }
+  void cast(int h) { this->g().toskill_mini(h); }
+  void setTarget(bool on, int slot) {
+    this->g().Targetting = on;
+    this->g().TargettingNum = slot;
+  }
+  bool targeting() { return this->g().Targetting; }
+  void criticals(int chance, int extra, int skillChance, int skillExtra) {
+    this->g().Persent_Critical = chance;
+    this->g().Damage_Critical = extra;
+    this->g().Persent_Critical_magic = skillChance;
+    this->g().Damage_Critical_magic = skillExtra;
+  }
+};
+
+// Each fight's own: how it starts (a fight in which nobody strikes and no skill ends it, so that
+// only what a case does happens), its ability table, its skill object, and its one difference
+// the cases check.
+class StageFight : public Handles<BattleFixture> {
  protected:
   using SkillObject = Skill_Script;
   static constexpr bool kShakePerMonster = false;
@@ -34,25 +60,6 @@ class StageFight : public BattleFixture {
       monster(s).HP = monster(s).MaxHP = 1 << 29;
     }
   }
-  Fight& theFight() { return g(); }
-  Combatant& heroOf(int h) { return hero(h); }
-  Combatant& monsterOf(int j) { return monster(j); }
-  SkillGauge& gauge() { return g().Skills(); }
-  float& charge(int h) { return g().Skill_Time_Stream[static_cast<std::size_t>(h)]; }
-  float& speed(int h) { return g().Skill_Spdup_Time_Stream[static_cast<std::size_t>(h)]; }
-  float need(int h) { return g().Skill_Time[static_cast<std::size_t>(h)]; }
-  void cast(int h) { g().toskill_mini(h); }
-  void setTarget(bool on, int slot) {
-    g().Targetting = on;
-    g().TargettingNum = slot;
-  }
-  bool targeting() { return g().Targetting; }
-  void criticals(int chance, int extra, int skillChance, int skillExtra) {
-    g().Persent_Critical = chance;
-    g().Damage_Critical = extra;
-    g().Persent_Critical_magic = skillChance;
-    g().Damage_Critical_magic = skillExtra;
-  }
   void own(fx::Special s, int value) {
     Plus_Script::instance->SP_BOOL[static_cast<std::size_t>(s.index)] = true;
     Plus_Script::instance->SP_VALUE[static_cast<std::size_t>(s.index)] = value;
@@ -60,7 +67,7 @@ class StageFight : public BattleFixture {
   void disown(fx::Special s) { Plus_Script::instance->SP_BOOL[static_cast<std::size_t>(s.index)] = false; }
 };
 
-class BossFight : public BossFixture {
+class BossFight : public Handles<BossFixture> {
  protected:
   using SkillObject = Skill_Script_boss;
   static constexpr bool kShakePerMonster = true;
@@ -70,25 +77,6 @@ class BossFight : public BossFixture {
     stillGauges();
     for (int j = 0; j < 5; ++j)
       if (!monster(j).Death_Bool) monster(j).HP = monster(j).MaxHP = 1 << 29;
-  }
-  Fight& theFight() { return g(); }
-  Combatant& heroOf(int h) { return hero(h); }
-  Combatant& monsterOf(int j) { return monster(j); }
-  SkillGauge& gauge() { return g().Skills(); }
-  float& charge(int h) { return g().Skill_Time_Stream[static_cast<std::size_t>(h)]; }
-  float& speed(int h) { return g().Skill_Spdup_Time_Stream[static_cast<std::size_t>(h)]; }
-  float need(int h) { return g().Skill_Time[static_cast<std::size_t>(h)]; }
-  void cast(int h) { g().toskill_mini(h); }
-  void setTarget(bool on, int slot) {
-    g().Targetting = on;
-    g().TargettingNum = slot;
-  }
-  bool targeting() { return g().Targetting; }
-  void criticals(int chance, int extra, int skillChance, int skillExtra) {
-    g().Persent_Critical = chance;
-    g().Damage_Critical = extra;
-    g().Persent_Critical_magic = skillChance;
-    g().Damage_Critical_magic = skillExtra;
   }
   void own(fx::Special s, int value) {
     g().SP_BOOL[static_cast<std::size_t>(s.index)] = true;
