@@ -122,4 +122,28 @@ int PickSkillTarget(bool targeting, int target, Draw draw5, Alive alive) {
   return t;
 }
 
+// A tap on monster `slot`: on the target it clears the target, on a dead monster it does
+// nothing (false), on any other it makes it the target.
+inline bool TapTarget(bool& targeting, int& target, int slot, bool dead) {
+  if (targeting && target == slot) {
+    targeting = false;
+  } else if (dead) {
+    return false;
+  } else {
+    targeting = true;
+    target = slot;
+  }
+  return true;
+}
+
+// A running taunt counts down by the frame; true in the frame it runs out.
+inline bool TauntRunsOut(bool& taunting, float& left, float dt) {
+  if (!taunting) return false;
+  left -= dt;
+  if (left >= 0) return false;
+  left = 0;
+  taunting = false;
+  return true;
+}
+
 }  // namespace combat

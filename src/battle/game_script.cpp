@@ -320,19 +320,16 @@ MonsterScript* Game_Script::Enemy(int slot) const {
   return enemies_[static_cast<std::size_t>(slot)];
 }
 
-bool Game_Script::HeroAlive(int slot) const {
-  auto* m = Hero(slot);
-  return m && !m->Death_Bool;
-}
+Combatant* Game_Script::HeroFighter(int slot) const { return Hero(slot); }
+Combatant* Game_Script::EnemyFighter(int slot) const { return Enemy(slot); }
+// The stage battle's ability table is the hero-plus component's.
+bool Game_Script::Has(fx::Special s) const { return Plus_Script::Has(s); }
+int Game_Script::Value(fx::Special s) const { return Plus_Script::Value(s); }
+bool Game_Script::Roll(fx::Special s) { return Plus_Script::Roll(s); }
 
 bool Game_Script::OverlayOpen() const {
   const Battle_Menu* m = menu();
   return m && m->OverlayState() != menu_overlay::None;
-}
-
-bool Game_Script::EnemyAlive(int slot) const {
-  auto* m = Enemy(slot);
-  return m && !m->Death_Bool;
 }
 
 std::span<const ff::OpEntry> Game_Script::ops() const {

@@ -9,6 +9,9 @@
 // While it lives it is the purse (record/purse.hpp): every screen reaches the live block through
 // Purse::Current(), and its menu through the Battle_Menu seam, so the battle includes no screen.
 //
+// It is one of the two fights (battle/fight.hpp): its combatants, skill objects and skill gauges
+// are the cores boss mode shares, asking it what they ask of a fight.
+//
 // The class is split by subject: game_script.cpp (start-up, stat records, the battle save, the
 // frame), game_script_waves.cpp, game_script_targeting.cpp, game_script_skills.cpp,
 // game_script_gains.cpp, game_script_purchases.cpp and game_script_popups.cpp.
@@ -19,13 +22,15 @@
 #include <vector>
 
 #include "battle/battle_states.hpp"
+#include "battle/fight.hpp"
+#include "battle/skill_gauge.hpp"
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
 #include "record/purse.hpp"
 
 class MonsterScript;
 
-class Game_Script : public ff::Component {
+class Game_Script : public ff::Component, public FightOf<Game_Script> {
  public:
   class MonsterClass {
    public:
@@ -217,15 +222,13 @@ class Game_Script : public ff::Component {
   void ChestIn();
   void ChestOut();
 
-  // Attacks, targeting, taunt and heal.
-  void ATTACK_(int value, int type, int side);
+  // Attacks, targeting, taunt and heal (the party heal and HealOne are the fight's, battle/fight.hpp).
+  void ATTACK_(int value, int type, int side) override;
   void CheckAttack_Enemy(int value, int type);
-  void ATTACK_PLAYER(int value, int type, int hero);
+  void ATTACK_PLAYER(int value, int type, int hero) override;
   void CheckAttack_Player_New(int value, int type, int hero);
-  void CheckAttack_Player(int value, int type);
-  void HealOne(int hero, int percent);
-  void CheckAllDeath(bool heroSide);
-  void Taunt_Skill(float seconds, int hero);
+  void CheckAllDeath(bool heroSide) override;
+  void Taunt_Skill(float seconds, int hero) override;
   void TargettingAttack();
   void CheckTargettingUI();
 
@@ -242,21 +245,29 @@ class Game_Script : public ff::Component {
   void SetSkillBar();
   void toskill(int hero);
   void toskill_mini(int hero);
-  void Skill_No_Cost(int hero);
-  void Skill_Coldtime_Down(int hero, float seconds);
-  ff::Routine WaitAttack_Skill(int hero);
-  ff::Routine WaitResetSkillColdtime_1(int hero);
-  ff::Routine WaitResetSkill_sp_1_0(int hero);
+  void Skill_No_Cost(int hero) override;
+  void Skill_Coldtime_Down(int hero, float seconds) override;
   ff::Routine WAIT_SP_2_2();
   ff::Routine WAIT_SP_2_3();
+  // The skill gauges' casts and firing.
+  SkillGauge& Skills() { return skills_; }
 
-  void Shake_Cam(int kind);
+  void Shake_Cam(int kind) override;
 
   // The combatant of a slot, or null.
   MonsterScript* Hero(int slot) const;
   MonsterScript* Enemy(int slot) const;
-  bool HeroAlive(int slot) const;
-  bool EnemyAlive(int slot) const;
+
+  // What the combatants and skills read of the battle.
+  bool Fighting() const override { return Game_State == game_state::Running; }
+  // The priest's party heal cast just before a wave's end still lands.
+  bool LandsAfterFight(int hero) const override { return hero == 3 && Game_State == game_state::WaveCleared; }
+  void TargetFell(int slot) override;
+  bool Has(fx::Special s) const override;
+  int Value(fx::Special s) const override;
+  bool Roll(fx::Special s) override;
+  Combatant* HeroFighter(int slot) const override;
+  Combatant* EnemyFighter(int slot) const override;
 
   // Whether an overlay of the in-game menu is open over the battle.
   bool OverlayOpen() const;
@@ -293,11 +304,10 @@ class Game_Script : public ff::Component {
   void ShowLevelBought(int hero);
   void buildTestButtons();
   bool mayCast(int hero) const;
-  ff::Object* spawnSkill(int hero);
   int shownPopup_ = -1;
   std::array<int, 5> shownTime_{-1, -1, -1, -1, -1};
-  std::vector<int> hitArray_ = std::vector<int>(2);
   std::array<ff::ProgressBar*, 5> skillBars_{};
   mutable std::array<MonsterScript*, 5> heroes_{};
   mutable std::array<MonsterScript*, 5> enemies_{};
+  SkillGauge skills_{*this, *this, Skill_Time, Skill_Time_Stream, Skill_Templates};
 };

@@ -14,47 +14,15 @@ void Game_Script::ATTACK_(int value, int type, int side) {
   if (side == 0) CheckAttack_Enemy(value, type);
 }
 
-void Game_Script::CheckAttack_Enemy(int value, int type) {
-  if (type == 0) {
-    const int t = combat::PickHero(Game_State == game_state::Running, Tauntting, Taunt_Num, draw5,
-                                   [this](int h) { return HeroAlive(h); });
-    if (auto* m = Hero(t)) m->HIT(value);
-  } else if (type == 1) {
-    for (int h = 0; h < 5; ++h)
-      if (HeroAlive(h)) Hero(h)->HIT(value);
-  }
-}
+void Game_Script::CheckAttack_Enemy(int value, int type) { StrikeHeroes(value, type); }
 
 void Game_Script::ATTACK_PLAYER(int value, int type, int hero) { CheckAttack_Player_New(value, type, hero); }
 
-void Game_Script::CheckAttack_Player_New(int value, int type, int hero) {
-  hitArray_.assign({value, hero});
-  if (type == 0) {
-    const int t = combat::PickMonster(Game_State == game_state::Running, Targetting, TargettingNum, draw5,
-                                      [this](int j) { return EnemyAlive(j); }, [this] { Targetting = false; });
-    if (auto* m = Enemy(t)) m->HIT_NEW(hitArray_);
-  } else if (type == 1) {
-    for (int j = 0; j < 5; ++j)
-      if (auto* m = Enemy(j)) m->HIT_NEW(hitArray_);
-  }
-}
+void Game_Script::CheckAttack_Player_New(int value, int type, int hero) { StrikeMonsters(value, type, hero); }
 
-void Game_Script::CheckAttack_Player(int /*value*/, int type) {
-  if (type != 4) return;
-  const int s = R().GetSkillAbility(3);
-  for (int h = 0; h < 5; ++h)
-    if (HeroAlive(h)) {
-      auto* m = Hero(h);
-      m->HEAL(combat::PercentOfHealth(s, m->MaxHP));
-    }
+void Game_Script::TargetFell(int slot) {
+  if (Targetting && TargettingNum == slot) Targetting = false;
 }
-
-void Game_Script::HealOne(int h, int p) {
-  if (!HeroAlive(h)) return;
-  auto* m = Hero(h);
-  m->HEAL(combat::PercentOfHealth(p, m->MaxHP));
-}
-
 
 void Game_Script::Taunt_Skill(float seconds, int h) {
   Taunt_Num = h;
@@ -64,13 +32,9 @@ void Game_Script::Taunt_Skill(float seconds, int h) {
 }
 
 void Game_Script::CountDownTaunt(float dt) {
-  if (!Tauntting) return;
-  Taunting_Time_Stream -= dt;
-  if (Taunting_Time_Stream < 0) {
-    Taunting_Time_Stream = 0;
-    Tauntting = false;
+  if (combat::TauntRunsOut(Tauntting, Taunting_Time_Stream, dt)) {
     for (auto* o : PLAYEROB_TAUNTEF) show(o, false);
-  } else if (!HeroAlive(Taunt_Num)) {
+  } else if (Tauntting && !HeroAlive(Taunt_Num)) {
     show(PLAYEROB_TAUNTEF[static_cast<std::size_t>(Taunt_Num)], false);
   }
 }
@@ -85,14 +49,7 @@ void Game_Script::TargettingAttack() {
   if (o.tag == "Enemy") {
     auto* m = o.get<MonsterScript>();
     if (!m) return;
-    if (Targetting && TargettingNum == m->Num) {
-      Targetting = false;
-    } else if (m->Death_Bool) {
-      return;
-    } else {
-      Targetting = true;
-      TargettingNum = m->Num;
-    }
+    if (!combat::TapTarget(Targetting, TargettingNum, m->Num, m->Death_Bool)) return;
     fx::Sound(fx::sound::Click);
   } else if (o.tag == "Player" && Popup_State == battle_popup::None) {
     auto* m = o.get<MonsterScript>();

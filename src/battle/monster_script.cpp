@@ -1,12 +1,9 @@
 #include "battle/monster_script.hpp"
 
 #include "battle/combat_math.hpp"
-#include "battle/combat_rules.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "battle/pickups.hpp"
-#include "battle/plus_script.hpp"
-#include "battle/uief_w_script.hpp"
 #include "record/data_manager.hpp"
 #include "record/data_stream_manager.hpp"
 #include "record/record_limits.hpp"
@@ -25,36 +22,12 @@ bool buff(int i) {
 
 ff::Object* spawnPickup(mag_item::TYPEITEM kind, ff::Vec2 at) { return SpawnPickupObject(kind, at); }
 
-// The stage battle's ability table is the hero-plus component's.
-struct StageSpecials {
-  bool Has(fx::Special s) const { return Plus_Script::Has(s); }
-  int Value(fx::Special s) const { return Plus_Script::Value(s); }
-  bool Roll(fx::Special s) const { return Plus_Script::Roll(s); }
-};
-
 }  // namespace
 
-struct MonsterScript::StageGuardHooks {
-  MonsterScript& self;
-  Game_Script* g;
-  void Notice(fx::Special s) const { fx::Passive(fx::passive::Blue, s); }
-  void SkillNoCost(int hero) const {
-    if (g) g->Skill_No_Cost(hero);
-  }
-  void CounterAttack() const { self.ATTACK(); }
-  void Heal(int amount) const { self.HEAL(amount); }
-};
-
-namespace {
-
-}  // namespace
+Fight* MonsterScript::fight() const { return Game_Script::instance; }
 
 void MonsterScript::start() {
   if (PlayerBool) GetData();
-}
-
-void MonsterScript::update(float dt) {
-  if (Game_Script::Game_State == 0) INGAME_(dt);
 }
 
 ff::Vec2 MonsterScript::Center() const {
@@ -121,25 +94,6 @@ void MonsterScript::GetData_NotReset() {
   if (PlayerBool) loadHeroStats(true);
 }
 
-void MonsterScript::showAlive(bool alive) {
-  show(PLAYEROB, alive);
-  show(GRAVEOB, !alive && PlayerBool);
-  show(Bar_Hp, alive);
-  show(Bar_AS, alive);
-  // A fallen hero keeps its level over the grave; a fallen monster's goes with it.
-  if (alive || !PlayerBool) show(Bar_Lv, alive);
-  if (PlayerBool) show(Bar_Skill, alive);
-}
-
-void MonsterScript::RESETPLAYER() {
-  GetData();
-  showAlive(true);
-  Death_Bool = false;
-  AsBarValue = 0;
-  StreamAS = 0;
-  SetAsBar();
-}
-
 void MonsterScript::RESETMON() {
   Index_Monster = 0;
   Rare_Monster = 0;
@@ -176,175 +130,20 @@ void MonsterScript::RESETMON() {
   ChangeAnimation();
 }
 
-void MonsterScript::EMPTY() {
-  show(PLAYEROB, false);
-  show(GRAVEOB, false);
-  show(Bar_Hp, false);
-  show(Bar_AS, false);
-  show(Bar_Lv, false);
-  Death_Bool = true;
-  if (PlayerBool) show(Bar_Skill, true);
-}
-
 void MonsterScript::RESETGAUGE() {
   StreamAS = 0;
   SetAsBar();
 }
 
-void MonsterScript::INGAME_(float dt) {
-  if (Death_Bool) return;
-  auto* g = gs();
-  if (!g) return;
-  StreamAS += dt * static_cast<float>(AS);
-  if (StreamAS >= static_cast<float>(g->ATTIME)) {
-    StreamAS = 0;
-    ATTACK();
-    if (PlayerBool) {
-      StageSpecials specials;
-      const combat::FollowUps f = combat::AttackFollowUps(Num, specials);
-      if (f.extraAttack) startRoutine(WaitAdded_Attack());
-      if (f.freeSkill) startRoutine(WaitAdded_Attack_Skill());
-      if (f.charge) startRoutine(WaitAdded_Attack_Coldtimedown());
-      if (f.heal) startRoutine(WaitAdded_Attack_Healer());
-    }
-  }
-  SetAsBar();
-}
-
-ff::Routine MonsterScript::WaitAdded_Attack() {
-  co_await ff::wait(0.5);
-  fx::Passive(fx::passive::Green, fx::special::ExtraAttack);
-  ATTACK();
-}
-
-ff::Routine MonsterScript::WaitAdded_Attack_Skill() {
-  co_await ff::wait(0.7);
-  fx::Passive(fx::passive::Green, fx::special::SkillAfterAttack);
-  if (auto* g = gs()) g->Skill_No_Cost(0);
-}
-
-ff::Routine MonsterScript::WaitAdded_Attack_Coldtimedown() {
-  co_await ff::wait(0.5);
-  fx::Passive(fx::passive::Green, fx::special::ChargeAfterAttack);
-  if (auto* g = gs()) g->Skill_Coldtime_Down(2, 2);
-}
-
-ff::Routine MonsterScript::WaitAdded_Attack_Healer() {
-  co_await ff::wait(0.5);
-  fx::Passive(fx::passive::Green, fx::special::HealAfterAttack);
-  if (auto* g = gs()) g->HealOne(engine().random().range(0, 5), 20);
-}
-
-void MonsterScript::ATTACK() {
-  auto* g = gs();
-  if (!g) return;
-  const ff::Vec2 at = Skill_Pos ? Skill_Pos->worldPosition() : Center() + ff::Vec2{PlayerBool ? 0.6f : -0.6f, 0};
-  fx::Slash(Num, !PlayerBool, at);
-  if (Mon_Ani) Mon_Ani->setTrigger("ATTACK");
-  if (!PlayerBool) g->ATTACK_(DAM, EnemyAttackALL ? 1 : 0, 0);
-  else g->ATTACK_PLAYER(DAM, 0, Num);
-}
-
-// Every kind of hit ends alike: the number, the loss, the bar, and death at zero.
-void MonsterScript::TakeDamage(int damage, int style) {
-  if (!pref("Q_TEXTIMG")) fx::Number(style, damage, Center() + ff::Vec2{0, 0.1f});
-  HP = rules::sub(HP, damage);
-  SetHpBar();
-  if (HP <= 0) {
-    HP = 0;
-    DEATH();
-  }
-}
-
-void MonsterScript::HIT(int damage) {
-  if (Death_Bool) return;
-  auto* g = gs();
-  if (PlayerBool) {
-    StageSpecials specials;
-    StageGuardHooks hooks{*this, g};
-    damage = combat::GuardHeroHit(damage, specials, hooks);
-  }
-  DamageRgb();
-  fx::Hit(fx::kNormalHit, Center());
-  // Every hit draws for a critical; only monsters take one.
-  const int r = combat::DrawCritical(engine().random());
-  int style = PlayerBool ? fx::number::HeroHurt : fx::number::MonsterHurt;
-  if (g && combat::Fires(r, g->Persent_Critical) && !PlayerBool) {
-    damage = combat::CriticalDamage(damage, g->Damage_Critical);
-    style = fx::number::Critical;
-  }
-  TakeDamage(damage, style);
-}
-
 void MonsterScript::HIT_NEW(const std::vector<int>& a) {
-  if (Death_Bool || a.size() < 2) return;
-  auto* g = gs();
-  int damage = a[0];
-  const int h = a[1];
-  int b = 0;
-  if (DataBaseScript::instance && DataManager::HasInstance())
-    b = DataBaseScript::instance->GET_PLUS_DATA_END(rules::at(DataManager::Instance().gameData.HeroPlus, h))[3];
-  DamageRgb();
-  fx::Hit(fx::kNormalHit, Center());
-  const int r = combat::DrawCritical(engine().random());
-  int style = PlayerBool ? fx::number::HeroHurt : fx::number::MonsterHurt;
-  if (g && combat::Fires(r, g->Persent_Critical) && !PlayerBool) {
-    damage = combat::CriticalDamage(damage, rules::add(b, g->Damage_Critical));
-    style = fx::number::Critical;
-    fx::BattleSfx(fx::battle_sound::HitCritical);
-  }
-  TakeDamage(damage, style);
+  if (a.size() < 2) return;
+  HIT_NEW(a[0], a[1]);
 }
 
+// A skill hit with no striking hero: no plus bonus, no critical sound.
 void MonsterScript::HIT_SKILL(int damage) {
   if (Death_Bool) return;
-  auto* g = gs();
-  DamageRgb();
-  fx::Hit(fx::kMagicHit, Center());
-  const int r = combat::DrawSkillCritical(engine().random());
-  int style = fx::number::SkillDamage;
-  if (g && combat::Fires(r, g->Persent_Critical_magic) && !PlayerBool) {
-    damage = combat::CriticalDamage(damage, g->Damage_Critical_magic);
-    style = fx::number::MagicCritical;
-  }
-  TakeDamage(damage, style);
-}
-
-void MonsterScript::HIT_SKILL_NEW(int damage, int h) {
-  if (Death_Bool) return;
-  auto* g = gs();
-  int e = 0;
-  if (DataBaseScript::instance && DataManager::HasInstance())
-    e = DataBaseScript::instance->GET_PLUS_DATA_END(rules::at(DataManager::Instance().gameData.HeroPlus, h))[4];
-  DamageRgb();
-  fx::Hit(fx::kMagicHit, Center());
-  const int r = combat::DrawSkillCritical(engine().random());
-  int style = fx::number::SkillDamage;
-  if (g && combat::Fires(r, g->Persent_Critical_magic) && !PlayerBool) {
-    damage = combat::CriticalDamage(damage, rules::add(g->Damage_Critical_magic, e));
-    style = fx::number::MagicCritical;
-    fx::BattleSfx(fx::battle_sound::HitCritical);
-  }
-  TakeDamage(damage, style);
-}
-
-void MonsterScript::HEAL(int amount) {
-  if (Death_Bool) return;
-  HP = combat::Healed(HP, amount, MaxHP);
-  if (!pref("Q_TEXTIMG")) fx::Number(fx::number::Heal, amount, Center() + ff::Vec2{0, 0.1f});
-  SetHpBar();
-}
-
-void MonsterScript::DEATH() {
-  auto* g = gs();
-  showAlive(false);
-  Death_Bool = true;
-  if (!PlayerBool && g && g->Targetting && g->TargettingNum == Num) g->Targetting = false;
-  fx::BattleSfx(PlayerBool ? fx::battle_sound::HeroDeath : fx::battle_sound::MonsterDeath);
-  if (g) g->CheckAllDeath(PlayerBool);
-  fx::Effect(fx::effect::Death, Center());
-  DROPITEM();
-  if (!pref("ShakeCam") && g) g->Shake_Cam(fx::shake::Jolt);
+  Strike(damage, Blow::Skill, 0, false);
 }
 
 void MonsterScript::DROPITEM() {
@@ -396,17 +195,6 @@ void MonsterScript::Ins_Gold_1000(ff::Vec2 off) {
   spawnPickup(mag_item::TYPEITEM::GOLD1000, object().worldPosition() + ff::Vec2{0, 0.3f} + off);
 }
 
-void MonsterScript::SetHpBar() {
-  HpBarValue = MaxHP > 0 ? static_cast<float>(HP) / static_cast<float>(MaxHP) : 0.0f;
-  if (Bar_Red) Bar_Red->value = HpBarValue < 0 ? 0 : HpBarValue;
-}
-
-void MonsterScript::SetAsBar() {
-  auto* g = gs();
-  AsBarValue = g && g->ATTIME > 0 ? StreamAS / static_cast<float>(g->ATTIME) : 0.0f;
-  if (Bar_Red_AS) Bar_Red_AS->value = AsBarValue;
-}
-
 void MonsterScript::ChangeAnimation() {
   if (PlayerBool || !Sprite_This || Index_Monster <= 0) return;
   if (shownPicture_.empty() || Index_Monster != shownKind_) {
@@ -417,19 +205,6 @@ void MonsterScript::ChangeAnimation() {
     Sprite_This->size = Bool_Boss ? ff::Vec2{173.0f / 128, 160.0f / 128} : ff::Vec2{130.0f / 128, 130.0f / 128};
     Sprite_This->offset = {0, Sprite_This->size.y * 0.5f};
   }
-}
-
-void MonsterScript::DamageRgb() {
-  if (!Sprite_This) return;
-  Sprite_This->tint = ff::Color::rgb(0xff5050);
-  ++flashes_;
-  startRoutine(DamageRgbRoutine());
-}
-
-ff::Routine MonsterScript::DamageRgbRoutine() {
-  const int mine = flashes_;
-  co_await ff::wait(0.25);
-  if (Sprite_This && mine == flashes_) Sprite_This->tint = ff::colors::white;
 }
 
 std::span<const ff::OpEntry> MonsterScript::ops() const {

@@ -1,23 +1,18 @@
 #pragma once
 // A hero's skill in the boss fight: the controller spawns a copy of hero h's skill look and calls
-// USESKILL(h); the copy works out its strength (the stage battle's rule) and strikes one monster,
-// every monster, heals the party or taunts.
+// USESKILL(h); the copy is the skill object both fights share (battle/fight_skill.hpp) in the
+// boss fight, where an attack on every monster shakes the camera once per monster it strikes.
 #include <array>
 
-#include "platform/engine.hpp"
+#include "battle/fight_skill.hpp"
 #include "platform/widgets.hpp"
 
-class Skill_Script_boss : public ff::Component {
+class Skill_Script_boss : public FightSkill {
  public:
-  enum class SKILLTYPE { NORMALATTACK = 0, ALLATTACK = 1, ALLHEAL = 2, NORMALHEAL = 3, TAUNT = 4, TAUNTALL = 5, TAUNTHEAL = 6 };
-  int Skill_Num = 0;
-  int Damage_Int = 0;
-  int USE_HERO_NUMB = 0;
-  int ADDED_NUMB = 0;
-  SKILLTYPE Skill_Type = SKILLTYPE::NORMALATTACK;
+  Skill_Script_boss() { ShakeEachStruck = true; }
 
-  void USESKILL(int useheronumb);
-  std::span<const ff::OpEntry> ops() const override;
+ protected:
+  Fight* fight() const override;
 };
 
 // The five hero panels of the boss fight (health, the trailing bar, the potion button, the

@@ -8,12 +8,10 @@
 #include "battle/fx_calls.hpp"
 #include "battle/reward_offers.hpp"
 #include "battle/uief_w_script.hpp"
-#include "boss/boss_skills.hpp"
 #include "boss/monster_script_bossmode.hpp"
 #include "flow/sound_bank.hpp"
 #include "platform/game_services.hpp"
 #include "record/data_manager.hpp"
-#include "record/data_stream_manager.hpp"
 #include "record/record_limits.hpp"
 #include "rules/arith.hpp"
 #include "rules/data_base_script.hpp"
@@ -191,17 +189,17 @@ void Gamescript_Boss::SetEnemyData() {
   MAPLV = level;
   // Hero 2's abilities cut the monsters as in the stage battle; here their notices come later.
   float fAS = combat::ReductionFactor(0), fHP = combat::ReductionFactor(0), fDAM = combat::ReductionFactor(0);
-  if (Has(fx::special::SlowMonsters.index)) {
-    fAS = combat::ReductionFactor(Value(fx::special::SlowMonsters.index));
-    startRoutine(WaitNotice(1.0, fx::passive::Orange, fx::special::SlowMonsters.index));
+  if (Has(fx::special::SlowMonsters)) {
+    fAS = combat::ReductionFactor(Value(fx::special::SlowMonsters));
+    startRoutine(WaitNotice(1.0, fx::passive::Orange, fx::special::SlowMonsters));
   }
-  if (Has(fx::special::FrailMonsters.index)) {
-    fHP = combat::ReductionFactor(Value(fx::special::FrailMonsters.index));
-    startRoutine(WaitNotice(1.5, fx::passive::Orange, fx::special::FrailMonsters.index));
+  if (Has(fx::special::FrailMonsters)) {
+    fHP = combat::ReductionFactor(Value(fx::special::FrailMonsters));
+    startRoutine(WaitNotice(1.5, fx::passive::Orange, fx::special::FrailMonsters));
   }
-  if (Has(fx::special::WeakMonsters.index)) {
-    fDAM = combat::ReductionFactor(Value(fx::special::WeakMonsters.index));
-    startRoutine(WaitNotice(2.0, fx::passive::Orange, fx::special::WeakMonsters.index));
+  if (Has(fx::special::WeakMonsters)) {
+    fDAM = combat::ReductionFactor(Value(fx::special::WeakMonsters));
+    startRoutine(WaitNotice(2.0, fx::passive::Orange, fx::special::WeakMonsters));
   }
   const DataTableManager& tables = *DataTableManager::instance;
   for (int k = 0; k < 5; ++k) {
@@ -312,25 +310,25 @@ ff::Routine Gamescript_Boss::Intro() {
   SetUI();
 }
 
-ff::Routine Gamescript_Boss::WaitNotice(double seconds, int style, int slot) {
+ff::Routine Gamescript_Boss::WaitNotice(double seconds, int style, fx::Special s) {
   co_await ff::wait(seconds);
-  Notice(style, slot);
+  fx::Passive(style, s);
 }
 
-bool Gamescript_Boss::Roll(int slot) { return combat::Fires(engine().random().range(0, 100), Value(slot)); }
-
-void Gamescript_Boss::Notice(int style, int slot) {
-  if (prefs().getInt("Q_TEXTIMG") != 0 || slot < 0 || slot >= 20) return;
-  fx::Passive(style, fx::SpecialOf(slot / 4, slot % 4));
-}
+bool Gamescript_Boss::Roll(fx::Special s) { return combat::Fires(engine().random().range(0, 100), Value(s)); }
 
 // Each frame --------------------------------------------------------------------------------------
 
 void Gamescript_Boss::update(float dt) {
-  setText(Label_Potion, std::to_string(POTION) + " / " + std::to_string(Max_Potion));
-  setText(Label_Soulstone, std::to_string(SoulStone) + " / " + std::to_string(Max_Soulstone));
+  // The two counters are written only when they change, as the stage battle does its labels.
+  const std::array<int, 4> counts{POTION, Max_Potion, SoulStone, Max_Soulstone};
+  if (counts != shownCounts_) {
+    shownCounts_ = counts;
+    setText(Label_Potion, std::to_string(POTION) + " / " + std::to_string(Max_Potion));
+    setText(Label_Soulstone, std::to_string(SoulStone) + " / " + std::to_string(Max_Soulstone));
+  }
   if (Game_State == boss_state::Fighting) {
-    UpdateSkills(dt);
+    Update_StreamSkill(dt);
     const ff::Input& in = engine().input();
     if (in.pressed && !in.overUi) TapAt(engine().camera().refToWorld(in.position));
     CheckTargettingUI();
@@ -346,29 +344,22 @@ void Gamescript_Boss::update(float dt) {
   }
 }
 
-void Gamescript_Boss::UpdateSkills(float dt) {
-  Buff_Skill_Charge = DataStreamManager::instance && DataStreamManager::instance->BuffBool[2] ? 2.0f : 1.0f;
-  const bool autoSkill = prefs().getInt(boss_pref::AutoSkill) == 1;
+// The auto-skill switch is read only for a full skill, the one moment it can act.
+void Gamescript_Boss::Update_StreamSkill(float dt) {
+  Buff_Skill_Charge = SkillGauge::ChargeFactor();
   for (int i = 0; i < 5; ++i) {
     const auto s = static_cast<std::size_t>(i);
-    float& v = Skill_Time_Stream[s];
-    v += dt * Buff_Skill_Charge * Skill_Spdup_Time_Stream[s];
-    if (v > Skill_Time[s]) v = Skill_Time[s];
-    const bool full = v >= Skill_Time[s];
+    const bool full = skills_.Charge(i, dt, Buff_Skill_Charge, Skill_Spdup_Time_Stream[s]);
     show(Skill_Ef[s], full);
     if (Skill_Icon[s]) Skill_Icon[s]->alpha = full ? 1.0f : 0.45f;
-    if (full && autoSkill) toskill_mini(i);
-    Skill_Value_Bar[s] = Skill_Time[s] > 0 ? Skill_Time_Stream[s] / Skill_Time[s] : 1.0f;
+    if (full && prefs().getInt(boss_pref::AutoSkill) == 1) toskill_mini(i);
+    Skill_Value_Bar[s] = skills_.Ratio(i);
     if (Skill_Bar[s]) Skill_Bar[s]->value = Skill_Value_Bar[s];
   }
-  if (Tauntting) {
-    Taunting_Time_Stream -= dt;
-    if (Taunting_Time_Stream < 0) {
-      Taunting_Time_Stream = 0;
-      Tauntting = false;
-      for (auto* o : PLAYEROB_TAUNTEF) show(o, false);
-    }
-    if (!HeroAlive(Taunt_Num)) show(PLAYEROB_TAUNTEF[static_cast<std::size_t>(Taunt_Num)], false);
+  if (combat::TauntRunsOut(Tauntting, Taunting_Time_Stream, dt)) {
+    for (auto* o : PLAYEROB_TAUNTEF) show(o, false);
+  } else if (Tauntting && !HeroAlive(Taunt_Num)) {
+    show(PLAYEROB_TAUNTEF[static_cast<std::size_t>(Taunt_Num)], false);
   }
 }
 
@@ -380,14 +371,7 @@ void Gamescript_Boss::TapAt(ff::Vec2 p) {
   auto* m = o.get<MonsterScript_bossmode>();
   if (!m) return;
   if (o.tag == "Enemy") {
-    if (Targetting && TargettingNum == m->Num) {
-      Targetting = false;
-    } else if (m->Death_Bool) {
-      return;
-    } else {
-      Targetting = true;
-      TargettingNum = m->Num;
-    }
+    if (!combat::TapTarget(Targetting, TargettingNum, m->Num, m->Death_Bool)) return;
     fx::Sound(fx::sound::Click);
     CheckTargettingUI();
   } else if (o.tag == "Player") {
@@ -403,93 +387,23 @@ void Gamescript_Boss::CheckTargettingUI() {
 // Skills -----------------------------------------------------------------------------------------
 
 void Gamescript_Boss::toskill_mini(int h) {
-  if (h < 0 || h > 4) return;
-  const auto s = static_cast<std::size_t>(h);
-  if (Skill_Time_Stream[s] < Skill_Time[s] || Game_State != boss_state::Fighting || !HeroAlive(h)) return;
-  fireSkill(h);
-  Skill_Time_Stream[s] = 0;
-  if (h == 0 && Has(fx::special::SkillRecharge.index) && Roll(fx::special::SkillRecharge.index)) startRoutine(WaitSkillRecharge());
-  if (h == 1 && Has(fx::special::SkillAfterCast.index) && Roll(fx::special::SkillAfterCast.index)) startRoutine(WaitSecondCast());
+  if (h >= 0 && h <= 4 && skills_.Full(h) && Game_State == boss_state::Fighting && HeroAlive(h)) skills_.CastMini(h);
 }
 
-void Gamescript_Boss::fireSkill(int h) {
-  fx::BattleSfx(fx::battle_sound::SkillCast);
-  startRoutine(WaitAttack_Skill(h));
-  if (auto* m = Hero(h)) fx::SkillPing(h, m->Center());
-}
+void Gamescript_Boss::Skill_No_Cost(int h) { skills_.NoCost(h); }
 
-void Gamescript_Boss::Skill_No_Cost(int h) {
-  if (h >= 0 && h < 5) fireSkill(h);
-}
-
-void Gamescript_Boss::Skill_Coldtime_Down(int h, float amount) {
-  if (h >= 0 && h < 5) Skill_Time_Stream[static_cast<std::size_t>(h)] += amount;
-}
-
-ff::Routine Gamescript_Boss::WaitSkillRecharge() {
-  co_await ff::wait(0.5);
-  Notice(fx::passive::Blue, fx::special::SkillRecharge.index);
-  Skill_Time_Stream[0] = Skill_Time[0];
-}
-
-ff::Routine Gamescript_Boss::WaitSecondCast() {
-  co_await ff::wait(0.5);
-  Notice(fx::passive::Green, fx::special::SkillAfterCast.index);
-  Skill_No_Cost(1);
-}
-
-ff::Routine Gamescript_Boss::WaitAttack_Skill(int h) {
-  co_await ff::wait(0.5);
-  if (Game_State != boss_state::Fighting) co_return;
-  const ff::Template& tmpl = Ob_Skill[static_cast<std::size_t>(h)];
-  if (!tmpl) co_return;
-  auto* hero = Hero(h);
-  if (hero && hero->Mon_Ani) hero->Mon_Ani->setTrigger("ATTACK");
-  auto spawn = [&]() -> Skill_Script_boss* {
-    ff::Object& o = engine().instantiate(tmpl, hero ? hero->Center() : ff::Vec2{}, engine().find("Field"), "Skill_" + std::to_string(h));
-    auto* sk = o.get<Skill_Script_boss>();
-    if (sk) sk->USESKILL(h);
-    return sk;
-  };
-  ++SkillsFired;
-  const Skill_Script_boss* first = spawn();
-  const int repeats = first ? first->ADDED_NUMB : 0;
-  for (int i = 0; i < repeats; ++i) {
-    co_await ff::wait(0.05);
-    spawn();
-  }
-}
+void Gamescript_Boss::Skill_Coldtime_Down(int h, float amount) { skills_.Add(h, amount); }
 
 // Attacks, heals, taunt, revival -------------------------------------------------------------------
 
-void Gamescript_Boss::ATTACK_(int value, int type, int /*playerChar*/) {
-  if (type == 0) {
-    const int t = combat::PickHero(Game_State == boss_state::Fighting, Tauntting, Taunt_Num,
-                                   [this] { return engine().random().range(0, 5); }, [this](int h) { return HeroAlive(h); });
-    if (auto* m = Hero(t)) m->HIT(value);
-  } else if (type == 1) {
-    for (int h = 0; h < 5; ++h)
-      if (HeroAlive(h)) Hero(h)->HIT(value);
-  }
-}
+void Gamescript_Boss::ATTACK_(int value, int type, int /*playerChar*/) { StrikeHeroes(value, type); }
 
-void Gamescript_Boss::ATTACK_PLAYER(int value, int /*type*/, int heroSlot) {
-  const int t = combat::PickMonster(Game_State == boss_state::Fighting, Targetting, TargettingNum,
-                                    [this] { return engine().random().range(0, 5); }, [this](int j) { return EnemyAlive(j); },
-                                    [this] { Targetting = false; });
-  if (auto* m = Enemy(t)) m->HIT_NEW(value, heroSlot);
-}
+void Gamescript_Boss::ATTACK_PLAYER(int value, int type, int heroSlot) { StrikeMonsters(value, type, heroSlot); }
 
-void Gamescript_Boss::CheckAttack_Player(int /*value*/, int type) {
-  if (type != 4) return;
-  const int s = R().GetSkillAbility(3);
-  for (int h = 0; h < 5; ++h)
-    if (HeroAlive(h)) Hero(h)->HEAL(combat::PercentOfHealth(s, Hero(h)->MaxHP));
-}
-
-void Gamescript_Boss::HealOne(int h, int percent) {
-  if (!HeroAlive(h)) return;
-  Hero(h)->HEAL(combat::PercentOfHealth(percent, Hero(h)->MaxHP));
+void Gamescript_Boss::TargetFell(int slot) {
+  if (!Targetting || TargettingNum != slot) return;
+  Targetting = false;
+  CheckTargettingUI();
 }
 
 void Gamescript_Boss::Taunt_Skill(float seconds, int h) {
@@ -696,15 +610,8 @@ MonsterScript_bossmode* Gamescript_Boss::Enemy(int slot) const {
   return c;
 }
 
-bool Gamescript_Boss::HeroAlive(int slot) const {
-  auto* m = Hero(slot);
-  return m && !m->Death_Bool;
-}
-
-bool Gamescript_Boss::EnemyAlive(int slot) const {
-  auto* m = Enemy(slot);
-  return m && !m->Death_Bool;
-}
+Combatant* Gamescript_Boss::HeroFighter(int slot) const { return Hero(slot); }
+Combatant* Gamescript_Boss::EnemyFighter(int slot) const { return Enemy(slot); }
 
 std::span<const ff::OpEntry> Gamescript_Boss::ops() const {
   static constexpr ff::OpEntry table[] = {

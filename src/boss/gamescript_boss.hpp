@@ -8,11 +8,13 @@
 // start and written back only by the clear, the fail and the saving exit. While it lives it is
 // the purse (record/purse.hpp): those two counters are its own, everything else is the record's.
 //
-// What the stage battle plays alike (the struck hero's abilities, the follow-ups of an attack,
-// target draws, critical arithmetic, skill strength) comes from battle/combat_rules.hpp and
+// What the stage battle plays alike is the fight core of battle/: this controller answers the
+// fight interface (battle/fight.hpp) that the combatant core, the skill object and its own skill
+// gauges (battle/skill_gauge.hpp) ask, and uses the rule cores of battle/combat_rules.hpp and
 // battle/combat_math.hpp. What differs is named where it is done: heroes fight at level 1, a
-// gauge of 1400, no drops or kill counters, its own play speed, notices of hero 2's abilities
-// later, and a fight that ends rather than a wave that follows.
+// gauge of 1400, no drops or kill counters, its own play speed, one auto-skill switch for the
+// party, notices of hero 2's abilities later, and a fight that ends rather than a wave that
+// follows.
 //
 // Scene setup (scenes/bossplay.cpp): after the rules component and the tables; the slot objects
 // carry MonsterScript_bossmode; references missing from the scene are skipped.
@@ -20,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/fight.hpp"
+#include "battle/skill_gauge.hpp"
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
 #include "record/purse.hpp"
@@ -53,7 +57,7 @@ inline constexpr const char* Camera = "WideCam";
 inline constexpr const char* Pending = "DUNGEON_PENDING";
 }  // namespace boss_pref
 
-class Gamescript_Boss : public ff::Component {
+class Gamescript_Boss : public ff::Component, public FightOf<Gamescript_Boss> {
  public:
   class MonsterClass {
    public:
@@ -174,22 +178,20 @@ class Gamescript_Boss : public ff::Component {
   void SetStaticTexts();
   void SetUI();
 
-  // The fight.
-  void ATTACK_(int value, int type, int playerChar);
-  void ATTACK_PLAYER(int value, int type, int heroSlot);
-  void CheckAttack_Player(int value, int type);
-  void HealOne(int heroSlot, int percent);
-  void Taunt_Skill(float seconds, int heroSlot);
-  void Skill_No_Cost(int heroSlot);
-  void Skill_Coldtime_Down(int heroSlot, float amount);
-  void CheckAllDeath(bool playerSide);
+  // The fight (the party heal and HealOne are the fight's, battle/fight.hpp).
+  void ATTACK_(int value, int type, int playerChar) override;
+  void ATTACK_PLAYER(int value, int type, int heroSlot) override;
+  void Taunt_Skill(float seconds, int heroSlot) override;
+  void Skill_No_Cost(int heroSlot) override;
+  void Skill_Coldtime_Down(int heroSlot, float amount) override;
+  void CheckAllDeath(bool playerSide) override;
   void CheckTargettingUI();
-  void Shake_Cam(int index);
+  void Shake_Cam(int index) override;
   void Recovery_Hero(int heroSlot);
   void recoveryend();
   void toskill_mini(int hero);
   void TapAt(ff::Vec2 world);
-  void UpdateSkills(float dt);
+  void Update_StreamSkill(float dt);
 
   // Buttons.
   void topause();
@@ -211,18 +213,21 @@ class Gamescript_Boss : public ff::Component {
 
   MonsterScript_bossmode* Hero(int slot) const;
   MonsterScript_bossmode* Enemy(int slot) const;
-  bool HeroAlive(int slot) const;
-  bool EnemyAlive(int slot) const;
 
-  // Whether special slot s is owned, its value, and a chance draw for it (0..99 at or below).
-  bool Has(int slot) const { return slot >= 0 && slot < 20 && SP_BOOL[static_cast<std::size_t>(slot)]; }
-  int Value(int slot) const { return slot >= 0 && slot < 20 ? SP_VALUE[static_cast<std::size_t>(slot)] : 0; }
-  bool Roll(int slot);
-  // A special's caption over its hero (nothing while "Q_TEXTIMG" is set).
-  void Notice(int style, int slot);
+  // What the combatants and skills read of the fight.
+  bool Fighting() const override { return Game_State == boss_state::Fighting; }
+  void TargetFell(int slot) override;
+  Combatant* HeroFighter(int slot) const override;
+  Combatant* EnemyFighter(int slot) const override;
 
-  // Frames of play: each routine the fight starts, for the tests.
-  int SkillsFired = 0;
+  // Whether a special ability is owned, its value, and a chance draw for it (0..99 at or below),
+  // from the fight's own table (SP_VALUE, SP_BOOL).
+  bool Has(fx::Special s) const override { return SP_BOOL[static_cast<std::size_t>(s.index)]; }
+  int Value(fx::Special s) const override { return SP_VALUE[static_cast<std::size_t>(s.index)]; }
+  bool Roll(fx::Special s) override;
+
+  // The skill gauges' casts and firing.
+  SkillGauge& Skills() { return skills_; }
 
   std::span<const ff::OpEntry> ops() const override;
 
@@ -243,11 +248,8 @@ class Gamescript_Boss : public ff::Component {
   ff::Routine Intro();
   ff::Routine Wait_Over();
   ff::Routine Wait_Clear();
-  ff::Routine WaitAttack_Skill(int hero);
-  ff::Routine WaitNotice(double seconds, int style, int slot);
-  ff::Routine WaitSkillRecharge();
-  ff::Routine WaitSecondCast();
-  void fireSkill(int hero);
+  // A special's caption over its hero, a while after the start (nothing while "Q_TEXTIMG" is set).
+  ff::Routine WaitNotice(double seconds, int style, fx::Special s);
   void applyEnemyLooks(int slot, int type);
   void op_Recovery_Hero(int h) { Recovery_Hero(h); }
   void op_toskill(int h) { toskill_mini(h); }
@@ -255,6 +257,8 @@ class Gamescript_Boss : public ff::Component {
   bool ending_ = false;
   int shownState_ = -1;
   mutable std::array<MonsterScript_bossmode*, 5> heroes_{}, enemies_{};
+  std::array<int, 4> shownCounts_{-1, -1, -1, -1};  // potions, their cap, soul stones, their cap
+  SkillGauge skills_{*this, *this, Skill_Time, Skill_Time_Stream, Ob_Skill};
 };
 
 // The boss music: on as the scene starts unless "bgmoff"; muted by the end routines.

@@ -75,25 +75,6 @@ TEST_F(BattleFixture, LoadedMonstersPayDoubleGoldAndBuffsAddMore) {
   EXPECT_EQ(g().GOLD - before, 42 + 7);
 }
 
-TEST_F(BattleFixture, TauntDrawsEverySingleAttackWhileTheTaunterLives) {
-  launch();
-  g().Taunt_Skill(30, 4);
-  EXPECT_TRUE(g().PLAYEROB_TAUNTEF[4]->activeSelf());
-  for (int i = 0; i < 50; ++i) g().CheckAttack_Enemy(1, 0);
-  EXPECT_EQ(hero(4).MaxHP - hero(4).HP, 50);
-  for (int h = 0; h < 4; ++h) EXPECT_EQ(hero(h).HP, hero(h).MaxHP) << h;
-  // An attack on every hero still strikes them all.
-  g().CheckAttack_Enemy(1, 1);
-  for (int h = 0; h < 4; ++h) EXPECT_EQ(hero(h).MaxHP - hero(h).HP, 1) << h;
-  // With the taunter down the blows spread over the living.
-  hero(4).HIT(1 << 30);
-  for (int i = 0; i < 200; ++i) g().CheckAttack_Enemy(1, 0);
-  int spread = 0;
-  for (int h = 0; h < 4; ++h) spread += hero(h).MaxHP - hero(h).HP - 1;
-  EXPECT_EQ(spread, 200);
-  for (int h = 0; h < 4; ++h) EXPECT_GT(hero(h).MaxHP - hero(h).HP, 1) << h;
-}
-
 TEST_F(BattleFixture, TauntRunsOutOnlyWhileTheBattleRuns) {
   launch();
   g().Taunt_Skill(1, 0);
@@ -124,36 +105,6 @@ TEST_F(BattleFixture, KillsCountByRarityAndNumbersCanBeSwitchedOff) {
   monster(1).HIT_NEW({5, 0});
   EXPECT_EQ(fx::counts().numbers[2], shown) << "no floating number";
   EXPECT_LT(monster(1).HP, hp) << "the damage is dealt all the same";
-}
-
-TEST_F(BattleFixture, HealsCapAtFullAndIgnoreTheDead) {
-  launch();
-  auto& m = hero(0);
-  m.MaxHP = 999;
-  m.HP = 100;
-  g().HealOne(0, 20);
-  EXPECT_EQ(m.HP, 299);
-  m.MaxHP = 100;
-  m.HP = 90;
-  m.HEAL(500);
-  EXPECT_EQ(m.HP, 100);
-  m.HIT(1 << 30);
-  g().HealOne(0, 50);
-  EXPECT_EQ(m.HP, 0);
-}
-
-TEST_F(BattleFixture, HeroesNeverTakeCriticalHits) {
-  launch();
-  g().Persent_Critical = 100;
-  g().Damage_Critical = 500;
-  auto& h = hero(4);
-  const int before = h.HP;
-  h.HIT(10);
-  EXPECT_EQ(before - h.HP, 10);
-  auto& m = monster(0);
-  m.HP = m.MaxHP = 100000;
-  m.HIT_NEW({10, 0});
-  EXPECT_EQ(100000 - m.HP, 60);
 }
 
 TEST_F(BattleFixture, ReloadingAHeroKeepsItsWounds) {

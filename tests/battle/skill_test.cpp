@@ -55,22 +55,6 @@ TEST_F(BattleFixture, ADeadHeroCastsNothing) {
   EXPECT_FLOAT_EQ(g().Skill_Time_Stream[0], g().Skill_Time[0]);
 }
 
-TEST_F(BattleFixture, TheArchersVolleyStrikesThreeTimes) {
-  launch();
-  for (int j = 0; j < 5; ++j) monster(j).AS = 0;
-  for (int h = 0; h < 5; ++h) hero(h).AS = 0;
-  for (int j = 0; j < 5; ++j) monster(j).HP = monster(j).MaxHP = 1 << 29;
-  fill(g(), 1);
-  const auto strikes = countStrikes(g(), 1);
-  g().toskill(1);
-  seconds(0.75);
-  long taken = 0;
-  for (int j = 0; j < 5; ++j) taken += monster(j).MaxHP - monster(j).HP;
-  const int d = g().Player_Data[1].M_DAM;
-  EXPECT_GE(taken, 3L * d);
-  EXPECT_EQ(*strikes, 3) << "one cast, three strikes";
-}
-
 // Half a second passes between the cast and the strike: a wave that ends meanwhile takes the
 // priest's heal with it and drops every other skill.
 TEST_F(BattleFixture, ACastMeetingTheEndOfAWave) {

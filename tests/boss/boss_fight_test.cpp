@@ -59,25 +59,10 @@ TEST_F(BossFixture, AutoSkillFiresOnTheFirstFullFrameAndOtherwiseWaitsForATap) {
       g().TapAt(tapPoint(hero(0)));
       EXPECT_EQ(g().Skill_Time_Stream[0], 0);
     }
-    const int fired = g().SkillsFired;
+    const int fired = g().Skills().Applied;
     seconds(0.6);
-    EXPECT_EQ(g().SkillsFired, fired + 1) << autoSkill;
+    EXPECT_EQ(g().Skills().Applied, fired + 1) << autoSkill;
   }
-}
-
-TEST_F(BossFixture, TheSkillChargeBuffDoublesEveryHerosCharging) {
-  launch(0, 1);
-  fight();
-  stillGauges();
-  auto charged = [&](bool buff) {
-    DataStreamManager::instance->TimeBuff[2] = buff ? 100.0f : 0.0f;
-    DataStreamManager::instance->BuffBool[2] = buff;
-    for (auto& s : g().Skill_Time_Stream) s = 0;
-    frames(30);
-    return g().Skill_Time_Stream;
-  };
-  const auto plain = charged(false), doubled = charged(true);
-  for (int h = 0; h < 5; ++h) EXPECT_NEAR(doubled[static_cast<std::size_t>(h)], 2 * plain[static_cast<std::size_t>(h)], 1e-3) << h;
 }
 
 TEST_F(BossFixture, ADeadHeroTappedOpensTheRevivalWhichNeedsASoulStone) {
@@ -118,11 +103,6 @@ TEST_F(BossFixture, TappingTheTargetAgainClearsItAndADeadMonsterCannotBeTargeted
   EXPECT_FALSE(g().Targetting) << "killing the target clears it";
   g().TapAt(tapPoint(monster(0)));
   EXPECT_FALSE(g().Targetting);
-  // A set target takes every hero blow and every one-monster skill.
-  g().TapAt(tapPoint(monster(1)));
-  const int hp = monster(1).HP;
-  for (int i = 0; i < 5; ++i) g().ATTACK_PLAYER(10, 0, 2);
-  EXPECT_LT(monster(1).HP, hp);
 }
 
 TEST_F(BossFixture, AllHeroesDeadEndsInTheFailScreenEvenWithSoulStonesAndSavesTheCounters) {
@@ -231,115 +211,7 @@ TEST_F(BossFixture, TheCameraCyclesThroughFourZooms) {
   EXPECT_EQ(store.getInt(boss_pref::Camera), 0);
 }
 
-// The combatants -----------------------------------------------------------------------------------
-
-TEST_F(BossFixture, AMonsterWithNoGaugeRateNeverAttacks) {
-  launch(0, 1);
-  fight();
-  for (int j = 0; j < 5; ++j) monster(j).AS = 0;
-  for (int h = 0; h < 5; ++h) hero(h).AS = 0;
-  int hp[5];
-  for (int h = 0; h < 5; ++h) hp[h] = hero(h).HP;
-  seconds(20);
-  for (int h = 0; h < 5; ++h) EXPECT_EQ(hero(h).HP, hp[h]) << h;
-  EXPECT_EQ(monster(0).StreamAS, 0);
-}
-
-TEST_F(BossFixture, TheStruckHerosAbilitiesActInTheirOrder) {
-  launch(0, 1);
-  fight();
-  stillGauges();
-  auto& sp = g().SP_BOOL;
-  auto& v = g().SP_VALUE;
-  // Slot 16 fired: nothing left for slot 17 to cut.
-  sp[16] = sp[17] = true;
-  v[16] = 100;
-  v[17] = 50;
-  int hp = hero(4).HP;
-  hero(4).HIT(100);
-  EXPECT_EQ(hero(4).HP, hp);
-  v[16] = -1;  // never fires
-  hero(4).HIT(100);
-  EXPECT_EQ(hero(4).HP, hp - 50);
-  sp[16] = sp[17] = false;
-  // The counterattack comes before the blow lands, so it is made even by a blow that kills.
-  sp[18] = true;
-  v[18] = 100;
-  g().Persent_Critical = -1;
-  int monsters = 0;
-  for (int j = 0; j < 5; ++j) monsters += monster(j).HP;
-  hero(4).HP = 10;
-  hero(4).HIT(1000);
-  EXPECT_TRUE(hero(4).Death_Bool);
-  int after = 0;
-  for (int j = 0; j < 5; ++j) after += monster(j).HP;
-  EXPECT_EQ(after, monsters - hero(4).DAM);
-}
-
-TEST_F(BossFixture, AHitEqualToTheHealthKillsAndAHealStopsAtFull) {
-  launch(0, 1);
-  fight();
-  stillGauges();
-  hero(2).HP = 50;
-  hero(2).HIT(50);
-  EXPECT_TRUE(hero(2).Death_Bool);
-  EXPECT_EQ(hero(2).HP, 0);
-  hero(2).HEAL(10);
-  EXPECT_EQ(hero(2).HP, 0) << "a dead hero is not healed";
-  hero(3).HP = hero(3).MaxHP - 5;
-  hero(3).HEAL(100);
-  EXPECT_EQ(hero(3).HP, hero(3).MaxHP);
-}
-
-TEST_F(BossFixture, CriticalDrawsOfBlowsAndSkills) {
-  launch(0, 1);
-  fight();
-  stillGauges();
-  auto& m = monster(1);
-  m.HP = m.MaxHP = 1 << 30;
-  // Certain criticals add their extra percent.
-  g().Persent_Critical_magic = 100;
-  g().Damage_Critical_magic = 50;
-  const int plus4 = DataBaseScript::instance->GET_PLUS_DATA_END(0)[4];
-  int hp = m.HP;
-  m.HIT_SKILL_NEW(100, 0);
-  EXPECT_EQ(hp - m.HP, combat::CriticalDamage(100, 50 + plus4));
-  // A chance of 0 still fires once in 101 skill draws and once in 100 blow draws.
-  g().Persent_Critical_magic = 0;
-  g().Persent_Critical = 0;
-  g().Damage_Critical = g().Damage_Critical_magic = 100;
-  int skillCrits = 0, blowCrits = 0;
-  for (int i = 0; i < 5050; ++i) {
-    hp = m.HP;
-    m.HIT_SKILL_NEW(100, 0);
-    if (hp - m.HP > 100) ++skillCrits;
-    hp = m.HP;
-    m.HIT_NEW(100, 0);
-    if (hp - m.HP > 100) ++blowCrits;
-  }
-  EXPECT_NEAR(skillCrits, 50, 25);
-  EXPECT_NEAR(blowCrits, 50, 25);
-}
-
-TEST_F(BossFixture, ASkillsStrengthIsItsHerosDamageRaisedByItsAbility) {
-  EXPECT_EQ(combat::SkillStrength(1000, 500), 6000);
-  launch(0, 1);
-  fight();
-  stillGauges();
-  g().Persent_Critical_magic = -1;
-  g().Player_Data[0].M_DAM = 1000;
-  auto& m = monster(1);
-  m.HP = m.MaxHP = 1 << 30;
-  g().TapAt(tapPoint(m));
-  auto& o = engine->create("Skill");
-  auto& s = o.add<Skill_Script_boss>();
-  s.Skill_Num = 0;
-  s.Skill_Type = Skill_Script_boss::SKILLTYPE::NORMALATTACK;
-  const int a = DataBaseScript::instance->GetSkillAbility(0);
-  const int hp = m.HP;
-  s.USESKILL(0);
-  EXPECT_EQ(hp - m.HP, 1000 + 1000 * a / 100);
-}
+// The combatants (the rules both fights play are in fight_rules_test.cpp) ------------------------
 
 TEST_F(BossFixture, APotionHealsATenthAndIsNotSpentOnAHeroAtFullHealth) {
   launch(0, 1, [](GameData& r) { r.PotionHave = 3; });
