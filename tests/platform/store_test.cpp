@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -161,6 +162,11 @@ TEST_F(Profile, ADamagedDatabaseIsReadPageByPageMendedAndKeptAside) {
       {"where its first row begins", [](const std::string& b) { return leafOf(b) + 8; }, ""},
       {"a letter of a key", [](const std::string& b) { return keyOffset(b) + 5; }, "POTION_USE_FLOAT_4"},
       {"the file's header", [](const std::string&) { return std::size_t{0}; }, ""},
+      // The schema: a column's name no longer fits the store's statements, a table's name is
+      // one SQLite puts in its message.
+      {"a column's name in the schema", [](const std::string& b) { return b.find("saves INTEGER"); }, ""},
+      {"a column's name in the prefs table", [](const std::string& b) { return b.find("kind INTEGER"); }, ""},
+      {"a table's name in the schema", [](const std::string& b) { return b.find("prefs (key") + 1; }, ""},
   };
   for (const Damage& d : cases) {
     SCOPED_TRACE(d.what);
@@ -178,6 +184,8 @@ TEST_F(Profile, ADamagedDatabaseIsReadPageByPageMendedAndKeptAside) {
       ASSERT_EQ(told.size(), 1u);
       EXPECT_NE(told[0].find("The save file was damaged"), std::string::npos) << told[0];
       EXPECT_NE(told[0].find(ff::damagedDir(file).string()), std::string::npos) << told[0];
+      EXPECT_TRUE(std::all_of(told[0].begin(), told[0].end(), [](char c) { return c >= 0x20 && c < 0x7f; }))
+          << "a damaged file's bytes are told escaped: " << told[0];
       s->setInt("after", 1);
       EXPECT_TRUE(s->durable());
     }

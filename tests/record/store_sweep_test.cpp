@@ -28,6 +28,22 @@ void placeSweepScene(ff::Engine& e) {
 }
 void registerSweepScene(ff::Engine& e) { e.registerScene("SweepStart", &placeSweepScene); }
 
+// A line told to the player holds printable ASCII and whole UTF-8 characters of the game's own
+// texts, never a damaged file's raw bytes (a control byte or a stray byte of 0x80 and above).
+bool printable(const std::string& line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto b = static_cast<unsigned char>(line[i]);
+    if (b < 0x20 || b == 0x7f) return false;
+    if (b < 0x80) continue;
+    const std::size_t n = b >= 0xf0 ? 3 : b >= 0xe0 ? 2 : b >= 0xc2 ? 1 : 0;
+    if (n == 0 || i + n >= line.size()) return false;
+    for (std::size_t k = 1; k <= n; ++k)
+      if ((static_cast<unsigned char>(line[i + k]) & 0xc0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
 bool toldOfDamage() {
   if (!DebugManager::instance) return false;
   for (const std::string& line : DebugManager::instance->DebugText)
@@ -72,13 +88,21 @@ class StoreSweep : public ::testing::Test {
     ++starts;
     bool told = false;
     GameData after;
-    {
+    try {
       ff::SqliteStore store(file);
       game.prefs = &store;
       game.launch("SweepStart");
       told = toldOfDamage();
+      if (DebugManager::instance)
+        for (const std::string& line : DebugManager::instance->DebugText)
+          if (!printable(line)) wrong.push_back(what + ": a line told holds raw bytes: " + line);
       after = DataManager::Instance().gameData;
       game.stop();
+    } catch (const std::exception& e) {
+      game.stop();
+      ++outcomes["the game did not start"];
+      wrong.push_back(what + ": the game did not start: " + e.what());
+      return;
     }
     // Every damaged file kept, byte for byte, under one name.
     bool keptWhole = fs::exists(ff::damagedDir(file));
@@ -137,6 +161,30 @@ TEST_F(StoreSweep, EveryFlippedByteOfTheRecordsPagesKeepsItOrIsToldWithTheFileKe
     }
   }
   report("flipped bytes of " + std::to_string(pages.size()) + " pages of the database", began);
+}
+
+// The schema: a byte of a table's definition changed (a column's name, a type, the SQL itself)
+// may keep SQLite from preparing the store's statements. Such a store is damaged like any other:
+// the record is read from the pages, a mended store is written and the file kept.
+TEST_F(StoreSweep, EveryFlippedByteOfTheSchemaStartsTheGameWithTheRecord) {
+  {
+    ff::SqliteStore store(file);
+    play(store, 2);
+  }
+  const std::string sound = fftest::readBytes(file);
+  // The schema's rows fill page 1 from where its cells begin to the end of the page.
+  const std::size_t cells = (static_cast<unsigned char>(sound[105]) << 8) | static_cast<unsigned char>(sound[106]);
+  ASSERT_GT(cells, 100u);
+  ASSERT_LT(cells, kPage);
+  ASSERT_NE(sound.substr(cells, kPage - cells).find("CREATE TABLE"), std::string::npos);
+  const auto began = std::chrono::steady_clock::now();
+  for (std::size_t at = cells; at < kPage; ++at) {
+    std::string damaged = sound;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0xff);
+    start({{"prefs.sqlite3", damaged}}, "byte " + std::to_string(at) + " of the schema");
+  }
+  report("flipped bytes of the schema (" + std::to_string(kPage - cells) + " bytes)", began);
+  EXPECT_EQ(outcomes.count("new game"), 0u) << "the pages still hold the record";
 }
 
 // A log holding the last saves, as a crash leaves it: a damaged frame or a cut never rolls

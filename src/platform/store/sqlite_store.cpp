@@ -29,12 +29,35 @@ enum StoredKind { kInt = 0, kFloat = 1, kText = 2 };
 // the last few saves, and a damaged frame can take no more than those.
 constexpr int kCheckpointPages = 32;
 
+// A message of SQLite's as the player may read it: a damaged schema puts its own bytes into
+// SQLite's messages (a table's or a column's name), so every byte that is not printable ASCII is
+// written as \xNN.
+std::string escaped(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (const char c : message) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7f) {
+      out += c;
+      continue;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", b);
+    out += hex;
+  }
+  return out;
+}
+
 // What SQLite said, with its code and the system's error number, to tell damage from a full disk.
+// `schema`: the database's tables do not fit the store's statements (a damaged schema), which
+// is damage like a page SQLite refuses.
 class SqliteError : public std::runtime_error {
  public:
-  SqliteError(const std::string& what, int code, int sysErrno) : std::runtime_error(what), code(code), sysErrno(sysErrno) {}
+  SqliteError(std::string_view what, int code, int sysErrno, bool schema = false)
+      : std::runtime_error(escaped(what)), code(code), sysErrno(sysErrno), schema(schema && (code & 0xff) == SQLITE_ERROR) {}
   int code;
   int sysErrno;
+  bool schema;
 };
 
 bool corrupt(int code) { return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB; }
@@ -160,7 +183,7 @@ void writeDatabase(const fs::path& p, const std::vector<PrefStore::Entry>& rows,
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](const char* what) {
-    const std::string msg = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+    const std::string msg = std::string(what) + ": " + escaped(db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close(db);
     std::error_code ec;
     fs::remove(p, ec);
@@ -217,7 +240,7 @@ SqliteStore::SqliteStore(const fs::path& file, Options options)
       check(read, problem);
     } catch (const SqliteError& e) {
       disconnect();
-      if (corrupt(e.code)) problem = e.what();
+      if (corrupt(e.code) || e.schema) problem = e.what();
       else if (options_.readOnly || cannotWrite(e)) unwritable = e.what();
       else throw std::runtime_error("cannot open the preference store " + file_.string() + ": " + e.what());
     }
@@ -304,13 +327,15 @@ void SqliteStore::connect() {
   // Freed space is zeroed, so reading pages without SQLite never finds a deleted row.
   exec("PRAGMA secure_delete=ON");
   exec(("PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages)).c_str());
-  exec(kSchema);
+  // A schema whose tables no longer fit these statements is damaged (a changed byte in a column's
+  // name is enough): the caller reads the rows from the pages and mends.
+  exec(kSchema, true);
   if (sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, kCountUp, -1, &count_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, kCount, -1, &countFirst_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, kCounted, -1, &counted_, nullptr) != SQLITE_OK)
-    fail("prepare");
+    fail("its schema does not prepare", true);
 }
 
 void SqliteStore::disconnect() {
@@ -331,16 +356,21 @@ void SqliteStore::disconnect() {
 // damage (a disk that fails, a file it cannot lock) are thrown for the caller to sort.
 void SqliteStore::check(std::vector<Entry>& rows, std::string& problem) {
   // Taken before the statement is finalized, which may clear it.
-  auto failure = [this] { return SqliteError(sqlite3_errmsg(db_), sqlite3_extended_errcode(db_), sqlite3_system_errno(db_)); };
+  auto failure = [this](bool schema = false) {
+    return SqliteError(sqlite3_errmsg(db_), sqlite3_extended_errcode(db_), sqlite3_system_errno(db_), schema);
+  };
   auto damageOrThrow = [&problem](const SqliteError& e) {
-    if (!corrupt(e.code)) throw e;
+    if (!corrupt(e.code) && !e.schema) throw e;
     problem = e.what();
   };
   sqlite3_stmt* q = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &q, nullptr) != SQLITE_OK) {
-    // A database without the table yet, opened only to look, has no rows.
-    if (options_.readOnly && sqlite3_extended_errcode(db_) == SQLITE_ERROR) return;
-    damageOrThrow(failure());
+    // A database without the table yet, opened only to look, has no rows; one whose table does
+    // not fit is damaged.
+    if (options_.readOnly && std::string_view(sqlite3_errmsg(db_)).starts_with("no such table: prefs") && reading_.states.back().rows.empty())
+      return;
+    const SqliteError e = failure(true);
+    damageOrThrow(SqliteError(std::string("its schema does not prepare: ") + e.what(), e.code, e.sysErrno, true));
     return;
   }
   int rc;
@@ -386,7 +416,7 @@ void SqliteStore::check(std::vector<Entry>& rows, std::string& problem) {
       first = all.substr(0, end);
       all.remove_prefix(std::min(end + 1, all.size()));
     }
-    problem = "its pages disagree: " + std::string(first);
+    problem = "its pages disagree: " + escaped(first);
   }
   sqlite3_finalize(q);
   if (!problem.empty()) return;
@@ -518,17 +548,18 @@ void SqliteStore::writeCounter() {
   (void)::pwrite(counterFd_, line.data(), line.size(), 0);
 }
 
-void SqliteStore::exec(const char* sql) {
+void SqliteStore::exec(const char* sql, bool schema) {
   char* err = nullptr;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
     std::string msg = err ? err : "unknown error";
     sqlite3_free(err);
-    throw SqliteError(msg, sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
+    if (schema) msg = "its schema does not prepare: " + msg;
+    throw SqliteError(msg, sqlite3_extended_errcode(db_), sqlite3_system_errno(db_), schema);
   }
 }
 
-void SqliteStore::fail(const char* what) {
-  throw SqliteError(std::string(what) + ": " + sqlite3_errmsg(db_), sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
+void SqliteStore::fail(const char* what, bool schema) {
+  throw SqliteError(std::string(what) + ": " + sqlite3_errmsg(db_), sqlite3_extended_errcode(db_), sqlite3_system_errno(db_), schema);
 }
 
 void SqliteStore::persist(std::span<const Write> writes, bool clearFirst) {

@@ -62,8 +62,8 @@ class SqliteStore final : public CachedStore {
   void reopen();
   std::filesystem::path keepFound();
   void writeCounter();
-  void exec(const char* sql);
-  [[noreturn]] void fail(const char* what);
+  void exec(const char* sql, bool schema = false);
+  [[noreturn]] void fail(const char* what, bool schema = false);
 
   std::filesystem::path file_;
   Options options_;
