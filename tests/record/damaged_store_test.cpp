@@ -117,6 +117,7 @@ TEST_F(RealStore, WhenNoCopyReadsTheDamagedFileIsKeptBesideTheStoreAndANewGameIs
   store->setString(slot.value, "garbage");
   store->setString(slot.backup, "more garbage");
   stop();  // a clean close: the log is folded into the file, no earlier state is left
+  fs::remove(ff::outsideFile(file));  // nor the copy beside it
   const std::string damaged = fftest::readBytes(file);
 
   launch();

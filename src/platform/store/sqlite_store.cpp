@@ -127,6 +127,101 @@ std::optional<std::int64_t> readCounter(const fs::path& p) {
   return n;
 }
 
+// The copy of rows kept beside the database: a header line, the number of rows, each row as a
+// line "<kind> <key length> <value>" (i: the integer, f: the float in hex, t: the text's length)
+// followed by the key's bytes and the text's, and last a check line with an FNV-1a hash of all
+// before it, so a cut or damaged file reads as none.
+constexpr std::string_view kOutsideHeader = "fivefold store copy 1\n";
+
+std::uint64_t fnv64(std::string_view bytes) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+
+std::string outsideText(std::span<const PrefStore::Entry> rows) {
+  std::string out(kOutsideHeader);
+  out += std::to_string(rows.size()) + "\n";
+  char line[96];
+  for (const auto& e : rows) {
+    switch (e.kind) {
+      case PrefStore::Kind::Int: std::snprintf(line, sizeof line, "i %zu %lld\n", e.key.size(), static_cast<long long>(e.i)); break;
+      case PrefStore::Kind::Float: std::snprintf(line, sizeof line, "f %zu %a\n", e.key.size(), e.f); break;
+      case PrefStore::Kind::Text: std::snprintf(line, sizeof line, "t %zu %zu\n", e.key.size(), e.s.size()); break;
+    }
+    out += line;
+    out += e.key;
+    if (e.kind == PrefStore::Kind::Text) out += e.s;
+    out += '\n';
+  }
+  std::snprintf(line, sizeof line, "check %016llx\n", static_cast<unsigned long long>(fnv64(out)));
+  return out + line;
+}
+
+std::optional<std::vector<PrefStore::Entry>> parseOutside(std::string_view text) {
+  const std::size_t checkAt = text.rfind("check ");
+  if (!text.starts_with(kOutsideHeader) || checkAt == std::string_view::npos || text.size() != checkAt + 23 || text.back() != '\n')
+    return std::nullopt;
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "check %016llx\n", static_cast<unsigned long long>(fnv64(text.substr(0, checkAt))));
+  if (text.substr(checkAt) != expected) return std::nullopt;
+  const std::string body(text.substr(kOutsideHeader.size(), checkAt - kOutsideHeader.size()));
+  const char* at = body.c_str();
+  const char* end = at + body.size();
+  // One line of text up to its newline, moving past it.
+  auto line = [&](std::string& out) {
+    const char* nl = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    if (!nl) return false;
+    out.assign(at, nl);
+    at = nl + 1;
+    return true;
+  };
+  std::string l;
+  if (!line(l)) return std::nullopt;
+  char* stop = nullptr;
+  const unsigned long long count = std::strtoull(l.c_str(), &stop, 10);
+  if (l.empty() || *stop || count > body.size()) return std::nullopt;
+  std::vector<PrefStore::Entry> rows;
+  for (unsigned long long n = 0; n < count; ++n) {
+    if (!line(l) || l.size() < 5 || l[1] != ' ') return std::nullopt;
+    PrefStore::Entry e;
+    const unsigned long long keyLen = std::strtoull(l.c_str() + 2, &stop, 10);
+    if (*stop != ' ') return std::nullopt;
+    const char* value = stop + 1;
+    unsigned long long textLen = 0;
+    switch (l[0]) {
+      case 'i': e.kind = PrefStore::Kind::Int; e.i = std::strtoll(value, &stop, 10); break;
+      case 'f': e.kind = PrefStore::Kind::Float; e.f = std::strtod(value, &stop); break;
+      case 't': e.kind = PrefStore::Kind::Text; textLen = std::strtoull(value, &stop, 10); break;
+      default: return std::nullopt;
+    }
+    if (*stop || stop == value) return std::nullopt;
+    const auto left = static_cast<unsigned long long>(end - at);
+    if (keyLen > left || textLen > left - keyLen || keyLen + textLen + 1 > left || at[keyLen + textLen] != '\n') return std::nullopt;
+    e.key.assign(at, keyLen);
+    e.s.assign(at + keyLen, textLen);
+    at += keyLen + textLen + 1;
+    rows.push_back(std::move(e));
+  }
+  if (at != end) return std::nullopt;
+  return rows;
+}
+
+// The states of a reading, newest first, but for the current one, labelled for the player.
+std::vector<PrefStore::EarlierState> labelledStates(const pages::Reading& reading, std::size_t current) {
+  std::vector<PrefStore::EarlierState> out;
+  const int now = reading.states[current].commit;
+  for (std::size_t i = reading.states.size(); i-- > 0;) {
+    if (i == current) continue;
+    const pages::State& s = reading.states[i];
+    std::string label;
+    if (s.commit > now) label = "the save file as its damaged log goes on";
+    else label = "the save file as it was " + std::to_string(now - s.commit) + (now - s.commit == 1 ? " write" : " writes") + " earlier";
+    out.push_back({std::move(label), s.rows});
+  }
+  return out;
+}
+
 // A name in the damaged folder for a copy made now: prefs-20250131-184502.sqlite3, with -2, -3
 // ... when that is taken.
 fs::path damagedName(const fs::path& dir) {
@@ -225,6 +320,7 @@ SqliteStore::SqliteStore(const fs::path& file, Options options)
   // The counter first: it is written after each commit, so read before the database it can
   // only be behind it, even beside a game that is saving.
   const std::optional<std::int64_t> side = readCounter(counterFile(file_));
+  outside_ = readOutsideCopy(file_);
   foundDb_ = readFile(file_);
   foundLog_ = readFile(file_.string() + "-wal");
   reading_ = pages::read(foundDb_, foundLog_);
@@ -523,17 +619,40 @@ std::optional<std::string> SqliteStore::keepDamagedCopy() {
 }
 
 std::vector<PrefStore::EarlierState> SqliteStore::earlierStates() const {
-  std::vector<EarlierState> out;
-  const int now = reading_.states[currentState_].commit;
-  for (std::size_t i = reading_.states.size(); i-- > 0;) {
-    if (i == currentState_) continue;
-    const pages::State& s = reading_.states[i];
-    std::string label;
-    if (s.commit > now) label = "the save file as its damaged log goes on";
-    else label = "the save file as it was " + std::to_string(now - s.commit) + (now - s.commit == 1 ? " write" : " writes") + " earlier";
-    out.push_back({std::move(label), s.rows});
-  }
+  std::vector<EarlierState> out = labelledStates(reading_, currentState_);
+  if (!outside_.empty()) out.push_back({kOutsideLabel, outside_});
   return out;
+}
+
+// Written whole beside the database and put in place by a rename, so the file at the path is
+// always a whole copy: the last one, or the one before it.
+bool SqliteStore::keepOutside(std::span<const Entry> rows) {
+  if (options_.readOnly) return false;
+  const fs::path target = outsideFile(file_);
+  const fs::path temp = target.string() + ".new";
+  const std::string text = outsideText(rows);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  (void)::fchmod(fd, 0600);
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    std::error_code ec;
+    fs::remove(temp, ec);
+    return false;
+  }
+  syncDir(target.parent_path().empty() ? fs::path(".") : target.parent_path());
+  outside_.assign(rows.begin(), rows.end());
+  return true;
 }
 
 void SqliteStore::writeCounter() {
@@ -633,5 +752,21 @@ std::filesystem::path counterFile(const std::filesystem::path& database) {
 }
 
 std::filesystem::path damagedDir(const std::filesystem::path& database) { return database.parent_path() / "damaged"; }
+
+std::filesystem::path outsideFile(const std::filesystem::path& database) {
+  return database.parent_path() / (database.stem().string() + ".copy");
+}
+
+std::vector<PrefStore::Entry> readOutsideCopy(const std::filesystem::path& database) {
+  return parseOutside(readFile(outsideFile(database))).value_or(std::vector<PrefStore::Entry>{});
+}
+
+std::vector<PrefStore::EarlierState> statesOnDisk(const std::filesystem::path& database) {
+  const pages::Reading reading = pages::read(readFile(database), readFile(database.string() + "-wal"));
+  std::vector<PrefStore::EarlierState> out{{"", reading.states[reading.sqliteState].rows}};
+  for (auto& s : labelledStates(reading, reading.sqliteState)) out.push_back(std::move(s));
+  if (auto outside = readOutsideCopy(database); !outside.empty()) out.push_back({PrefStore::kOutsideLabel, std::move(outside)});
+  return out;
+}
 
 }  // namespace ff
