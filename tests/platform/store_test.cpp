@@ -422,6 +422,58 @@ TEST_F(Profile, ASaveFileTakenAwayIsToldOnceAndWrittenWholeAtTheNextSave) {
   }
 }
 
+// The rows kept beside the database come back, byte for byte, as the last earlier state of a
+// store whose database is gone; a copy cut short or damaged anywhere reads as none, never as
+// other rows; a store opened to look writes none.
+TEST_F(Profile, RowsKeptBesideTheDatabaseComeBackWholeOrNotAtAll) {
+  const std::vector<ff::PrefStore::Entry> rows = {
+      {std::string("g\0key\xEF\xBF\xBD", 8), ff::PrefStore::Kind::Text, 0, 0, std::string("line\nbreak\0\xff", 13)},
+      {"gameData.serial", ff::PrefStore::Kind::Int, -9007199254740993LL, 0, {}},
+      {"f", ff::PrefStore::Kind::Float, 0, 0.1 + 0.2, {}},
+      {"empty", ff::PrefStore::Kind::Text, 0, 0, {}},
+      {"long", ff::PrefStore::Kind::Text, 0, 0, kLongText},
+  };
+  auto same = [](const std::vector<ff::PrefStore::Entry>& a, const std::vector<ff::PrefStore::Entry>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i].key != b[i].key || a[i].kind != b[i].kind || a[i].i != b[i].i || a[i].f != b[i].f || a[i].s != b[i].s) return false;
+    return true;
+  };
+  {
+    auto s = open();
+    fillSettings(*s);
+    EXPECT_TRUE(s->keepOutside(rows));
+    ff::SqliteStore look(file, {.readOnly = true});
+    EXPECT_FALSE(look.keepOutside({}));
+  }
+  EXPECT_EQ(fftest::modeOf(ff::outsideFile(file)), 0600u);
+  EXPECT_FALSE(fs::exists(ff::outsideFile(file).string() + ".new"));
+  EXPECT_TRUE(same(ff::readOutsideCopy(file), rows));
+  fs::remove(file);
+  {
+    auto s = open();
+    const auto states = s->earlierStates();
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back().label, ff::PrefStore::kOutsideLabel);
+    EXPECT_TRUE(same(states.back().entries, rows));
+  }
+  const std::string whole = fftest::readBytes(ff::outsideFile(file));
+  fftest::TempDir shm{"copy", true};  // thousands of small writes
+  const fs::path there = ff::storeFile(shm.path);
+  int read = 0;
+  for (std::size_t at = 0; at < whole.size(); ++at) {
+    std::string bytes = whole;
+    bytes.resize(at);
+    fftest::writeBytes(ff::outsideFile(there), bytes);
+    read += !ff::readOutsideCopy(there).empty();
+    bytes = whole;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x21);
+    fftest::writeBytes(ff::outsideFile(there), bytes);
+    read += !ff::readOutsideCopy(there).empty();
+  }
+  EXPECT_EQ(read, 0) << "of " << 2 * whole.size() << " cut or damaged copies";
+}
+
 // The tool's store throws instead, and its next write lands with all it holds.
 TEST_F(Profile, AStrictStoreWhoseFileWasTakenThrowsThenWritesAllItHolds) {
   fillSettings(*open());
