@@ -318,7 +318,8 @@ bool DataManager::SaveData() {
     // A store that cannot write keeps the record in memory and has told the player so.
     if (!store.durable()) return false;
     const std::uint64_t progression = Progression(gameData);
-    if (restorePointAsked || !outsideAt_ || progression != outsideProgression_ || now < *outsideAt_ || now - *outsideAt_ >= kOutsideCopySeconds)
+    const std::int64_t since = outsideAt_ ? now - *outsideAt_ : kOutsideCopySeconds;
+    if (restorePointAsked || since < 0 || since >= kOutsideCopySeconds || (progression != outsideProgression_ && since >= kOutsideCopyGap))
       keepOutside(now, progression);
     return true;
   } catch (const std::exception& e) {

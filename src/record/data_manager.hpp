@@ -20,8 +20,10 @@
 //
 // The copy outside the database (ff::PrefStore::keepOutside: the record and its restore points)
 // is written after the commit of the first save of a run, of a rebirth, of a save that changed
-// what the progression pages buy (levels, ranks, specials, quests), and of any save when
-// kOutsideCopySeconds have passed since the last; never at the other battle saves.
+// what the progression pages buy (levels, ranks, specials, quests; a run of purchases writes it
+// at most every kOutsideCopyGap seconds, the last of them at the first save after the gap), and
+// of any save when kOutsideCopySeconds have passed since the last; never at the other battle
+// saves, which it would slow down (a copy costs a write, two syncs and a rename).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,6 +38,7 @@ class DataManager : public ff::Singleton<DataManager> {
  public:
   static constexpr const char* kRecordKey = "gameData";
   static constexpr std::int64_t kOutsideCopySeconds = 300;
+  static constexpr std::int64_t kOutsideCopyGap = 10;
 
   // The scene that creates the manager sets it; by default the start scene.
   std::string ThisScene = "GamePlay";

@@ -157,7 +157,15 @@ TEST_F(RealStore, TheCopyBesideTheDatabaseFollowsPurchasesRebirthsAndTheMinutesA
   record().HeroLv[2] += 1;
   save(40);
   EXPECT_EQ(heldGold(), 40) << "a purchase";
+  now += 3;
+  record().HeroLv[2] += 1;
+  save(45);
+  EXPECT_EQ(heldGold(), 40) << "a run of purchases writes it at most every few seconds";
+  now += DataManager::kOutsideCopyGap;
   save(50);
+  EXPECT_EQ(heldGold(), 50) << "the last purchase of the run, at the first save after the gap";
+  save(55);
+  EXPECT_EQ(heldGold(), 50);
   now += DataManager::kOutsideCopySeconds;
   save(60);
   EXPECT_EQ(heldGold(), 60) << "the minutes passed";

@@ -204,6 +204,8 @@ TEST_F(StoreSweep, ACutOrDeletedDatabaseGivesBackTheLastSaveOrTheCopyBesideIt) {
     ff::SqliteStore store(file);
     game.prefs = &store;
     game.launch("SweepStart");
+    std::int64_t now = 1'700'000'000;
+    DataManager::SetClock([&now] { return now += 60; });  // a wave a minute
     GameData& g = DataManager::Instance().gameData;
     for (int i = 0; i < 6; ++i) {
       if (i == 3) g.HeroLv[0] += 1;  // a purchase: the copy beside the database follows
