@@ -68,7 +68,11 @@ bool cannotWrite(const SqliteError& e) {
          e.sysErrno == EDQUOT;
 }
 
-std::string readFile(const fs::path& p) {
+// A regular file's bytes, none for anything else: a FIFO put at the path would block the read,
+// and one larger than `limit` is not what the store wrote.
+std::string readFile(const fs::path& p, std::uintmax_t limit = UINTMAX_MAX) {
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec) || fs::file_size(p, ec) > limit || ec) return {};
   std::ifstream in(p, std::ios::binary);
   if (!in) return {};
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -758,7 +762,8 @@ std::filesystem::path outsideFile(const std::filesystem::path& database) {
 }
 
 std::vector<PrefStore::Entry> readOutsideCopy(const std::filesystem::path& database) {
-  return parseOutside(readFile(outsideFile(database))).value_or(std::vector<PrefStore::Entry>{});
+  constexpr std::uintmax_t kOutsideLimit = 64u << 20;  // the record and a dozen points take a few dozen KiB
+  return parseOutside(readFile(outsideFile(database), kOutsideLimit)).value_or(std::vector<PrefStore::Entry>{});
 }
 
 std::vector<PrefStore::EarlierState> statesOnDisk(const std::filesystem::path& database) {
