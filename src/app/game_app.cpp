@@ -29,6 +29,9 @@
 #include "platform/store/cached_store.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "record/away_clock.hpp"
+#include "record/data_manager.hpp"
+#include "record/passphrase.hpp"
+#include "record/pref_vault.hpp"
 #include "scenes/scenes.hpp"
 #include "tables/table_check.hpp"
 
@@ -149,6 +152,18 @@ int gameMain(int argc, char** argv) {
   try {
     const auto dataDir = resolveDataDir(o.data);
     const auto profileDir = resolveProfileDir(o.profile);
+    // A saved game whole but enciphered with another passphrase stops the start here, before the
+    // profile is locked or its store opened, so not a byte of it changes. It only reads: beside
+    // a running game a torn read counts as no whole copy, and the lock refuses the start.
+    {
+      PrefVaultPro2::Scope vault;
+      PrefVaultPro2::Init(record::configuredPassphrase());
+      const auto copies = record::recordCopies(statesOnDisk(storeFile(profileDir)), record::slotKeys(DataManager::kRecordKey));
+      if (record::EncipheredWithAnotherPassphrase(copies)) {
+        log::error(record::kOtherPassphraseLine);
+        return 1;
+      }
+    }
     // Held to the end of the process: a second game on this profile would overwrite this one's saves.
     ProfileLock lock = ProfileLock::take(profileDir, ProfileLock::Holder::Game);
     if (!tablesPass(dataDir)) return 1;

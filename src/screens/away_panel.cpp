@@ -108,10 +108,10 @@ void BuildAwayPanel(ff::Engine& e, ff::Object& uiRoot) {
     y += 52;
     ++i;
   }
-  auto& note = b.caption(o, "Note", {0, y + 10}, 22, r.due.measured < 0 ? 1409 : 1410, 540, ff::Align::Center,
+  auto& note = b.caption(o, "Note", {0, y + 10}, 22, r.due.wentBack ? 1415 : 1410, 540, ff::Align::Center,
                          ff::Color::rgb(0xffb070), d);
   note.box(540, 2);
-  note.object().setActive(r.due.capped);
+  note.object().setActive(r.due.capped || r.due.wentBack);
   auto& ok = b.button(o, "Btn_Close", {0, 280}, {240, 80}, &root, "Close", 0, 60);
   ok.add<ff::Sprite>("Btn_Green_On", ff::Vec2{240, 78}, d);
   b.caption(ok, "Label", {0, -3}, 30, 1411, 200, ff::Align::Center, ff::colors::white, d + 1);

@@ -68,7 +68,7 @@ constexpr int kLanguageTexts[] = {
     1380, 1381, 1382, 1383, 1384, 1385, // cloud: the floor-10 refusal, the outcomes, the wait
     1386, 1387, 1388, 1389, 1390, 1391, 1392, 1393, 1394, 1395, 1396, 1397, // popups: reset, data, save and load, the comparison
     1398, 1399,                   // services folder; a locked achievement
-    1400, 1401, 1402, 1403, 1404, 1405, 1406, 1407, 1408, 1409, 1410, 1411, // the time away: catch-up, panel, switch
+    1400, 1401, 1402, 1403, 1404, 1405, 1406, 1407, 1408, 1410, 1411, 1415, // the time away: catch-up, panel, switch
     1412, 1413, 1414,
     1500, 1501, 1502, 1503, 1504, // services: dungeon boards, signing in, the slot opened, the account, the folder hint
     1450, 1451,                   // the mine's board: until full, full

@@ -109,17 +109,20 @@ TEST_F(AwayTest, ThreeHoursAwayPlaysTheSimsThreeHoursAndTellsThem) {
   EXPECT_EQ(game.store.getString(away::kStampKey), std::to_string(kNow));
 }
 
-TEST_F(AwayTest, DueTimeKeepsToTheCapAndSaysWhenTheClockIsOdd) {
+TEST_F(AwayTest, DueTimeKeepsToTheCapAndPlaysNothingForAClockThatWentBack) {
   struct Case {
     const char* what;
     std::int64_t ago;
     std::optional<double> plays;
-    bool capped;
-  } cases[] = {{"three hours", 3 * 3600, 3 * 3600.0, false},
-               {"a little under a minute", 59, std::nullopt, false},
-               {"exactly the cap", 12 * 3600, 12 * 3600.0, false},
-               {"a day", 24 * 3600, away::kCapSeconds, true},
-               {"the clock went back", -500, away::kCapSeconds, true}};
+    bool capped, wentBack;
+  } cases[] = {{"three hours", 3 * 3600, 3 * 3600.0, false, false},
+               {"a little under a minute", 59, std::nullopt, false, false},
+               {"exactly the cap", 12 * 3600, 12 * 3600.0, false, false},
+               {"a day", 24 * 3600, away::kCapSeconds, true, false},
+               {"the clock set back a day", -24 * 3600, 0.0, false, true},
+               {"the clock set back past the cap and more", -40 * 24 * 3600, 0.0, false, true},
+               {"a stamp an hour in the future", -3600, 0.0, false, true},
+               {"a stamp seconds in the future (a clock put right)", -30, std::nullopt, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     game.store.setString(away::kStampKey, std::to_string(kNow - c.ago));
@@ -130,22 +133,57 @@ TEST_F(AwayTest, DueTimeKeepsToTheCapAndSaysWhenTheClockIsOdd) {
     if (due) {
       EXPECT_EQ(due->seconds, *c.plays);
       EXPECT_EQ(due->capped, c.capped);
+      EXPECT_EQ(due->wentBack, c.wentBack);
       EXPECT_EQ(due->measured, static_cast<double>(c.ago));
     }
     game.stop();
   }
 }
 
-TEST_F(AwayTest, ABackwardsClockIsToldInThePanel) {
+// Set back a day, again and again: each start plays nothing, says why, and counts the next
+// absence from the start itself, so setting the clock forward again gives back only real time.
+TEST_F(AwayTest, AClockSetBackADayGainsNothingAndIsToldInThePanel) {
+  const GameData before = [&] {
+    game.launch("GamePlay");
+    const GameData g = DataManager::Instance().gameData;
+    game.stop();
+    return g;
+  }();
+  for (int again = 0; again < 2; ++again) {
+    SCOPED_TRACE(again);
+    ff::Engine& e = comeBack(-24 * 3600);
+    ASSERT_EQ(e.sceneName(), "GamePlay");
+    const away::Report& r = away::ReportOf(e);
+    EXPECT_TRUE(r.due.wentBack);
+    EXPECT_EQ(r.gold, 0);
+    EXPECT_EQ(r.kills, 0);
+    EXPECT_EQ(r.waves, 0);
+    EXPECT_EQ(value(e, 0), "0:00:00");
+    const ff::Object* note = e.find("Away_Panel/Box_Root/Note");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->activeSelf());
+    EXPECT_EQ(note->get<ff::Label>()->text, DataTableManager::instance->GetLanguageData(1415));
+    EXPECT_EQ(game.store.getString(away::kStampKey), std::to_string(kNow)) << "the stamp in the future is now";
+    game.stop();
+    game.launch("GamePlay");
+    const GameData& after = DataManager::Instance().gameData;
+    EXPECT_EQ(after.gold, before.gold);
+    EXPECT_EQ(after.MAX_KILLMONSTER, before.MAX_KILLMONSTER);
+    EXPECT_EQ(after.ClearStage, before.ClearStage);
+    game.stop();
+  }
+}
+
+TEST_F(AwayTest, MoreThanTheCapIsToldInThePanel) {
   ff::Engine& e = game.start();
   away::Report& r = away::ReportOf(e);
   r.pending = true;
-  r.due = {away::kCapSeconds, -500, true};
+  r.due = {away::kCapSeconds, 2 * away::kCapSeconds, true, false};
   game.load("GamePlay");
   const ff::Object* note = e.find("Away_Panel/Box_Root/Note");
   ASSERT_NE(note, nullptr);
   EXPECT_TRUE(note->activeSelf());
-  EXPECT_EQ(note->get<ff::Label>()->text, DataTableManager::instance->GetLanguageData(1409));
+  EXPECT_EQ(note->get<ff::Label>()->text, DataTableManager::instance->GetLanguageData(1410));
   EXPECT_EQ(value(e, 0), "12:00:00");
 }
 
