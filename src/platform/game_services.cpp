@@ -10,7 +10,8 @@
 namespace ff {
 
 namespace {
-GameServices* g_services = nullptr;
+// Per thread, as the engines are: a game installs its client on the thread it runs on.
+thread_local GameServices* g_services = nullptr;
 }
 
 std::string LeaderboardId(int number) { return "leaderboard." + std::to_string(number); }
