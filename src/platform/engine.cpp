@@ -24,6 +24,12 @@ SlotEntry g_slots[kMaxEngineSlots];
 std::atomic<std::size_t> g_slotCount{0};
 std::mutex g_slotNoting;
 
+// The engines alive, each with the serial it was given, so an engine's end can tell whether the
+// one it was made inside still lives (and is not another at the same address).
+std::mutex g_liveLock;
+std::vector<std::pair<const Engine*, std::uint64_t>> g_live;
+std::uint64_t g_nextSerial = 0;
+
 // Scene setups and template copies build whole trees before anything in them wakes up,
 // so that fields set after add<T>() are in place when awake() runs.
 struct BatchScope {
@@ -273,13 +279,30 @@ Engine::Engine(Config config) : config_(std::move(config)), random_(config_.seed
   if (!config_.prefs || !config_.audio) throw std::invalid_argument("the engine needs a preference store and an audio player");
   const std::size_t n = g_slotCount.load(std::memory_order_acquire);
   for (std::size_t i = 0; i < n; ++i) parked_[i] = g_slots[i].initial;
+  {
+    std::lock_guard lock(g_liveLock);
+    serial_ = ++g_nextSerial;
+    g_live.emplace_back(this, serial_);
+  }
+  madeInside_ = t_current;
+  madeInsideSerial_ = t_current ? t_current->serial_ : 0;
   makeCurrent(this);
 }
 
 Engine::~Engine() {
-  // Torn down as the current engine, so what its components clear is its own; then the thread
-  // has the engine it had, or none when that was this one.
-  Engine* before = t_current == this ? nullptr : t_current;
+  // Torn down as the current engine, so what its components clear is its own. Then the thread
+  // has the engine it had; when that was this one, the engine it was made inside, if that still
+  // lives, else none.
+  Engine* before = t_current;
+  {
+    std::lock_guard lock(g_liveLock);
+    g_live.erase(std::find(g_live.begin(), g_live.end(), std::make_pair(static_cast<const Engine*>(this), serial_)));
+    if (before == this) {
+      const bool lives = madeInside_ && std::find(g_live.begin(), g_live.end(),
+                                                  std::make_pair(static_cast<const Engine*>(madeInside_), madeInsideSerial_)) != g_live.end();
+      before = lives && !madeInside_->held_.load() ? madeInside_ : nullptr;
+    }
+  }
   makeCurrent(this);
   // Components may still reach the engine while they are torn down.
   for (auto& s : routines_)

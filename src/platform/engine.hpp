@@ -299,9 +299,10 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // The engine that is running on this thread; game code reaches services through it. A new
-  // engine becomes the current one of the thread that makes it; the frame, scene loads, drawing
-  // and the engine's end make their engine current while they run. An engine is current on one
-  // thread at a time; two engines may run at once on two threads.
+  // engine becomes the current one of the thread that makes it, and at its end gives back the one
+  // it was made inside (when that still lives); the frame, scene loads, drawing and the engine's
+  // end make their engine current while they run. An engine is current on one thread at a time;
+  // two engines may run at once on two threads.
   static Engine& current();
   static bool exists();
   // Makes another engine the running one of this thread until it closes (a run played inside
@@ -509,6 +510,9 @@ class Engine {
   std::unique_ptr<DrawList> drawList_;
   std::array<std::uint64_t, kMaxEngineSlots> parked_{};  // the slots' values while another engine is current
   std::atomic<bool> held_{false};                         // current on some thread
+  std::uint64_t serial_ = 0;                              // one per engine of the process
+  Engine* madeInside_ = nullptr;                          // the engine current when this one was made
+  std::uint64_t madeInsideSerial_ = 0;
   std::vector<std::shared_ptr<void>> contexts_;      // by slot
   std::vector<std::shared_ptr<void>> contextOrder_;  // in creation order, released in reverse
 };

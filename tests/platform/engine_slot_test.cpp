@@ -69,13 +69,23 @@ TEST(EngineSlot, EachEngineHasItsOwnFromTheInitializerOn) {
     b.engine->tick(1.0f / 60);
     EXPECT_EQ(Counter::ticks, 8);
   }
-  // b ended as the current engine: the thread has none, and the members their initial values.
+  // b was made inside a and ended as the current engine: a is current again, with its own.
+  EXPECT_EQ(&ff::Engine::current(), a.engine.get());
+  EXPECT_EQ(Counter::instance, &ca);
+  EXPECT_EQ(Counter::ticks, 10);
+  // With no engine left, the members have their initial values.
+  a.engine.reset();
   EXPECT_FALSE(ff::Engine::exists());
   EXPECT_EQ(Counter::instance, nullptr);
   EXPECT_EQ(Counter::ticks, 7);
-  ff::Engine::CurrentScope inA(*a.engine);
-  EXPECT_EQ(Counter::instance, &ca);
-  EXPECT_EQ(Counter::ticks, 10);
+}
+
+TEST(EngineSlot, AnEngineMadeInsideOneThatIsGoneLeavesNoneCurrent) {
+  auto a = std::make_unique<Headless>();
+  auto b = std::make_unique<Headless>();  // made inside a
+  a.reset();
+  b.reset();
+  EXPECT_FALSE(ff::Engine::exists());
 }
 
 TEST(EngineSlot, TwoThreadsEachCountTheirOwnEngine) {
