@@ -464,7 +464,10 @@ void Engine::componentAttached(Component& c) {
 }
 
 void Engine::flushAwake() {
-  AsCurrent running(*this);
+  if (t_current != this) [[unlikely]] {
+    AsCurrent running(*this);
+    return flushAwake();
+  }
   // Awaking may add components; take them in the same pass.
   for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
     Component* c = pendingAwake_[i];
@@ -482,7 +485,10 @@ void Engine::refreshActivity(Object& o) {
 }
 
 void Engine::announce(Object& root) {
-  AsCurrent running(*this);
+  if (t_current != this) [[unlikely]] {
+    AsCurrent running(*this);
+    return announce(root);
+  }
   refreshActivity(root);
   announceLifecycle(root);
 }
@@ -609,7 +615,10 @@ void removeKeyed(V& v, std::vector<std::uint64_t>& keys, const std::vector<D*>& 
 }  // namespace
 
 void Engine::endOfFrame() {
-  AsCurrent running(*this);
+  if (t_current != this) [[unlikely]] {
+    AsCurrent running(*this);
+    return endOfFrame();
+  }
   if (destroyPending_) {
     destroyPending_ = false;
     // Destroyed roots first, in their order; then every other destroyed object in creation
@@ -866,7 +875,10 @@ void Engine::checkContacts() {
 // The frame
 
 void Engine::tick(float unscaledDt) {
-  AsCurrent running(*this);
+  if (t_current != this) [[unlikely]] {
+    AsCurrent running(*this);
+    return tick(unscaledDt);
+  }
   struct FrameScope {
     explicit FrameScope(bool& f) : f_(f) { f_ = true; }
     ~FrameScope() { f_ = false; }
