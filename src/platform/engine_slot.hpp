@@ -15,9 +15,11 @@
 // `auto* g = X::instance`, `&X::instance` and templates work as before. With no engine current a
 // thread's cells hold the members' initial values.
 //
-// The value must be trivially copyable and at most 8 bytes (a pointer, an int). The engine is
-// told of the slot when the program starts; a member of a class template registers when the
-// template is first used (its constructor should name the slot, see Singleton).
+// The value must be trivially copyable and at most 8 bytes (a pointer, an int). Slots are noted
+// as the program starts; a class template's member is noted only when code that is instantiated
+// names its slot (Singleton's constructor does). A switch of engines copies every slot, so the
+// few hundred there may be cost nothing per frame: only CurrentScope, an engine's start and end,
+// and a frame of an engine that was not current switch.
 #include <cstddef>
 #include <type_traits>
 

@@ -32,7 +32,8 @@ std::int64_t GameServices::NowMs() const {
 }
 
 GameServices& gameServices() {
-  static OfflineGameServices offline;
+  // One per thread too: even the offline client keeps the listener the game gives it.
+  thread_local OfflineGameServices offline;
   return g_services ? *g_services : offline;
 }
 

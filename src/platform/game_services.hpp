@@ -156,7 +156,7 @@ class FolderGameServices final : public GameServices {
 // A time in milliseconds since the epoch as the machine's local date and time.
 std::string LocalTimeText(std::int64_t ms);
 
-// The client installed on this thread, else the offline one (which keeps nothing).
+// The client installed on this thread, else this thread's offline one.
 GameServices& gameServices();
 // Installs a client (not owned) for this thread's engines; nullptr goes back offline.
 void setGameServices(GameServices* services);
