@@ -17,7 +17,7 @@ enum : int { Normal = 0, Option = 1, SignIn = 2, Review = 3, Exit = 4, Loading =
 
 class Lobby_Script : public ff::Component, public CloudOutcome {
  public:
-  static inline Lobby_Script* instance = nullptr;
+  FF_PER_ENGINE(Lobby_Script*, instance) = nullptr;
   int Lobby_State = lobby_state::Normal;
 
   ff::Object* UI_NORMAL = nullptr;

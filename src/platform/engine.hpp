@@ -10,6 +10,8 @@
 //  - onPause(paused), onQuit()  application events
 //  - onDestroy() when the component or its object is destroyed (at the end of the frame)
 // Game code never reads the wall clock: all timing comes from dt or from routines.
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine_slot.hpp"
 #include "platform/keys.hpp"
 #include "platform/math.hpp"
 #include "platform/op.hpp"
@@ -301,11 +304,16 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that is running; game code reaches services through it.
+  // The engine that is running on this thread; game code reaches services through it. A new
+  // engine becomes the current one of the thread that makes it, and at its end gives back the one
+  // it was made inside (when that still lives); the frame, scene loads, drawing and the engine's
+  // end make their engine current while they run. An engine is current on one thread at a time;
+  // two engines may run at once on two threads.
   static Engine& current();
   static bool exists();
-  // Makes another engine the running one until it closes (a run played inside this one, such as
-  // the catch-up for the time away), then puts the one before back.
+  // Makes another engine the running one of this thread until it closes (a run played inside
+  // this one, such as the catch-up for the time away), then puts the one before back. Each
+  // engine's slots (platform/engine_slot.hpp) go with it.
   class CurrentScope {
    public:
     explicit CurrentScope(Engine& engine);
@@ -428,6 +436,12 @@ class Engine {
     ObjectId lastClickObject = 0;
   };
 
+  // Makes `engine` (or none) current on this thread: the slots' cells go back into the engine
+  // that was and the new one's come in.
+  static void makeCurrent(Engine* engine);
+  // Makes this engine current for a while when it is not, as CurrentScope does.
+  class AsCurrent;
+
   Object& newObject(std::string name, Object* parent, Layer layer);
   void componentAttached(Component& c);
   void flushAwake();
@@ -500,6 +514,11 @@ class Engine {
   bool loadingScene_ = false;
   int dispatchDepth_ = 0;     // named operations being delivered right now
   std::unique_ptr<DrawList> drawList_;
+  std::array<std::uint64_t, kMaxEngineSlots> parked_{};  // the slots' values while another engine is current
+  std::atomic<bool> held_{false};                         // current on some thread
+  std::uint64_t serial_ = 0;                              // one per engine of the process
+  Engine* madeInside_ = nullptr;                          // the engine current when this one was made
+  std::uint64_t madeInsideSerial_ = 0;
   std::vector<std::shared_ptr<void>> contexts_;      // by slot
   std::vector<std::shared_ptr<void>> contextOrder_;  // in creation order, released in reverse
 };

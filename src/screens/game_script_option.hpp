@@ -58,7 +58,7 @@ bool FillCloudCompare(const std::string& data, const std::array<std::vector<ff::
 
 class Game_Script_Option : public ff::Component, public CloudOutcome {
  public:
-  static inline Game_Script_Option* instance = nullptr;
+  FF_PER_ENGINE(Game_Script_Option*, instance) = nullptr;
 
   // Widgets (any may be missing: a scene without them still keeps and applies the settings).
   ff::Sprite* Sprite_Sound_Icon = nullptr;

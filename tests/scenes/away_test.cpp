@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "battle/battle_states.hpp"
 #include "battle/feedback.hpp"
 #include "battle/fx_calls.hpp"
+#include "battle/game_script.hpp"
 #include "boss/gamescript_boss.hpp"
 #include "platform/widgets.hpp"
 #include "record/away_clock.hpp"
@@ -107,6 +109,36 @@ TEST_F(AwayTest, ThreeHoursAwayPlaysTheSimsThreeHoursAndTellsThem) {
   game.launch("GamePlay");
   EXPECT_EQ(DataManager::Instance().gameData.MAX_KILLMONSTER, sim.kills);
   EXPECT_EQ(game.store.getString(away::kStampKey), std::to_string(kNow));
+}
+
+// Played beside a battle that is running, with its record and managers alive: the catch-up's
+// engine makes and uses its own, plays what it plays alone, and leaves the battle's as they were.
+TEST_F(AwayTest, PlayedBesideARunningBattleItUsesOnlyItsOwnRecordAndManagers) {
+  ff::Engine& e = game.launch("GamePlay");
+  game.frames(30);
+  Game_Script* battle = Game_Script::instance;
+  GameData* record = &DataManager::Instance().gameData;
+  ASSERT_NE(battle, nullptr);
+  const int kills = record->MAX_KILLMONSTER;
+  Game_Script::Game_State = game_state::WaveCleared;
+  const Figures sim = SimFigures(game.store, game.seed, 600.0);
+  ASSERT_GT(sim.kills, 5);
+  away::Report r;
+  {
+    scenes::AwayRun run(e, 600.0, game.seed);
+    EXPECT_EQ(Game_Script::instance, battle);  // the outer engine stays current between slices
+    run.Advance(0.001);
+    r = run.Finish(away::Due{600.0, 600.0, false});
+  }
+  EXPECT_EQ(r.kills, sim.kills);
+  EXPECT_EQ(r.gold, sim.gold);
+  EXPECT_EQ(r.defeats, sim.defeats);
+  EXPECT_EQ(&ff::Engine::current(), &e);
+  EXPECT_EQ(Game_Script::instance, battle);
+  EXPECT_EQ(&DataManager::Instance().gameData, record);
+  EXPECT_EQ(record->MAX_KILLMONSTER, kills);
+  EXPECT_EQ(Game_Script::Game_State, game_state::WaveCleared);
+  Game_Script::Game_State = game_state::Running;
 }
 
 TEST_F(AwayTest, DueTimeKeepsToTheCapAndPlaysNothingForAClockThatWentBack) {
