@@ -275,7 +275,7 @@ Engine::CurrentScope::~CurrentScope() { makeCurrent(before_); }
 // ---------------------------------------------------------------------------------------------
 // Engine: construction, scenes, objects
 
-Engine::Engine(Config config) : config_(std::move(config)), random_(config_.seed), drawList_(std::make_unique<DrawList>()) {
+Engine::Engine(Config config) : config_(std::move(config)), random_(config_.seed), soundRandom_(config_.seed ^ 0x9e3779b97f4a7c15ull), drawList_(std::make_unique<DrawList>()) {
   if (!config_.prefs || !config_.audio) throw std::invalid_argument("the engine needs a preference store and an audio player");
   const std::size_t n = g_slotCount.load(std::memory_order_acquire);
   for (std::size_t i = 0; i < n; ++i) parked_[i] = g_slots[i].initial;

@@ -401,6 +401,9 @@ class Engine {
   Camera& camera() { return camera_; }
   const Input& input() const { return input_; }
   Random& random() { return random_; }
+  // A second stream of the same seed for what only sounds different (the jitter of a clip played
+  // twice at once): what the player hears never moves the game's own draws.
+  Random& soundRandom() { return soundRandom_; }
   PrefStore& prefs() { return *config_.prefs; }
   AudioPlayer& audio() { return *config_.audio; }
   DeviceInfo& device() { return config_.device; }
@@ -463,6 +466,7 @@ class Engine {
   Camera camera_;
   Input input_;
   Random random_;
+  Random soundRandom_;
   std::map<std::string, SceneSetup, std::less<>> scenes_;
   std::set<std::string, std::less<>> operations_;  // every name a component of this run answers to
   std::set<std::pair<const OpEntry*, std::size_t>> notedTables_;  // the ops() tables already in operations_
