@@ -96,6 +96,7 @@ void Lobby_Script::Btn_Lobby_(int i) {
     GPC_From = Lobby_State;
     if (Label_Found) Label_Found->setText({});
     if (Field_Folder) Field_Folder->setValue(engine().prefs().getString(services_pref::Folder));
+    SetUI_Account();  // in the language as it is now (a new player's is set after the lobby woke)
   }
   Lobby_State = i;
 }

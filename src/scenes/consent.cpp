@@ -41,14 +41,14 @@ void setupConsent(ff::Engine& e) {
   b.sprite(kbox, "Body", "Popup_Body", {660, 1240}, {0, 0}, 100);
   b.caption(kbox, "Title", {0, -560}, 40, 1250, 580, ff::Align::Center, menu::kGold, 102);
   auto& window = b.node(kbox, "Terms", {0, 0});
-  window.add<ff::Panel>(ff::Vec2{600, 640}, ff::Color::rgb(0x120d16, 235), 101).offset = {0, -150};
+  window.add<ff::Panel>(ff::Vec2{600, 620}, ff::Color::rgb(0x120d16, 235), 101).offset = {0, -150};
   auto& terms = window.add<Scroll_Page>();
-  terms.Top = -460;
-  terms.Bottom = 160;
+  terms.Top = -450;
+  terms.Bottom = 150;
   for (int i = 0; i < kTermsParagraphs; ++i) {
     auto& row = b.node(window, "Paragraph_" + std::to_string(i), {0, 0});
     b.caption(row, "Label", {-270, 0}, 22, kTermsFirst + i, 540, ff::Align::Left, ff::colors::white, 103).box(540, 5);
-    terms.Add(row, 160);
+    terms.Add(row, 150);
   }
   // Dragging scrolls the page; so do the two arrows beside it.
   auto& up = b.button(kbox, "Btn_Terms_Up", {0, -488}, {120, 44}, &window, "Scroll", -1, 110);
