@@ -134,6 +134,9 @@ void Lobby_Script::chooseFolder(const std::string& typed, bool own) {
   }
   if (Field_Folder) Field_Folder->setValue(look.folder);
   services_choice::Choose(engine(), look);
+  // Already signed in there: nothing more will answer.
+  if (GPC_SaveLoad::Instance().IsLogined() && Label_Found)
+    Label_Found->setText(Text(kSignedInAs) + " " + GPC_SaveLoad::Instance().Get_User_Name());
   SetUI_Account();
 }
 

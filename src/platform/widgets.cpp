@@ -189,10 +189,20 @@ std::size_t textCharLength(const unsigned char* p, std::size_t left) {
 }
 }  // namespace
 
+namespace {
+// The one field of a run that has the focus.
+struct FocusedField {
+  TextField* field = nullptr;
+};
+}  // namespace
+
 void TextField::focus(bool on) {
   if (on == focused_) return;
+  TextField*& holder = engine().context<FocusedField>().field;
+  if (on && holder && holder != this) holder->focus(false);  // one field at a time
   focused_ = on;
   blink_ = 0;
+  holder = on ? this : nullptr;
   engine().setTextInput(on);
   show();
 }
@@ -209,7 +219,9 @@ void TextField::onPointer(PointerEvent e) {
 
 void TextField::onDisable() { focus(false); }
 void TextField::onDestroy() {
-  if (focused_) engine().setTextInput(false);
+  if (!focused_) return;
+  engine().context<FocusedField>().field = nullptr;
+  engine().setTextInput(false);
 }
 
 void TextField::type(std::string_view utf8) {

@@ -599,6 +599,8 @@ void Game_Script_Option::chooseFolder(const std::string& typed, bool own) {
   }
   if (Field_Folder) Field_Folder->setValue(look.folder);
   services_choice::Choose(engine(), look);
+  // Already signed in there: nothing more will answer.
+  if (signedIn() && Label_Found) Label_Found->setText(text(1503, "Signed in as") + " " + GPC_SaveLoad::Instance().Get_User_Name());
   SetUI_Account();
 }
 

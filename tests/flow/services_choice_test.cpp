@@ -139,6 +139,13 @@ TEST(TextField, TypingReachesOnlyTheFocusedField) {
   EXPECT_EQ(field.text, "/srv/sync");
   EXPECT_EQ(entered, 1);
   EXPECT_EQ(label.text.rfind("/srv/sync", 0), 0u);
+  // A second field takes the focus from the first; the first letting go later keeps it on.
+  auto& other = e.createUI("Other").add<ff::TextField>();
+  other.focus(true);
+  EXPECT_FALSE(field.focused());
+  field.focus(false);
+  EXPECT_TRUE(e.textInput());
+  field.focus(true);
   o.setActive(false);  // a hidden field lets go of the text input
   EXPECT_FALSE(e.textInput());
   EXPECT_FALSE(field.focused());
@@ -196,6 +203,10 @@ TEST_F(SignInPanel, ATypedFolderIsLookedAtAtOnceAndSignedInTo) {
   game.frames(2);
   EXPECT_TRUE(fs::exists(dir / "empty" / ff::ServicesFolder::kFileName));
   EXPECT_EQ(l.Label_Found->text.rfind(text(1503), 0), 0u) << l.Label_Found->text;
+  // The same folder again: already signed in there, and said so at once.
+  l.to_typed_folder();
+  EXPECT_EQ(l.Label_Found->text.rfind(text(1503), 0), 0u) << l.Label_Found->text;
+  EXPECT_TRUE(GPC_SaveLoad::Instance().IsLogined());
   // Back returns to the options it was opened from; the back key does too.
   l.tox_gpc();
   game.frames(1);
