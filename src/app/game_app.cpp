@@ -189,6 +189,7 @@ int gameMain(int argc, char** argv) {
 
     SqliteStore store(preparedStoreFile(profileDir));
     DeviceInfo device = detectDevice(profileDir);
+    device.profileDir = std::filesystem::absolute(profileDir).lexically_normal().string();
     if (!o.language.empty()) device.language = o.language;
     if (app.count("--country")) device.countryCode = o.country;
     if (!o.deviceId.empty()) device.uniqueId = o.deviceId;

@@ -756,6 +756,9 @@ void Engine::pointerUp(Vec2 p) { pointerQueue_.push_back({PointerQueue::Up, p});
 void Engine::pointerMove(Vec2 p) { pointerQueue_.push_back({PointerQueue::Move, p}); }
 void Engine::backKey() { backQueued_ = true; }
 void Engine::keyPress(Key key) { keysQueued_ |= keyBit(key); }
+void Engine::typeText(std::string_view utf8) {
+  if (textInput_) typedQueued_.append(utf8);
+}
 
 void Engine::sendPointer(ObjectId id, PointerEvent e) {
   Object* o = byId(id);
@@ -770,6 +773,10 @@ void Engine::handlePointerEvents() {
   input_.pressed = input_.released = false;
   input_.backPressed = std::exchange(backQueued_, false);
   input_.keys = std::exchange(keysQueued_, 0);
+  input_.typed.clear();
+  if (!typedQueued_.empty()) input_.typed.swap(typedQueued_);
+  input_.erased = std::exchange(erasedQueued_, 0);
+  input_.entered = std::exchange(enterQueued_, false);
   const auto queue = std::move(pointerQueue_);
   pointerQueue_.clear();
   for (const auto& ev : queue) {

@@ -274,6 +274,11 @@ struct Input {
   bool backPressed = false; // the device's back key (Escape, Backspace)
   KeySet keys = 0;          // the game's other keys pressed this frame
   bool keyPressed(Key k) const { return (keys & keyBit(k)) != 0; }
+  // Text entry, only while a text field asks for it (Engine::setTextInput): the UTF-8 text
+  // typed this frame, how many characters were erased, and whether Enter went down.
+  std::string typed;
+  int erased = 0;
+  bool entered = false;
 };
 
 using SceneSetup = void (*)(Engine&);
@@ -377,6 +382,13 @@ class Engine {
   void pointerMove(Vec2 refPos);
   void backKey();
   void keyPress(Key key);
+  // Text entry: a text field turns it on while it has the focus. Meanwhile the backends send
+  // typed text, Backspace erases (Escape stays the back key) and Enter confirms.
+  void setTextInput(bool on) { textInput_ = on; }
+  bool textInput() const { return textInput_; }
+  void typeText(std::string_view utf8);
+  void eraseKey() { ++erasedQueued_; }
+  void enterKey() { enterQueued_ = true; }
   // Topmost collider under a point (world units for World, reference pixels for UI).
   Collider* hitTest(Layer layer, Vec2 point, std::string_view tag = {}) const;
   // A tap at a reference point: UI colliders first, then the world.
@@ -465,6 +477,10 @@ class Engine {
   Time time_;
   Camera camera_;
   Input input_;
+  bool textInput_ = false;
+  std::string typedQueued_;
+  int erasedQueued_ = 0;
+  bool enterQueued_ = false;
   Random random_;
   Random soundRandom_;
   std::map<std::string, SceneSetup, std::less<>> scenes_;

@@ -79,6 +79,9 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   ff::Label* PlayerName = nullptr;
   ff::Label* GPCNAME = nullptr;
   ff::Label* Label_Folder = nullptr;
+  // Choosing the services folder: the game's own, or one typed; what the look there found.
+  ff::TextField* Field_Folder = nullptr;
+  ff::Label* Label_Found = nullptr;
   ff::Label* Label_Language = nullptr;
   ff::Label* Label_Cam = nullptr;
   ff::Sprite* Sprite_Btn_Cam = nullptr;
@@ -140,6 +143,8 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   void toleader();
   void tologin();
   void tologout();
+  void to_own_folder();
+  void to_typed_folder();
   void toexit();
   void view_soulstone();
   void ViewViedeo_gold();
@@ -179,6 +184,7 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   bool cloudSaveOpen();
   void openLink(const std::string& url);
   bool signedIn() const;
+  void chooseFolder(const std::string& typed, bool own);
   bool shownSignedIn_ = false;
   bool dataShown_ = false;
   std::string shownFolder_;
