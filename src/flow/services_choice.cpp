@@ -94,4 +94,25 @@ void Choose(ff::Engine& engine, const Look& look) {
   if (!gpc.IsLogined()) SocialManager::Instance().Login_Go();
 }
 
+ff::TextField& FolderField(ff::Engine& engine, ff::Object& parent, const FieldLook& look, std::function<void()> onEnter) {
+  auto& field = engine.createUI("Field_Folder", &parent);
+  field.position = look.at;
+  field.add<ff::Panel>(look.size, ff::Color::rgb(0x0d0a10), look.depth);
+  field.add<ff::Collider>(look.size, look.colliderOrder);
+  auto& text = engine.createUI("Label", &field);
+  text.position = {look.textX, 0};
+  auto& label = text.add<ff::Label>("", static_cast<float>(look.fontSize), ff::Align::Left);
+  label.color = ff::colors::white;
+  label.depth = look.depth + 1;
+  label.font = 0;  // a path is drawn in the Latin font whatever the language
+  label.box(look.textWidth);
+  label.minScale = 0.6f;
+  auto& textField = field.add<ff::TextField>();
+  textField.label = &label;
+  textField.hint = "/…";
+  textField.maxBytes = kMaxPath;
+  textField.onEnter = std::move(onEnter);
+  return textField;
+}
+
 }  // namespace services_choice

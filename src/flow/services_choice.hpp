@@ -3,9 +3,11 @@
 // player types (a folder a sync tool or a network share keeps in step). The choice is looked at
 // once, when it is made, and kept as the sign-in setting; the path is only ever a folder for the
 // services database, never handed to a shell.
+#include <functional>
 #include <string>
 
 #include "platform/engine.hpp"
+#include "platform/widgets.hpp"
 
 namespace services_choice {
 
@@ -38,5 +40,15 @@ int TextOf(Found found);
 // Keeps a usable folder as the sign-in setting and signs in there (signing out of another first);
 // the sign-in answers through the page's CloudOutcome.
 void Choose(ff::Engine& engine, const Look& look);
+
+// The field a folder is typed into, as the lobby's panel and the options page draw it: a dark
+// box of `size` at `at` under `parent`, its text left-aligned in `fontSize`; Enter runs `onEnter`.
+struct FieldLook {
+  ff::Vec2 at, size;
+  int depth = 0, colliderOrder = 0;
+  int fontSize = 20;
+  float textX = 0, textWidth = 0;
+};
+ff::TextField& FolderField(ff::Engine& engine, ff::Object& parent, const FieldLook& look, std::function<void()> onEnter);
 
 }  // namespace services_choice

@@ -10,6 +10,7 @@
 #include "flow/lobby_script.hpp"
 #include "flow/music.hpp"
 #include "flow/scene_buttons.hpp"
+#include "flow/services_choice.hpp"
 #include "flow/sound_bank.hpp"
 #include "flow/sound_volume.hpp"
 #include "platform/widgets.hpp"
@@ -147,18 +148,8 @@ void setupLobby(ff::Engine& e) {
   b.caption(gpc, "Label_Hint", {0, -124}, 22, 1504, 580, ff::Align::Center, ff::colors::white, 502).box(580, 3);
   addBigButton(b, gpc, "Btn_OwnFolder", {0, -22}, {560, 80}, "Btn_Blue_On", 1851, 26, L, "to_own_folder", 0, 520);
   b.caption(gpc, "Label_Or", {0, 52}, 20, 1852, 580, ff::Align::Center, ff::Color::rgb(0xb9b0c0), 502).box(580, 1);
-  auto& field = b.node(gpc, "Field_Folder", {0, 108});
-  field.add<ff::Panel>(ff::Vec2{560, 64}, ff::Color::rgb(0x0d0a10), 515);
-  field.add<ff::Collider>(ff::Vec2{560, 64}, 520);
-  auto& fieldText = b.label(field, "Label", {-266, 0}, 22, ff::Align::Left, ff::colors::white, 516, 532);
-  fieldText.font = 0;
-  fieldText.minScale = 0.6f;
-  auto& textField = field.add<ff::TextField>();
-  textField.label = &fieldText;
-  textField.hint = "/…";
-  textField.maxBytes = 1024;
-  textField.onEnter = [&lobby] { lobby.to_typed_folder(); };
-  lobby.Field_Folder = &textField;
+  lobby.Field_Folder = &services_choice::FolderField(e, gpc, {{0, 108}, {560, 64}, 515, 520, 22, -266, 532},
+                                                    [&lobby] { lobby.to_typed_folder(); });
   addBigButton(b, gpc, "Btn_UseFolder", {0, 192}, {360, 76}, "Btn_Green_On", 1850, 26, L, "to_typed_folder", 0, 520);
   lobby.Label_Found = &b.label(gpc, "Label_Found", {0, 270}, 22, ff::Align::Center, ff::Color::rgb(0xffe9a8), 502, 580);
   lobby.Label_Found->box(580, 2);

@@ -10,6 +10,7 @@
 #include "battle/battle_states.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
+#include "flow/services_choice.hpp"
 #include "flow/sound_volume.hpp"
 #include "platform/game_services.hpp"
 #include "platform/log.hpp"
@@ -298,18 +299,8 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
     auto& own = ScrollRow(b, page, "Row_Folder_Own", 64);
     textButton(b, own, "to_own_folder", {0, 0}, {560, 56}, t, "to_own_folder", 1851);
     auto& typed = ScrollRow(b, page, "Row_Folder_Field", 60);
-    auto& field = b.node(typed, "Field_Folder", {0, 0});
-    field.add<ff::Panel>(ff::Vec2{560, 50}, ff::Color::rgb(0x0d0a10), kRowDepth + 1);
-    field.add<ff::Collider>(ff::Vec2{560, 50}, 60);
-    auto& fieldText = b.label(field, "Label", {-268, 0}, 19, ff::Align::Left, ff::colors::white, kRowDepth + 2, 536);
-    fieldText.font = 0;
-    fieldText.minScale = 0.6f;
-    auto& textField = field.add<ff::TextField>();
-    textField.label = &fieldText;
-    textField.hint = "/…";
-    textField.maxBytes = 1024;
-    textField.onEnter = [&o] { o.to_typed_folder(); };
-    o.Field_Folder = &textField;
+    o.Field_Folder = &services_choice::FolderField(b.e, typed, {{0, 0}, {560, 50}, kRowDepth + 1, 60, 19, -268, 536},
+                                                   [&o] { o.to_typed_folder(); });
     auto& use = ScrollRow(b, page, "Row_Folder_Use", 64);
     textButton(b, use, "to_typed_folder", {0, 0}, {360, 56}, t, "to_typed_folder", 1850, "Btn_Green_On");
     auto& found = ScrollRow(b, page, "Row_Folder_Found", 56);
