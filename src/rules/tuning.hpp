@@ -1,0 +1,12 @@
+#pragma once
+// The game's tuning of the rules component: the constants the game ships with where they differ
+// from the rules' own defaults (docs/ECONOMY.md gives each value its reason). Every scene that
+// makes the rules component applies it there:
+//   rules::ApplyTuning(engine.create("DataBaseScript").add<DataBaseScript>());
+class DataBaseScript;
+
+namespace rules {
+
+void ApplyTuning(DataBaseScript& r);
+
+}  // namespace rules
