@@ -6,7 +6,7 @@ namespace rules {
 
 void ApplyTuning(DataBaseScript& r) {
   // Honor comes only from rebirths, one to a few each; at ten a draw the specials slept.
-  r.PRICE_SPEACIAL_OPEN = 2;
+  r.PRICE_SPEACIAL_OPEN = kSpecialDrawHonor;
 }
 
 }  // namespace rules

@@ -7,6 +7,9 @@ class DataBaseScript;
 
 namespace rules {
 
+// The honor one special draw costs in the game (the rules' default is 10).
+inline constexpr int kSpecialDrawHonor = 2;
+
 void ApplyTuning(DataBaseScript& r);
 
 }  // namespace rules
