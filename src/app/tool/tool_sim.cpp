@@ -23,6 +23,7 @@
 #include "platform/store/cached_store.hpp"
 #include "record/data_manager.hpp"
 #include "record/play_stats.hpp"
+#include "record/purse.hpp"
 #include "record/record_json.hpp"
 #include "rules/data_base_script.hpp"
 #include "scenes/scenes.hpp"
@@ -203,6 +204,11 @@ int runSim(const SimOptions& o) {
   if (Game_Script* g = Game_Script::instance) {
     if (!o.plot.empty() && g->started()) sample(runs.back(), static_cast<double>(frames) / 60.0, *g);
     g->PLAYDATASAVE();
+  } else if (Gamescript_Boss* boss = Gamescript_Boss::instance; boss && boss->started()) {
+    // The time ran out in a boss fight: the record takes its potions and soul stones as they are.
+    DataManager::Instance().gameData.PotionHave = boss->POTION;
+    DataManager::Instance().gameData.SoulStone = boss->SoulStone;
+    Purse::Current().Save();
   }
   const GameData& rec = DataManager::Instance().gameData;
   std::string line = "{\"seconds\":";
