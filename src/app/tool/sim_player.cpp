@@ -197,7 +197,7 @@ bool buyEquipment() {
 
 }  // namespace
 
-bool Player::spend(Game_Script& g, Ledger& l) {
+void Player::spend(Game_Script& g, Ledger& l) {
   BuyLevels(g, l);
   for (int guard = 0; guard < 10000; ++guard) {
     bool bought = false;
@@ -227,17 +227,16 @@ bool Player::spend(Game_Script& g, Ledger& l) {
         l.count(Buffs);
       }
   }
-  return false;
 }
 
-void Player::offers(Game_Script&, Ledger&) {
+void Player::offers() {
   auto* b = Buff_Script::insntace;
   if (!b) return;
   for (int slot = 4; slot <= 8; ++slot)
     if (!b->Running(slot)) takeOffer(slot);
 }
 
-void Player::quests(Ledger&) {
+void Player::quests() {
   if (auto* q = Quest_Script::instance)
     for (int n = 0; n < q->Max_Quest_Inven; ++n)
       for (int guard = 0; guard < 100 && R().Quest_Bool(n); ++guard) q->QuestEnd_Video(n);
@@ -328,8 +327,8 @@ void Player::rebirthAt(double now) {
 }
 
 bool Player::battleSecond(Game_Script& g, double now, Ledger& l) {
-  offers(g, l);
-  quests(l);
+  offers();
+  quests();
   mine(l);
   spend(g, l);
   if (rebirth(g, now, l)) return true;

@@ -65,9 +65,9 @@ class Player {
   static constexpr double kPotionBelow = 0.5;  // share of the hero's health
 
  private:
-  bool spend(Game_Script& g, Ledger& l);
-  void offers(Game_Script& g, Ledger& l);
-  void quests(Ledger& l);
+  void spend(Game_Script& g, Ledger& l);
+  static void offers();
+  static void quests();
   void mine(Ledger& l);
   bool dungeon(double now, Ledger& l);
   bool rebirth(Game_Script& g, double now, Ledger& l);
