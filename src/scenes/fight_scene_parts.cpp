@@ -5,6 +5,7 @@
 #include "battle/feedback.hpp"
 #include "flow/frame_rate.hpp"
 #include "rules/data_base_script.hpp"
+#include "rules/tuning.hpp"
 #include "tables/heroes.hpp"
 #include "tables/language_labels.hpp"
 
@@ -112,7 +113,7 @@ ff::AnimClip bobClip(float amount, float period, float phase, bool onlyLooks) {
 void addFightManagers(ff::Engine& e) {
   addStartUpManagers(e, "GamePlay");
   e.create("FrameManager").add<FrameManager>();  // the player's frame rate ("fps")
-  e.create("DataBaseScript").add<DataBaseScript>();
+  rules::ApplyTuning(e.create("DataBaseScript").add<DataBaseScript>());
 }
 
 ff::Object& addLinedPanel(ff::Engine& e, ff::Object& parent, const char* name, ff::Vec2 at, ff::Vec2 size, ff::Color color,

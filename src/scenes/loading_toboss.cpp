@@ -4,6 +4,7 @@
 #include "flow/loading.hpp"
 #include "platform/widgets.hpp"
 #include "rules/data_base_script.hpp"
+#include "rules/tuning.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
 #include "tables/data_table_manager.hpp"
@@ -35,7 +36,7 @@ namespace scenes {
 
 void setupLoadingToBoss(ff::Engine& e) {
   addStartUpManagers(e, "GamePlay");
-  e.create("DataBaseScript").add<DataBaseScript>();
+  rules::ApplyTuning(e.create("DataBaseScript").add<DataBaseScript>());
   auto& root = addPlainUiRoot(e, ff::Color::rgb(0x1a0f14));
 
   auto& art = e.createUI("Art", &root);

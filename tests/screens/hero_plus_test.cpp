@@ -5,12 +5,16 @@
 #include <string>
 
 #include "battle/plus_script.hpp"
+#include "rules/tuning.hpp"
 #include "flow/sound_bank.hpp"
 #include "screens/menu_fixture.hpp"
 #include "screens/special_rows.hpp"
 
 namespace fftest {
 namespace {
+
+// The honor of one special draw in the game.
+constexpr int kDraw = rules::kSpecialDrawHonor;
 
 class HeroPlusTest : public MenuFixture {
  protected:
@@ -167,7 +171,7 @@ TEST_F(HeroPlusTest, ANewPlayersFirstDrawAlwaysUnlocksAtLevelZero) {
   for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     game.seed = seed;
     store.deleteAll();  // a new player each time
-    launch([](GameData& g) { g.Honer = 10; });
+    launch([](GameData& g) { g.Honer = kDraw; });
     open(3, 1);
     tap("UI_INVEN_ALL_1_HeroInfor/Page_1/Btn_Sp_Up");
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -188,7 +192,7 @@ TEST_F(HeroPlusTest, ADrawOfAMaxedAbilityFailsAndThePurchaseDrawsAgain) {
   for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
     game.seed = seed;
     launch([](GameData& g) {
-      g.Honer = 25;
+      g.Honer = kDraw + 15;
       g.Sp_1 = {20, 20, 20, 4};
       g.Sp_1_bool = {true, true, true, true};
     });
@@ -204,7 +208,7 @@ TEST_F(HeroPlusTest, ADrawOfAMaxedAbilityFailsAndThePurchaseDrawsAgain) {
   }
   // Everything at the top: the honor is spent, the popup says so and the buy button makes way.
   launch([](GameData& g) {
-    g.Honer = 10;
+    g.Honer = kDraw;
     g.Sp_1 = {20, 20, 20, 20};
     g.Sp_1_bool = {true, true, true, true};
   });
@@ -222,12 +226,12 @@ TEST_F(HeroPlusTest, ADrawOfAMaxedAbilityFailsAndThePurchaseDrawsAgain) {
 }
 
 TEST_F(HeroPlusTest, WithoutEnoughHonorNothingIsDrawnAndTheButtonIsDimmed) {
-  launch([](GameData& g) { g.Honer = 9; });
+  launch([](GameData& g) { g.Honer = kDraw - 1; });
   open(0, 1);
   const auto* b = object("UI_INVEN_ALL_1_HeroInfor/Page_1/Btn_Sp_Up").get<ff::Sprite>();
   EXPECT_FLOAT_EQ(b->alpha, 0.5f);
   tap("UI_INVEN_ALL_1_HeroInfor/Page_1/Btn_Sp_Up");
-  EXPECT_EQ(rec().Honer, 9);
+  EXPECT_EQ(rec().Honer, kDraw - 1);
   EXPECT_EQ(rec().Sp_1_bool, (std::vector<bool>{false, false, false, false}));
   EXPECT_EQ(popup(), nullptr);
 }
@@ -236,7 +240,7 @@ TEST_F(HeroPlusTest, TheCheapestPurchasesForTheSimSpendWhereTheyShould) {
   launch([](GameData& g) {
     g.HeroPlus = {4, 2, 3, 1, 5};
     g.key = 1e9;
-    g.Honer = 20;
+    g.Honer = kDraw + 10;
   });
   // Plus prices rise with the level: hero 3 at plus 1 is the cheapest.
   const double keys = Purse::Current().Amount(Coin::Key);
@@ -248,7 +252,7 @@ TEST_F(HeroPlusTest, TheCheapestPurchasesForTheSimSpendWhereTheyShould) {
   EXPECT_EQ(Purse::Current().Amount(Coin::Honer), 10);
   EXPECT_EQ(std::count(rec().Sp_1_bool.begin(), rec().Sp_1_bool.end(), true), 1) << "the first hero that can improve";
   Purse::Current().Amount(Coin::Key) = 0;
-  Purse::Current().Amount(Coin::Honer) = 9;
+  Purse::Current().Amount(Coin::Honer) = kDraw - 1;
   EXPECT_FALSE(Plus_Script::Buy_Cheapest_Plus());
   EXPECT_FALSE(Plus_Script::Buy_Cheapest_Special());
 }
@@ -258,7 +262,7 @@ TEST_F(HeroPlusTest, AHeroRowsDotLightsWhileAPlusLevelOrADrawIsAffordable) {
   const std::string dot = "Row_1/Portrait/RedPoint_HeroPlus";
   ui().Check_Upgrade_Alpha();
   EXPECT_FALSE(object(dot).activeSelf());
-  Purse::Current().Amount(Coin::Honer) = 10;
+  Purse::Current().Amount(Coin::Honer) = kDraw;
   ui().Check_Upgrade_Alpha();
   EXPECT_TRUE(object(dot).activeSelf());
   Purse::Current().Amount(Coin::Honer) = 0;
