@@ -9,6 +9,7 @@
 #include "battle/plus_script.hpp"
 #include "battle/potion_script.hpp"
 #include "battle/uief_w_script.hpp"
+#include "rules/arith.hpp"
 #include "rules/data_base_script.hpp"
 
 namespace {
@@ -105,8 +106,8 @@ void mag_item::Collect() {
       if (auto* potions = Potion_Script::instance) {
         potions->GetPotion(1);
       } else {
-        g->POTION += 1;
-        if (auto* r = DataBaseScript::instance) g->POTION = std::min(g->POTION, r->Max_Poiton());
+        if (auto* r = DataBaseScript::instance) g->POTION = rules::addCapped(g->POTION, 1, r->Max_Poiton());
+        else g->POTION = rules::add(g->POTION, 1);
         g->PLAYDATASAVE();
       }
       break;
