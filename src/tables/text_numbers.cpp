@@ -78,6 +78,7 @@ constexpr int kLanguageTexts[] = {
     1592, 1593, 1594, 1595, 1596,
     1610, 1611, 1612, 1613,       // accessibility: the group, text size, reduced motion, clear rank colours
     1550, 1551, 1552, 1553, 1554, 1555, 1556, 1557, 1558, 1559, 1560, // the keys: their help page and the pause page's row
+    2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010, 2011, 2012, 2013, // the save as text: its row, messages and comparison
 };
 
 constexpr int kDataTexts[] = {
