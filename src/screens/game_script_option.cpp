@@ -507,6 +507,8 @@ void Game_Script_Option::showCompare(bool imported) {
   auto caption = [imported](ff::Label* l, int cloudText, const char* cloudFallback, int importText, const char* importFallback) {
     if (!l) return;
     l->text = imported ? text(importText, importFallback) : text(cloudText, cloudFallback);
+    // A caption not shown yet takes its text when it first shows: the same one.
+    if (auto* c = l->object().get<MenuCaption>()) c->CSVNUM = imported ? importText : cloudText;
   };
   caption(Label_Load_Title, 1389, "Load the cloud save here?", 2011, "Load the imported save here?");
   caption(Label_Compare_Other, 1391, "Cloud save", 2012, "Imported save");

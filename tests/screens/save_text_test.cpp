@@ -57,8 +57,10 @@ TEST_F(SaveTextFixture, AnExportedSaveComesBackThroughTheClipboardAfterTheCompar
   // A paste keeps the line breaks a mail or a chat put into it.
   ff::setClipboardText("  " + text.substr(0, 40) + "\r\n" + text.substr(40) + "\n");
   opt().toimport_save();
+  frames(2);  // the popup's captions take their texts as it first shows
   EXPECT_EQ(g().Popup_State, battle_popup::LoadConfirm);
   ASSERT_TRUE(opt().OB_LOAD_COMPARE->activeSelf());
+  EXPECT_EQ(opt().Label_Load_Title->text, "Load the imported save here?");
   EXPECT_EQ(opt().Label_Compare[0][6]->text, "5");
   EXPECT_EQ(opt().Label_Compare[1][6]->text, "777");
   EXPECT_EQ(opt().Label_Compare_Other->text, "Imported save");
@@ -90,7 +92,9 @@ TEST_F(SaveTextFixture, TheSaveFileIsThePlayersAndIsReadWhenTheClipboardIsEmpty)
   // The cloud's comparison afterwards is titled for the cloud again.
   launch();
   opt().loadend(stored(rec()));
+  frames(2);
   EXPECT_EQ(opt().Label_Compare_Other->text, "Cloud save");
+  EXPECT_EQ(opt().Label_Load_Title->text, "Load the cloud save here?");
 }
 
 TEST_F(SaveTextFixture, WhatTheStoresImportRefusesIsRefusedNamingWhyWithNothingChanged) {
