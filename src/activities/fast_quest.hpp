@@ -14,7 +14,7 @@
 
 class FastQuest : public ff::Component {
  public:
-  static inline FastQuest* instance = nullptr;
+  FF_PER_ENGINE(FastQuest*, instance) = nullptr;
   enum BoxState : int { Open = 0, Folded = 1, Hidden = 2 };
 
   int MAX_INDEX_QUEST = 99;

@@ -8,7 +8,7 @@
 
 class Mine_Script : public ff::Component {
  public:
-  static inline Mine_Script* instance = nullptr;
+  FF_PER_ENGINE(Mine_Script*, instance) = nullptr;
 
   ff::Object* BTN_START = nullptr;
   ff::Object* BTN_GETGEM = nullptr;

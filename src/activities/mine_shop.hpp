@@ -5,7 +5,7 @@
 
 class Mine_Shop : public ff::Component {
  public:
-  static inline Mine_Shop* instance = nullptr;
+  FF_PER_ENGINE(Mine_Shop*, instance) = nullptr;
 
   ff::Label* Label_SpeedLv = nullptr;
   ff::Label* Label_MaxLv = nullptr;

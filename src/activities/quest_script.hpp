@@ -12,7 +12,7 @@
 
 class Quest_Script : public ff::Component {
  public:
-  static inline Quest_Script* instance = nullptr;
+  FF_PER_ENGINE(Quest_Script*, instance) = nullptr;
   static constexpr int kOfferType = 10;  // the reward offer that doubles a claim
 
   ff::Object* Red_Icon = nullptr;

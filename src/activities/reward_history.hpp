@@ -10,7 +10,7 @@
 class RewardManager : public ff::Component {
  public:
   static constexpr int kLines = 10;
-  static inline RewardManager* instance = nullptr;
+  FF_PER_ENGINE(RewardManager*, instance) = nullptr;
   bool ShowText = false;  // a developer overlay of the history, from the top left (scene setup)
   std::array<std::string, kLines> DebugText;
 

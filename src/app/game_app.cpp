@@ -30,6 +30,9 @@
 #include "platform/store/cached_store.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "record/away_clock.hpp"
+#include "record/data_manager.hpp"
+#include "record/passphrase.hpp"
+#include "record/pref_vault.hpp"
 #include "scenes/scenes.hpp"
 #include "tables/table_check.hpp"
 
@@ -150,6 +153,18 @@ int gameMain(int argc, char** argv) {
   try {
     const auto dataDir = resolveDataDir(o.data);
     const auto profileDir = resolveProfileDir(o.profile);
+    // A saved game whole but enciphered with another passphrase stops the start here, before the
+    // profile is locked or its store opened, so not a byte of it changes. It only reads: beside
+    // a running game a torn read counts as no whole copy, and the lock refuses the start.
+    {
+      PrefVaultPro2::Scope vault;
+      PrefVaultPro2::Init(record::configuredPassphrase());
+      const auto copies = record::recordCopies(statesOnDisk(storeFile(profileDir)), record::slotKeys(DataManager::kRecordKey));
+      if (record::EncipheredWithAnotherPassphrase(copies)) {
+        log::error(record::kOtherPassphraseLine);
+        return 1;
+      }
+    }
     setSaveTextFile(profileDir / "exported-save.txt");
     // Held to the end of the process: a second game on this profile would overwrite this one's saves.
     ProfileLock lock = ProfileLock::take(profileDir, ProfileLock::Holder::Game);
@@ -176,6 +191,7 @@ int gameMain(int argc, char** argv) {
 
     SqliteStore store(preparedStoreFile(profileDir));
     DeviceInfo device = detectDevice(profileDir);
+    device.profileDir = std::filesystem::absolute(profileDir).lexically_normal().string();
     if (!o.language.empty()) device.language = o.language;
     if (app.count("--country")) device.countryCode = o.country;
     if (!o.deviceId.empty()) device.uniqueId = o.deviceId;

@@ -16,7 +16,7 @@
 
 class Buff_Script : public ff::Component {
  public:
-  static inline Buff_Script* insntace = nullptr;
+  FF_PER_ENGINE(Buff_Script*, insntace) = nullptr;
 
   static constexpr int kSlots = 10;
   static constexpr int kGemPrice = 100;       // gems for one purchase

@@ -42,7 +42,7 @@ struct FeedbackAudio {
 
 class Manager_Effect : public ff::Component {
  public:
-  static inline Manager_Effect* instance = nullptr;
+  FF_PER_ENGINE(Manager_Effect*, instance) = nullptr;
 
   std::vector<ff::Template> FX_Slash_Hero;   // element h: hero h's slash
   ff::Template FX_Slash_Enemey;
@@ -83,7 +83,7 @@ class Manager_Effect : public ff::Component {
 
 class Manager_Effect2 : public ff::Component {
  public:
-  static inline Manager_Effect2* instance = nullptr;
+  FF_PER_ENGINE(Manager_Effect2*, instance) = nullptr;
   std::vector<std::string> SFX_EF;  // fx::pickup_sound
   FeedbackAudio Audio_This;
 
@@ -97,7 +97,7 @@ class Manager_Effect2 : public ff::Component {
 
 class InGame_ObjectManager : public ff::Component {
  public:
-  static inline InGame_ObjectManager* instance = nullptr;
+  FF_PER_ENGINE(InGame_ObjectManager*, instance) = nullptr;
 
   std::vector<std::string> Enemy_Ani;  // monster picture by monster kind ("Mon_<kind>"; 0 unused)
   // Hero h's picture by rank, in Hero_Ani_<h+1> ("K_1".."K_5" for hero 0).
@@ -119,7 +119,7 @@ class InGame_ObjectManager : public ff::Component {
 
 class EffectManager : public ff::Component {
  public:
-  static inline EffectManager* instance = nullptr;
+  FF_PER_ENGINE(EffectManager*, instance) = nullptr;
 
   FeedbackAudio Audio_This;
   std::vector<std::string> AudioSound_;         // fx::sound
@@ -206,7 +206,7 @@ class DamageText_Script : public ff::Component {
 
 class InGameBgm : public ff::Component {
  public:
-  static inline InGameBgm* instance = nullptr;
+  FF_PER_ENGINE(InGameBgm*, instance) = nullptr;
   std::vector<std::string> GAME_BGM;       // ten normal tracks
   std::vector<std::string> GAME_BGM_BOSS;  // ten boss tracks
   int Bgm_Clip_Num = 0;
@@ -230,7 +230,7 @@ class InGameBgm : public ff::Component {
 
 class ItemManager : public ff::Component {
  public:
-  static inline ItemManager* instance = nullptr;
+  FF_PER_ENGINE(ItemManager*, instance) = nullptr;
   std::vector<std::string> SpriteTile;  // ground picture by index ("Tile_<n>")
   std::vector<std::string> SpriteBack;  // field backdrop by the same index ("BG_<n>")
   void awake() override;

@@ -48,9 +48,9 @@ class Game_Script : public ff::Component, public FightOf<Game_Script> {
     int Price_Upgrade = 0;
   };
 
-  static inline Game_Script* instance = nullptr;
+  FF_PER_ENGINE(Game_Script*, instance) = nullptr;
   // game_state::Running, PartyWiped or WaveCleared.
-  static inline int Game_State = game_state::Running;
+  FF_PER_ENGINE(int, Game_State) = game_state::Running;
 
   // The live currency block and counters.
   double GOLD = 0;

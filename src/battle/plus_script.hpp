@@ -16,7 +16,7 @@
 
 class Plus_Script : public ff::Component {
  public:
-  static inline Plus_Script* instance = nullptr;
+  FF_PER_ENGINE(Plus_Script*, instance) = nullptr;
   static constexpr int kMilestones = 10;
   static constexpr int kMaxDraws = 100;  // a special purchase draws until one succeeds, at most this often
 

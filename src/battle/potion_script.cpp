@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -175,7 +176,10 @@ void Potion_Script::CheckBuyBtn() {
 void Potion_Script::SetPackAmounts() {
   Purse& p = Purse::Current();
   const DataBaseScript& r = R();
-  const auto adds = [](int have, int cap) { return ff::cat("+", std::clamp(cap - have, 0, kPack)); };
+  const auto adds = [](int have, int cap) {
+    const std::int64_t room = static_cast<std::int64_t>(cap) - have;  // a damaged count may be far out
+    return ff::cat("+", std::clamp<std::int64_t>(room, 0, kPack));
+  };
   for (ff::Label* l : Label_Amount_Potion)
     if (l) l->setText(adds(p.Amount(Count::Potion), r.Max_Poiton()));
   if (Label_Amount_Soulstone) Label_Amount_Soulstone->setText(adds(p.Amount(Count::SoulStone), r.Max_Soulstone()));

@@ -16,7 +16,7 @@ class MonsterScript;
 
 class Potion_Script : public ff::Component {
  public:
-  static inline Potion_Script* instance = nullptr;
+  FF_PER_ENGINE(Potion_Script*, instance) = nullptr;
   static constexpr int kHeroes = 5;
 
   std::array<ff::ProgressBar*, kHeroes> BAR_HP{};

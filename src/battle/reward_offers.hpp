@@ -10,7 +10,7 @@
 
 class FullAD_Ingame : public ff::Component {
  public:
-  static inline FullAD_Ingame* instance = nullptr;
+  FF_PER_ENGINE(FullAD_Ingame*, instance) = nullptr;
 
   // Offer types; 9 is not used.
   enum Type : int {
@@ -42,7 +42,7 @@ class FullAD_Ingame : public ff::Component {
 
 class OrbitAds_Corvalune : public ff::Component {
  public:
-  static inline OrbitAds_Corvalune* instance = nullptr;
+  FF_PER_ENGINE(OrbitAds_Corvalune*, instance) = nullptr;
 
   // Asks, one per offer type.
   void view_soulstone();          // 1

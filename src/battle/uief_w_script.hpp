@@ -11,7 +11,7 @@
 
 class UIEF_W_Script : public ff::Component {
  public:
-  static inline UIEF_W_Script* instance = nullptr;
+  FF_PER_ENGINE(UIEF_W_Script*, instance) = nullptr;
   std::array<ff::Object*, tables::kHeroes> POS_EFFECT_PASSIVE{};  // caption anchors over the heroes
   std::array<ff::Object*, tables::kHeroes> POS_HERO_LVUP{};       // level-up flash anchors
   std::array<ff::Template, fx::passive::Count> Text_Passive;       // caption styles (fx::passive)

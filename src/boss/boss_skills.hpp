@@ -19,7 +19,7 @@ class Skill_Script_boss : public FightSkill {
 // grave) and the potions: one heals a hero by 10 % of its maximum.
 class Potion_Boss_Script : public ff::Component {
  public:
-  static inline Potion_Boss_Script* instance = nullptr;
+  FF_PER_ENGINE(Potion_Boss_Script*, instance) = nullptr;
   std::array<ff::ProgressBar*, 5> BAR_HP{};
   std::array<ff::ProgressBar*, 5> BAR_HP_after{};
   std::array<ff::Label*, 5> Label_Hp{};

@@ -17,7 +17,7 @@
 
 class Dungeon_Script : public ff::Component {
  public:
-  static inline Dungeon_Script* instance = nullptr;
+  FF_PER_ENGINE(Dungeon_Script*, instance) = nullptr;
 
   ff::Label* Label_Ticket = nullptr;
   ff::Label* Label_Ticket_Time = nullptr;

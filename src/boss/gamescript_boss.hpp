@@ -68,7 +68,7 @@ class Gamescript_Boss : public ff::Component, public FightOf<Gamescript_Boss> {
     int Price_Upgrade = 0;
   };
 
-  static inline Gamescript_Boss* instance = nullptr;
+  FF_PER_ENGINE(Gamescript_Boss*, instance) = nullptr;
 
   // Scene references.
   ff::Animator* ANI_CAM_SHAKE = nullptr;
@@ -264,7 +264,7 @@ class Gamescript_Boss : public ff::Component, public FightOf<Gamescript_Boss> {
 // The boss music: on as the scene starts unless "bgmoff"; muted by the end routines.
 class InGameBgm_Boss : public ff::Component {
  public:
-  static inline InGameBgm_Boss* instance = nullptr;
+  FF_PER_ENGINE(InGameBgm_Boss*, instance) = nullptr;
   std::string thisaudio;
   void awake() override { instance = this; }
   void start() override;

@@ -8,7 +8,7 @@
 
 class GetCountryCode : public ff::Component {
  public:
-  static inline GetCountryCode* instance = nullptr;
+  FF_PER_ENGINE(GetCountryCode*, instance) = nullptr;
   std::string STRING_LANG;
   bool TestMode = false;  // shows the code on a small button at the top left
 

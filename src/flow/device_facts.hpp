@@ -6,7 +6,7 @@
 
 class Main_Vip : public ff::Component {
  public:
-  static inline Main_Vip* instance = nullptr;
+  FF_PER_ENGINE(Main_Vip*, instance) = nullptr;
   std::string Version = FIVEFOLD_VERSION;
   int Now_Api = 0;
 

@@ -4,7 +4,7 @@
 
 class FrameManager : public ff::Component {
  public:
-  static inline FrameManager* instance = nullptr;
+  FF_PER_ENGINE(FrameManager*, instance) = nullptr;
   void awake() override;
   void onDestroy() override {
     if (instance == this) instance = nullptr;

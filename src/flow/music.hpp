@@ -6,7 +6,7 @@
 
 class BGM_MANAGER : public ff::Component {
  public:
-  static inline BGM_MANAGER* instance = nullptr;
+  FF_PER_ENGINE(BGM_MANAGER*, instance) = nullptr;
   std::string thisaudio;  // the music clip this player plays
 
   void awake() override { instance = this; }

@@ -12,7 +12,7 @@
 
 class Policy_Main : public ff::Component {
  public:
-  static inline Policy_Main* instance = nullptr;
+  FF_PER_ENGINE(Policy_Main*, instance) = nullptr;
   std::string Next_Scene = "1_AD";
   std::string URL_GDPR_ANDROID, URL_GDPR_IOS, URL_GDPR, URL_MOREGAMES;
   int State_Policy = 0;  // 0 nothing shown, 1 Korean terms, 2 European consent

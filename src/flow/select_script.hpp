@@ -11,7 +11,7 @@
 
 class Select_Script : public ff::Component {
  public:
-  static inline Select_Script* instance = nullptr;
+  FF_PER_ENGINE(Select_Script*, instance) = nullptr;
   // The difficulty chosen, 0..4, kept for the run (the engine's own, so a new run starts afresh).
   static int& Difficult_Int();
 

@@ -9,7 +9,7 @@
 
 class DebugManager : public ff::Component {
  public:
-  static inline DebugManager* instance = nullptr;
+  FF_PER_ENGINE(DebugManager*, instance) = nullptr;
   bool TestMode = false;
   std::array<std::string, 5> DebugText;
 

@@ -1,6 +1,8 @@
 #include "platform/engine.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/draw.hpp"
@@ -10,7 +12,23 @@
 namespace ff {
 
 namespace {
-Engine* g_current = nullptr;
+thread_local Engine* t_current = nullptr;
+
+// Every engine slot of the program, noted as it starts; read-only once noted.
+struct SlotEntry {
+  EngineSlot::Cell cell;
+  std::size_t size;
+  std::uint64_t initial;
+};
+SlotEntry g_slots[kMaxEngineSlots];
+std::atomic<std::size_t> g_slotCount{0};
+std::mutex g_slotNoting;
+
+// The engines alive, each with the serial it was given, so an engine's end can tell whether the
+// one it was made inside still lives (and is not another at the same address).
+std::mutex g_liveLock;
+std::vector<std::pair<const Engine*, std::uint64_t>> g_live;
+std::uint64_t g_nextSerial = 0;
 
 // Scene setups and template copies build whole trees before anything in them wakes up,
 // so that fields set after add<T>() are in place when awake() runs.
@@ -193,17 +211,99 @@ void Object::destroy() {
   if (!engine_->inFrame_ && engine_->dispatchDepth_ == 0) engine_->endOfFrame();
 }
 
-Object* ObjectRef::get() const { return id_ && g_current ? g_current->byId(id_) : nullptr; }
+Object* ObjectRef::get() const { return id_ && t_current ? t_current->byId(id_) : nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+// Engine slots and the current engine
+
+EngineSlot::EngineSlot(Cell cell, std::size_t size) {
+  std::lock_guard lock(g_slotNoting);
+  index_ = g_slotCount.load(std::memory_order_relaxed);
+  if (index_ >= kMaxEngineSlots) {
+    log::error("more than ", kMaxEngineSlots, " engine slots");
+    std::abort();
+  }
+  SlotEntry& e = g_slots[index_];
+  e.cell = cell;
+  e.size = size;
+  e.initial = 0;
+  std::memcpy(&e.initial, cell(), size);  // the member's initializer, as no engine has run yet
+  g_slotCount.store(index_ + 1, std::memory_order_release);
+}
+
+void Engine::makeCurrent(Engine* engine) {
+  Engine* was = t_current;
+  if (was == engine) return;
+  if (engine && engine->held_.exchange(true, std::memory_order_acq_rel))
+    throw std::logic_error("the engine is already running on another thread");
+  const std::size_t n = g_slotCount.load(std::memory_order_acquire);
+  for (std::size_t i = 0; i < n; ++i) {
+    const SlotEntry& s = g_slots[i];
+    void* cell = s.cell();
+    if (was) std::memcpy(&was->parked_[i], cell, s.size);
+    std::memcpy(cell, engine ? &engine->parked_[i] : &s.initial, s.size);
+  }
+  if (was) was->held_.store(false, std::memory_order_release);
+  t_current = engine;
+}
+
+class Engine::AsCurrent {
+ public:
+  explicit AsCurrent(Engine& engine) : before_(t_current), switched_(before_ != &engine) {
+    if (switched_) makeCurrent(&engine);
+  }
+  ~AsCurrent() {
+    if (switched_) makeCurrent(before_);
+  }
+  AsCurrent(const AsCurrent&) = delete;
+  AsCurrent& operator=(const AsCurrent&) = delete;
+
+ private:
+  Engine* before_;
+  bool switched_;
+};
+
+Engine& Engine::current() {
+  if (!t_current) throw std::logic_error("no engine is running");
+  return *t_current;
+}
+bool Engine::exists() { return t_current != nullptr; }
+
+Engine::CurrentScope::CurrentScope(Engine& engine) : before_(t_current) { makeCurrent(&engine); }
+Engine::CurrentScope::~CurrentScope() { makeCurrent(before_); }
 
 // ---------------------------------------------------------------------------------------------
 // Engine: construction, scenes, objects
 
-Engine::Engine(Config config) : config_(std::move(config)), random_(config_.seed), drawList_(std::make_unique<DrawList>()) {
+Engine::Engine(Config config) : config_(std::move(config)), random_(config_.seed), soundRandom_(config_.seed ^ 0x9e3779b97f4a7c15ull), drawList_(std::make_unique<DrawList>()) {
   if (!config_.prefs || !config_.audio) throw std::invalid_argument("the engine needs a preference store and an audio player");
-  g_current = this;
+  const std::size_t n = g_slotCount.load(std::memory_order_acquire);
+  for (std::size_t i = 0; i < n; ++i) parked_[i] = g_slots[i].initial;
+  {
+    std::lock_guard lock(g_liveLock);
+    serial_ = ++g_nextSerial;
+    g_live.emplace_back(this, serial_);
+  }
+  madeInside_ = t_current;
+  madeInsideSerial_ = t_current ? t_current->serial_ : 0;
+  makeCurrent(this);
 }
 
 Engine::~Engine() {
+  // Torn down as the current engine, so what its components clear is its own. Then the thread
+  // has the engine it had; when that was this one, the engine it was made inside, if that still
+  // lives, else none.
+  Engine* before = t_current;
+  {
+    std::lock_guard lock(g_liveLock);
+    g_live.erase(std::find(g_live.begin(), g_live.end(), std::make_pair(static_cast<const Engine*>(this), serial_)));
+    if (before == this) {
+      const bool lives = madeInside_ && std::find(g_live.begin(), g_live.end(),
+                                                  std::make_pair(static_cast<const Engine*>(madeInside_), madeInsideSerial_)) != g_live.end();
+      before = lives && !madeInside_->held_.load() ? madeInside_ : nullptr;
+    }
+  }
+  makeCurrent(this);
   // Components may still reach the engine while they are torn down.
   for (auto& s : routines_)
     if (s.handle) s.handle.destroy();
@@ -221,22 +321,13 @@ Engine::~Engine() {
   objectIds_.clear();
   contexts_.clear();
   while (!contextOrder_.empty()) contextOrder_.pop_back();
-  if (g_current == this) g_current = nullptr;
+  makeCurrent(before);
 }
 
 std::size_t detail::nextContextSlot() {
-  static std::size_t next = 0;
-  return next++;
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
-
-Engine& Engine::current() {
-  if (!g_current) throw std::logic_error("no engine is running");
-  return *g_current;
-}
-bool Engine::exists() { return g_current != nullptr; }
-
-Engine::CurrentScope::CurrentScope(Engine& engine) : before_(g_current) { g_current = &engine; }
-Engine::CurrentScope::~CurrentScope() { g_current = before_; }
 
 void Engine::registerScene(std::string name, SceneSetup setup) { scenes_[std::move(name)] = setup; }
 bool Engine::hasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
@@ -373,6 +464,10 @@ void Engine::componentAttached(Component& c) {
 }
 
 void Engine::flushAwake() {
+  if (t_current != this) [[unlikely]] {
+    AsCurrent running(*this);
+    return flushAwake();
+  }
   // Awaking may add components; take them in the same pass.
   for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
     Component* c = pendingAwake_[i];
@@ -390,6 +485,10 @@ void Engine::refreshActivity(Object& o) {
 }
 
 void Engine::announce(Object& root) {
+  if (t_current != this) [[unlikely]] {
+    AsCurrent running(*this);
+    return announce(root);
+  }
   refreshActivity(root);
   announceLifecycle(root);
 }
@@ -425,11 +524,13 @@ void Engine::announceLifecycle(Object& root) {
 }
 
 void Engine::pause(bool paused) {
+  AsCurrent running(*this);
   for (std::size_t i = 0; i < components_.size(); ++i)
     if (!components_[i]->destroyed_ && components_[i]->awoken_) components_[i]->onPause(paused);
 }
 
 void Engine::quit() {
+  AsCurrent running(*this);
   if (quitRequested_) return;
   quitRequested_ = true;
   for (std::size_t i = 0; i < components_.size(); ++i)
@@ -514,6 +615,10 @@ void removeKeyed(V& v, std::vector<std::uint64_t>& keys, const std::vector<D*>& 
 }  // namespace
 
 void Engine::endOfFrame() {
+  if (t_current != this) [[unlikely]] {
+    AsCurrent running(*this);
+    return endOfFrame();
+  }
   if (destroyPending_) {
     destroyPending_ = false;
     // Destroyed roots first, in their order; then every other destroyed object in creation
@@ -651,6 +756,9 @@ void Engine::pointerUp(Vec2 p) { pointerQueue_.push_back({PointerQueue::Up, p});
 void Engine::pointerMove(Vec2 p) { pointerQueue_.push_back({PointerQueue::Move, p}); }
 void Engine::backKey() { backQueued_ = true; }
 void Engine::keyPress(Key key) { keysQueued_ |= keyBit(key); }
+void Engine::typeText(std::string_view utf8) {
+  if (textInput_) typedQueued_.append(utf8);
+}
 
 void Engine::sendPointer(ObjectId id, PointerEvent e) {
   Object* o = byId(id);
@@ -665,6 +773,10 @@ void Engine::handlePointerEvents() {
   input_.pressed = input_.released = false;
   input_.backPressed = std::exchange(backQueued_, false);
   input_.keys = std::exchange(keysQueued_, 0);
+  input_.typed.clear();
+  if (!typedQueued_.empty()) input_.typed.swap(typedQueued_);
+  input_.erased = std::exchange(erasedQueued_, 0);
+  input_.entered = std::exchange(enterQueued_, false);
   const auto queue = std::move(pointerQueue_);
   pointerQueue_.clear();
   for (const auto& ev : queue) {
@@ -770,6 +882,10 @@ void Engine::checkContacts() {
 // The frame
 
 void Engine::tick(float unscaledDt) {
+  if (t_current != this) [[unlikely]] {
+    AsCurrent running(*this);
+    return tick(unscaledDt);
+  }
   struct FrameScope {
     explicit FrameScope(bool& f) : f_(f) { f_ = true; }
     ~FrameScope() { f_ = false; }
@@ -827,6 +943,7 @@ void Engine::tick(float unscaledDt) {
 TextMetrics& Engine::textMetrics() { return metrics_ ? *metrics_ : estimatedMetrics(); }
 
 void Engine::draw(Renderer& renderer) {
+  AsCurrent running(*this);
   TextMetrics* const before = metrics_;
   metrics_ = &renderer;
   for (std::size_t i = 0; i < posers_.size(); ++i)

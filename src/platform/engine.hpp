@@ -10,6 +10,8 @@
 //  - onPause(paused), onQuit()  application events
 //  - onDestroy() when the component or its object is destroyed (at the end of the frame)
 // Game code never reads the wall clock: all timing comes from dt or from routines.
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine_slot.hpp"
 #include "platform/keys.hpp"
 #include "platform/math.hpp"
 #include "platform/op.hpp"
@@ -271,6 +274,11 @@ struct Input {
   bool backPressed = false; // the device's back key (Escape, Backspace)
   KeySet keys = 0;          // the game's other keys pressed this frame
   bool keyPressed(Key k) const { return (keys & keyBit(k)) != 0; }
+  // Text entry, only while a text field asks for it (Engine::setTextInput): the UTF-8 text
+  // typed this frame, how many characters were erased, and whether Enter went down.
+  std::string typed;
+  int erased = 0;
+  bool entered = false;
 };
 
 using SceneSetup = void (*)(Engine&);
@@ -301,11 +309,16 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that is running; game code reaches services through it.
+  // The engine that is running on this thread; game code reaches services through it. A new
+  // engine becomes the current one of the thread that makes it, and at its end gives back the one
+  // it was made inside (when that still lives); the frame, scene loads, drawing and the engine's
+  // end make their engine current while they run. An engine is current on one thread at a time;
+  // two engines may run at once on two threads.
   static Engine& current();
   static bool exists();
-  // Makes another engine the running one until it closes (a run played inside this one, such as
-  // the catch-up for the time away), then puts the one before back.
+  // Makes another engine the running one of this thread until it closes (a run played inside
+  // this one, such as the catch-up for the time away), then puts the one before back. Each
+  // engine's slots (platform/engine_slot.hpp) go with it.
   class CurrentScope {
    public:
     explicit CurrentScope(Engine& engine);
@@ -369,6 +382,13 @@ class Engine {
   void pointerMove(Vec2 refPos);
   void backKey();
   void keyPress(Key key);
+  // Text entry: a text field turns it on while it has the focus. Meanwhile the backends send
+  // typed text, Backspace erases (Escape stays the back key) and Enter confirms.
+  void setTextInput(bool on) { textInput_ = on; }
+  bool textInput() const { return textInput_; }
+  void typeText(std::string_view utf8);
+  void eraseKey() { ++erasedQueued_; }
+  void enterKey() { enterQueued_ = true; }
   // Topmost collider under a point (world units for World, reference pixels for UI).
   Collider* hitTest(Layer layer, Vec2 point, std::string_view tag = {}) const;
   // A tap at a reference point: UI colliders first, then the world.
@@ -393,6 +413,9 @@ class Engine {
   Camera& camera() { return camera_; }
   const Input& input() const { return input_; }
   Random& random() { return random_; }
+  // A second stream of the same seed for what only sounds different (the jitter of a clip played
+  // twice at once): what the player hears never moves the game's own draws.
+  Random& soundRandom() { return soundRandom_; }
   PrefStore& prefs() { return *config_.prefs; }
   AudioPlayer& audio() { return *config_.audio; }
   DeviceInfo& device() { return config_.device; }
@@ -428,6 +451,12 @@ class Engine {
     ObjectId lastClickObject = 0;
   };
 
+  // Makes `engine` (or none) current on this thread: the slots' cells go back into the engine
+  // that was and the new one's come in.
+  static void makeCurrent(Engine* engine);
+  // Makes this engine current for a while when it is not, as CurrentScope does.
+  class AsCurrent;
+
   Object& newObject(std::string name, Object* parent, Layer layer);
   void componentAttached(Component& c);
   void flushAwake();
@@ -448,7 +477,12 @@ class Engine {
   Time time_;
   Camera camera_;
   Input input_;
+  bool textInput_ = false;
+  std::string typedQueued_;
+  int erasedQueued_ = 0;
+  bool enterQueued_ = false;
   Random random_;
+  Random soundRandom_;
   std::map<std::string, SceneSetup, std::less<>> scenes_;
   std::set<std::string, std::less<>> operations_;  // every name a component of this run answers to
   std::set<std::pair<const OpEntry*, std::size_t>> notedTables_;  // the ops() tables already in operations_
@@ -500,6 +534,11 @@ class Engine {
   bool loadingScene_ = false;
   int dispatchDepth_ = 0;     // named operations being delivered right now
   std::unique_ptr<DrawList> drawList_;
+  std::array<std::uint64_t, kMaxEngineSlots> parked_{};  // the slots' values while another engine is current
+  std::atomic<bool> held_{false};                         // current on some thread
+  std::uint64_t serial_ = 0;                              // one per engine of the process
+  Engine* madeInside_ = nullptr;                          // the engine current when this one was made
+  std::uint64_t madeInsideSerial_ = 0;
   std::vector<std::shared_ptr<void>> contexts_;      // by slot
   std::vector<std::shared_ptr<void>> contextOrder_;  // in creation order, released in reverse
 };

@@ -10,7 +10,8 @@
 namespace ff {
 
 namespace {
-GameServices* g_services = nullptr;
+// Per thread, as the engines are: a game installs its client on the thread it runs on.
+thread_local GameServices* g_services = nullptr;
 }
 
 std::string LeaderboardId(int number) { return "leaderboard." + std::to_string(number); }
@@ -31,7 +32,8 @@ std::int64_t GameServices::NowMs() const {
 }
 
 GameServices& gameServices() {
-  static OfflineGameServices offline;
+  // One per thread too: even the offline client keeps the listener the game gives it.
+  thread_local OfflineGameServices offline;
   return g_services ? *g_services : offline;
 }
 

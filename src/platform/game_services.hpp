@@ -156,9 +156,9 @@ class FolderGameServices final : public GameServices {
 // A time in milliseconds since the epoch as the machine's local date and time.
 std::string LocalTimeText(std::int64_t ms);
 
-// The installed client, else the offline one.
+// The client installed on this thread, else this thread's offline one.
 GameServices& gameServices();
-// Installs a client (not owned); nullptr goes back offline.
+// Installs a client (not owned) for this thread's engines; nullptr goes back offline.
 void setGameServices(GameServices* services);
 
 }  // namespace ff

@@ -72,8 +72,17 @@ class PrefStore {
   // Keeps a copy of the store as it is now, for a record that fails to read: returns where it
   // is (for the player to hear), or nothing when it could not be kept.
   virtual std::optional<std::string> keepDamagedCopy() = 0;
-  // The earlier states the store's files hold, newest first (none for a store in memory).
+  // The earlier states the store's files hold, newest first (none for a store in memory); the
+  // last of them is the copy kept outside the store (see keepOutside), labelled kOutsideLabel.
   virtual std::vector<EarlierState> earlierStates() const = 0;
+  // Keeps these rows in a small file of their own beside the store, in place of the last such
+  // copy, so a store lost or damaged whole still gives them back among its earlier states.
+  // False when they could not be kept, or the store keeps no such copy (one in memory).
+  virtual bool keepOutside(std::span<const Entry> rows) {
+    (void)rows;
+    return false;
+  }
+  static constexpr const char* kOutsideLabel = "the copy kept beside the save file";
 };
 
 // Audio playback: one-shot effects and one looping music track that can be muted, each with the
@@ -107,6 +116,7 @@ struct DeviceInfo {
   int screenHeight = 1280;
   std::string countryCode;     // mobile network country; empty without one
   std::string groupSeparator = ",";
+  std::string profileDir;      // the profile folder; empty when the game keeps none (a test)
 };
 
 }  // namespace ff

@@ -4,7 +4,8 @@
 // Instance() returns the registered instance; when none is registered it takes an existing
 // component of that type in the running scene, and when there is none it creates an object
 // named "_" + the type name, adds the component and keeps the object alive across loads.
-// Quitting or destroying the component clears the registration.
+// Quitting or destroying the component clears the registration. The registration is the
+// current engine's (platform/engine_slot.hpp): each engine finds or makes its own.
 #include <string>
 
 #include "platform/engine.hpp"
@@ -38,6 +39,7 @@ template <class T> class Singleton : public Component {
 
  protected:
   Singleton() {
+    (void)registered_EngineSlot_;  // a member of a template is noted only where it is named
     if (!registered_) registered_ = this;
   }
   ~Singleton() override { clear(); }
@@ -47,7 +49,7 @@ template <class T> class Singleton : public Component {
     if (registered_ == this) registered_ = nullptr;
   }
   // The base, not T: the registration happens while T is still being built.
-  static inline Singleton* registered_ = nullptr;
+  FF_PER_ENGINE(Singleton*, registered_) = nullptr;
 };
 
 }  // namespace ff

@@ -1,6 +1,7 @@
 #include "record/away_clock.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -53,9 +54,13 @@ std::optional<Due> DueNow(ff::Engine& engine) {
     return std::nullopt;
   }
   Due due;
-  due.measured = static_cast<double>(clock.now() - saved);
-  if (due.measured >= 0 && due.measured < kMinSeconds) return std::nullopt;
-  due.capped = due.measured < 0 || due.measured > kCapSeconds;
+  due.measured = static_cast<double>(clock.now()) - static_cast<double>(saved);
+  if (std::abs(due.measured) < kMinSeconds) return std::nullopt;
+  if (due.measured < 0) {
+    due.wentBack = true;
+    return due;
+  }
+  due.capped = due.measured > kCapSeconds;
   due.seconds = due.capped ? kCapSeconds : due.measured;
   return due;
 }

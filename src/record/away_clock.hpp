@@ -37,11 +37,16 @@ std::optional<ff::PrefStore::Write> StampWrite(ff::Engine& engine);
 // The same written on its own (after a catch-up, which saves nothing itself).
 void StampSave(ff::Engine& engine);
 
-// How long to play forward at start-up, if at all.
+// How long to play forward at start-up, if at all. Only time that really passed is played: a
+// clock set back past the last save (or a stamp in the future, which reads the same) counts as
+// no time away. Within a minute it is a clock put right and nothing is said; further back the
+// panel says the clock went back, and the stamp of this start is the time from which the next
+// absence counts.
 struct Due {
-  double seconds = 0;      // what is played, at most the cap
+  double seconds = 0;      // what is played, at most the cap; 0 when the clock went back
   double measured = 0;     // what the clock says passed (negative when it went back)
-  bool capped = false;     // the clock went back, or forward past the cap: only the cap is played
+  bool capped = false;     // more than the cap passed: only the cap is played
+  bool wentBack = false;   // the clock is behind the last save: nothing is played
 };
 std::optional<Due> DueNow(ff::Engine& engine);
 

@@ -1,5 +1,6 @@
 #include "record/data_manager.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <functional>
@@ -35,6 +36,40 @@ struct SaveClock {
 std::int64_t wallClock() {
   const auto& set = ff::Engine::current().context<SaveClock>().now;
   return set ? set() : static_cast<std::int64_t>(std::time(nullptr));
+}
+
+// What the progression pages buy: a save that changes it (a purchase there, a rebirth, a cloud
+// load) also writes the copy outside the database. The battle's own saves change none of it.
+std::uint64_t Progression(const GameData& g) {
+  std::uint64_t h = 14695981039346656037ull;
+  auto add = [&h](std::int64_t v) { h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ull; };
+  auto all = [&](const auto& v) {
+    add(static_cast<std::int64_t>(v.size()));
+    for (const auto x : v) add(static_cast<std::int64_t>(x));
+  };
+  for (const auto* v : {&g.HeroLv, &g.HeroRank, &g.HeroPlus, &g.Hero_A_1, &g.Hero_A_2, &g.Hero_A_3, &g.Hero_A_4, &g.Hero_A_5,
+                        &g.ArtipactLv, &g.UpgradeLv, &g.UpgradeLv_PowerUp, &g.QuestLv, &g.Sp_1, &g.Sp_2, &g.Sp_3, &g.Sp_4, &g.Sp_5})
+    all(*v);
+  for (const auto* v : {&g.Sp_1_bool, &g.Sp_2_bool, &g.Sp_3_bool, &g.Sp_4_bool, &g.Sp_5_bool}) all(*v);
+  add(g.MAX_REBIRTH);
+  return h;
+}
+
+// The record in the copy kept outside the database, with its checksum and number.
+record::StoredCopy outsideCopy(const ff::PrefStore& store, const record::SlotKeys& slot) {
+  record::StoredCopy c;
+  for (const auto& state : store.earlierStates()) {
+    if (state.label != ff::PrefStore::kOutsideLabel) continue;
+    for (const auto& e : state.entries) {
+      if (e.key == slot.value && e.kind == ff::PrefStore::Kind::Text) {
+        c.present = true;
+        c.value = e.s;
+      }
+      if (e.key == slot.checksum && e.kind == ff::PrefStore::Kind::Text) c.checksum = e.s;
+      if (e.key == slot.serial && e.kind == ff::PrefStore::Kind::Int) c.serial = e.i;
+    }
+  }
+  return c;
 }
 
 // A message the player must see: the debug overlay and the process log, even when quiet.
@@ -101,26 +136,44 @@ void DataManager::start() {
   const record::SlotKeys& slot = this->slot();
   ff::PrefStore& store = PrefVaultPro2::store();
 
-  // A first run has no row of the record at all, in a store that was not found damaged: a
-  // damaged store never passes for an empty one.
-  if (!record::anyRecordRow(store, slot) && store.damage().empty()) {
+  // A first run has no row of the record at all, in a store that was not found damaged and
+  // whose copy outside the database holds none either: a damaged or lost store never passes for
+  // an empty one.
+  if (!record::anyRecordRow(store, slot) && store.damage().empty() && !outsideCopy(store, slot).present) {
     if (engine().sceneName() != ThisScene) return;
     createPlayer(true);
     return;
   }
   std::string problem = "it is missing";
   record::StoredCopy current;
+  std::optional<GameData> stored;
   if (PrefVaultPro2::HasKey(kRecordKey)) {
     DebugLine("Data Load : 기존데이터", "a saved game was found");
     current = record::readCopy(store, slot.value, slot.checksum);
+    if (auto n = store.entry(slot.serial); n && n->kind == ff::PrefStore::Kind::Int) current.serial = n->i;
     Opened found = open(current);
-    if (found.record) {
-      gameData = std::move(*found.record);
+    if (found.record) stored = std::move(found.record);
+    else problem = found.problem;
+  }
+  // A sound store's record is the last save. A damaged one may have gone back to an older one
+  // (an older file put in its place, a cut log) while the copy kept outside it is newer: its
+  // number is trusted when the store's own numbers agree (the record's one more than its
+  // backup's), as a damaged byte in them could otherwise pass an older copy for a newer one.
+  std::vector<record::FoundCopy> copies;
+  if (stored) {
+    if (store.damage().empty()) {
+      gameData = std::move(*stored);
       return;
     }
-    problem = found.problem;
+    const auto backup = store.entry(slot.backupSerial);
+    const bool numbered = current.serial && (!store.hasKey(slot.backup) || (backup && backup->kind == ff::PrefStore::Kind::Int &&
+                                                                             backup->i + 1 == *current.serial));
+    if (record::StoredCopy outside = outsideCopy(store, slot); numbered && outside.serial > current.serial && outside.value != current.value)
+      copies.push_back({"the record in " + std::string(ff::PrefStore::kOutsideLabel), std::move(outside)});
+  } else {
+    copies = record::recordCopies(store, slot);
   }
-  for (const record::FoundCopy& c : record::recordCopies(store, slot)) {
+  for (const record::FoundCopy& c : copies) {
     if (c.copy.value == current.value && c.copy.checksum == current.checksum) continue;
     Opened found = open(c.copy);
     if (!found.record) continue;
@@ -128,14 +181,29 @@ void DataManager::start() {
     const std::string kept = keepAside();
     if (!holdSaves_) {
       using W = ff::PrefStore::Write;
-      const W back[] = {W::text(slot.value, c.copy.value), W::text(slot.checksum, record::sha256Hex(c.copy.value)),
-                        c.copy.serial ? W::integer(slot.serial, *c.copy.serial) : W::remove(slot.serial)};
+      std::vector<W> back{W::text(slot.value, c.copy.value), W::text(slot.checksum, record::sha256Hex(c.copy.value)),
+                          c.copy.serial ? W::integer(slot.serial, *c.copy.serial) : W::remove(slot.serial)};
+      // A store lost whole gets back the restore points its outside copy kept.
+      if (record::restorePoints(store, slot).empty() && record::dailyPoints(store, slot).empty())
+        for (const auto& state : store.earlierStates())
+          if (state.label == ff::PrefStore::kOutsideLabel)
+            for (const auto& e : state.entries)
+              if (e.key.starts_with(slot.logical + ".restore.") || e.key.starts_with(slot.logical + ".daily."))
+                back.push_back({e.key, e.kind, e.i, e.f, e.s, false});
       store.apply(back);
     }
-    tell("The saved game was damaged (" + problem + "); " + c.where + " was put back." + kept);
+    if (stored) tell("The save file went back to an older save; " + c.where + ", which is newer, was put back." + kept);
+    else tell("The saved game was damaged (" + problem + "); " + c.where + " was put back." + kept);
     StartupDamage = Damaged::EarlierSaveLoaded;
     return;
   }
+  if (stored) {
+    gameData = std::move(*stored);
+    return;
+  }
+  // Whole copies that none deciphers were made under another passphrase: nothing is written, so
+  // the player can start again with the right one.
+  if (record::EncipheredWithAnotherPassphrase(copies)) throw record::PassphraseMismatch();
   const std::string kept = keepAside();
   tell("The saved game could not be read (" + problem + ") and no earlier copy reads either; a new game begins." + kept +
        " (fivefold-tool save salvage can look into it.)");
@@ -240,7 +308,8 @@ bool DataManager::SaveData() {
     const std::int64_t now = wallClock();
     std::vector<ff::PrefStore::Write> points = record::dailyPointWrites(store, slot, now);
     for (ff::PrefStore::Write& w : std::exchange(withNextSave_, {})) points.push_back(std::move(w));
-    if (std::exchange(restorePoint_, false)) {
+    const bool restorePointAsked = std::exchange(restorePoint_, false);
+    if (restorePointAsked) {
       const record::StoredCopy old = record::readCopy(store, slot.value, slot.checksum);
       if (old.present) {
         std::vector<ff::PrefStore::Write> rebirth = record::restorePointWrites(store, slot, old, now);
@@ -255,11 +324,31 @@ bool DataManager::SaveData() {
     if (points.empty()) PrefVaultPro2::SetClass(kRecordKey, gameData);
     else record::commitStored(store, slot, PrefVaultPro2::GetStringData(kRecordKey, gameData), points);
     // A store that cannot write keeps the record in memory and has told the player so.
-    return PrefVaultPro2::store().durable();
+    if (!store.durable()) return false;
+    const std::uint64_t progression = Progression(gameData);
+    const std::int64_t since = outsideAt_ ? now - *outsideAt_ : kOutsideCopySeconds;
+    if (restorePointAsked || since < 0 || since >= kOutsideCopySeconds || (progression != outsideProgression_ && since >= kOutsideCopyGap))
+      keepOutside(now, progression);
+    return true;
   } catch (const std::exception& e) {
     tell(std::string("The game could not be saved: ") + e.what());
     return false;
   }
+}
+
+// The record as just committed and its restore points, beside the database: a store cut,
+// deleted or unreadable still gives them back (an outside copy that fails changes nothing).
+void DataManager::keepOutside(std::int64_t now, std::uint64_t progression) {
+  outsideAt_ = now;
+  outsideProgression_ = progression;
+  ff::PrefStore& store = PrefVaultPro2::store();
+  const record::SlotKeys& slot = this->slot();
+  const std::string restore = slot.logical + ".restore.", daily = slot.logical + ".daily.";
+  std::vector<ff::PrefStore::Entry> rows;
+  for (auto& e : store.entries())
+    if (e.key == slot.value || e.key == slot.checksum || e.key == slot.serial || e.key.starts_with(restore) || e.key.starts_with(daily))
+      rows.push_back(std::move(e));
+  store.keepOutside(rows);
 }
 
 bool DataManager::Save_AutoPass() { return SaveData(); }

@@ -12,8 +12,18 @@
 // checksum or does not decode is never used and never lost: the save file as found is kept in
 // the profile's damaged/ folder, and the first copy that reads takes its place (the backup,
 // then the earlier states the store's files hold); only when none reads does a new game begin.
-// A store found damaged never passes for a first run. The player is told in one line (debug
-// log and process log), as for the store's own messages (damage mended, saving that fails).
+// A store found damaged never passes for a first run, nor does one whose copy kept outside the
+// database still holds a record; in a damaged store the newest copy that reads is taken. The
+// player is told in one line (debug log and process log), as for the store's own messages
+// (damage mended, saving that fails). A record that is whole but enciphered with another
+// passphrase stops the start (record::PassphraseMismatch) before anything is written.
+//
+// The copy outside the database (ff::PrefStore::keepOutside: the record and its restore points)
+// is written after the commit of the first save of a run, of a rebirth, of a save that changed
+// what the progression pages buy (levels, ranks, specials, quests; a run of purchases writes it
+// at most every kOutsideCopyGap seconds, the last of them at the first save after the gap), and
+// of any save when kOutsideCopySeconds have passed since the last; never at the other battle
+// saves, which it would slow down (a copy costs a write, two syncs and a rename).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,6 +38,8 @@
 class DataManager : public ff::Singleton<DataManager> {
  public:
   static constexpr const char* kRecordKey = "gameData";
+  static constexpr std::int64_t kOutsideCopySeconds = 300;
+  static constexpr std::int64_t kOutsideCopyGap = 10;
 
   // The scene that creates the manager sets it; by default the start scene.
   std::string ThisScene = "GamePlay";
@@ -85,6 +97,7 @@ class DataManager : public ff::Singleton<DataManager> {
 
  private:
   void createPlayer(bool firstRun);
+  void keepOutside(std::int64_t now, std::uint64_t progression);
   // Keeps the damaged save file aside; the sentence that tells the player where.
   std::string keepAside();
   void buildOverlay();
@@ -96,6 +109,9 @@ class DataManager : public ff::Singleton<DataManager> {
   // The record's keys in the store, made once (each save used to hash the key again).
   const record::SlotKeys& slot();
   std::optional<record::SlotKeys> slot_;
+  // When the copy outside the database was last written in this run, and the progression it held.
+  std::optional<std::int64_t> outsideAt_;
+  std::uint64_t outsideProgression_ = 0;
 };
 
 // The player record of the running engine's manager.

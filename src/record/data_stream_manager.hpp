@@ -16,7 +16,7 @@
 
 class DataStreamManager : public ff::Component {
  public:
-  static inline DataStreamManager* instance = nullptr;
+  FF_PER_ENGINE(DataStreamManager*, instance) = nullptr;
 
   static constexpr int kBuffs = 20;
   static constexpr int RAID_TIME = 300;  // seconds to earn one raid ticket

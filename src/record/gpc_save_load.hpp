@@ -40,7 +40,7 @@ enum : int { Leaderboards = 0, Achievements = 1 };
 
 class GPC_SaveLoad : public ff::Singleton<GPC_SaveLoad>, public ff::ServicesListener {
  public:
-  static inline GPC_SaveLoad* instance = nullptr;
+  FF_PER_ENGINE(GPC_SaveLoad*, instance) = nullptr;
   std::string String_Name = "My_Saved_Game";
   CloudOutcome* Outcome = nullptr;                 // set by the page that drives the cloud copy
   std::function<void(int screen)> OpenScreen;      // set by whoever draws the services' screens
@@ -87,7 +87,7 @@ class GPC_SaveLoad : public ff::Singleton<GPC_SaveLoad>, public ff::ServicesList
 
 class SocialManager : public ff::Singleton<SocialManager> {
  public:
-  static inline SocialManager* instance = nullptr;
+  FF_PER_ENGINE(SocialManager*, instance) = nullptr;
   // By number: index 0 is unused, as the game's numbers start at 1.
   std::vector<std::string> A_LEADERBOARD;
   std::vector<std::string> A_ACHIEVEMENT;

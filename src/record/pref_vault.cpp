@@ -104,7 +104,8 @@ bool anyRecordRow(const ff::PrefStore& store, const SlotKeys& slot) {
 }  // namespace record
 
 namespace {
-PrefVaultPro2::Scope* g_innermost = nullptr;
+// Per thread: a scope is opened and closed by the code that runs on it.
+thread_local PrefVaultPro2::Scope* g_innermost = nullptr;
 
 const record::Digest16& key(const VaultState& state) {
   if (!state.secret) throw std::logic_error("the record cipher has no key yet (PrefVaultPro2::Init has not run)");

@@ -26,7 +26,7 @@ struct RefArtifact;
 
 class DataBaseScript : public ff::Component {
  public:
-  static inline DataBaseScript* instance = nullptr;
+  FF_PER_ENGINE(DataBaseScript*, instance) = nullptr;
 
   // Preference keys by hero: the auto-potion switch, its hit-point threshold, the auto-skill switch.
   std::array<std::string, 5> String_Auto_Potion;

@@ -32,6 +32,12 @@ class Away_CatchUp : public ff::Component {
       return;
     }
     due_ = *due;
+    if (due_.seconds <= 0) {  // the clock went back: nothing to play, only the panel to tell it
+      away::ReportOf(engine()) = {true, due_};
+      away::StampSave(engine());
+      engine().loadScene(NextScene);
+      return;
+    }
     run_ = std::make_unique<AwayRun>(engine(), due_.seconds, engine().random().seed());
     if (label) label->setText(run_->Text(1400));
   }

@@ -75,11 +75,9 @@ AwayRun::AwayRun(ff::Engine& outer, double seconds, std::uint64_t seed) : outer_
   kills0_ = f.kills;
 }
 
-AwayRun::~AwayRun() {
-  ff::Engine::CurrentScope inner(*engine_);
-  engine_.reset();
-  Game_Script::Game_State = game_state::Running;
-}
+// The run's engine ends as the current one by itself and takes its managers and battle state
+// with it; the outer engine's are as they were.
+AwayRun::~AwayRun() = default;
 
 void AwayRun::Frame() {
   Tick(*engine_, defeats_, lastState_);

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kLoadingText = 1299;
+
 // The dungeon's name and number, once the tables are there.
 class DungeonTitle : public ff::Component {
  public:
@@ -50,7 +52,11 @@ void setupLoadingToBoss(ff::Engine& e) {
 
   auto& wait = e.createUI("Loading", &root);
   wait.position = {360, 790};
-  wait.add<ff::Label>("[FFFF66]Loading...[-]", 36).box(640);
+  wait.add<ff::Label>("", 36).box(640);
+  auto& waitText = wait.add<Language_Set_Csv_Plus>();  // "Loading..." in the player's language
+  waitText.CSVNUM = kLoadingText;
+  waitText.String_Front = "[FFFF66]";
+  waitText.String_Back = "[-]";
 
   auto& bar = addLoadingBar(e, root, 860);
 

@@ -17,6 +17,7 @@
 #include "scenes/flow_parts.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
+#include "screens/away_panel.hpp"
 #include "screens/game_script_option.hpp"
 #include "screens/pages_options.hpp"
 
@@ -135,17 +136,35 @@ void setupLobby(ff::Engine& e) {
   closeButton(b, option, L, 440);
 
   // Sign-in, review, exit, loading, save and load ---------------------------------------------
-  // Signing in: who is signed in where, the way to choose a folder, and the button that fits.
-  auto& gpc = addPanelBox(b, root, "UI_GPC", {620, 560}, 1273);
+  // Signing in: who is signed in where, the game's own folder or one typed, what was found there,
+  // and the button that fits. Back returns to the panel it was opened from.
+  auto& gpc = addPanelBox(b, root, "UI_GPC", {640, 900}, 1273);
   lobby.UI_GPC = &gpc;
-  lobby.Label_Account = &b.label(gpc, "Label_State", {0, -130}, 28, ff::Align::Center, ff::Color::rgb(0xff9933), 502, 560);
-  lobby.Label_Folder = &b.label(gpc, "Label_Folder", {0, -70}, 20, ff::Align::Center, ff::Color::rgb(0xb9b0c0), 502, 560);
-  lobby.Label_Folder->box(560, 2);
+  lobby.Label_Account = &b.label(gpc, "Label_State", {0, -262}, 28, ff::Align::Center, ff::Color::rgb(0xff9933), 502, 580);
+  lobby.Label_Folder = &b.label(gpc, "Label_Folder", {0, -212}, 20, ff::Align::Center, ff::Color::rgb(0xb9b0c0), 502, 580);
+  lobby.Label_Folder->box(580, 2);
   lobby.Label_Folder->font = 0;
-  b.caption(gpc, "Label_Hint", {0, 40}, 22, 1504, 560, ff::Align::Center, ff::colors::white, 502).box(560, 4);
-  lobby.OB_BTN_LOGIN = &addBigButton(b, gpc, "Btn_Login", {-140, 190}, {260, 90}, "Btn_Green_On", 1369, 28, L, "tologin", 0, 520);
-  lobby.OB_BTN_LOGOUT = &addBigButton(b, gpc, "Btn_Logout", {-140, 190}, {260, 90}, "Btn_Blue_On", 1370, 28, L, "tologout", 0, 520);
-  addBigButton(b, gpc, "Btn_Close", {140, 190}, {260, 90}, "Btn_Gray_Off", 1291, 30, L, "tox", 0, 520);
+  b.caption(gpc, "Label_Hint", {0, -124}, 22, 1504, 580, ff::Align::Center, ff::colors::white, 502).box(580, 3);
+  addBigButton(b, gpc, "Btn_OwnFolder", {0, -22}, {560, 80}, "Btn_Blue_On", 1851, 26, L, "to_own_folder", 0, 520);
+  b.caption(gpc, "Label_Or", {0, 52}, 20, 1852, 580, ff::Align::Center, ff::Color::rgb(0xb9b0c0), 502).box(580, 1);
+  auto& field = b.node(gpc, "Field_Folder", {0, 108});
+  field.add<ff::Panel>(ff::Vec2{560, 64}, ff::Color::rgb(0x0d0a10), 515);
+  field.add<ff::Collider>(ff::Vec2{560, 64}, 520);
+  auto& fieldText = b.label(field, "Label", {-266, 0}, 22, ff::Align::Left, ff::colors::white, 516, 532);
+  fieldText.font = 0;
+  fieldText.minScale = 0.6f;
+  auto& textField = field.add<ff::TextField>();
+  textField.label = &fieldText;
+  textField.hint = "/…";
+  textField.maxBytes = 1024;
+  textField.onEnter = [&lobby] { lobby.to_typed_folder(); };
+  lobby.Field_Folder = &textField;
+  addBigButton(b, gpc, "Btn_UseFolder", {0, 192}, {360, 76}, "Btn_Green_On", 1850, 26, L, "to_typed_folder", 0, 520);
+  lobby.Label_Found = &b.label(gpc, "Label_Found", {0, 270}, 22, ff::Align::Center, ff::Color::rgb(0xffe9a8), 502, 580);
+  lobby.Label_Found->box(580, 2);
+  lobby.OB_BTN_LOGIN = &addBigButton(b, gpc, "Btn_Login", {-140, 364}, {260, 90}, "Btn_Green_On", 1369, 28, L, "tologin", 0, 520);
+  lobby.OB_BTN_LOGOUT = &addBigButton(b, gpc, "Btn_Logout", {-140, 364}, {260, 90}, "Btn_Blue_On", 1370, 28, L, "tologout", 0, 520);
+  addBigButton(b, gpc, "Btn_Close", {140, 364}, {260, 90}, "Btn_Gray_Off", 1291, 30, L, "tox_gpc", 0, 520);
 
   auto& review = addPanelBox(b, root, "UI_REVIEW", {600, 420}, 1280);
   lobby.UI_REVIEW = &review;
@@ -190,6 +209,9 @@ void setupLobby(ff::Engine& e) {
   // The services' own screens, and the sign-in a player asked for at an earlier start.
   menu::BuildServicesScreen(b, root);
   e.create("Google_Login_Auto").add<Google_Login_Auto>().Bool_Auto_Login_Go = false;
+
+  // What the catch-up of the time away brought, where the player lands first after it.
+  lobby.UI_AWAY = menu::BuildAwayPanel(e, root);
 
   // A message over everything, for a button whose scene or service is not there yet.
   auto& toast = b.node(root, "Toast", {360, 1150});

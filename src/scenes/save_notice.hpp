@@ -7,7 +7,7 @@
 
 class Save_Notice : public ff::Component {
  public:
-  static inline Save_Notice* instance = nullptr;
+  FF_PER_ENGINE(Save_Notice*, instance) = nullptr;
   ff::Object* OB_NOTICE = nullptr;   // the band, hidden while there is nothing to tell
   ff::Label* Label_Notice = nullptr;
   float ShowSeconds = 10;            // of scaled time: a frozen game keeps it up

@@ -10,7 +10,7 @@ class Btn_Equipment;
 
 class Equipment_Script : public ff::Component {
  public:
-  static inline Equipment_Script* instance = nullptr;
+  FF_PER_ENGINE(Equipment_Script*, instance) = nullptr;
   ff::Object* BTN_ALL_ARMOR = nullptr;  // the container of every equipment row
   std::vector<Btn_Equipment*> Rows;     // its rows, where a purchase flashes
 

@@ -14,7 +14,7 @@
 
 class Game_Script_Armor : public ff::Component {
  public:
-  static inline Game_Script_Armor* instance = nullptr;
+  FF_PER_ENGINE(Game_Script_Armor*, instance) = nullptr;
   template <class T> using Five = std::array<T*, 5>;
 
   std::array<int, 5> Price_Hero_Armor{};

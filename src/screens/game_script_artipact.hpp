@@ -15,7 +15,7 @@ class Btn_Powerup;
 
 class Game_Script_Artipact : public ff::Component {
  public:
-  static inline Game_Script_Artipact* instance = nullptr;
+  FF_PER_ENGINE(Game_Script_Artipact*, instance) = nullptr;
 
   std::vector<Btn_Artifact*> Invens_Artifacts;   // empty slots allowed
   std::vector<Btn_Powerup*> BTN_POWERUP_SCRIPT;  // empty slots allowed

@@ -16,6 +16,7 @@
 #include "flow/open_link.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/files.hpp"
+#include "flow/services_choice.hpp"
 #include "platform/log.hpp"
 #include "platform/routine.hpp"
 #include "platform/web.hpp"
@@ -160,6 +161,7 @@ void Game_Script_Option::start() {
   GPC_SaveLoad::Instance().Check_Data_Opened();
   Check_Auto_Login_Lobby();
   SetUI_Account();
+  if (Field_Folder) Field_Folder->setValue(prefs().getString(services_pref::Folder));
 }
 
 ff::Routine Game_Script_Option::WaitInfor() {
@@ -631,14 +633,16 @@ void Game_Script_Option::loadend_error() {
 
 void Game_Script_Option::loginend(bool ok, const std::string& errorOrName) {
   SetUI_Account();
+  if (Label_Found && !Label_Found->text.empty())
+    Label_Found->setText(ok ? text(1503, "Signed in as") + " " + errorOrName : text(1859, "Sign-in failed"));
   if (ok) {
     Check_Auto_Login_Lobby();
     SetUI_INFOR();
     return;
   }
   if (Game_Script::instance && Game_Script::instance->Popup_State == battle_popup::CloudWait) setPopup(battle_popup::None);
-  if (EffectManager::instance)
-    EffectManager::instance->SystemMessage(text(1369, "Sign in") + ": " + errorOrName, fx::message::Refusal);
+  // What went wrong is in the log; the player reads it in the game's words.
+  message(1859, "Sign-in failed: the services folder could not be used.", fx::message::Refusal);
 }
 
 void Game_Script_Option::openend(bool ok, const std::string& error) {
@@ -671,6 +675,38 @@ void Game_Script_Option::tologin() {
   if (signedIn()) Check_Auto_Login_Lobby();
   SocialManager::Instance().Login_Go();
 }
+void Game_Script_Option::to_own_folder() {
+  click();
+  const std::string own = services_choice::OwnFolder(engine());
+  if (own.empty()) {
+    if (Label_Found) Label_Found->setText(text(1860, "No profile folder"));
+    return;
+  }
+  if (Field_Folder) Field_Folder->setValue(own);
+  chooseFolder(own, true);
+}
+
+void Game_Script_Option::to_typed_folder() {
+  click();
+  chooseFolder(Field_Folder ? Field_Folder->text : std::string(), false);
+}
+
+// Looks at the folder at once and says what is there; a usable one is kept and signed in to.
+void Game_Script_Option::chooseFolder(const std::string& typed, bool own) {
+  if (Field_Folder) Field_Folder->focus(false);
+  const services_choice::Look look = services_choice::LookAt(typed, own);
+  if (Label_Found) Label_Found->setText(text(services_choice::TextOf(look.found), "-"));
+  if (!look.usable()) {
+    fx::Sound(fx::sound::Error);
+    return;
+  }
+  if (Field_Folder) Field_Folder->setValue(look.folder);
+  services_choice::Choose(engine(), look);
+  // Already signed in there: nothing more will answer.
+  if (signedIn() && Label_Found) Label_Found->setText(text(1503, "Signed in as") + " " + GPC_SaveLoad::Instance().Get_User_Name());
+  SetUI_Account();
+}
+
 void Game_Script_Option::tologout() {
   click();
   GPC_SaveLoad::Instance().SignOut();
@@ -745,6 +781,8 @@ std::span<const ff::OpEntry> Game_Script_Option::ops() const {
       ff::op<&G::toleader>("toleader"),
       ff::op<&G::tologin>("tologin"),
       ff::op<&G::tologout>("tologout"),
+      ff::op<&G::to_own_folder>("to_own_folder"),
+      ff::op<&G::to_typed_folder>("to_typed_folder"),
       ff::op<&G::toexit>("toexit"),
       ff::op<&G::view_soulstone>("view_soulstone"),
       ff::op<&G::ViewViedeo_gold>("ViewViedeo_gold"),

@@ -70,7 +70,7 @@ std::optional<std::string> SaveTextRefusal(const std::string& text, GameData& re
 
 class Game_Script_Option : public ff::Component, public CloudOutcome {
  public:
-  static inline Game_Script_Option* instance = nullptr;
+  FF_PER_ENGINE(Game_Script_Option*, instance) = nullptr;
 
   // Widgets (any may be missing: a scene without them still keeps and applies the settings).
   ff::Sprite* Sprite_Sound_Icon = nullptr;
@@ -91,6 +91,9 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   ff::Label* PlayerName = nullptr;
   ff::Label* GPCNAME = nullptr;
   ff::Label* Label_Folder = nullptr;
+  // Choosing the services folder: the game's own, or one typed; what the look there found.
+  ff::TextField* Field_Folder = nullptr;
+  ff::Label* Label_Found = nullptr;
   ff::Label* Label_Language = nullptr;
   ff::Label* Label_Cam = nullptr;
   ff::Sprite* Sprite_Btn_Cam = nullptr;
@@ -161,6 +164,8 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   void toleader();
   void tologin();
   void tologout();
+  void to_own_folder();
+  void to_typed_folder();
   void toexit();
   void view_soulstone();
   void ViewViedeo_gold();
@@ -201,6 +206,7 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   void showCompare(bool imported);
   void openLink(const std::string& url);
   bool signedIn() const;
+  void chooseFolder(const std::string& typed, bool own);
   bool shownSignedIn_ = false;
   bool dataShown_ = false;
   std::string shownFolder_;

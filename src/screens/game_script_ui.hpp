@@ -21,7 +21,7 @@
 // dots, the dimming) when it comes alive.
 class Game_Script_UI : public ff::Component, public Battle_Menu {
  public:
-  static inline Game_Script_UI* instance = nullptr;
+  FF_PER_ENGINE(Game_Script_UI*, instance) = nullptr;
   static constexpr int kItemShop = 4;  // the shop's sub-tab of potions, soul stones and raid tickets
 
   // Tab and overlay state.

@@ -10,7 +10,7 @@ class Btn_Maxup;
 
 class Max_up_script : public ff::Component {
  public:
-  static inline Max_up_script* instance = nullptr;
+  FF_PER_ENGINE(Max_up_script*, instance) = nullptr;
   ff::Object* MAXUP_ALL = nullptr;  // the list of max-up rows
   std::vector<Btn_Maxup*> Rows;     // its rows, where a purchase flashes
 

@@ -294,6 +294,27 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
     o.GPCNAME = &b.label(name, "GPCNAME", {kCaptionX, 0}, 22, ff::Align::Left, kBlue, kRowDepth + 1, 552);
     auto& folder = framed("Row_Folder", 50);
     o.Label_Folder = &b.label(folder, "Label_Folder", {kCaptionX, 0}, 18, ff::Align::Left, kDim, kRowDepth + 1, 552);
+    // The folder to sign in to: the game's own, or one typed and looked at when it is used.
+    auto& own = ScrollRow(b, page, "Row_Folder_Own", 64);
+    textButton(b, own, "to_own_folder", {0, 0}, {560, 56}, t, "to_own_folder", 1851);
+    auto& typed = ScrollRow(b, page, "Row_Folder_Field", 60);
+    auto& field = b.node(typed, "Field_Folder", {0, 0});
+    field.add<ff::Panel>(ff::Vec2{560, 50}, ff::Color::rgb(0x0d0a10), kRowDepth + 1);
+    field.add<ff::Collider>(ff::Vec2{560, 50}, 60);
+    auto& fieldText = b.label(field, "Label", {-268, 0}, 19, ff::Align::Left, ff::colors::white, kRowDepth + 2, 536);
+    fieldText.font = 0;
+    fieldText.minScale = 0.6f;
+    auto& textField = field.add<ff::TextField>();
+    textField.label = &fieldText;
+    textField.hint = "/…";
+    textField.maxBytes = 1024;
+    textField.onEnter = [&o] { o.to_typed_folder(); };
+    o.Field_Folder = &textField;
+    auto& use = ScrollRow(b, page, "Row_Folder_Use", 64);
+    textButton(b, use, "to_typed_folder", {0, 0}, {360, 56}, t, "to_typed_folder", 1850, "Btn_Green_On");
+    auto& found = ScrollRow(b, page, "Row_Folder_Found", 56);
+    o.Label_Found = &b.label(found, "Label_Found", {0, 0}, 19, ff::Align::Center, kGold, kRowDepth + 1, 560);
+    o.Label_Found->box(560, 2);
     auto& sign = ScrollRow(b, page, "Row_Sign", 64);
     o.OB_BTN_LOGIN = &textButton(b, sign, "tologin", {-192, 0}, {184, 56}, t, "tologin", 1369, "Btn_Green_On");
     o.OB_BTN_LOGOUT = &textButton(b, sign, "tologout", {-192, 0}, {184, 56}, t, "tologout", 1370, "Btn_Gray_Off");

@@ -63,7 +63,7 @@ void BuildServicesScreen(Builder& b, ff::Object& uiRoot);
 // from the client on a later frame; until then the screen says it is waiting.
 class Services_Screen : public ff::Component {
  public:
-  static inline Services_Screen* instance = nullptr;
+  FF_PER_ENGINE(Services_Screen*, instance) = nullptr;
   int Screen = 0;  // services_screen
   int Board = 1;   // leaderboard number shown
   ff::Label* Label_Title = nullptr;

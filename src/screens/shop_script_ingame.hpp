@@ -11,7 +11,7 @@
 
 class Shop_Script_InGame : public ff::Component {
  public:
-  static inline Shop_Script_InGame* instance = nullptr;
+  FF_PER_ENGINE(Shop_Script_InGame*, instance) = nullptr;
   static constexpr std::array<int, 4> GemPrice{100, 500, 2000, 5000};
 
   // Gold in each pack as last computed. 64-bit: a strong party's damage times 5000 gems passes

@@ -12,8 +12,8 @@
 
 class DataTableManager : public ff::Component {
  public:
-  static inline DataTableManager* instance = nullptr;
-  static inline DataTableManager*& Instance = instance;
+  FF_PER_ENGINE(DataTableManager*, instance) = nullptr;
+  static inline thread_local DataTableManager*& Instance = instance;
 
   // The tables in loading order.
   enum class Table { Weapon, Language, Language_Data, Level, Dungeon_b1, Dungeon_b2, Dungeon_b3, Dungeon_b4, Dungeon_b5,

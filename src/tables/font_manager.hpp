@@ -6,8 +6,8 @@
 
 class FontManager : public ff::Component {
  public:
-  static inline FontManager* Instance = nullptr;
-  static inline FontManager*& instance = Instance;
+  FF_PER_ENGINE(FontManager*, Instance) = nullptr;
+  static inline thread_local FontManager*& instance = Instance;
 
   // Font_UI[i] is the renderer's font slot for language index i (set with the scene). The
   // renderer already keeps slot i for the script of language i, so the default is i itself.

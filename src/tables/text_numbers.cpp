@@ -68,7 +68,7 @@ constexpr int kLanguageTexts[] = {
     1380, 1381, 1382, 1383, 1384, 1385, // cloud: the floor-10 refusal, the outcomes, the wait
     1386, 1387, 1388, 1389, 1390, 1391, 1392, 1393, 1394, 1395, 1396, 1397, // popups: reset, data, save and load, the comparison
     1398, 1399,                   // services folder; a locked achievement
-    1400, 1401, 1402, 1403, 1404, 1405, 1406, 1407, 1408, 1409, 1410, 1411, // the time away: catch-up, panel, switch
+    1400, 1401, 1402, 1403, 1404, 1405, 1406, 1407, 1408, 1410, 1411, 1415, // the time away: catch-up, panel, switch
     1412, 1413, 1414,
     1500, 1501, 1502, 1503, 1504, // services: dungeon boards, signing in, the slot opened, the account, the folder hint
     1450, 1451,                   // the mine's board: until full, full
@@ -78,7 +78,26 @@ constexpr int kLanguageTexts[] = {
     1592, 1593, 1594, 1595, 1596,
     1610, 1611, 1612, 1613,       // accessibility: the group, text size, reduced motion, clear rank colours
     1550, 1551, 1552, 1553, 1554, 1555, 1556, 1557, 1558, 1559, 1560, // the keys: their help page and the pause page's row
+    1850, 1851, 1852,             // sign-in: this folder, the game's own folder, the field's caption
+    1853, 1854, 1855, 1856, 1857, 1858, // sign-in: what a look at a folder found
+    1859, 1860,                   // sign-in: the folder could not be used, no profile folder
+    1862, 1863, 1864,             // saving stopped, works again, the save file cannot be written
+    1870, 1871, 1872, 1873, 1874, // the Korean terms, paragraph by paragraph
     2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010, 2011, 2012, 2013, // the save as text: its row, messages and comparison
+};
+
+// The messages the code shows the player by itself: toasts, system messages, notices and the
+// answers of the save, the cloud and the sign-in. Every one is a row of kLanguageTexts too.
+constexpr int kMessageTexts[] = {
+    200,                          // not enough gems
+    980, 981, 982,                // a damaged save, a dungeon fight cut short
+    1279, 1290,                   // the lobby: a scene not there yet, a button without a link
+    1380, 1381, 1382, 1383, 1384, 1385, // the cloud: floor 10, saved, failed, loaded, nothing to load, waiting
+    1501, 1503,                   // signing in, signed in as
+    1801,                         // what opens a locked stage
+    1853, 1854, 1855, 1856, 1857, 1858, 1859, 1860, // the services folder chosen in the game
+    1862, 1863, 1864,             // saving stopped, works again, cannot be written
+    2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010, // the save as text: copied, refused, written, not written, refusals
 };
 
 constexpr int kDataTexts[] = {
@@ -101,5 +120,6 @@ constexpr int kDataTexts[] = {
 
 std::span<const int> RequiredLanguageTexts() { return kLanguageTexts; }
 std::span<const int> RequiredDataTexts() { return kDataTexts; }
+std::span<const int> MessageTexts() { return kMessageTexts; }
 
 }  // namespace tables

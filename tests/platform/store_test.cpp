@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -161,6 +162,11 @@ TEST_F(Profile, ADamagedDatabaseIsReadPageByPageMendedAndKeptAside) {
       {"where its first row begins", [](const std::string& b) { return leafOf(b) + 8; }, ""},
       {"a letter of a key", [](const std::string& b) { return keyOffset(b) + 5; }, "POTION_USE_FLOAT_4"},
       {"the file's header", [](const std::string&) { return std::size_t{0}; }, ""},
+      // The schema: a column's name no longer fits the store's statements, a table's name is
+      // one SQLite puts in its message.
+      {"a column's name in the schema", [](const std::string& b) { return b.find("saves INTEGER"); }, ""},
+      {"a column's name in the prefs table", [](const std::string& b) { return b.find("kind INTEGER"); }, ""},
+      {"a table's name in the schema", [](const std::string& b) { return b.find("prefs (key") + 1; }, ""},
   };
   for (const Damage& d : cases) {
     SCOPED_TRACE(d.what);
@@ -178,6 +184,8 @@ TEST_F(Profile, ADamagedDatabaseIsReadPageByPageMendedAndKeptAside) {
       ASSERT_EQ(told.size(), 1u);
       EXPECT_NE(told[0].find("The save file was damaged"), std::string::npos) << told[0];
       EXPECT_NE(told[0].find(ff::damagedDir(file).string()), std::string::npos) << told[0];
+      EXPECT_TRUE(std::all_of(told[0].begin(), told[0].end(), [](char c) { return c >= 0x20 && c < 0x7f; }))
+          << "a damaged file's bytes are told escaped: " << told[0];
       s->setInt("after", 1);
       EXPECT_TRUE(s->durable());
     }
@@ -412,6 +420,58 @@ TEST_F(Profile, ASaveFileTakenAwayIsToldOnceAndWrittenWholeAtTheNextSave) {
     EXPECT_EQ(again->damage(), "");
     EXPECT_EQ(told.size(), 2u);
   }
+}
+
+// The rows kept beside the database come back, byte for byte, as the last earlier state of a
+// store whose database is gone; a copy cut short or damaged anywhere reads as none, never as
+// other rows; a store opened to look writes none.
+TEST_F(Profile, RowsKeptBesideTheDatabaseComeBackWholeOrNotAtAll) {
+  const std::vector<ff::PrefStore::Entry> rows = {
+      {std::string("g\0key\xEF\xBF\xBD", 8), ff::PrefStore::Kind::Text, 0, 0, std::string("line\nbreak\0\xff", 13)},
+      {"gameData.serial", ff::PrefStore::Kind::Int, -9007199254740993LL, 0, {}},
+      {"f", ff::PrefStore::Kind::Float, 0, 0.1 + 0.2, {}},
+      {"empty", ff::PrefStore::Kind::Text, 0, 0, {}},
+      {"long", ff::PrefStore::Kind::Text, 0, 0, kLongText},
+  };
+  auto same = [](const std::vector<ff::PrefStore::Entry>& a, const std::vector<ff::PrefStore::Entry>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i].key != b[i].key || a[i].kind != b[i].kind || a[i].i != b[i].i || a[i].f != b[i].f || a[i].s != b[i].s) return false;
+    return true;
+  };
+  {
+    auto s = open();
+    fillSettings(*s);
+    EXPECT_TRUE(s->keepOutside(rows));
+    ff::SqliteStore look(file, {.readOnly = true});
+    EXPECT_FALSE(look.keepOutside({}));
+  }
+  EXPECT_EQ(fftest::modeOf(ff::outsideFile(file)), 0600u);
+  EXPECT_FALSE(fs::exists(ff::outsideFile(file).string() + ".new"));
+  EXPECT_TRUE(same(ff::readOutsideCopy(file), rows));
+  fs::remove(file);
+  {
+    auto s = open();
+    const auto states = s->earlierStates();
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back().label, ff::PrefStore::kOutsideLabel);
+    EXPECT_TRUE(same(states.back().entries, rows));
+  }
+  const std::string whole = fftest::readBytes(ff::outsideFile(file));
+  fftest::TempDir shm{"copy", true};  // thousands of small writes
+  const fs::path there = ff::storeFile(shm.path);
+  int read = 0;
+  for (std::size_t at = 0; at < whole.size(); ++at) {
+    std::string bytes = whole;
+    bytes.resize(at);
+    fftest::writeBytes(ff::outsideFile(there), bytes);
+    read += !ff::readOutsideCopy(there).empty();
+    bytes = whole;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x21);
+    fftest::writeBytes(ff::outsideFile(there), bytes);
+    read += !ff::readOutsideCopy(there).empty();
+  }
+  EXPECT_EQ(read, 0) << "of " << 2 * whole.size() << " cut or damaged copies";
 }
 
 // The tool's store throws instead, and its next write lands with all it holds.

@@ -9,6 +9,7 @@
 #include "platform/debug_log.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "record/passphrase.hpp"
+#include "record/restore_points.hpp"
 #include "record/record_fixture.hpp"
 #include "support/full_disk_vfs.hpp"
 #include "support/store_files.hpp"
@@ -117,6 +118,7 @@ TEST_F(RealStore, WhenNoCopyReadsTheDamagedFileIsKeptBesideTheStoreAndANewGameIs
   store->setString(slot.value, "garbage");
   store->setString(slot.backup, "more garbage");
   stop();  // a clean close: the log is folded into the file, no earlier state is left
+  fs::remove(ff::outsideFile(file));  // nor the copy beside it
   const std::string damaged = fftest::readBytes(file);
 
   launch();
@@ -128,6 +130,82 @@ TEST_F(RealStore, WhenNoCopyReadsTheDamagedFileIsKeptBesideTheStoreAndANewGameIs
   EXPECT_EQ(fftest::readBytes(kept[0]), damaged);
   EXPECT_EQ(fftest::modeOf(kept[0]), 0600u);
   for (const auto& e : store->entries()) EXPECT_EQ(e.key.find("gameData.damaged."), std::string::npos) << "nothing kept inside the store";
+}
+
+// The copy beside the database: written after the first save of a run, a purchase on the
+// progression pages (a level changes), a rebirth and once the minutes have passed; not by the
+// battle's saves between them. A database that is gone gives back the save it holds, with the
+// restore points.
+TEST_F(RealStore, TheCopyBesideTheDatabaseFollowsPurchasesRebirthsAndTheMinutesAndGivesTheSaveBack) {
+  const fs::path copy = ff::outsideFile(file);
+  std::int64_t now = 1'700'000'000;
+  auto heldGold = [&] {
+    const auto rows = ff::readOutsideCopy(file);
+    for (const auto& e : rows)
+      if (e.key == slot.value) return PrefVaultPro2::GetClass_String<GameData>("gameData", e.s).gold;
+    return -1.0;
+  };
+  launch();
+  DataManager::SetClock([&] { return now; });
+  save(10);
+  EXPECT_EQ(heldGold(), 10) << "the first save of a run";
+  EXPECT_EQ(fftest::modeOf(copy), 0600u);
+  save(20);
+  now += 60;
+  save(30);
+  EXPECT_EQ(heldGold(), 10) << "the battle's saves leave it";
+  record().HeroLv[2] += 1;
+  save(40);
+  EXPECT_EQ(heldGold(), 40) << "a purchase";
+  now += 3;
+  record().HeroLv[2] += 1;
+  save(45);
+  EXPECT_EQ(heldGold(), 40) << "a run of purchases writes it at most every few seconds";
+  now += DataManager::kOutsideCopyGap;
+  save(50);
+  EXPECT_EQ(heldGold(), 50) << "the last purchase of the run, at the first save after the gap";
+  save(55);
+  EXPECT_EQ(heldGold(), 50);
+  now += DataManager::kOutsideCopySeconds;
+  save(60);
+  EXPECT_EQ(heldGold(), 60) << "the minutes passed";
+  DataManager::Instance().KeepRestorePointWithNextSave();
+  save(70);
+  EXPECT_EQ(heldGold(), 70) << "a rebirth";
+  save(80);
+  const auto points = record::restorePoints(*store, slot);
+  ASSERT_EQ(points.size(), 1u);
+  stop();
+
+  fs::remove(file);
+  fs::remove(ff::counterFile(file));
+  launch();
+  EXPECT_EQ(record().gold, 70);
+  EXPECT_NE(told().find("in the copy kept beside the save file was put back"), std::string::npos) << told();
+  EXPECT_EQ(record::restorePoints(*store, slot).size(), 1u) << "the restore points come back with it";
+  EXPECT_EQ(PrefVaultPro2::GetClass<GameData>("gameData").gold, 70);
+  save(90);
+  stop();
+  launch();
+  EXPECT_EQ(record().gold, 90);
+  EXPECT_EQ(told().find("damaged"), std::string::npos) << told();
+}
+
+// An older save file put in the database's place: the copy beside it is newer and is taken.
+TEST_F(RealStore, AnOlderDatabasePutInPlaceGivesWayToTheNewerCopyBesideIt) {
+  launch();
+  save(1);
+  save(2);
+  stop();
+  const std::string older = fftest::readBytes(file);
+  launch();
+  record().HeroLv[0] += 1;  // a purchase: the copy follows
+  save(3);
+  stop();
+  fftest::writeBytes(file, older);
+  launch();
+  EXPECT_EQ(record().gold, 3);
+  EXPECT_NE(told().find("went back to an older save"), std::string::npos) << told();
 }
 
 // The game itself on a disk that fills up: battle reloads write their plain settings, saves

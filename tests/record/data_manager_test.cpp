@@ -268,9 +268,19 @@ TEST_F(RecordFixture, ThePassphraseIsASetting) {
   PrefVaultPro2::Init("another one");
   EXPECT_EQ(PrefVaultPro2::GetClass<GameData>("gameData").SoulStone, 5);
 
-  launch("RecordStart");  // the setting was this run's: the next one reads with the configured passphrase
-  EXPECT_EQ(kept(slot.value), value);
-  EXPECT_NO_THROW(PrefVaultPro2::GetClass<GameData>("gameData"));
+  // The setting was this run's: the next one reads with the configured passphrase, finds the
+  // record whole but enciphered under another, and stops without writing anything.
+  const std::vector<ff::PrefStore::Entry> before = store.entries();
+  EXPECT_THROW(launch("RecordStart"), record::PassphraseMismatch);
+  game.stop();
+  EXPECT_EQ(stored(), value);
+  EXPECT_TRUE(store.keptCopies().empty());
+  EXPECT_EQ(store.entries().size(), before.size());
+  game.start();
+  DataManager::SetPassphrase("another one");
+  game.load("RecordStart");
+  EXPECT_EQ(record().SoulStone, 5);
+  EXPECT_EQ(dm().StartupDamage, DataManager::Damaged::None);
 }
 
 TEST_F(RecordFixture, TestModeOverlaySavesAndDeletes) {

@@ -5,9 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "battle/battle_states.hpp"
 #include "battle/feedback.hpp"
 #include "battle/fx_calls.hpp"
+#include "battle/game_script.hpp"
 #include "boss/gamescript_boss.hpp"
+#include "flow/lobby_script.hpp"
 #include "platform/widgets.hpp"
 #include "record/away_clock.hpp"
 #include "record/data_manager.hpp"
@@ -33,14 +36,15 @@ class AwayTest : public ::testing::Test {
     game.stop();
   }
 
-  // Starts the game with the clock at kNow and the last save `ago` seconds before it.
-  ff::Engine& comeBack(std::int64_t ago) {
+  // Starts the game with the clock at kNow and the last save `ago` seconds before it; the way in
+  // after the catch-up leads to `next`.
+  ff::Engine& comeBack(std::int64_t ago, const std::string& next = "GamePlay") {
     game.store.setString(away::kStampKey, std::to_string(kNow - ago));
     ff::Engine& e = game.start();
     away::ClockOf(e).now = [] { return kNow; };
-    away::ClockOf(e).nextScene = "GamePlay";
+    away::ClockOf(e).nextScene = next;
     e.loadScene(scenes::kAwayScene);
-    for (int i = 0; i < 2000 && e.sceneName() != "GamePlay"; ++i) game.frames(1);
+    for (int i = 0; i < 2000 && e.sceneName() != next; ++i) game.frames(1);
     game.frames(1);
     return e;
   }
@@ -109,17 +113,50 @@ TEST_F(AwayTest, ThreeHoursAwayPlaysTheSimsThreeHoursAndTellsThem) {
   EXPECT_EQ(game.store.getString(away::kStampKey), std::to_string(kNow));
 }
 
-TEST_F(AwayTest, DueTimeKeepsToTheCapAndSaysWhenTheClockIsOdd) {
+// Played beside a battle that is running, with its record and managers alive: the catch-up's
+// engine makes and uses its own, plays what it plays alone, and leaves the battle's as they were.
+TEST_F(AwayTest, PlayedBesideARunningBattleItUsesOnlyItsOwnRecordAndManagers) {
+  ff::Engine& e = game.launch("GamePlay");
+  game.frames(30);
+  Game_Script* battle = Game_Script::instance;
+  GameData* record = &DataManager::Instance().gameData;
+  ASSERT_NE(battle, nullptr);
+  const int kills = record->MAX_KILLMONSTER;
+  Game_Script::Game_State = game_state::WaveCleared;
+  const Figures sim = SimFigures(game.store, game.seed, 600.0);
+  ASSERT_GT(sim.kills, 5);
+  away::Report r;
+  {
+    scenes::AwayRun run(e, 600.0, game.seed);
+    EXPECT_EQ(Game_Script::instance, battle);  // the outer engine stays current between slices
+    run.Advance(0.001);
+    r = run.Finish(away::Due{600.0, 600.0, false});
+  }
+  EXPECT_EQ(r.kills, sim.kills);
+  EXPECT_EQ(r.gold, sim.gold);
+  EXPECT_EQ(r.defeats, sim.defeats);
+  EXPECT_EQ(&ff::Engine::current(), &e);
+  EXPECT_EQ(Game_Script::instance, battle);
+  EXPECT_EQ(&DataManager::Instance().gameData, record);
+  EXPECT_EQ(record->MAX_KILLMONSTER, kills);
+  EXPECT_EQ(Game_Script::Game_State, game_state::WaveCleared);
+  Game_Script::Game_State = game_state::Running;
+}
+
+TEST_F(AwayTest, DueTimeKeepsToTheCapAndPlaysNothingForAClockThatWentBack) {
   struct Case {
     const char* what;
     std::int64_t ago;
     std::optional<double> plays;
-    bool capped;
-  } cases[] = {{"three hours", 3 * 3600, 3 * 3600.0, false},
-               {"a little under a minute", 59, std::nullopt, false},
-               {"exactly the cap", 12 * 3600, 12 * 3600.0, false},
-               {"a day", 24 * 3600, away::kCapSeconds, true},
-               {"the clock went back", -500, away::kCapSeconds, true}};
+    bool capped, wentBack;
+  } cases[] = {{"three hours", 3 * 3600, 3 * 3600.0, false, false},
+               {"a little under a minute", 59, std::nullopt, false, false},
+               {"exactly the cap", 12 * 3600, 12 * 3600.0, false, false},
+               {"a day", 24 * 3600, away::kCapSeconds, true, false},
+               {"the clock set back a day", -24 * 3600, 0.0, false, true},
+               {"the clock set back past the cap and more", -40 * 24 * 3600, 0.0, false, true},
+               {"a stamp an hour in the future", -3600, 0.0, false, true},
+               {"a stamp seconds in the future (a clock put right)", -30, std::nullopt, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     game.store.setString(away::kStampKey, std::to_string(kNow - c.ago));
@@ -130,22 +167,57 @@ TEST_F(AwayTest, DueTimeKeepsToTheCapAndSaysWhenTheClockIsOdd) {
     if (due) {
       EXPECT_EQ(due->seconds, *c.plays);
       EXPECT_EQ(due->capped, c.capped);
+      EXPECT_EQ(due->wentBack, c.wentBack);
       EXPECT_EQ(due->measured, static_cast<double>(c.ago));
     }
     game.stop();
   }
 }
 
-TEST_F(AwayTest, ABackwardsClockIsToldInThePanel) {
+// Set back a day, again and again: each start plays nothing, says why, and counts the next
+// absence from the start itself, so setting the clock forward again gives back only real time.
+TEST_F(AwayTest, AClockSetBackADayGainsNothingAndIsToldInThePanel) {
+  const GameData before = [&] {
+    game.launch("GamePlay");
+    const GameData g = DataManager::Instance().gameData;
+    game.stop();
+    return g;
+  }();
+  for (int again = 0; again < 2; ++again) {
+    SCOPED_TRACE(again);
+    ff::Engine& e = comeBack(-24 * 3600);
+    ASSERT_EQ(e.sceneName(), "GamePlay");
+    const away::Report& r = away::ReportOf(e);
+    EXPECT_TRUE(r.due.wentBack);
+    EXPECT_EQ(r.gold, 0);
+    EXPECT_EQ(r.kills, 0);
+    EXPECT_EQ(r.waves, 0);
+    EXPECT_EQ(value(e, 0), "0:00:00");
+    const ff::Object* note = e.find("Away_Panel/Box_Root/Note");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->activeSelf());
+    EXPECT_EQ(note->get<ff::Label>()->text, DataTableManager::instance->GetLanguageData(1415));
+    EXPECT_EQ(game.store.getString(away::kStampKey), std::to_string(kNow)) << "the stamp in the future is now";
+    game.stop();
+    game.launch("GamePlay");
+    const GameData& after = DataManager::Instance().gameData;
+    EXPECT_EQ(after.gold, before.gold);
+    EXPECT_EQ(after.MAX_KILLMONSTER, before.MAX_KILLMONSTER);
+    EXPECT_EQ(after.ClearStage, before.ClearStage);
+    game.stop();
+  }
+}
+
+TEST_F(AwayTest, MoreThanTheCapIsToldInThePanel) {
   ff::Engine& e = game.start();
   away::Report& r = away::ReportOf(e);
   r.pending = true;
-  r.due = {away::kCapSeconds, -500, true};
+  r.due = {away::kCapSeconds, 2 * away::kCapSeconds, true, false};
   game.load("GamePlay");
   const ff::Object* note = e.find("Away_Panel/Box_Root/Note");
   ASSERT_NE(note, nullptr);
   EXPECT_TRUE(note->activeSelf());
-  EXPECT_EQ(note->get<ff::Label>()->text, DataTableManager::instance->GetLanguageData(1409));
+  EXPECT_EQ(note->get<ff::Label>()->text, DataTableManager::instance->GetLanguageData(1410));
   EXPECT_EQ(value(e, 0), "12:00:00");
 }
 
@@ -162,6 +234,29 @@ TEST_F(AwayTest, AFightCutShortIsToldByTheBattleAfterTheCatchUp) {
     for (const ff::Object* c : m->UiRoot->children()) shown = shown || (!c->destroyed() && c->name == "SystemMessage");
   EXPECT_TRUE(shown) << "told in the battle the player sees";
   EXPECT_FALSE(game.store.hasKey(boss_pref::Pending));
+}
+
+// The lobby is where the way in lands: the panel tells the gold there, the back key closes it
+// before it would ask to quit, and the battle after it does not tell it again.
+TEST_F(AwayTest, TheLobbyTellsTheTimeAwayWhereTheGoldJumps) {
+  ff::Engine& e = comeBack(3 * 3600, "3_Lobby");
+  ASSERT_EQ(e.sceneName(), "3_Lobby");
+  ff::Object* panel = e.find("Away_Panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->activeInHierarchy());
+  EXPECT_EQ(value(e, 0), "3:00:00");
+  EXPECT_GT(away::ReportOf(e).gold, 0);
+  // Its box takes the taps meant for the lobby's buttons below it.
+  const ff::Collider* hit = e.hitTestRef({360, 800});  // the play button's place
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->object().name, "Box_Root");
+  e.backKey();
+  game.frames(1);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(Lobby_Script::instance->Lobby_State, lobby_state::Normal) << "the back key closed the panel only";
+  e.loadScene("GamePlay");
+  game.frames(2);
+  EXPECT_EQ(e.find("Away_Panel"), nullptr);
 }
 
 TEST_F(AwayTest, WithTheSwitchOffTheStartIsThePlainOne) {

@@ -32,6 +32,8 @@
 #include "screens/game_script_ui.hpp"
 #include "screens/upgrade_rows.hpp"
 #include "support/launcher.hpp"
+#include "tables/data_table_manager.hpp"
+#include "tables/text_numbers.hpp"
 
 namespace fftest {
 namespace {
@@ -417,6 +419,16 @@ TEST_F(TextFitTest, TheWayIntoTheGameKeepsItsTexts) {
       frames(1);
       check(name + " consent panel " + std::to_string(panel));
     }
+    // The Korean terms, scrolled through to their last paragraph.
+    if (auto* terms = game.engine->find("UI_0_ALL/UI_CHECKIMG_KOREA/Box/Terms"); terms && terms->get<Scroll_Page>()) {
+      Policy_Main::instance->State_Policy = 1;
+      Policy_Main::instance->SetUI_Policy();
+      for (int page = 0; page < 3; ++page) {
+        terms->get<Scroll_Page>()->Scroll(1);
+        frames(1);
+        check(name + " Korean terms scrolled " + std::to_string(page + 1));
+      }
+    }
     Policy_Main::instance->toexit();
     frames(1);
     check(name + " consent exit question");
@@ -426,6 +438,16 @@ TEST_F(TextFitTest, TheWayIntoTheGameKeepsItsTexts) {
       frames(1);
       check(name + " lobby state " + std::to_string(state));
     }
+    // Every message the game can show, in the lobby's toast and on the sign-in panel's line.
+    Lobby_Script::instance->Btn_Lobby_(lobby_state::SignIn);
+    for (int n : tables::MessageTexts()) {
+      const std::string& said = DataTableManager::instance->GetLanguageData(n);
+      Lobby_Script::instance->Toast(said);
+      Lobby_Script::instance->Label_Found->setText(said);
+      frames(1);
+      check(name + " message " + std::to_string(n));
+    }
+    Lobby_Script::instance->tox_gpc();
     Lobby_Script::instance->tomine();
     frames(1);
     check(name + " lobby message");

@@ -64,4 +64,21 @@ head -c 8192 /dev/urandom >"$dir/noise.sqlite3"
 if "$tool" save salvage "$dir/noise.sqlite3" --profile "$dir/third" 2>"$dir/err"; then echo "salvaged noise"; exit 1; fi
 expect "no player record in $dir/noise.sqlite3" "$dir/err"
 "$tool" save show --profile "$dir/third" | grep -q '"gold":777,'
+
+# A changed byte in the schema: a column's name that no longer fits, a table's name SQLite puts in
+# its message. The game starts with the record, mends, keeps the file and tells it, escaped.
+for what in 'id INTEGER PRIMARY KEY' 'prefs (key'; do
+  q=$dir/schema
+  rm -rf "$q"
+  "$game" --headless --scene GamePlay --seconds 1 --profile "$q" --data "$data" 2>/dev/null
+  "$tool" save import "$dir/rec.json" --profile "$q"
+  off=$(grep -obUa "$what" "$q/prefs.sqlite3" | head -1 | cut -d: -f1)
+  flip "$q/prefs.sqlite3" $((off + 1))
+  cp "$q/prefs.sqlite3" "$dir/schema.sqlite3"
+  "$game" --headless --scene GamePlay --seconds 1 --profile "$q" --data "$data" 2>"$dir/err" || { echo "$what: did not start"; cat "$dir/err"; exit 1; }
+  expect "The save file was damaged" "$dir/err"
+  if LC_ALL=C grep -q $'[\x80-\xff]' "$dir/err"; then echo "$what: raw bytes told:"; cat -v "$dir/err"; exit 1; fi
+  cmp "$(ls "$q"/damaged/prefs-*.sqlite3)" "$dir/schema.sqlite3"
+  "$tool" save show --profile "$q" | grep -q '"gold":777,'
+done
 echo ok

@@ -6,16 +6,16 @@
 # it replaced kept as a restore point. Skipped (exit 77) where xvfb-run or xclip is missing.
 set -euo pipefail
 
-# The pause overlay's account group shows its save-text row after four steps down.
+# The pause overlay's account group shows its save-text row after five steps down.
 open_row() {
   echo "0.8 tap-object Btn_Pause"
-  for i in 1 2 3 4; do echo "1.$i tap-object UI_INVEN_ALL_2_Pause/Scroll_Down"; done
+  for i in 1 2 3 4 5; do echo "1.$i tap-object UI_INVEN_ALL_2_Pause/Scroll_Down"; done
 }
 
 if [ "${1:-}" = --inside ]; then
   game=$2 tool=$3 data=$4 dir=$5
   # 1: exported, and read off the clipboard while the game still runs.
-  { open_row; echo "1.8 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_SaveText/toexport_save"; echo "6 quit"; } >"$dir/export.txt"
+  { open_row; echo "1.9 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_SaveText/toexport_save"; echo "6 quit"; } >"$dir/export.txt"
   "$game" --scene GamePlay --data "$data" --profile "$dir/p" --script "$dir/export.txt" 2>"$dir/log-export" &
   pid=$!
   for _ in $(seq 50); do
@@ -31,7 +31,7 @@ if [ "${1:-}" = --inside ]; then
   "$tool" save import "$dir/changed.json" --profile "$dir/p" >/dev/null
   xclip -i -selection clipboard <"$dir/clip"
   { open_row
-    echo "1.8 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_SaveText/toimport_save"
+    echo "1.9 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_SaveText/toimport_save"
     echo "2.3 screenshot $dir/compare.png"
     echo "2.5 tap-object Compare/to_cloud_apply"
     echo "5 quit"; } >"$dir/import.txt"
@@ -53,5 +53,22 @@ trap 'rm -rf "$dir"' EXIT
 "$game" --headless --scene GamePlay --seconds 1 --data "$data" --profile "$dir/p" 2>/dev/null
 "$tool" save show --profile "$dir/p" | sed 's/"gem":[0-9]*,/"gem":777,/' >"$dir/start.json"
 "$tool" save import "$dir/start.json" --profile "$dir/p" >/dev/null
-SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$game" "$tool" "$data" "$dir"
-echo ok
+cp -r "$dir/p" "$dir/start"
+# The system's GL driver and D-Bus library keep a few allocations until exit, which a sanitizer
+# build would report as leaks of ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy
+# -noreset: the game connects more than once while it starts, and a server with no client left
+# resets and turns away who connects meanwhile. xvfb-run -a picks a free display number, which
+# another run starting at the same moment can take first: such a run fails with "no display" and
+# gets a few more tries, from the same start.
+for attempt in 1 2 3; do
+  if xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" --inside "$game" "$tool" "$data" "$dir" >"$dir/out" 2>&1; then
+    echo ok
+    exit 0
+  fi
+  grep -q "no display" "$dir"/log-* 2>/dev/null || break
+  rm -rf "$dir/p" "$dir"/log-* && cp -r "$dir/start" "$dir/p"
+  sleep 1
+done
+cat "$dir/out" "$dir"/log-* 2>/dev/null
+exit 1

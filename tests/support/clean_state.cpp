@@ -1,5 +1,5 @@
 // Every test of the binary must leave the process as it found it: no engine running, no
-// component registered in a static `instance`, and the few process-wide settings at their
+// component registered in a static `instance` (on the test's thread), and the few process-wide settings at their
 // defaults. A listener checks that after each test and fails the test that left something
 // behind; it then puts back what it can, so the next test is judged on its own.
 //
@@ -45,10 +45,10 @@ struct StateCheck {
                         // reported once, until it is clean again)
 };
 
-// A static `instance` member still naming a component after its engine is gone.
-template <auto Member> StateCheck instanceCheck(const char* what) {
-  return {what, [] { return *Member == nullptr; }, [] { *Member = nullptr; }};
-}
+// A static `instance` member still naming a component on this thread after its engine is gone.
+// The members are per thread (FF_PER_ENGINE), so each row names its member in code of its own.
+#define FF_INSTANCE_CHECK(member) \
+  StateCheck { #member, [] { return member == nullptr; }, [] { member = nullptr; } }
 
 const std::vector<StateCheck>& checks() {
   static const std::vector<StateCheck> table{
@@ -59,34 +59,34 @@ const std::vector<StateCheck>& checks() {
        [] { return dynamic_cast<ff::OfflineGameServices*>(&ff::gameServices()) != nullptr; },
        [] { ff::setGameServices(nullptr); }},
       {"Game_Script::Game_State is not 0", [] { return Game_Script::Game_State == 0; }, [] { Game_Script::Game_State = 0; }},
-      instanceCheck<&Game_Script::instance>("Game_Script::instance"),
-      instanceCheck<&Plus_Script::instance>("Plus_Script::instance"),
-      instanceCheck<&UIEF_W_Script::instance>("UIEF_W_Script::instance"),
-      instanceCheck<&Manager_Effect::instance>("Manager_Effect::instance"),
-      instanceCheck<&Manager_Effect2::instance>("Manager_Effect2::instance"),
-      instanceCheck<&InGame_ObjectManager::instance>("InGame_ObjectManager::instance"),
-      instanceCheck<&EffectManager::instance>("EffectManager::instance"),
-      instanceCheck<&InGameBgm::instance>("InGameBgm::instance"),
-      instanceCheck<&ItemManager::instance>("ItemManager::instance"),
-      instanceCheck<&Game_Script_UI::instance>("Game_Script_UI::instance"),
-      instanceCheck<&Shop_Script_InGame::instance>("Shop_Script_InGame::instance"),
-      instanceCheck<&DataBaseScript::instance>("DataBaseScript::instance"),
-      instanceCheck<&DataStreamManager::instance>("DataStreamManager::instance"),
-      instanceCheck<&DataTableManager::instance>("DataTableManager::instance"),
-      instanceCheck<&FontManager::Instance>("FontManager::Instance"),
-      instanceCheck<&DebugManager::instance>("DebugManager::instance"),
-      instanceCheck<&Main_Vip::instance>("Main_Vip::instance"),
-      instanceCheck<&BGM_MANAGER::instance>("BGM_MANAGER::instance"),
-      instanceCheck<&FrameManager::instance>("FrameManager::instance"),
-      instanceCheck<&RewardManager::instance>("RewardManager::instance"),
-      instanceCheck<&Lobby_Script::instance>("Lobby_Script::instance"),
-      instanceCheck<&GPC_SaveLoad::instance>("GPC_SaveLoad::instance"),
-      instanceCheck<&SocialManager::instance>("SocialManager::instance"),
-      instanceCheck<&Game_Script_Option::instance>("Game_Script_Option::instance"),
-      instanceCheck<&Services_Screen::instance>("Services_Screen::instance"),
-      instanceCheck<&Select_Script::instance>("Select_Script::instance"),
-      instanceCheck<&Policy_Main::instance>("Policy_Main::instance"),
-      instanceCheck<&GetCountryCode::instance>("GetCountryCode::instance"),
+      FF_INSTANCE_CHECK(Game_Script::instance),
+      FF_INSTANCE_CHECK(Plus_Script::instance),
+      FF_INSTANCE_CHECK(UIEF_W_Script::instance),
+      FF_INSTANCE_CHECK(Manager_Effect::instance),
+      FF_INSTANCE_CHECK(Manager_Effect2::instance),
+      FF_INSTANCE_CHECK(InGame_ObjectManager::instance),
+      FF_INSTANCE_CHECK(EffectManager::instance),
+      FF_INSTANCE_CHECK(InGameBgm::instance),
+      FF_INSTANCE_CHECK(ItemManager::instance),
+      FF_INSTANCE_CHECK(Game_Script_UI::instance),
+      FF_INSTANCE_CHECK(Shop_Script_InGame::instance),
+      FF_INSTANCE_CHECK(DataBaseScript::instance),
+      FF_INSTANCE_CHECK(DataStreamManager::instance),
+      FF_INSTANCE_CHECK(DataTableManager::instance),
+      FF_INSTANCE_CHECK(FontManager::Instance),
+      FF_INSTANCE_CHECK(DebugManager::instance),
+      FF_INSTANCE_CHECK(Main_Vip::instance),
+      FF_INSTANCE_CHECK(BGM_MANAGER::instance),
+      FF_INSTANCE_CHECK(FrameManager::instance),
+      FF_INSTANCE_CHECK(RewardManager::instance),
+      FF_INSTANCE_CHECK(Lobby_Script::instance),
+      FF_INSTANCE_CHECK(GPC_SaveLoad::instance),
+      FF_INSTANCE_CHECK(SocialManager::instance),
+      FF_INSTANCE_CHECK(Game_Script_Option::instance),
+      FF_INSTANCE_CHECK(Services_Screen::instance),
+      FF_INSTANCE_CHECK(Select_Script::instance),
+      FF_INSTANCE_CHECK(Policy_Main::instance),
+      FF_INSTANCE_CHECK(GetCountryCode::instance),
   };
   return table;
 }

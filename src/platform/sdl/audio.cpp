@@ -73,8 +73,8 @@ class MixerAudio final : public AudioPlayer {
 
   void playEffect(std::string_view name, float volume) override {
     if (!known(name)) return;
-    // The second copy of a clip in a burst draws its offset and gain from the game's source.
-    mixer_.playEffect(name, volume, Engine::exists() ? &Engine::current().random() : nullptr);
+    // The second copy of a clip in a burst draws its offset and gain from the run's sound stream.
+    mixer_.playEffect(name, volume, Engine::exists() ? &Engine::current().soundRandom() : nullptr);
   }
 
   void playMusic(std::string_view name) override {

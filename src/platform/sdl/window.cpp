@@ -222,16 +222,30 @@ class WindowFrontend final : public Frontend {
 
   bool pump(Engine& engine) override {
     applyScreenSaver(engine);
+    followTextInput(engine);
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT: open = false; break;
         case SDL_WINDOWEVENT: open = windowEvent(e.window) && open; break;
+        case SDL_TEXTINPUT: engine.typeText(e.text.text); break;
         case SDL_KEYDOWN:
+          // While a text field has the focus, Backspace erases (held, it repeats) and Enter
+          // confirms; the game's letter keys are the field's.
+          if (textInput_ && e.key.keysym.sym == SDLK_BACKSPACE) {
+            engine.eraseKey();
+            break;
+          }
           if (e.key.repeat) break;
+          if (textInput_ && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
+            engine.enterKey();
+            break;
+          }
           if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
             engine.backKey();
+          else if (textInput_)
+            break;
           else if (e.key.keysym.sym == SDLK_F11)
             toggleFullscreen();
           else if (const auto key = gameKey(e.key.keysym))
@@ -378,6 +392,14 @@ class WindowFrontend final : public Frontend {
     renderer_->invalidate();
   }
 
+  // SDL sends typed text only while text input is on: on while a text field has the focus.
+  void followTextInput(Engine& engine) {
+    if (engine.textInput() == textInput_) return;
+    textInput_ = engine.textInput();
+    if (textInput_) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  }
+
   void applyScreenSaver(Engine& engine) {
     const bool keepAwake = engine.time().screenNeverSleeps;
     if (keepAwake == keptAwake_) return;
@@ -410,6 +432,7 @@ class WindowFrontend final : public Frontend {
   bool softwareWindow_ = false;
   std::vector<SDL_Rect> updated_;
   bool down_ = false;
+  bool textInput_ = true;  // SDL may start with text input on: the first pump turns it off
   bool fullscreen_ = false;
   bool byManager_ = false;  // the window manager holds the full screen (else the window covers the display)
   SDL_Rect windowed_{};     // where the window was before full screen

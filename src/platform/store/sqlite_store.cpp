@@ -29,12 +29,35 @@ enum StoredKind { kInt = 0, kFloat = 1, kText = 2 };
 // the last few saves, and a damaged frame can take no more than those.
 constexpr int kCheckpointPages = 32;
 
+// A message of SQLite's as the player may read it: a damaged schema puts its own bytes into
+// SQLite's messages (a table's or a column's name), so every byte that is not printable ASCII is
+// written as \xNN.
+std::string escaped(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (const char c : message) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7f) {
+      out += c;
+      continue;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", b);
+    out += hex;
+  }
+  return out;
+}
+
 // What SQLite said, with its code and the system's error number, to tell damage from a full disk.
+// `schema`: the database's tables do not fit the store's statements (a damaged schema), which
+// is damage like a page SQLite refuses.
 class SqliteError : public std::runtime_error {
  public:
-  SqliteError(const std::string& what, int code, int sysErrno) : std::runtime_error(what), code(code), sysErrno(sysErrno) {}
+  SqliteError(std::string_view what, int code, int sysErrno, bool schema = false)
+      : std::runtime_error(escaped(what)), code(code), sysErrno(sysErrno), schema(schema && (code & 0xff) == SQLITE_ERROR) {}
   int code;
   int sysErrno;
+  bool schema;
 };
 
 bool corrupt(int code) { return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB; }
@@ -45,7 +68,11 @@ bool cannotWrite(const SqliteError& e) {
          e.sysErrno == EDQUOT;
 }
 
-std::string readFile(const fs::path& p) {
+// A regular file's bytes, none for anything else: a FIFO put at the path would block the read,
+// and one larger than `limit` is not what the store wrote.
+std::string readFile(const fs::path& p, std::uintmax_t limit = UINTMAX_MAX) {
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec) || fs::file_size(p, ec) > limit || ec) return {};
   std::ifstream in(p, std::ios::binary);
   if (!in) return {};
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -104,6 +131,101 @@ std::optional<std::int64_t> readCounter(const fs::path& p) {
   return n;
 }
 
+// The copy of rows kept beside the database: a header line, the number of rows, each row as a
+// line "<kind> <key length> <value>" (i: the integer, f: the float in hex, t: the text's length)
+// followed by the key's bytes and the text's, and last a check line with an FNV-1a hash of all
+// before it, so a cut or damaged file reads as none.
+constexpr std::string_view kOutsideHeader = "fivefold store copy 1\n";
+
+std::uint64_t fnv64(std::string_view bytes) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+
+std::string outsideText(std::span<const PrefStore::Entry> rows) {
+  std::string out(kOutsideHeader);
+  out += std::to_string(rows.size()) + "\n";
+  char line[96];
+  for (const auto& e : rows) {
+    switch (e.kind) {
+      case PrefStore::Kind::Int: std::snprintf(line, sizeof line, "i %zu %lld\n", e.key.size(), static_cast<long long>(e.i)); break;
+      case PrefStore::Kind::Float: std::snprintf(line, sizeof line, "f %zu %a\n", e.key.size(), e.f); break;
+      case PrefStore::Kind::Text: std::snprintf(line, sizeof line, "t %zu %zu\n", e.key.size(), e.s.size()); break;
+    }
+    out += line;
+    out += e.key;
+    if (e.kind == PrefStore::Kind::Text) out += e.s;
+    out += '\n';
+  }
+  std::snprintf(line, sizeof line, "check %016llx\n", static_cast<unsigned long long>(fnv64(out)));
+  return out + line;
+}
+
+std::optional<std::vector<PrefStore::Entry>> parseOutside(std::string_view text) {
+  const std::size_t checkAt = text.rfind("check ");
+  if (!text.starts_with(kOutsideHeader) || checkAt == std::string_view::npos || text.size() != checkAt + 23 || text.back() != '\n')
+    return std::nullopt;
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "check %016llx\n", static_cast<unsigned long long>(fnv64(text.substr(0, checkAt))));
+  if (text.substr(checkAt) != expected) return std::nullopt;
+  const std::string body(text.substr(kOutsideHeader.size(), checkAt - kOutsideHeader.size()));
+  const char* at = body.c_str();
+  const char* end = at + body.size();
+  // One line of text up to its newline, moving past it.
+  auto line = [&](std::string& out) {
+    const char* nl = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    if (!nl) return false;
+    out.assign(at, nl);
+    at = nl + 1;
+    return true;
+  };
+  std::string l;
+  if (!line(l)) return std::nullopt;
+  char* stop = nullptr;
+  const unsigned long long count = std::strtoull(l.c_str(), &stop, 10);
+  if (l.empty() || *stop || count > body.size()) return std::nullopt;
+  std::vector<PrefStore::Entry> rows;
+  for (unsigned long long n = 0; n < count; ++n) {
+    if (!line(l) || l.size() < 5 || l[1] != ' ') return std::nullopt;
+    PrefStore::Entry e;
+    const unsigned long long keyLen = std::strtoull(l.c_str() + 2, &stop, 10);
+    if (*stop != ' ') return std::nullopt;
+    const char* value = stop + 1;
+    unsigned long long textLen = 0;
+    switch (l[0]) {
+      case 'i': e.kind = PrefStore::Kind::Int; e.i = std::strtoll(value, &stop, 10); break;
+      case 'f': e.kind = PrefStore::Kind::Float; e.f = std::strtod(value, &stop); break;
+      case 't': e.kind = PrefStore::Kind::Text; textLen = std::strtoull(value, &stop, 10); break;
+      default: return std::nullopt;
+    }
+    if (*stop || stop == value) return std::nullopt;
+    const auto left = static_cast<unsigned long long>(end - at);
+    if (keyLen > left || textLen > left - keyLen || keyLen + textLen + 1 > left || at[keyLen + textLen] != '\n') return std::nullopt;
+    e.key.assign(at, keyLen);
+    e.s.assign(at + keyLen, textLen);
+    at += keyLen + textLen + 1;
+    rows.push_back(std::move(e));
+  }
+  if (at != end) return std::nullopt;
+  return rows;
+}
+
+// The states of a reading, newest first, but for the current one, labelled for the player.
+std::vector<PrefStore::EarlierState> labelledStates(const pages::Reading& reading, std::size_t current) {
+  std::vector<PrefStore::EarlierState> out;
+  const int now = reading.states[current].commit;
+  for (std::size_t i = reading.states.size(); i-- > 0;) {
+    if (i == current) continue;
+    const pages::State& s = reading.states[i];
+    std::string label;
+    if (s.commit > now) label = "the save file as its damaged log goes on";
+    else label = "the save file as it was " + std::to_string(now - s.commit) + (now - s.commit == 1 ? " write" : " writes") + " earlier";
+    out.push_back({std::move(label), s.rows});
+  }
+  return out;
+}
+
 // A name in the damaged folder for a copy made now: prefs-20250131-184502.sqlite3, with -2, -3
 // ... when that is taken.
 fs::path damagedName(const fs::path& dir) {
@@ -160,7 +282,7 @@ void writeDatabase(const fs::path& p, const std::vector<PrefStore::Entry>& rows,
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](const char* what) {
-    const std::string msg = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+    const std::string msg = std::string(what) + ": " + escaped(db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close(db);
     std::error_code ec;
     fs::remove(p, ec);
@@ -202,6 +324,7 @@ SqliteStore::SqliteStore(const fs::path& file, Options options)
   // The counter first: it is written after each commit, so read before the database it can
   // only be behind it, even beside a game that is saving.
   const std::optional<std::int64_t> side = readCounter(counterFile(file_));
+  outside_ = readOutsideCopy(file_);
   foundDb_ = readFile(file_);
   foundLog_ = readFile(file_.string() + "-wal");
   reading_ = pages::read(foundDb_, foundLog_);
@@ -217,7 +340,7 @@ SqliteStore::SqliteStore(const fs::path& file, Options options)
       check(read, problem);
     } catch (const SqliteError& e) {
       disconnect();
-      if (corrupt(e.code)) problem = e.what();
+      if (corrupt(e.code) || e.schema) problem = e.what();
       else if (options_.readOnly || cannotWrite(e)) unwritable = e.what();
       else throw std::runtime_error("cannot open the preference store " + file_.string() + ": " + e.what());
     }
@@ -304,13 +427,15 @@ void SqliteStore::connect() {
   // Freed space is zeroed, so reading pages without SQLite never finds a deleted row.
   exec("PRAGMA secure_delete=ON");
   exec(("PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages)).c_str());
-  exec(kSchema);
+  // A schema whose tables no longer fit these statements is damaged (a changed byte in a column's
+  // name is enough): the caller reads the rows from the pages and mends.
+  exec(kSchema, true);
   if (sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, kCountUp, -1, &count_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, kCount, -1, &countFirst_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, kCounted, -1, &counted_, nullptr) != SQLITE_OK)
-    fail("prepare");
+    fail("its schema does not prepare", true);
 }
 
 void SqliteStore::disconnect() {
@@ -331,16 +456,21 @@ void SqliteStore::disconnect() {
 // damage (a disk that fails, a file it cannot lock) are thrown for the caller to sort.
 void SqliteStore::check(std::vector<Entry>& rows, std::string& problem) {
   // Taken before the statement is finalized, which may clear it.
-  auto failure = [this] { return SqliteError(sqlite3_errmsg(db_), sqlite3_extended_errcode(db_), sqlite3_system_errno(db_)); };
+  auto failure = [this](bool schema = false) {
+    return SqliteError(sqlite3_errmsg(db_), sqlite3_extended_errcode(db_), sqlite3_system_errno(db_), schema);
+  };
   auto damageOrThrow = [&problem](const SqliteError& e) {
-    if (!corrupt(e.code)) throw e;
+    if (!corrupt(e.code) && !e.schema) throw e;
     problem = e.what();
   };
   sqlite3_stmt* q = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &q, nullptr) != SQLITE_OK) {
-    // A database without the table yet, opened only to look, has no rows.
-    if (options_.readOnly && sqlite3_extended_errcode(db_) == SQLITE_ERROR) return;
-    damageOrThrow(failure());
+    // A database without the table yet, opened only to look, has no rows; one whose table does
+    // not fit is damaged.
+    if (options_.readOnly && std::string_view(sqlite3_errmsg(db_)).starts_with("no such table: prefs") && reading_.states.back().rows.empty())
+      return;
+    const SqliteError e = failure(true);
+    damageOrThrow(SqliteError(std::string("its schema does not prepare: ") + e.what(), e.code, e.sysErrno, true));
     return;
   }
   int rc;
@@ -386,7 +516,7 @@ void SqliteStore::check(std::vector<Entry>& rows, std::string& problem) {
       first = all.substr(0, end);
       all.remove_prefix(std::min(end + 1, all.size()));
     }
-    problem = "its pages disagree: " + std::string(first);
+    problem = "its pages disagree: " + escaped(first);
   }
   sqlite3_finalize(q);
   if (!problem.empty()) return;
@@ -493,17 +623,40 @@ std::optional<std::string> SqliteStore::keepDamagedCopy() {
 }
 
 std::vector<PrefStore::EarlierState> SqliteStore::earlierStates() const {
-  std::vector<EarlierState> out;
-  const int now = reading_.states[currentState_].commit;
-  for (std::size_t i = reading_.states.size(); i-- > 0;) {
-    if (i == currentState_) continue;
-    const pages::State& s = reading_.states[i];
-    std::string label;
-    if (s.commit > now) label = "the save file as its damaged log goes on";
-    else label = "the save file as it was " + std::to_string(now - s.commit) + (now - s.commit == 1 ? " write" : " writes") + " earlier";
-    out.push_back({std::move(label), s.rows});
-  }
+  std::vector<EarlierState> out = labelledStates(reading_, currentState_);
+  if (!outside_.empty()) out.push_back({kOutsideLabel, outside_});
   return out;
+}
+
+// Written whole beside the database and put in place by a rename, so the file at the path is
+// always a whole copy: the last one, or the one before it.
+bool SqliteStore::keepOutside(std::span<const Entry> rows) {
+  if (options_.readOnly) return false;
+  const fs::path target = outsideFile(file_);
+  const fs::path temp = target.string() + ".new";
+  const std::string text = outsideText(rows);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  (void)::fchmod(fd, 0600);
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    std::error_code ec;
+    fs::remove(temp, ec);
+    return false;
+  }
+  syncDir(target.parent_path().empty() ? fs::path(".") : target.parent_path());
+  outside_.assign(rows.begin(), rows.end());
+  return true;
 }
 
 void SqliteStore::writeCounter() {
@@ -518,17 +671,18 @@ void SqliteStore::writeCounter() {
   (void)::pwrite(counterFd_, line.data(), line.size(), 0);
 }
 
-void SqliteStore::exec(const char* sql) {
+void SqliteStore::exec(const char* sql, bool schema) {
   char* err = nullptr;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
     std::string msg = err ? err : "unknown error";
     sqlite3_free(err);
-    throw SqliteError(msg, sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
+    if (schema) msg = "its schema does not prepare: " + msg;
+    throw SqliteError(msg, sqlite3_extended_errcode(db_), sqlite3_system_errno(db_), schema);
   }
 }
 
-void SqliteStore::fail(const char* what) {
-  throw SqliteError(std::string(what) + ": " + sqlite3_errmsg(db_), sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
+void SqliteStore::fail(const char* what, bool schema) {
+  throw SqliteError(std::string(what) + ": " + sqlite3_errmsg(db_), sqlite3_extended_errcode(db_), sqlite3_system_errno(db_), schema);
 }
 
 void SqliteStore::persist(std::span<const Write> writes, bool clearFirst) {
@@ -602,5 +756,22 @@ std::filesystem::path counterFile(const std::filesystem::path& database) {
 }
 
 std::filesystem::path damagedDir(const std::filesystem::path& database) { return database.parent_path() / "damaged"; }
+
+std::filesystem::path outsideFile(const std::filesystem::path& database) {
+  return database.parent_path() / (database.stem().string() + ".copy");
+}
+
+std::vector<PrefStore::Entry> readOutsideCopy(const std::filesystem::path& database) {
+  constexpr std::uintmax_t kOutsideLimit = 64u << 20;  // the record and a dozen points take a few dozen KiB
+  return parseOutside(readFile(outsideFile(database), kOutsideLimit)).value_or(std::vector<PrefStore::Entry>{});
+}
+
+std::vector<PrefStore::EarlierState> statesOnDisk(const std::filesystem::path& database) {
+  const pages::Reading reading = pages::read(readFile(database), readFile(database.string() + "-wal"));
+  std::vector<PrefStore::EarlierState> out{{"", reading.states[reading.sqliteState].rows}};
+  for (auto& s : labelledStates(reading, reading.sqliteState)) out.push_back(std::move(s));
+  if (auto outside = readOutsideCopy(database); !outside.empty()) out.push_back({PrefStore::kOutsideLabel, std::move(outside)});
+  return out;
+}
 
 }  // namespace ff

@@ -11,6 +11,10 @@
 // kept untouched in the profile's damaged/ folder, named by time. A disk too full to open the
 // database on is read without SQLite and the game plays on without saving.
 //
+// Beside the database, keepOutside() writes a small file of chosen rows (prefs.copy: the last
+// record and its restore points), replaced whole by a rename, so a database that is cut, deleted
+// or unreadable still gives them back: it is the last of the earlier states.
+//
 // A save file taken from under the running game (its folder deleted, another file put in its
 // place) is noticed before each commit: that save fails, and the next one writes everything in
 // memory as a new database at the path, so nothing saved before is left in the lost file.
@@ -45,6 +49,7 @@ class SqliteStore final : public CachedStore {
   // The files as they were found at opening (once a run), else the store as it is.
   std::optional<std::string> keepDamagedCopy() override;
   std::vector<EarlierState> earlierStates() const override;
+  bool keepOutside(std::span<const Entry> rows) override;
   // Commits counted in this database, this one's included.
   std::int64_t saves() const { return saves_; }
 
@@ -62,8 +67,8 @@ class SqliteStore final : public CachedStore {
   void reopen();
   std::filesystem::path keepFound();
   void writeCounter();
-  void exec(const char* sql);
-  [[noreturn]] void fail(const char* what);
+  void exec(const char* sql, bool schema = false);
+  [[noreturn]] void fail(const char* what, bool schema = false);
 
   std::filesystem::path file_;
   Options options_;
@@ -87,7 +92,17 @@ class SqliteStore final : public CachedStore {
   std::filesystem::path kept_;  // where they were kept, once they were
   pages::Reading reading_;
   std::size_t currentState_ = 0;
+  std::vector<Entry> outside_;  // the rows kept beside the database, as last read or written
 };
+
+// The copy of rows kept beside a database (prefs.copy), and reading it back: none when the file
+// is missing, cut or damaged.
+std::filesystem::path outsideFile(const std::filesystem::path& database);
+std::vector<PrefStore::Entry> readOutsideCopy(const std::filesystem::path& database);
+// The states a database's files hold, read from their bytes without SQLite and without touching
+// them: the one SQLite would open first (label ""), then the earlier ones as earlierStates()
+// lists them, the copy beside the database last.
+std::vector<PrefStore::EarlierState> statesOnDisk(const std::filesystem::path& database);
 
 // The player's profile folder: $XDG_DATA_HOME/fivefold, else ~/.local/share/fivefold.
 std::filesystem::path defaultProfileDir();
