@@ -1,7 +1,7 @@
 # The two set-up commands: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test deps release debug asan bench soak fuzz clean
+.PHONY: play test deps release debug asan install package bench soak fuzz clean
 
 play: deps release
 	./build/release/fivefold
@@ -23,6 +23,15 @@ debug:
 # Tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps debug
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
+
+# The release build installed under PREFIX (DESTDIR, when given, is put before it).
+PREFIX ?= /usr/local
+install: release
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# The Debian package of the release build: build/release/fivefold_<version>_<arch>.deb.
+package: deps release
+	cd build/release && rm -f fivefold_*.deb && cpack -G DEB
 
 # Google Benchmark's run, then one line per figure: its cost beside its floor, measured in one run;
 # then the loudness and true peak of five scenes as a player hears them (30 s each, under Xvfb).

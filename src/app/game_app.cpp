@@ -20,6 +20,7 @@
 #include "battle/game_script.hpp"
 #include "flow/sound_bank.hpp"
 #include "flow/sound_volume.hpp"
+#include "platform/clipboard.hpp"
 #include "platform/device.hpp"
 #include "platform/game_services.hpp"
 #include "platform/headless/null_audio.hpp"
@@ -164,6 +165,7 @@ int gameMain(int argc, char** argv) {
         return 1;
       }
     }
+    setSaveTextFile(profileDir / "exported-save.txt");
     // Held to the end of the process: a second game on this profile would overwrite this one's saves.
     ProfileLock lock = ProfileLock::take(profileDir, ProfileLock::Holder::Game);
     if (!tablesPass(dataDir)) return 1;

@@ -1,7 +1,9 @@
 #include "screens/game_script_option.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 
 #include "battle/battle_states.hpp"
 #include "battle/feedback.hpp"
@@ -12,6 +14,8 @@
 #include "flow/frame_rate.hpp"
 #include "flow/menu_text.hpp"
 #include "flow/open_link.hpp"
+#include "platform/clipboard.hpp"
+#include "platform/files.hpp"
 #include "flow/services_choice.hpp"
 #include "platform/log.hpp"
 #include "platform/routine.hpp"
@@ -19,6 +23,7 @@
 #include "record/data_manager.hpp"
 #include "record/gpc_save_load.hpp"
 #include "record/pref_vault.hpp"
+#include "record/record_limits.hpp"
 #include "rules/data_base_script.hpp"
 #include "screens/game_script_ui.hpp"
 #include "screens/pages_options.hpp"
@@ -465,8 +470,14 @@ bool FillCloudCompare(const std::string& data, const std::array<std::vector<ff::
   } catch (const std::exception&) {
     return false;
   }
-  const RecordSummary sides[2] = {Summarize(rec()), Summarize(cloud)};
-  const std::string times[2] = {ff::LocalTimeText(ff::gameServices().NowMs()), ff::LocalTimeText(ff::gameServices().SlotWrittenAt())};
+  FillRecordCompare(cloud, ff::LocalTimeText(ff::gameServices().SlotWrittenAt()), columns);
+  return true;
+}
+
+void FillRecordCompare(const GameData& other, const std::string& otherSaved,
+                       const std::array<std::vector<ff::Label*>, 2>& columns) {
+  const RecordSummary sides[2] = {Summarize(rec()), Summarize(other)};
+  const std::string times[2] = {ff::LocalTimeText(ff::gameServices().NowMs()), otherSaved};
   for (std::size_t c = 0; c < 2; ++c) {
     const RecordSummary& s = sides[c];
     std::vector<std::string> values = {std::to_string(s.highestWave)};
@@ -478,7 +489,6 @@ bool FillCloudCompare(const std::string& data, const std::array<std::vector<ff::
     for (std::size_t i = 0; i < columns[c].size() && i < values.size(); ++i)
       if (columns[c][i]) SetFitted(columns[c][i], values[i]);
   }
-  return true;
 }
 
 // The cloud text is shown beside the record here before anything changes; an empty or
@@ -491,9 +501,114 @@ void Game_Script_Option::loadend(const std::string& data) {
     return loadend_error();
   }
   Cloud_Text = data;
+  showCompare(false);
+}
+
+// The comparison popup, titled for the cloud or for an imported save.
+void Game_Script_Option::showCompare(bool imported) {
+  auto caption = [imported](ff::Label* l, int cloudText, const char* cloudFallback, int importText, const char* importFallback) {
+    if (!l) return;
+    l->text = imported ? text(importText, importFallback) : text(cloudText, cloudFallback);
+    // A caption not shown yet takes its text when it first shows: the same one.
+    if (auto* c = l->object().get<MenuCaption>()) c->CSVNUM = imported ? importText : cloudText;
+  };
+  caption(Label_Load_Title, 1389, "Load the cloud save here?", 2011, "Load the imported save here?");
+  caption(Label_Compare_Other, 1391, "Cloud save", 2012, "Imported save");
+  caption(Label_Compare_Apply, 1392, "Use the cloud save", 2013, "Use the imported save");
   show(OB_LOAD_ASK, false);
   show(OB_LOAD_COMPARE, true);
   setPopup(battle_popup::LoadConfirm);
+}
+
+std::string SaveTextPasted(const std::string& pasted) {
+  std::string out;
+  out.reserve(pasted.size());
+  for (char c : pasted)
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') out.push_back(c);
+  return out;
+}
+
+std::optional<std::string> SaveTextRefusal(const std::string& stored, GameData& read) {
+  if (stored.empty()) return text(2007, "There is no save on the clipboard or in the save file.");
+  if (stored.size() > record::kMaxStoredValue) return text(2008, "The save is larger than the game reads; nothing was changed.");
+  try {
+    read = PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, stored);
+  } catch (const record::RecordError& e) {
+    return text(2009, "The save could not be read; nothing was changed.") + " (" + e.what() + ")";
+  }
+  if (auto problem = record::OutOfRange(read))
+    return text(2010, "The save holds what the game cannot use; nothing was changed.") + " (" + *problem + ")";
+  return std::nullopt;
+}
+
+// The stored value of the record as it stands, on the clipboard.
+void Game_Script_Option::toexport_save() {
+  click();
+  if (Game_Script::instance) Game_Script::instance->PLAYDATASAVE();
+  const std::string stored = PrefVaultPro2::GetStringData(DataManager::kRecordKey, DataManager::Instance().gameData);
+  if (!ff::setClipboardText(stored)) {
+    message(2004, "The clipboard refused the save.", fx::message::Refusal);
+    fx::Sound(fx::sound::Error);
+    return;
+  }
+  message(2003, "The save is on the clipboard.", fx::message::Refusal);
+}
+
+// The same text in the save file of the profile (the player's alone: 0600).
+void Game_Script_Option::toexport_file() {
+  click();
+  const std::filesystem::path file = ff::saveTextFile();
+  if (Game_Script::instance) Game_Script::instance->PLAYDATASAVE();
+  try {
+    if (file.empty()) throw ff::FileError(file, "no save file here", false);
+    ff::writePrivateFile(file, PrefVaultPro2::GetStringData(DataManager::kRecordKey, DataManager::Instance().gameData) + "\n");
+  } catch (const ff::FileError& e) {
+    ff::log::warn("the save could not be written to a file: ", e.what());
+    message(2006, "The save could not be written to a file.", fx::message::Refusal);
+    fx::Sound(fx::sound::Error);
+    return;
+  }
+  if (EffectManager::instance)
+    EffectManager::instance->SystemMessage(text(2005, "The save is written to") + " " + file.string(), fx::message::Refusal);
+}
+
+// The clipboard's save, else the save file's, shown beside the record here; refused, naming
+// why, as the store's import refuses it. Nothing changes before the player chooses.
+void Game_Script_Option::toimport_save() {
+  click();
+  Cloud_Text.clear();
+  // The record here is stored as it stands, so the comparison and the restore point show it.
+  if (Game_Script::instance) Game_Script::instance->PLAYDATASAVE();
+  std::string stored = SaveTextPasted(ff::clipboardText());
+  std::string saved = "-";
+  const std::filesystem::path file = ff::saveTextFile();
+  std::error_code ec;
+  if (stored.empty() && !file.empty() && std::filesystem::exists(file, ec)) {
+    try {
+      // A little more than the store reads, so an oversized file is refused as too large.
+      stored = SaveTextPasted(ff::readRegularFile(file, record::kMaxStoredValue + 4096));
+      const auto written = std::filesystem::last_write_time(file, ec);
+      if (!ec) {
+        const auto since = std::chrono::file_clock::to_sys(written).time_since_epoch();
+        saved = ff::LocalTimeText(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+      }
+    } catch (const ff::FileError& e) {
+      if (EffectManager::instance)
+        EffectManager::instance->SystemMessage(text(2009, "The save could not be read; nothing was changed.") + " (" + e.what() + ")",
+                                               fx::message::Refusal);
+      fx::Sound(fx::sound::Error);
+      return;
+    }
+  }
+  GameData imported;
+  if (auto why = SaveTextRefusal(stored, imported)) {
+    if (EffectManager::instance) EffectManager::instance->SystemMessage(*why, fx::message::Refusal);
+    fx::Sound(fx::sound::Error);
+    return;
+  }
+  FillRecordCompare(imported, saved, Label_Compare);
+  Cloud_Text = std::move(stored);
+  showCompare(true);
 }
 
 // The player chose the cloud copy: the record here becomes a restore point in the same save.
@@ -655,6 +770,9 @@ std::span<const ff::OpEntry> Game_Script_Option::ops() const {
       ff::op<&G::tosave_popup>("tosave_popup"),
       ff::op<&G::to_s_load>("to_s_load"),
       ff::op<&G::to_cloud_apply>("to_cloud_apply"),
+      ff::op<&G::toexport_save>("toexport_save"),
+      ff::op<&G::toexport_file>("toexport_file"),
+      ff::op<&G::toimport_save>("toimport_save"),
       ff::op<&G::tofacebook>("tofacebook"),
       ff::op<&G::tocommu>("tocommu"),
       ff::op<&G::toreview>("toreview"),

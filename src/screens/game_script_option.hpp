@@ -4,6 +4,7 @@
 // with their refusals and messages, the links, the services' screens and quitting. Each button
 // stores its setting and redraws what shows it; the settings take effect where they are read.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,17 @@ RecordSummary Summarize(const GameData& g);
 // Fills the comparison's two columns (this game's record, the cloud text's); false, with nothing
 // filled, when the text is empty or unreadable.
 bool FillCloudCompare(const std::string& data, const std::array<std::vector<ff::Label*>, 2>& columns);
+// Fills the comparison's two columns with this game's record and another one, saved at that time.
+void FillRecordCompare(const GameData& other, const std::string& otherSaved,
+                       const std::array<std::vector<ff::Label*>, 2>& columns);
+
+// A save's text as a player pastes it: the stored value with any white space (line breaks of a
+// wrapped paste) taken out.
+std::string SaveTextPasted(const std::string& pasted);
+// Why the save's text cannot be imported, as the store's import refuses it (too large, not a
+// record, out of what the game can use), in the player's language; nothing, with the record
+// read into `read`, when it can.
+std::optional<std::string> SaveTextRefusal(const std::string& text, GameData& read);
 
 class Game_Script_Option : public ff::Component, public CloudOutcome {
  public:
@@ -98,11 +110,15 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   std::array<std::vector<ff::Label*>, 2> Label_Compare;
   ff::Object* OB_LOAD_ASK = nullptr;
   ff::Object* OB_LOAD_COMPARE = nullptr;
+  // The comparison's title, the other column's heading and its button: the cloud's or the import's.
+  ff::Label* Label_Load_Title = nullptr;
+  ff::Label* Label_Compare_Other = nullptr;
+  ff::Label* Label_Compare_Apply = nullptr;
 
   // The links, settings of the scene; none by default.
   std::string URL_FACEBOOK, URL_COMMU, URL_REVIEW, URL_NAVER;
   std::string UserName_String, GPCNAME_String;
-  // The cloud text waiting for the player's choice after the comparison.
+  // The cloud (or imported) text waiting for the player's choice after the comparison.
   std::string Cloud_Text;
 
   void awake() override;
@@ -135,6 +151,11 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   void to_s_save();
   void to_s_load();
   void to_cloud_apply();
+  // The save as text: the stored value on the clipboard, or in the save file; and back, shown
+  // beside the record here first as a cloud load is.
+  void toexport_save();
+  void toexport_file();
+  void toimport_save();
   void tofacebook();
   void tocommu();
   void toreview();
@@ -182,6 +203,7 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   void toggle(const char* key);
   void setPopup(int state);
   bool cloudSaveOpen();
+  void showCompare(bool imported);
   void openLink(const std::string& url);
   bool signedIn() const;
   void chooseFolder(const std::string& typed, bool own);

@@ -317,6 +317,11 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
     auto& data = ScrollRow(b, page, "Row_Data", 64);
     textButton(b, data, "toinfor_data", {-146, 0}, {276, 56}, b.battle, "toinfor_data", 1387, "Btn_Gray_Off");
     textButton(b, data, "toreset_inven", {146, 0}, {276, 56}, b.battle, "toreset_inven", 1386, "Btn_Gray_Off");
+    // The save as text: copy it out, write it to a file, take one back in.
+    auto& saveText = ScrollRow(b, page, "Row_SaveText", 64);
+    textButton(b, saveText, "toexport_save", {-192, 0}, {184, 56}, t, "toexport_save", 2000);
+    textButton(b, saveText, "toexport_file", {0, 0}, {184, 56}, t, "toexport_file", 2002, "Btn_Gray_Off");
+    textButton(b, saveText, "toimport_save", {192, 0}, {184, 56}, t, "toimport_save", 2001);
   }
 
   // Links: only those the scene sets, and the group only with one.
@@ -421,6 +426,7 @@ void BuildOptionPopups(Pages& p, ff::Object& uiRoot) {
   // 11: load from the cloud? Then the two records side by side.
   {
     auto& box = popup(battle_popup::LoadConfirm, {640, 860}, 1389);
+    if (ff::Object* title = box.find("Title")) o->Label_Load_Title = title->get<ff::Label>();
     auto& ask = b.node(box, "Ask", {0, 0});
     pair(ask, 0, option, "toload", 1396, b.battle, "tox", 1397);
     o->OB_LOAD_ASK = &ask;
@@ -429,7 +435,9 @@ void BuildOptionPopups(Pages& p, ff::Object& uiRoot) {
     CloudCompareRows(b, compare, d, o->Label_Compare);
     auto& note = b.caption(compare, "Note", {0, 236}, 20, 1395, 560, ff::Align::Center, kDim, d + 2);
     note.lines = 2;
-    textButton(b, compare, "to_cloud_apply", {-140, 330}, {260, 64}, option, "to_cloud_apply", 1392, "Btn_Green_On", d);
+    auto& apply = textButton(b, compare, "to_cloud_apply", {-140, 330}, {260, 64}, option, "to_cloud_apply", 1392, "Btn_Green_On", d);
+    o->Label_Compare_Apply = apply.getInChildren<ff::Label>();
+    if (ff::Object* other = compare.find("Cloud")) o->Label_Compare_Other = other->get<ff::Label>();
     textButton(b, compare, "Btn_Keep", {140, 330}, {260, 64}, b.battle, "tox", 1393, "Btn_Gray_Off", d);
     compare.setActive(false);
   }

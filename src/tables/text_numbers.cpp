@@ -84,6 +84,7 @@ constexpr int kLanguageTexts[] = {
     1859, 1860,                   // sign-in: the folder could not be used, no profile folder
     1862, 1863, 1864,             // saving stopped, works again, the save file cannot be written
     1870, 1871, 1872, 1873, 1874, // the Korean terms, paragraph by paragraph
+    2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010, 2011, 2012, 2013, // the save as text: its row, messages and comparison
 };
 
 // The messages the code shows the player by itself: toasts, system messages, notices and the
@@ -97,6 +98,7 @@ constexpr int kMessageTexts[] = {
     1801,                         // what opens a locked stage
     1853, 1854, 1855, 1856, 1857, 1858, 1859, 1860, // the services folder chosen in the game
     1862, 1863, 1864,             // saving stopped, works again, cannot be written
+    2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010, // the save as text: copied, refused, written, not written, refusals
 };
 
 constexpr int kDataTexts[] = {
