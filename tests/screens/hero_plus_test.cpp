@@ -2,6 +2,8 @@
 // milestones, the plus purchase, the special rows, the special draw and its popup, the arrows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "battle/plus_script.hpp"
@@ -161,6 +163,25 @@ TEST_F(HeroPlusTest, ASpecialRowShowsItsMaximumAtTwentyAndItsLocksWhenUnopened) 
   open(4, 1);
   EXPECT_EQ(text(rowPath(4, 3) + "/Label_Text").back(), ']');
   EXPECT_EQ(text(rowPath(4, 2) + "/Label_Text").back(), '%');
+}
+
+TEST_F(HeroPlusTest, EverySpecialRowShowsItsOwnAbilitysPicture) {
+  launch();
+  std::set<std::string> seen;
+  for (int h = 0; h < 5; ++h) {
+    open(h, 1);
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE("hero " + std::to_string(h) + ", ability " + std::to_string(k));
+      const std::string picture = object(rowPath(h, k) + "/Icon/Picture").get<ff::Sprite>()->picture;
+      EXPECT_EQ(picture, Plus_Script::Icon(4 * h + k));
+      EXPECT_TRUE(seen.insert(picture).second) << picture << " is another ability's";
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(FIVEFOLD_SOURCE_DATA_DIR) / "art" / (picture + ".svg")))
+          << picture;
+    }
+  }
+  EXPECT_EQ(seen.size(), 20u);
+  EXPECT_TRUE(Plus_Script::Icon(20).empty());
+  EXPECT_TRUE(Plus_Script::Icon(-1).empty());
 }
 
 TEST_F(HeroPlusTest, ANewPlayersFirstDrawAlwaysUnlocksAtLevelZero) {
