@@ -184,6 +184,19 @@ TEST_F(HeroPlusTest, EverySpecialRowShowsItsOwnAbilitysPicture) {
   EXPECT_TRUE(Plus_Script::Icon(-1).empty());
 }
 
+TEST_F(HeroPlusTest, TheDrawsResultGoesWithThePageTheBackKeyCloses) {
+  launch([](GameData& g) { g.Honer = 10; });
+  open(0, 1);
+  tap("UI_INVEN_ALL_1_HeroInfor/Page_1/Btn_Sp_Up");
+  ASSERT_NE(popup(), nullptr);
+  engine->backKey();
+  frames(2);
+  EXPECT_EQ(ui().UI_State_All, menu_overlay::None);
+  EXPECT_EQ(popup(), nullptr) << "it does not wait there for the page to open again";
+  open(0, 1);
+  EXPECT_EQ(popup(), nullptr);
+}
+
 TEST_F(HeroPlusTest, ANewPlayersFirstDrawAlwaysUnlocksAtLevelZero) {
   for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     game.seed = seed;
