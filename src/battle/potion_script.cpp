@@ -175,7 +175,10 @@ void Potion_Script::CheckBuyBtn() {
 void Potion_Script::SetPackAmounts() {
   Purse& p = Purse::Current();
   const DataBaseScript& r = R();
-  const auto adds = [](int have, int cap) { return ff::cat("+", std::clamp(cap - have, 0, kPack)); };
+  // In 64 bits: a record far out of range (a negative count) must not overflow the room left.
+  const auto adds = [](int have, int cap) {
+    return ff::cat("+", std::clamp<long long>(static_cast<long long>(cap) - have, 0, kPack));
+  };
   for (ff::Label* l : Label_Amount_Potion)
     if (l) l->setText(adds(p.Amount(Count::Potion), r.Max_Poiton()));
   if (Label_Amount_Soulstone) Label_Amount_Soulstone->setText(adds(p.Amount(Count::SoulStone), r.Max_Soulstone()));
