@@ -64,8 +64,9 @@ ff::Routine mag_item::Wait() {
   magnet = true;
 }
 
-void mag_item::update(float) {
-  if (!magnet) return;
+void mag_item::update(float dt) {
+  // Its pull is a share of the way each frame: a frozen game (dt 0) holds it where it is.
+  if (!magnet || dt <= 0) return;
   ff::Object* c = playerob.get();
   ff::Vec2 cScale;
   if (c) c->worldTransform(pos, cScale);

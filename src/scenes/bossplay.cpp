@@ -260,7 +260,7 @@ void setupBossPlay(ff::Engine& e) {
   // Pause: carry on, or give up (the potions and soul stones used so far stay used).
   auto& pause = popup(e, root, "UI_PAUSE", {520, 300});
   g.UI_PAUSE = pause.parent();
-  addTextLabel(e, pause, "Title", {0, -96}, 36, ff::Align::Center, 480, "Paused", 921, 3002).color = ff::Color::rgb(0xffe9a8);
+  addTextLabel(e, pause, "Title", {0, -96}, 36, ff::Align::Center, 480, "Paused", 1900, 3002).color = ff::Color::rgb(0xffe9a8);
   caption(e, button(e, pause, "Btn_Continue", gameObject, "tox", 0, {-120, 60}, {200, 70}, "Btn_Green_On", 3002), "Continue", 1200, 180, 28, 3004);
   caption(e, button(e, pause, "Btn_GiveUp", gameObject, "toexit_save", 0, {120, 60}, {200, 70}, "Btn_Blue_On", 3002), "Give up", 1201, 180, 28, 3004);
 

@@ -304,7 +304,13 @@ void setupGamePlay(ff::Engine& e) {
     return &box;
   };
   g.UI_POPUP[0] = &e.createUI("UI_POPUP_0", &root);
-  popup(2, "Paused", 921);
+  // The pause holds the whole battle still (Pause_Hold); a tap anywhere goes on.
+  auto* paused = popup(2, "Paused", 1900);
+  auto& pauseCover = *paused->parent();
+  pauseCover.add<ff::Collider>(ff::Vec2{720, 1280}, 3000);
+  pauseCover.add<UIButtonMessageInt>(&gameObject, "tox", 0);
+  e.createUI("Icon", paused).add<ff::Sprite>("Icon_Pause", ff::Vec2{110, 110}, 3002);
+  addTextLabel(e, *paused, "Hint", {0, 115}, 26, ff::Align::Center, 470, "Tap or press Space to go on", 1901, 3002, 2);
   auto* stats = popup(5, "Records", 939);
   // In the order SetInforData fills the values.
   static const char* statNames[6] = {"Rebirths", "Best floor", "Play time", "Monsters defeated", "Floors cleared",

@@ -408,7 +408,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   const Round kRound[4] = {{"Btn_Quest", "Icon_Quest", "toquest", 0},
                            {"Btn_Rebirth", "Icon_Rebirth", battle ? "torebirth" : "Select_Bot", 7},
                            {"Btn_Help", "Icon_Help", "tohelp", 0},
-                           {"Btn_Pause", "Icon_Pause", "topause_new", 0}};
+                           {"Btn_Pause", "Icon_Menu", "topause_new", 0}};
   for (int i = 0; i < 4; ++i) {
     ff::Object* target = i == 1 && battle ? b.battle : b.ui;
     auto& r = b.button(menu, kRound[i].name, {530 + 54.0f * static_cast<float>(i) - kRootAt.x, 128 - kRootAt.y}, {52, 52},

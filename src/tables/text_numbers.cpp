@@ -78,6 +78,7 @@ constexpr int kLanguageTexts[] = {
     1580, 1581, 1582, 1583, 1584, 1585, 1586, 1587, 1588, 1589, 1590, 1591, // statistics: title, counters, plots
     1592, 1593, 1594, 1595, 1596,
     1610, 1611, 1612, 1613,       // accessibility: the group, text size, reduced motion, clear rank colours
+    1900, 1901,                   // the battle's pause: its title and how to go on
     1550, 1551, 1552, 1553, 1554, 1555, 1556, 1557, 1558, 1559, 1560, // the keys: their help page and the pause page's row
     1850, 1851, 1852,             // sign-in: this folder, the game's own folder, the field's caption
     1853, 1854, 1855, 1856, 1857, 1858, // sign-in: what a look at a folder found

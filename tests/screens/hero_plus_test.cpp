@@ -2,6 +2,8 @@
 // milestones, the plus purchase, the special rows, the special draw and its popup, the arrows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "battle/plus_script.hpp"
@@ -165,6 +167,38 @@ TEST_F(HeroPlusTest, ASpecialRowShowsItsMaximumAtTwentyAndItsLocksWhenUnopened) 
   open(4, 1);
   EXPECT_EQ(text(rowPath(4, 3) + "/Label_Text").back(), ']');
   EXPECT_EQ(text(rowPath(4, 2) + "/Label_Text").back(), '%');
+}
+
+TEST_F(HeroPlusTest, EverySpecialRowShowsItsOwnAbilitysPicture) {
+  launch();
+  std::set<std::string> seen;
+  for (int h = 0; h < 5; ++h) {
+    open(h, 1);
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE("hero " + std::to_string(h) + ", ability " + std::to_string(k));
+      const std::string picture = object(rowPath(h, k) + "/Icon/Picture").get<ff::Sprite>()->picture;
+      EXPECT_EQ(picture, Plus_Script::Icon(4 * h + k));
+      EXPECT_TRUE(seen.insert(picture).second) << picture << " is another ability's";
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(FIVEFOLD_SOURCE_DATA_DIR) / "art" / (picture + ".svg")))
+          << picture;
+    }
+  }
+  EXPECT_EQ(seen.size(), 20u);
+  EXPECT_TRUE(Plus_Script::Icon(20).empty());
+  EXPECT_TRUE(Plus_Script::Icon(-1).empty());
+}
+
+TEST_F(HeroPlusTest, TheDrawsResultGoesWithThePageTheBackKeyCloses) {
+  launch([](GameData& g) { g.Honer = 10; });
+  open(0, 1);
+  tap("UI_INVEN_ALL_1_HeroInfor/Page_1/Btn_Sp_Up");
+  ASSERT_NE(popup(), nullptr);
+  engine->backKey();
+  frames(2);
+  EXPECT_EQ(ui().UI_State_All, menu_overlay::None);
+  EXPECT_EQ(popup(), nullptr) << "it does not wait there for the page to open again";
+  open(0, 1);
+  EXPECT_EQ(popup(), nullptr);
 }
 
 TEST_F(HeroPlusTest, ANewPlayersFirstDrawAlwaysUnlocksAtLevelZero) {
