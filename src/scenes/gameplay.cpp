@@ -38,14 +38,17 @@ using scenes::fight::addUiLabel;
 using scenes::fight::kPx;
 using scenes::fight::world;
 
-// Feet of the five heroes in reference pixels, in two staggered rows so that every head and
-// bar stays clear; the guardian stands in front and the mage at the back. The monsters stand
-// in their own two rows, the middle of the front row kept for slot 2, where every stage
-// table puts its boss. Badges sit beside a monster's head, clear of the bars above it.
+// Feet of the five heroes in reference pixels, in two staggered rows far enough apart that no
+// level plate or bar meets another, level with the monsters' rows; the guardian in front and the
+// mage at the back. The monsters stand in their own two rows, the middle of the front row kept
+// for slot 2, where every stage table puts its boss; where they stand is where their coins spill
+// from, so they keep their places. Badges sit beside a monster's head, clear of the bars above it.
 const scenes::fight::FightLayout kLayout{
-    .heroFeet = {{{262, 588}, {124, 588}, {56, 642}, {192, 642}, {328, 642}}},
+    .heroFeet = {{{236, 586}, {110, 586}, {56, 652}, {172, 652}, {290, 652}}},
     .monsterFeet = {{{452, 586}, {654, 586}, {556, 646}, {430, 652}, {664, 652}}},
     .heroWidth = {104, 108, 104, 104, 104},
+    .heroHeight = 130,
+    .barWidth = 0.5f,
     .passiveY = 1.5f,
     .monsterPicture = "Mon_1",
     .monsterSize = 130,

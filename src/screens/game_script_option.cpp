@@ -199,14 +199,9 @@ void Game_Script_Option::SetUI_WideCam() {
   const int w = prefs().getInt("WideCam");
   if (w < 0 || w > 3) return;
   const WideCamZoom& z = kWideCamZooms[w];
-  // The field is laid out for the widest view; the zooms narrow it to nine tenths at most,
-  // around the fighters' middle, so nobody leaves the screen.
-  constexpr float kWidest = 5.0f, kMiddleY = 0.3f;
-  const float t = (z.orthographicSize - kWideCamZooms[0].orthographicSize) /
-                  (kWideCamZooms[3].orthographicSize - kWideCamZooms[0].orthographicSize);
-  ff::Camera& cam = engine().camera();
-  cam.halfHeight = kWidest * (0.9f + 0.1f * t);
-  cam.position = {0, kMiddleY * (1 - cam.halfHeight / kWidest)};
+  const ff::Camera view = WideCamView(z);
+  engine().camera().halfHeight = view.halfHeight;
+  engine().camera().position = view.position;
   if (Label_Cam) Label_Cam->setText(z.label);
   picture(Sprite_Btn_Cam, z.picture);
   picture(Sprite_ONOFF_Wide, w == 0 ? "BTN_OFF" : "BTN_ON");
