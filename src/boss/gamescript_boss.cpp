@@ -15,6 +15,7 @@
 #include "record/record_limits.hpp"
 #include "rules/arith.hpp"
 #include "rules/data_base_script.hpp"
+#include "rules/contrast.hpp"
 #include "tables/data_table_manager.hpp"
 #include "tables/heroes.hpp"
 
@@ -284,7 +285,7 @@ void Gamescript_Boss::SetStaticTexts() {
   setText(Label_DungeonNumb_Clear, title + " " + L(36));
   setText(Label_DungeonNumb_Over, title + " " + L(251));
   for (ff::Label* l : {Label_DungeonNumb, Label_DungeonNumb_Clear, Label_DungeonNumb_Over})
-    if (l) l->color = colour;
+    if (l) l->color = menu::ReadableOn(colour, menu::kBossTitlePlate);
   setText(Label_Dps, L(186) + "(" + L(375) + ") : " + R().Get_String_Number_Gold(R().GetDps_With_Lv(Player_Default_Lv)));
 }
 

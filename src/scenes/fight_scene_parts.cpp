@@ -57,11 +57,11 @@ ff::Object& addMark(ff::Engine& e, ff::Object& parent, const char* name, const c
   return o;
 }
 
-// The plate stays within its fighter's bars, so neighbours' plates never meet.
-ff::Object& addLevelPlate(ff::Engine& e, ff::Object& slot, float y, float width) {
+// A level over a fighter; the rows stand far enough apart that neighbours' plates never meet.
+ff::Object& addLevelPlate(ff::Engine& e, ff::Object& slot, float y) {
   auto& lv = e.create("Bar_Lv", &slot);
   lv.position = {0, y};
-  auto& lvLabel = lv.add<ff::Label>("", 0.17f).box(width);
+  auto& lvLabel = lv.add<ff::Label>("", 0.17f).box(0.7f);
   lvLabel.depth = 2001;
   lv.add<LevelLabel>().label = &lvLabel;
   return lv;
@@ -187,7 +187,7 @@ FighterParts buildHeroSlot(ff::Engine& e, ff::Object& group, int h, const FightL
     p.skill = &addFieldBar(e, *p.slot, "Bar_Skill", head - 0.01f, 0.05f, "Bar_Skill", l.barWidth);
     p.skill->value = 0;
   }
-  if (l.levelPlates) p.level = &addLevelPlate(e, *p.slot, head + 0.29f, l.barWidth);
+  if (l.levelPlates) p.level = &addLevelPlate(e, *p.slot, head + 0.29f);
   p.passive = &e.create("POS_EFFECT_PASSIVE", p.slot);
   p.passive->position = {0, l.passiveY};
   return p;
@@ -220,7 +220,7 @@ FighterParts buildMonsterSlot(ff::Engine& e, ff::Object& group, int j, const Fig
   addMark(e, *p.bossAreaMark, "Area", "Mark_Area", {40, 40}, {0, -0.36f}, 2002, true).setActive(true);
   p.hp = &addFieldBar(e, *p.slot, "Bar_Hp", l.monsterHpY, 0.1f, "Bar_Hp", l.barWidth);
   p.gauge = &addFieldBar(e, *p.slot, "Bar_AS", l.monsterGaugeY, 0.06f, "Bar_Gauge", l.barWidth);
-  if (l.levelPlates) p.level = &addLevelPlate(e, *p.slot, l.monsterHpY + 0.15f, l.barWidth);
+  if (l.levelPlates) p.level = &addLevelPlate(e, *p.slot, l.monsterHpY + 0.15f);
   return p;
 }
 
