@@ -191,11 +191,12 @@ void setupLobby(ff::Engine& e) {
   menu::BuildServicesScreen(b, root);
   e.create("Google_Login_Auto").add<Google_Login_Auto>().Bool_Auto_Login_Go = false;
 
-  // A message over everything, for a button whose scene or service is not there yet.
-  auto& toast = b.node(root, "Toast", {360, 1150});
-  toast.add<ff::Panel>(ff::Vec2{640, 110}, ff::Color::rgb(0x000000, 200), 3200);
-  auto& tl = toast.add<ff::Label>("", 26);
-  tl.box(600, 2);
+  // A message over everything, for a button whose scene or service is not there yet, in the
+  // gap between the heroes and the play button, where it covers no button.
+  auto& toast = b.node(root, "Toast", {360, 682});
+  toast.add<ff::Panel>(ff::Vec2{700, 80}, ff::Color::rgb(0x000000, 200), 3200);
+  auto& tl = toast.add<ff::Label>("", 24);
+  tl.box(660, 2);
   tl.color = ff::Color::rgb(0xffe9a8);
   tl.depth = 3201;
   tl.font = b.font;

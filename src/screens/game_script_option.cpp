@@ -460,17 +460,25 @@ bool FillCloudCompare(const std::string& data, const std::array<std::vector<ff::
   }
   const RecordSummary sides[2] = {Summarize(rec()), Summarize(cloud)};
   const std::string times[2] = {ff::LocalTimeText(ff::gameServices().NowMs()), ff::LocalTimeText(ff::gameServices().SlotWrittenAt())};
+  std::array<std::vector<std::string>, 2> values;
   for (std::size_t c = 0; c < 2; ++c) {
     const RecordSummary& s = sides[c];
-    std::vector<std::string> values = {std::to_string(s.highestWave)};
-    for (int lv : s.heroLevels) values.push_back(std::to_string(lv));
-    values.push_back(amount(s.gems));
-    values.push_back(amount(s.keys));
-    values.push_back(std::to_string(s.rebirths));
-    values.push_back(times[c]);
-    for (std::size_t i = 0; i < columns[c].size() && i < values.size(); ++i)
-      if (columns[c][i]) SetFitted(columns[c][i], values[i]);
+    std::vector<std::string>& v = values[c];
+    v = {std::to_string(s.highestWave)};
+    for (int lv : s.heroLevels) v.push_back(std::to_string(lv));
+    v.push_back(amount(s.gems));
+    v.push_back(amount(s.keys));
+    v.push_back(std::to_string(s.rebirths));
+    v.push_back(times[c]);
   }
+  // Only what differs stands out: the cloud's value is green where it is not the one here.
+  for (std::size_t c = 0; c < 2; ++c)
+    for (std::size_t i = 0; i < columns[c].size() && i < values[c].size(); ++i) {
+      ff::Label* l = columns[c][i];
+      if (!l) continue;
+      SetFitted(l, values[c][i]);
+      l->color = c == 1 && values[1][i] != values[0][i] ? ff::Color::rgb(0x99ff00) : ff::colors::white;
+    }
   return true;
 }
 

@@ -203,7 +203,8 @@ void buildHelp(Builder& b, Game_Script_UI& m, ff::Object& o) {
 
 void buildPause(Pages& pages, ff::Object& o) {
   Builder& b = pages.b;
-  b.caption(o, "Title", {0, -410}, 36, 921, 560, ff::Align::Center, kGold, kOverlay + 2);
+  // Below the frame's inner line, which lies a thirtieth of the box's height in.
+  b.caption(o, "Title", {0, -396}, 36, 921, 560, ff::Align::Center, kGold, kOverlay + 2);
   // One page that scrolls: the bonuses first, then the options (pages_options.cpp).
   Scroll_Page& page = OptionsScroll(b, o, -370, 350);
   ScrollGroup(b, page, "Bonuses", 929);
