@@ -104,7 +104,7 @@ class BattleHeader : public ff::Component {
 };
 
 // The exit confirmation's two answers: leave the game (the battle saves first) or stay.
-void addExitButtons(ff::Engine& e, ff::Object& box, ff::Object& battle) {
+void addExitButtons(ff::Engine& e, ff::Object& box, ff::Object& battle, float y) {
   struct Answer {
     const char* name;
     const char* picture;
@@ -116,7 +116,7 @@ void addExitButtons(ff::Engine& e, ff::Object& box, ff::Object& battle) {
                   {"Btn_Stay", "Btn_Green_On", "tox", "Stay", 961, 120}};
   for (const Answer& a : answers) {
     auto& b = e.createUI(a.name, &box);
-    b.position = {a.x, 110};
+    b.position = {a.x, y};
     b.add<ff::Sprite>(a.picture, ff::Vec2{200, 70}, 3002);
     b.add<ff::Collider>(ff::Vec2{200, 70}, 3100);
     b.add<ff::Button>();
@@ -293,11 +293,12 @@ void setupGamePlay(ff::Engine& e) {
   // Popups: 2 pause, 5 statistics, 8 exit confirmation (the others come with the options).
   // English until the scene starts, when the table of the player's language is there to read.
   using fight::translated;
-  auto popup = [&](int index, const char* title, int text) {
-    auto& box = fight::addPopupBody(e, root, "UI_POPUP_" + std::to_string(index), {520, 360}, false);
+  // Each box is as tall as what it holds, its title the same way below its top edge.
+  auto popup = [&](int index, const char* title, int text, float height) {
+    auto& box = fight::addPopupBody(e, root, "UI_POPUP_" + std::to_string(index), {520, height}, false);
     auto& p = *box.parent();
     auto& t = e.createUI("Title", &box);
-    t.position = {0, -130};
+    t.position = {0, 50 - height / 2};
     auto& tl = t.add<ff::Label>(title, 36).box(480);
     tl.depth = 3002;
     translated(tl, text);
@@ -307,8 +308,8 @@ void setupGamePlay(ff::Engine& e) {
     return &box;
   };
   g.UI_POPUP[0] = &e.createUI("UI_POPUP_0", &root);
-  popup(2, "Paused", 921);
-  auto* stats = popup(5, "Records", 939);
+  popup(2, "Paused", 921, 360);
+  auto* stats = popup(5, "Records", 939, 360);
   // In the order SetInforData fills the values.
   static const char* statNames[6] = {"Rebirths", "Best floor", "Play time", "Monsters defeated", "Floors cleared",
                                      "Rewards claimed"};
@@ -319,9 +320,9 @@ void setupGamePlay(ff::Engine& e) {
     v.depth = 3002;
     g.Label_Infor[static_cast<std::size_t>(i)] = &v;
   }
-  auto* exitBox = popup(8, "Leave the battle?", 946);
-  addTextLabel(e, *exitBox, "Hint", {0, 20}, 26, ff::Align::Center, 480, "Your heroes keep their progress.", 947, 3002, 2);
-  addExitButtons(e, *exitBox, gameObject);
+  auto* exitBox = popup(8, "Leave the battle?", 946, 290);
+  addTextLabel(e, *exitBox, "Hint", {0, -22}, 26, ff::Align::Center, 480, "Your heroes keep their progress.", 947, 3002, 2);
+  addExitButtons(e, *exitBox, gameObject, 75);
 
   // The game services live for the whole run; the battle signs in when it starts.
   GPC_SaveLoad::Instance();

@@ -153,10 +153,10 @@ void setupLobby(ff::Engine& e) {
   addBigButton(b, review, "Btn_Rate", {-140, 110}, {250, 90}, "Btn_Green_On", 1280, 26, L, "toreview", 0, 520);
   addBigButton(b, review, "Btn_Later", {140, 110}, {250, 90}, "Btn_Gray_Off", 1261, 30, L, "tox", 0, 520);
 
-  auto& exit = addPanelBox(b, root, "UI_EXIT", {560, 360}, 1259);
+  auto& exit = addPanelBox(b, root, "UI_EXIT", {560, 260}, 1259);
   lobby.UI_EXIT = &exit;
-  addBigButton(b, exit, "Btn_Quit", {-130, 80}, {230, 90}, "Btn_Gray_Off", 1260, 30, L, "toexit", 0, 520);
-  addBigButton(b, exit, "Btn_Cancel", {130, 80}, {230, 90}, "Btn_Green_On", 1261, 30, L, "tox", 0, 520);
+  addBigButton(b, exit, "Btn_Quit", {-130, 36}, {230, 90}, "Btn_Gray_Off", 1260, 30, L, "toexit", 0, 520);
+  addBigButton(b, exit, "Btn_Cancel", {130, 36}, {230, 90}, "Btn_Green_On", 1261, 30, L, "tox", 0, 520);
 
   auto& loadingCover = addPanelBox(b, root, "UI_Loading", {500, 200}, 0);
   lobby.UI_Loading = &loadingCover;
