@@ -32,8 +32,9 @@ void addSwitch(menu::Builder& b, ff::Object& parent, const char* name, ff::Vec2 
                const char* op, ff::Sprite*& sprite) {
   auto& o = b.button(parent, name, at, {300, 84}, lobby, op, 0, 60);
   o.add<ff::Sprite>("Panel_Dark", ff::Vec2{300, 84}, 58);
-  b.caption(o, "Label", {-60, 0}, 24, text, 160, ff::Align::Center, ff::colors::white, 60).box(160, 2);
-  sprite = &b.sprite(o, "Switch", "BTN_ON", {96, 48}, {90, 0}, 60);
+  // The caption keeps a clear gap to the switch; a long one is set smaller, on one line.
+  b.caption(o, "Label", {-52, 0}, 24, text, 176, ff::Align::Center, ff::colors::white, 60).box(176, 1);
+  sprite = &b.sprite(o, "Switch", "BTN_ON", {84, 42}, {100, 0}, 60);
 }
 
 // The buttons of a panel: a row under the panel's text.
