@@ -38,14 +38,22 @@ using scenes::fight::addUiLabel;
 using scenes::fight::kPx;
 using scenes::fight::world;
 
+// The zoomed views look at the upper part of the field, so the field stands high: one shift
+// raises the fighters, the chest and the collectors their coins fly to alike. A kill's coins fly
+// from the monster's slot to a collector, so the two move together and every coin takes the
+// flight it always took.
+constexpr float kRise = -150;
+ff::Vec2 raised(float x, float y) { return {x, y + kRise}; }
+
 // Feet of the five heroes in reference pixels, in two staggered rows far enough apart that no
-// level plate or bar meets another, level with the monsters' rows; the guardian in front and the
-// mage at the back. The monsters stand in their own two rows, the middle of the front row kept
-// for slot 2, where every stage table puts its boss; where they stand is where their coins spill
-// from, so they keep their places. Badges sit beside a monster's head, clear of the bars above it.
+// level plate or bar meets another, level with the monsters' rows and inside the default zoom's
+// view; the guardian in front and the mage at the back. The monsters stand in their own two
+// rows, the middle of the front row kept for slot 2, where every stage table puts its boss.
+// Badges sit beside a monster's head, clear of the bars above it. The ground reaches from the
+// fighters' feet down to the skill bar.
 const scenes::fight::FightLayout kLayout{
-    .heroFeet = {{{236, 586}, {110, 586}, {56, 652}, {172, 652}, {290, 652}}},
-    .monsterFeet = {{{452, 586}, {654, 586}, {556, 646}, {430, 652}, {664, 652}}},
+    .heroFeet = {{raised(266, 586), raised(186, 586), raised(146, 652), raised(226, 652), raised(306, 652)}},
+    .monsterFeet = {{raised(452, 586), raised(654, 586), raised(556, 646), raised(430, 652), raised(664, 652)}},
     .heroWidth = {104, 108, 104, 104, 104},
     .heroHeight = 130,
     .barWidth = 0.5f,
@@ -60,8 +68,10 @@ const scenes::fight::FightLayout kLayout{
     .levelPlates = true,
     .heroSkillBars = true,
     .looksOnlyClips = true,
-    .groundLeft = world(0, 570),
-    .farLeft = world(0, 100),
+    .groundLeft = world(-200, 570 + kRise),
+    .farLeft = world(0, 100 + kRise),
+    .groundTile = 560,
+    .groundTiles = 2,
 };
 
 // The player's language text, or the English one while no table is loaded (bare test scenes).
@@ -199,13 +209,13 @@ void setupGamePlay(ff::Engine& e) {
   for (int h = 0; h < 5; ++h) {
     const auto s = static_cast<std::size_t>(h);
     g.Skill_Bar[s] = &fightField.hero[s].skill->object();
-    g.Skill_Templates[s] = fight::skillTemplate<Skill_Script>(h, world(540, 520));
+    g.Skill_Templates[s] = fight::skillTemplate<Skill_Script>(h, world(raised(540, 520).x, raised(540, 520).y));
   }
 
   // Between the two sides, above the back row's heads and below the wave banners: no fighter,
   // bar or level plate is drawn over it, lunging or boss-sized.
   auto& chest = e.create("ChestOb", &field);
-  chest.position = world(352, 448);
+  chest.position = world(raised(352, 448).x, raised(352, 448).y);
   chest.tag = "CHEST";
   auto& cc = chest.add<ff::Collider>(ff::Vec2{0.8f, 0.7f}, 2000);  // over the fighters: a tap on it opens it
   cc.offset = {0, 0.33f};
@@ -223,9 +233,9 @@ void setupGamePlay(ff::Engine& e) {
   chest.setActive(false);
   g.ChestOb = &chest;
 
-  addCollector(e, field, "POS_ITEM_EAT", {44, 50});
-  addCollector(e, field, "POS_ITEM_GEM", {284, 50});
-  addCollector(e, field, "POS_ITEM_BONE", {464, 50});
+  addCollector(e, field, "POS_ITEM_EAT", raised(44, 50));
+  addCollector(e, field, "POS_ITEM_GEM", raised(284, 50));
+  addCollector(e, field, "POS_ITEM_BONE", raised(464, 50));
 
   // The interface -----------------------------------------------------------------------------
   auto& header = fight::addLinedPanel(e, root, "Header", {360, 50}, {720, 100}, ff::Color::rgb(0x1c1620, 235), 40, 49, 3,
