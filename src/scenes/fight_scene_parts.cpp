@@ -57,11 +57,11 @@ ff::Object& addMark(ff::Engine& e, ff::Object& parent, const char* name, const c
   return o;
 }
 
-// A level over a fighter; the rows stand far enough apart that neighbours' plates never meet.
+// A level over a fighter, narrower than the room between neighbours in a row, so plates never meet.
 ff::Object& addLevelPlate(ff::Engine& e, ff::Object& slot, float y) {
   auto& lv = e.create("Bar_Lv", &slot);
   lv.position = {0, y};
-  auto& lvLabel = lv.add<ff::Label>("", 0.17f).box(0.7f);
+  auto& lvLabel = lv.add<ff::Label>("", 0.17f).box(0.6f);
   lvLabel.depth = 2001;
   lv.add<LevelLabel>().label = &lvLabel;
   return lv;

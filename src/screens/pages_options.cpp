@@ -225,8 +225,9 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
   // Battle automation: per hero, the skill and potion switches and the potion threshold.
   ScrollGroup(b, page, "Group_Auto", 1359);
   {
-    // Two lines each: "Otomatik beceri" and the like do not fit one line above a switch.
-    auto& head = ScrollRow(b, page, "Row_Auto_Head", 46);
+    // Two lines each: "Otomatik beceri" and the like do not fit one line above a switch; the
+    // row holds both lines at the largest text size.
+    auto& head = ScrollRow(b, page, "Row_Auto_Head", 58);
     b.caption(head, "Skill", {-46, 0}, 18, 1360, 100, ff::Align::Center, kDim, kRowDepth + 1).lines = 2;
     b.caption(head, "Potion", {58, 0}, 18, 1361, 100, ff::Align::Center, kDim, kRowDepth + 1).lines = 2;
     b.caption(head, "Below", {196, 0}, 18, 1362, 170, ff::Align::Center, kDim, kRowDepth + 1).lines = 2;
