@@ -80,10 +80,10 @@ void setupConsent(ff::Engine& e) {
     addBigButton(b, gbox, "Btn_Policy", {0, 80}, {300, 70}, "Btn_Blue_On", 1258, 24, &policyObject, "togdpr_site", 0, 110);
 
   // The back key's question.
-  auto& exit = addPanelBox(b, root, "UI_1_EXIT", {560, 360}, 1259);
+  auto& exit = addPanelBox(b, root, "UI_1_EXIT", {560, 260}, 1259);
   p.UI_1_EXIT = &exit;
-  addBigButton(b, exit, "Btn_Quit", {-130, 80}, {230, 90}, "Btn_Gray_Off", 1260, 30, &policyObject, "toquit", 0, 520);
-  addBigButton(b, exit, "Btn_Cancel", {130, 80}, {230, 90}, "Btn_Green_On", 1261, 30, &policyObject, "tox", 0, 520);
+  addBigButton(b, exit, "Btn_Quit", {-130, 36}, {230, 90}, "Btn_Gray_Off", 1260, 30, &policyObject, "toquit", 0, 520);
+  addBigButton(b, exit, "Btn_Cancel", {130, 36}, {230, 90}, "Btn_Green_On", 1261, 30, &policyObject, "tox", 0, 520);
   exit.setActive(false);
   korea.setActive(false);
   gdpr.setActive(false);

@@ -34,8 +34,9 @@ void addSwitch(menu::Builder& b, ff::Object& parent, const char* name, ff::Vec2 
                const char* op, ff::Sprite*& sprite) {
   auto& o = b.button(parent, name, at, {300, 84}, lobby, op, 0, 60);
   o.add<ff::Sprite>("Panel_Dark", ff::Vec2{300, 84}, 58);
-  b.caption(o, "Label", {-60, 0}, 24, text, 160, ff::Align::Center, ff::colors::white, 60).box(160, 2);
-  sprite = &b.sprite(o, "Switch", "BTN_ON", {96, 48}, {90, 0}, 60);
+  // The caption keeps a clear gap to the switch; a long one is set smaller, on one line.
+  b.caption(o, "Label", {-52, 0}, 24, text, 176, ff::Align::Center, ff::colors::white, 60).box(176, 1);
+  sprite = &b.sprite(o, "Switch", "BTN_ON", {84, 42}, {100, 0}, 60);
 }
 
 // The buttons of a panel: a row under the panel's text.
@@ -163,10 +164,10 @@ void setupLobby(ff::Engine& e) {
   addBigButton(b, review, "Btn_Rate", {-140, 110}, {250, 90}, "Btn_Green_On", 1280, 26, L, "toreview", 0, 520);
   addBigButton(b, review, "Btn_Later", {140, 110}, {250, 90}, "Btn_Gray_Off", 1261, 30, L, "tox", 0, 520);
 
-  auto& exit = addPanelBox(b, root, "UI_EXIT", {560, 360}, 1259);
+  auto& exit = addPanelBox(b, root, "UI_EXIT", {560, 260}, 1259);
   lobby.UI_EXIT = &exit;
-  addBigButton(b, exit, "Btn_Quit", {-130, 80}, {230, 90}, "Btn_Gray_Off", 1260, 30, L, "toexit", 0, 520);
-  addBigButton(b, exit, "Btn_Cancel", {130, 80}, {230, 90}, "Btn_Green_On", 1261, 30, L, "tox", 0, 520);
+  addBigButton(b, exit, "Btn_Quit", {-130, 36}, {230, 90}, "Btn_Gray_Off", 1260, 30, L, "toexit", 0, 520);
+  addBigButton(b, exit, "Btn_Cancel", {130, 36}, {230, 90}, "Btn_Green_On", 1261, 30, L, "tox", 0, 520);
 
   auto& loadingCover = addPanelBox(b, root, "UI_Loading", {500, 200}, 0);
   lobby.UI_Loading = &loadingCover;
@@ -204,11 +205,12 @@ void setupLobby(ff::Engine& e) {
   // What the catch-up of the time away brought, where the player lands first after it.
   lobby.UI_AWAY = menu::BuildAwayPanel(e, root);
 
-  // A message over everything, for a button whose scene or service is not there yet.
-  auto& toast = b.node(root, "Toast", {360, 1150});
-  toast.add<ff::Panel>(ff::Vec2{640, 110}, ff::Color::rgb(0x000000, 200), 3200);
-  auto& tl = toast.add<ff::Label>("", 26);
-  tl.box(600, 2);
+  // A message over everything, for a button whose scene or service is not there yet, in the
+  // gap between the heroes and the play button, where it covers no button.
+  auto& toast = b.node(root, "Toast", {360, 682});
+  toast.add<ff::Panel>(ff::Vec2{700, 80}, ff::Color::rgb(0x000000, 200), 3200);
+  auto& tl = toast.add<ff::Label>("", 24);
+  tl.box(660, 2);
   tl.color = ff::Color::rgb(0xffe9a8);
   tl.depth = 3201;
   tl.font = b.font;

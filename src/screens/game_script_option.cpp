@@ -206,14 +206,9 @@ void Game_Script_Option::SetUI_WideCam() {
   const int w = prefs().getInt("WideCam");
   if (w < 0 || w > 3) return;
   const WideCamZoom& z = kWideCamZooms[w];
-  // The field is laid out for the widest view; the zooms narrow it to nine tenths at most,
-  // around the fighters' middle, so nobody leaves the screen.
-  constexpr float kWidest = 5.0f, kMiddleY = 0.3f;
-  const float t = (z.orthographicSize - kWideCamZooms[0].orthographicSize) /
-                  (kWideCamZooms[3].orthographicSize - kWideCamZooms[0].orthographicSize);
-  ff::Camera& cam = engine().camera();
-  cam.halfHeight = kWidest * (0.9f + 0.1f * t);
-  cam.position = {0, kMiddleY * (1 - cam.halfHeight / kWidest)};
+  const ff::Camera view = WideCamView(z);
+  engine().camera().halfHeight = view.halfHeight;
+  engine().camera().position = view.position;
   if (Label_Cam) Label_Cam->setText(z.label);
   picture(Sprite_Btn_Cam, z.picture);
   picture(Sprite_ONOFF_Wide, w == 0 ? "BTN_OFF" : "BTN_ON");
@@ -478,17 +473,25 @@ void FillRecordCompare(const GameData& other, const std::string& otherSaved,
                        const std::array<std::vector<ff::Label*>, 2>& columns) {
   const RecordSummary sides[2] = {Summarize(rec()), Summarize(other)};
   const std::string times[2] = {ff::LocalTimeText(ff::gameServices().NowMs()), otherSaved};
+  std::array<std::vector<std::string>, 2> values;
   for (std::size_t c = 0; c < 2; ++c) {
     const RecordSummary& s = sides[c];
-    std::vector<std::string> values = {std::to_string(s.highestWave)};
-    for (int lv : s.heroLevels) values.push_back(std::to_string(lv));
-    values.push_back(amount(s.gems));
-    values.push_back(amount(s.keys));
-    values.push_back(std::to_string(s.rebirths));
-    values.push_back(times[c]);
-    for (std::size_t i = 0; i < columns[c].size() && i < values.size(); ++i)
-      if (columns[c][i]) SetFitted(columns[c][i], values[i]);
+    std::vector<std::string>& v = values[c];
+    v = {std::to_string(s.highestWave)};
+    for (int lv : s.heroLevels) v.push_back(std::to_string(lv));
+    v.push_back(amount(s.gems));
+    v.push_back(amount(s.keys));
+    v.push_back(std::to_string(s.rebirths));
+    v.push_back(times[c]);
   }
+  // Only what differs stands out: the cloud's value is green where it is not the one here.
+  for (std::size_t c = 0; c < 2; ++c)
+    for (std::size_t i = 0; i < columns[c].size() && i < values[c].size(); ++i) {
+      ff::Label* l = columns[c][i];
+      if (!l) continue;
+      SetFitted(l, values[c][i]);
+      l->color = c == 1 && values[1][i] != values[0][i] ? ff::Color::rgb(0x99ff00) : ff::colors::white;
+    }
 }
 
 // The cloud text is shown beside the record here before anything changes; an empty or

@@ -25,6 +25,18 @@ inline constexpr WideCamZoom kWideCamZooms[4] = {{2.2f, -1.25f, "1", "Btn_Gray_O
                                                  {3.0f, -1.65f, "3", "Btn_Blue_On"},
                                                  {3.5f, -2.2f, "4", "Btn_Blue_On"}};
 
+// The table's sizes and heights are in the table's own units; the field is laid out in units where
+// the widest zoom is the half-height 5 seen from the field's origin. One factor and one shift turn
+// the one into the other, so the four zooms keep the table's ratios (1.59 x from the nearest to the
+// widest) and its heights.
+inline ff::Camera WideCamView(const WideCamZoom& z) {
+  constexpr float kScale = 5.0f / kWideCamZooms[3].orthographicSize;
+  ff::Camera c;
+  c.halfHeight = kScale * z.orthographicSize;
+  c.position = {0, kScale * (z.cameraY - kWideCamZooms[3].cameraY)};
+  return c;
+}
+
 // A bar the player taps or drags along to choose a value from 0 to 1; it tells its owner by
 // the operation named in Op with its index.
 class Option_Slider : public ff::Component {

@@ -226,8 +226,9 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
   // Battle automation: per hero, the skill and potion switches and the potion threshold.
   ScrollGroup(b, page, "Group_Auto", 1359);
   {
-    // Two lines each: "Otomatik beceri" and the like do not fit one line above a switch.
-    auto& head = ScrollRow(b, page, "Row_Auto_Head", 46);
+    // Two lines each: "Otomatik beceri" and the like do not fit one line above a switch; the
+    // row holds both lines at the largest text size.
+    auto& head = ScrollRow(b, page, "Row_Auto_Head", 58);
     b.caption(head, "Skill", {-46, 0}, 18, 1360, 100, ff::Align::Center, kDim, kRowDepth + 1).lines = 2;
     b.caption(head, "Potion", {58, 0}, 18, 1361, 100, ff::Align::Center, kDim, kRowDepth + 1).lines = 2;
     b.caption(head, "Below", {196, 0}, 18, 1362, 170, ff::Align::Center, kDim, kRowDepth + 1).lines = 2;
@@ -447,8 +448,9 @@ void BuildOptionPopups(Pages& p, ff::Object& uiRoot) {
 
 // The two records side by side: a caption for each line, this game's column and the cloud's.
 void CloudCompareRows(Builder& b, ff::Object& compare, int d, std::array<std::vector<ff::Label*>, 2>& columns) {
-  b.caption(compare, "Here", {40, -300}, 24, 1390, 170, ff::Align::Center, kBlue, d + 2);
-  b.caption(compare, "Cloud", {220, -300}, 24, 1391, 170, ff::Align::Center, kBlue, d + 2);
+  // The columns keep clear of the box's frame: the dates are their widest values.
+  b.caption(compare, "Here", {20, -300}, 24, 1390, 156, ff::Align::Center, kBlue, d + 2);
+  b.caption(compare, "Cloud", {188, -300}, 24, 1391, 156, ff::Align::Center, kBlue, d + 2);
   struct Line {
     int text;
     bool data;
@@ -462,8 +464,8 @@ void CloudCompareRows(Builder& b, ff::Object& compare, int d, std::array<std::ve
     b.caption(back, "Caption", {-286, 0}, 21, kLines[i].text, 190, ff::Align::Left, ff::colors::white, d + 2,
               kLines[i].data);
     for (int c = 0; c < 2; ++c) {
-      auto& v = b.label(back, "Value_" + std::to_string(c), {40 + 180.0f * static_cast<float>(c), 0}, 21, ff::Align::Center,
-                        c == 0 ? ff::colors::white : ff::Color::rgb(0x99ff00), d + 2, 170);
+      auto& v = b.label(back, "Value_" + std::to_string(c), {20 + 168.0f * static_cast<float>(c), 0}, 21, ff::Align::Center,
+                        ff::colors::white, d + 2, 156);
       v.font = 0;
       columns[static_cast<std::size_t>(c)].push_back(&v);
     }

@@ -4,6 +4,7 @@
 // Measured with the real fonts through the offscreen software renderer (no display needed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -44,6 +45,8 @@ constexpr const char* kLanguages[11] = {"English",    "Korean",     "Japanese", 
 
 // A whole pixel of rounding either way is not an overflow.
 constexpr float kSlack = 1.0f;
+// The smallest a text may be set to fit, as a share of the size its label is made for.
+constexpr float kReadableShare = 0.6f;
 
 struct Rect {
   float left = 0, top = 0, right = 0, bottom = 0;
@@ -89,6 +92,27 @@ void Extreme(GameData& g) {
   // Every buff and every offer's wait running, the longest a purchase can make them.
   g.BuffTime.assign(20, 0);
   for (int k = 0; k < 10; ++k) g.BuffTime[static_cast<std::size_t>(k)] = 3.0e6f;
+}
+
+// A player some way in, below every cap: what shows only while something can still be bought
+// or filled (the soul stones' "+3 Free", the potions' and tickets' refills) is on screen.
+void BelowEveryCap(GameData& g) {
+  g.gold = 123456;
+  g.gem = 321;
+  g.bone = 4567;
+  g.key = 89;
+  g.Honer = 12;
+  for (std::size_t h = 0; h < 5; ++h) {
+    g.HeroLv[h] = 40 + 7 * static_cast<int>(h);
+    g.HeroRank[h] = 2;
+    g.HeroPlus[h] = 3;
+    g.Material_Armor[h] = 25;
+  }
+  g.ClearStage = 57;
+  g.MAX_DUNGEON = 12;
+  g.PotionHave = 1;
+  g.SoulStone = 1;
+  g.RaidTicket = 1;
 }
 
 class TextFitTest : public ::testing::Test {
@@ -170,6 +194,13 @@ class TextFitTest : public ::testing::Test {
         if (f.cut) fail(o.path() + " \"" + l->text + "\" is cut to \"" + f.markup + "\"");
         if (!d->rect.inside(*box))
           fail(o.path() + " \"" + *d->item.name + "\" draws " + show(d->rect) + " past its box " + show(*box));
+        // Set smaller to fit, it stays readable: the size the label is made for is its own
+        // font size (the player's text size only adds to it).
+        if (f.size < kReadableShare * l->fontSize - 0.01f) {
+          std::ostringstream what;
+          what << o.path() << " \"" << l->text << "\" is set at " << f.size / l->fontSize * 100 << " % of its size";
+          fail(what.str());
+        }
       }
     });
   }
@@ -329,6 +360,8 @@ TEST_F(TextFitTest, EveryPageOverlayAndPopupKeepsItsTextsInTheirBoxes) {
     tourBattle(name + " new player");
     launch(lang, "GamePlay", Extreme);
     tourBattle(name + " extreme record");
+    launch(lang, "GamePlay", BelowEveryCap);
+    tourBattle(name + " record below every cap");
   }
   report();
 }
@@ -343,6 +376,8 @@ TEST_F(TextFitTest, AtTheLargestTextSizeEveryPageOverlayAndPopupKeepsItsTexts) {
     tourBattle(name + " new player at 150 %");
     launch(lang, "GamePlay", Extreme);
     tourBattle(name + " extreme record at 150 %");
+    launch(lang, "GamePlay", BelowEveryCap);
+    tourBattle(name + " record below every cap at 150 %");
     for (const char* scene : {"Loading", "10_Mine"}) {
       launch(lang, scene);
       check(name + " " + scene + " at 150 %");
