@@ -1,6 +1,7 @@
 // The desktop window: a resizable portrait window keeping the reference aspect with bars, mouse
 // (and touch, which SDL turns into mouse events) as the pointer, Escape and Backspace as the
-// back key, the game's own keys (1-5, Space, Tab, Shift+Tab, Q, M), F11 for full screen, and frame pacing that all but sleeps while minimised.
+// back key, the game's own keys (1-5, Space, Tab, Shift+Tab, Q, M), F11 for full screen, and frame pacing that all but sleeps while minimised
+// and, in the background, draws a few frames a second while the game runs on at its full rate.
 #include <SDL.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -48,6 +49,13 @@ std::optional<Key> gameKey(const SDL_Keysym& k) {
 constexpr double kMaxFrameTime = 0.1;
 // Hidden, the game ticks this often: enough to keep its clocks honest, close to idle for the CPU.
 constexpr int kHiddenTicksPerSecond = 10;
+// In the background (another window has the focus) the window wakes this often, ticks the game
+// through the frames it owes at the full rate's step, and draws the last of them.
+constexpr int kBackgroundWakesPerSecond = 10;
+// Game time owed in the background beyond this is dropped, as a stall drops it in the foreground.
+constexpr double kMaxOwed = 0.5;
+// The setting that lets the background save CPU (on unless turned off).
+constexpr const char* kBackgroundSetting = "BG_SAVE_CPU";
 
 bool isRealDriver(const char* driver) {
   return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 &&
@@ -222,6 +230,10 @@ class WindowFrontend final : public Frontend {
 
   bool pump(Engine& engine) override {
     applyScreenSaver(engine);
+    if (backgroundAsked_) {
+      backgroundAsked_ = false;
+      setBackground(engine.prefs().getInt(kBackgroundSetting, 1) != 0);
+    }
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
@@ -279,12 +291,20 @@ class WindowFrontend final : public Frontend {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last_) / frequency_;
     last_ = now;
-    return static_cast<float>(std::min(dt, kMaxFrameTime));
+    if (!background_) return static_cast<float>(std::min(dt, kMaxFrameTime));
+    // One step of the full rate out of the time owed; the last step of a wake is drawn, at most
+    // kBackgroundWakesPerSecond times a second.
+    const float step = 1.0f / static_cast<float>(fps_);
+    // A wake by an event a little early runs a step ahead: the debt comes off the next wake.
+    owed_ = std::min(owed_ + dt, kMaxOwed) - step;
+    drawDue_ = owed_ < step && now - lastDrawn_ + wakePeriod() / 20 >= wakePeriod();
+    if (drawDue_) lastDrawn_ = now;
+    return step;
   }
 
   Renderer* renderer() override { return renderer_.get(); }
   bool visible() const override { return visible_; }
-  bool drawsEveryFrame() const override { return true; }
+  bool drawsEveryFrame() const override { return !background_ || drawDue_; }
   void present() override {
     if (!softwareWindow_) {
       SDL_RenderPresent(renderer_->sdlRenderer());
@@ -300,7 +320,9 @@ class WindowFrontend final : public Frontend {
   }
 
   void pace(int targetFrameRate) override {
-    const int fps = visible_ ? (targetFrameRate > 0 ? targetFrameRate : 60) : kHiddenTicksPerSecond;
+    fps_ = targetFrameRate > 0 ? targetFrameRate : 60;
+    if (background_ && visible_) return paceBackground();
+    const int fps = visible_ ? fps_ : kHiddenTicksPerSecond;
     const Uint64 period = static_cast<Uint64>(frequency_ / fps);
     deadline_ += period;
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -315,6 +337,32 @@ class WindowFrontend final : public Frontend {
   }
 
  private:
+  Uint64 wakePeriod() const { return static_cast<Uint64>(frequency_ / kBackgroundWakesPerSecond); }
+
+  // Straight on while a step is owed; else asleep until the next wake, or until an event (the
+  // focus coming back) wakes the window at once.
+  void paceBackground() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (owed_ + static_cast<double>(now - last_) / frequency_ >= 1.0 / fps_) return;
+    wake_ += wakePeriod();
+    if (now > wake_ + wakePeriod() || wake_ > now + 2 * wakePeriod()) wake_ = now + wakePeriod();
+    if (now >= wake_) return;
+    const double ms = std::ceil(static_cast<double>(wake_ - now) * 1000.0 / frequency_);
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+  }
+
+  // In the background only when the setting lets it; back in front, frames are timed afresh.
+  void setBackground(bool allowed) {
+    const bool background = !focused_ && allowed;
+    if (background == background_) return;
+    background_ = background;
+    owed_ = 0;
+    drawDue_ = false;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    deadline_ = wake_ = now;
+    lastDrawn_ = now - wakePeriod();
+  }
+
   bool windowEvent(const SDL_WindowEvent& w) {
     switch (w.event) {
       case SDL_WINDOWEVENT_CLOSE: return false;
@@ -328,6 +376,11 @@ class WindowFrontend final : public Frontend {
         renderer_->invalidate();
         break;
       case SDL_WINDOWEVENT_SIZE_CHANGED: renderer_->invalidate(); break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused_ = w.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        backgroundAsked_ = true;
+        break;
       default: break;
     }
     return true;
@@ -414,6 +467,13 @@ class WindowFrontend final : public Frontend {
   bool byManager_ = false;  // the window manager holds the full screen (else the window covers the display)
   SDL_Rect windowed_{};     // where the window was before full screen
   bool visibilityChanged_ = false;
+  int fps_ = 60;
+  bool focused_ = true;          // until told otherwise: a window without a window manager may never hear
+  bool backgroundAsked_ = false;  // the focus changed: judged, with the setting, on the next pump
+  bool background_ = false;
+  double owed_ = 0;               // background: real seconds not yet ticked
+  bool drawDue_ = false;          // background: this frame is drawn
+  Uint64 lastDrawn_ = 0, wake_ = 0;
   bool keptAwake_ = true;  // SDL keeps the screen awake unless told otherwise
   Vec2 lastPointer_;
 };
