@@ -161,7 +161,7 @@ int gameMain(int argc, char** argv) {
     std::unique_ptr<Frontend> frontend;
     std::unique_ptr<AudioPlayer> audio;
     if (!o.headless && sdl::displayAvailable()) {
-      frontend = sdl::makeWindowFrontend(dataDir, {"Fivefold", o.windowHeight, o.fullscreen});
+      frontend = sdl::makeWindowFrontend(dataDir, {"Fivefold", o.windowHeight, o.fullscreen, profileDir / "renderer-probe"});
       audio = sdl::makeAudio(dataDir);
       RegisterGameSounds(*audio);  // headless runs play nothing, so they skip the synthesis
     } else if (o.headless || wantsPictures) {

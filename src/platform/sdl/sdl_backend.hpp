@@ -20,6 +20,8 @@ struct WindowOptions {
   std::string title = "Fivefold";
   int height = 960;             // initial window height; the width follows the 9:16 reference
   bool fullscreen = false;
+  // Where the renderer probe's answer is kept for the next start (empty: probed every time).
+  std::filesystem::path probeFile;
 };
 
 // True when a display can be opened (a window may be created).

@@ -22,6 +22,7 @@
 
 #include "platform/keys.hpp"
 #include "platform/log.hpp"
+#include "platform/sdl/gl_probe.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/sdl/window_manager.hpp"
@@ -98,15 +99,14 @@ std::string probeAnswer() {
   return cpu.empty() ? "gpu" : "cpu " + cpu;
 }
 
-// The probe runs in a child process before the game's own video starts: a GL driver once loaded
-// keeps its libraries (LLVM alone is tens of MB resident) and its rasteriser threads until the
-// process ends, even when its renderer is destroyed and the software renderer draws instead. A
-// child that exits takes them along. A child that crashes or hangs (a broken driver) means
-// drawing in software. With SDL_RENDER_DRIVER set, or no child to be had, the window asks itself.
-GlProbe probeGl() {
-  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  // A child may only start its own video: one begun here would share this process's connection.
-  if ((hint && *hint) || SDL_WasInit(SDL_INIT_VIDEO) != 0) return {};
+GlProbe fromAnswer(const std::string& answer) {
+  if (answer == "gpu") return {};
+  if (answer.rfind("cpu ", 0) == 0) return {false, answer.substr(4)};
+  return {false, {}};
+}
+
+// Asks a child process which renderer draws here (see probeGl); empty when no child can be had.
+std::string probeInChild() {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t pid = fork();
@@ -124,6 +124,7 @@ GlProbe probeGl() {
   }
   close(fds[1]);
   std::string answer;
+  bool hung = false;
   constexpr int kProbeTimeoutMs = 10000;
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
@@ -135,6 +136,7 @@ GlProbe probeGl() {
     if (ready <= 0) {
       kill(pid, SIGKILL);
       log::warn("the GL probe did not answer; drawing in software");
+      hung = true;
       break;
     }
     char buffer[256];
@@ -147,9 +149,29 @@ GlProbe probeGl() {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (!answer.empty() && answer.back() == '\n') answer.pop_back();
-  if (answer == "gpu") return {};
-  if (answer.rfind("cpu ", 0) == 0) return {false, answer.substr(4)};
-  return {false, {}};
+  // Whatever else it said, a child that hung or crashed means drawing in software.
+  if (hung || (answer != "gpu" && answer.rfind("cpu ", 0) != 0)) answer = "none";
+  return answer;
+}
+
+// The probe runs in a child process before the game's own video starts: a GL driver once loaded
+// keeps its libraries (LLVM alone is tens of MB resident) and its rasteriser threads until the
+// process ends, even when its renderer is destroyed and the software renderer draws instead. A
+// child that exits takes them along. A child that crashes or hangs (a broken driver) means
+// drawing in software. The child costs a good part of a start (a GL context made and dropped),
+// so its answer is kept in the profile beside what the GL drivers are, and asked again only
+// when they change. With SDL_RENDER_DRIVER set, or no child to be had, the window asks itself.
+GlProbe probeGl(const std::filesystem::path& keptIn) {
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  // A child may only start its own video: one begun here would share this process's connection.
+  if ((hint && *hint) || SDL_WasInit(SDL_INIT_VIDEO) != 0) return {};
+  const std::string key = keptIn.empty() ? std::string{} : glDriverKey(glLibraryDirs());
+  if (!keptIn.empty())
+    if (const std::string kept = rememberedProbe(keptIn, key); !kept.empty()) return fromAnswer(kept);
+  const std::string answer = probeInChild();
+  if (answer.empty()) return {};
+  if (!keptIn.empty() && !rememberProbe(keptIn, key, answer)) log::warn("cannot keep the renderer probe's answer in ", keptIn.string());
+  return fromAnswer(answer);
 }
 
 class VideoSubsystem {
@@ -169,7 +191,7 @@ struct WindowDeleter {
 
 class WindowFrontend final : public Frontend {
  public:
-  WindowFrontend(const std::filesystem::path& dataDir, const WindowOptions& options) {
+  WindowFrontend(const std::filesystem::path& dataDir, const WindowOptions& options) : probe_(probeGl(options.probeFile)) {
     if (!isRealDriver(SDL_GetCurrentVideoDriver()))
       throw std::runtime_error("no display to open a window on");
     const int height = std::max(480, options.height);
@@ -306,6 +328,10 @@ class WindowFrontend final : public Frontend {
   bool visible() const override { return visible_; }
   bool drawsEveryFrame() const override { return !background_ || drawDue_; }
   void present() override {
+    if (!presented_) {
+      presented_ = true;
+      log::info("the first frame is shown");
+    }
     if (!softwareWindow_) {
       SDL_RenderPresent(renderer_->sdlRenderer());
       return;
@@ -452,7 +478,7 @@ class WindowFrontend final : public Frontend {
   }
   static Vec2 clampToReference(Vec2 p) { return {std::clamp(p.x, 0.0f, kRefWidth), std::clamp(p.y, 0.0f, kRefHeight)}; }
 
-  GlProbe probe_ = probeGl();  // first: before this process starts its own video
+  GlProbe probe_;  // first: before this process starts its own video
   VideoSubsystem video_;
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
   std::unique_ptr<SdlRenderer> renderer_;
@@ -461,6 +487,7 @@ class WindowFrontend final : public Frontend {
   Uint64 deadline_ = 0;
   bool visible_ = true;
   bool softwareWindow_ = false;
+  bool presented_ = false;
   std::vector<SDL_Rect> updated_;
   bool down_ = false;
   bool fullscreen_ = false;
