@@ -251,6 +251,7 @@ double startToFirstFrame(const std::function<pid_t(int errFd)>& start) {
   }
   close(fds[0]);
   stop(pid);
+  if (ms < 0) std::fprintf(stderr, "no first frame in 20 s; the process wrote:\n%s\n", seen.c_str());
   return ms;
 }
 
@@ -261,6 +262,8 @@ std::vector<bench::Figure> windowFigures() {
             {"window at 60 fps, the battle", 0, 0, 1.5, "%", "skipped: no display"},
             {"window in the background", 0, 0, 0.3, "%", "skipped: no display"},
             {"window resident memory", 0, 0, 1.1, "MB", "skipped: no display"}};
+  if (!bench::waitForDisplay(5000))
+    return {{"window start to first frame", 0, 0, 3.0, "ms", std::string("skipped: the display ") + display + " takes no connection"}};
   namespace fs = std::filesystem;
   std::vector<fs::path> profiles;
   for (const char* which : {"default", "software"}) {

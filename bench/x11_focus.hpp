@@ -9,4 +9,8 @@ namespace bench {
 // false when the display or the window is not found.
 bool giveFocus(pid_t pid, bool focused);
 
+// Waits up to `ms` for the display to take connections (a server just started may not yet);
+// false when it never does.
+bool waitForDisplay(int ms);
+
 }  // namespace bench

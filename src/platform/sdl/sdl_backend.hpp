@@ -24,7 +24,8 @@ struct WindowOptions {
   std::filesystem::path probeFile;
 };
 
-// True when a display can be opened (a window may be created).
+// True when a display can be opened (a window may be created); SDL's video is then left started
+// for the window.
 bool displayAvailable();
 
 // Draws into a memory surface of the given size; needs no display.

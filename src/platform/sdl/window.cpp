@@ -58,6 +58,16 @@ constexpr double kMaxOwed = 0.5;
 // The setting that lets the background save CPU (on unless turned off).
 constexpr const char* kBackgroundSetting = "BG_SAVE_CPU";
 
+// displayAvailable's start of SDL's video, kept for the window that follows it, so the display
+// is not opened twice; dropped before a probe child starts, which must start its own.
+bool videoKept = false;
+
+void dropKeptVideo() {
+  if (!videoKept) return;
+  videoKept = false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 bool isRealDriver(const char* driver) {
   return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 &&
          std::strcmp(driver, "evdev") != 0;
@@ -164,10 +174,12 @@ std::string probeInChild() {
 GlProbe probeGl(const std::filesystem::path& keptIn) {
   const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   // A child may only start its own video: one begun here would share this process's connection.
-  if ((hint && *hint) || SDL_WasInit(SDL_INIT_VIDEO) != 0) return {};
+  if ((hint && *hint) || (SDL_WasInit(SDL_INIT_VIDEO) != 0 && !videoKept)) return {};
   const std::string key = keptIn.empty() ? std::string{} : glDriverKey(glLibraryDirs());
   if (!keptIn.empty())
     if (const std::string kept = rememberedProbe(keptIn, key); !kept.empty()) return fromAnswer(kept);
+  dropKeptVideo();
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return {};
   const std::string answer = probeInChild();
   if (answer.empty()) return {};
   if (!keptIn.empty() && !rememberProbe(keptIn, key, answer)) log::warn("cannot keep the renderer probe's answer in ", keptIn.string());
@@ -179,6 +191,7 @@ class VideoSubsystem {
   VideoSubsystem() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(cat("cannot open the display: ", SDL_GetError()));
+    dropKeptVideo();  // now this one's
   }
   ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
   VideoSubsystem(const VideoSubsystem&) = delete;
@@ -515,9 +528,11 @@ bool displayAvailable() {
     return v && *v;
   };
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) return false;
+  if (videoKept) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const bool real = isRealDriver(SDL_GetCurrentVideoDriver()) && SDL_GetNumVideoDisplays() > 0;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (real) videoKept = true;  // for the window that follows
+  else SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return real;
 }
 
