@@ -250,7 +250,39 @@ void keepWhere(std::int64_t start, std::int64_t step, std::int64_t lo, std::int6
   }
 }
 
-int lerp(int from, int to, int t) { return (((to - from) * t) >> 16) + from; }
+// The pixel between four, ex and ey of the way (16.16) across and down: each channel across the
+// top and the bottom pair, then down between the two, every step cut to its low byte.
+inline std::uint32_t between(std::uint32_t c00, std::uint32_t c01, std::uint32_t c10, std::uint32_t c11, int ex, int ey) {
+#if defined(__SSE2__)
+  // The four channels side by side as 32-bit lanes. d * t, with d in -255..255 and t in 0..65535,
+  // comes exactly out of one multiply-add of 16-bit pairs: d * (t - 32768) + d * 16384, plus d << 14.
+  const __m128i zero = _mm_setzero_si128();
+  const auto lanes = [&](std::uint32_t c) {
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), zero), zero);
+  };
+  const auto times = [](__m128i d, int t) {
+    const __m128i pairs = _mm_or_si128(_mm_and_si128(d, _mm_set1_epi32(0xffff)), _mm_slli_epi32(d, 16));
+    const __m128i weights = _mm_set1_epi32(static_cast<int>((static_cast<std::uint32_t>(t - 32768) & 0xffffu) | (16384u << 16)));
+    return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, weights), _mm_slli_epi32(d, 14)), 16);
+  };
+  const __m128i byte = _mm_set1_epi32(0xff);
+  const __m128i a = lanes(c00), b = lanes(c10);
+  const __m128i t1 = _mm_and_si128(_mm_add_epi32(times(_mm_sub_epi32(lanes(c01), a), ex), a), byte);
+  const __m128i t2 = _mm_and_si128(_mm_add_epi32(times(_mm_sub_epi32(lanes(c11), b), ex), b), byte);
+  __m128i out = _mm_and_si128(_mm_add_epi32(times(_mm_sub_epi32(t2, t1), ey), t1), byte);
+  out = _mm_packs_epi32(out, out);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, out)));
+#else
+  const auto lerp = [](int from, int to, int t) { return (((to - from) * t) >> 16) + from; };
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int t1 = lerp(static_cast<int>(c00 >> shift & 0xff), static_cast<int>(c01 >> shift & 0xff), ex) & 0xff;
+    const int t2 = lerp(static_cast<int>(c10 >> shift & 0xff), static_cast<int>(c11 >> shift & 0xff), ex) & 0xff;
+    out |= static_cast<std::uint32_t>(lerp(t1, t2, ey) & 0xff) << shift;
+  }
+  return out;
+#endif
+}
 }  // namespace
 
 bool drawTurned(ConstPixels src, Pixels dst, int x, int y, double angle, float pivotX, float pivotY, const PixelRect& clip, Mod m,
@@ -307,14 +339,7 @@ bool drawTurned(ConstPixels src, Pixels dst, int x, int y, double angle, float p
         row[static_cast<std::size_t>(tx)] = c00;
         continue;
       }
-      const int ex = ux & 0xffff, ey = uy & 0xffff;
-      std::uint32_t out = 0;
-      for (int shift = 0; shift < 32; shift += 8) {
-        const int t1 = lerp(static_cast<int>(c00 >> shift & 0xff), static_cast<int>(c01 >> shift & 0xff), ex) & 0xff;
-        const int t2 = lerp(static_cast<int>(c10 >> shift & 0xff), static_cast<int>(c11 >> shift & 0xff), ex) & 0xff;
-        out |= static_cast<std::uint32_t>(lerp(t1, t2, ey) & 0xff) << shift;
-      }
-      row[static_cast<std::size_t>(tx)] = out;
+      row[static_cast<std::size_t>(tx)] = between(c00, c01, c10, c11, ux & 0xffff, uy & 0xffff);
     }
     std::uint32_t* d = dst.data + static_cast<std::ptrdiff_t>(oy + ty) * dst.stride + ox + from;
     const int n = static_cast<int>(to - from + 1);
