@@ -31,7 +31,7 @@ bench: release
 	FIVEFOLD_BENCH=1 ./scripts/deps.sh
 	./build/release/bench/fivefold-bench
 	if [ -n "$$DISPLAY" ]; then ./build/release/bench/fivefold-bench --figures; \
-	else xvfb-run -a -s "-screen 0 1280x1024x24" ./build/release/bench/fivefold-bench --figures; fi
+	else xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ./build/release/bench/fivefold-bench --figures; fi
 	./bench/sound_scenes.sh ./build/release/fivefold ./build/release/fivefold-tool
 
 # A thousand hard kills during saves: how many left an unreadable store, and the most lost.

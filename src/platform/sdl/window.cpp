@@ -326,7 +326,8 @@ class WindowFrontend final : public Frontend {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last_) / frequency_;
     last_ = now;
-    if (!background_) return static_cast<float>(std::min(dt, kMaxFrameTime));
+    // Hidden, the game ticks as it always did, whatever the focus.
+    if (!background_ || !visible_) return static_cast<float>(std::min(dt, kMaxFrameTime));
     // One step of the full rate out of the time owed; the last step of a wake is drawn, at most
     // kBackgroundWakesPerSecond times a second.
     const float step = 1.0f / static_cast<float>(fps_);
