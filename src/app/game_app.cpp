@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <exception>
-#include <future>
 #include <memory>
 #include <random>
 
@@ -162,12 +161,10 @@ int gameMain(int argc, char** argv) {
     std::unique_ptr<Frontend> frontend;
     std::unique_ptr<AudioPlayer> audio;
     if (!o.headless && sdl::displayAvailable()) {
-      // Headless runs play nothing, so they skip the synthesis; a window's is made while the
-      // window and the sound device open.
-      auto sounds = std::async(std::launch::async, [] { return SynthesizeGameSounds(); });
       frontend = sdl::makeWindowFrontend(dataDir, {"Fivefold", o.windowHeight, o.fullscreen, profileDir / "renderer-probe"});
-      audio = sdl::makeAudio(dataDir);
-      for (GameSound& s : sounds.get()) audio->addClip(s.name, std::move(s.samples), kSoundRate);
+      // Headless runs and a machine without sound play nothing, so they skip the synthesis; a
+      // window's is made while the game starts and shows its first frames.
+      audio = sdl::makeAudio(dataDir, RegisterGameSounds);
     } else if (o.headless || wantsPictures) {
       frontend = std::make_unique<HeadlessFrontend>(wantsPictures ? sdl::makeOffscreenRenderer(dataDir) : nullptr);
       audio = std::make_unique<NullAudio>();

@@ -9,7 +9,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/engine.hpp"
@@ -58,6 +60,7 @@ class MixerAudio final : public AudioPlayer {
   }
 
   ~MixerAudio() override {
+    if (maker_.joinable()) maker_.join();
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
@@ -71,6 +74,18 @@ class MixerAudio final : public AudioPlayer {
 
   bool hasClip(std::string_view name) const override { return const_cast<MixerAudio*>(this)->known(name); }
 
+  // make adds clips on a thread of its own; the music asked for meanwhile starts when its clip
+  // is made (the mixer takes its lock for every call, from any thread).
+  void makeClipsLater(std::function<void(AudioPlayer&)> make) {
+    pending_ = true;
+    maker_ = std::thread([this, make = std::move(make)] {
+      make(*this);
+      const std::lock_guard<std::mutex> lock(musicMutex_);
+      pending_ = false;
+      if (!music_.empty() && mixer_.hasClip(music_)) mixer_.playMusic(music_);
+    });
+  }
+
   void playEffect(std::string_view name, float volume) override {
     if (!known(name)) return;
     // The second copy of a clip in a burst draws its offset and gain from the game's source.
@@ -78,11 +93,13 @@ class MixerAudio final : public AudioPlayer {
   }
 
   void playMusic(std::string_view name) override {
+    const std::lock_guard<std::mutex> lock(musicMutex_);
     music_ = std::string(name);
     mixer_.playMusic(known(name) ? name : std::string_view{});
   }
 
   void stopMusic() override {
+    const std::lock_guard<std::mutex> lock(musicMutex_);
     music_.clear();
     mixer_.stopMusic();
   }
@@ -92,7 +109,10 @@ class MixerAudio final : public AudioPlayer {
     mixer_.setMusicMuted(muted);
   }
   bool musicMuted() const override { return muted_; }
-  std::string currentMusic() const override { return music_; }
+  std::string currentMusic() const override {
+    const std::lock_guard<std::mutex> lock(musicMutex_);
+    return music_;
+  }
   void setMusicVolume(float v) override {
     musicVolume_ = std::clamp(v, 0.0f, 1.0f);
     mixer_.setMusicVolume(musicVolume_);
@@ -140,6 +160,8 @@ class MixerAudio final : public AudioPlayer {
   bool known(std::string_view name) {
     if (name.empty()) return false;
     if (mixer_.hasClip(name)) return true;
+    // Not made yet, perhaps: neither looked for in the folder nor noted as missing.
+    if (pending_) return false;
     if (missing_.find(name) != missing_.end()) return false;
     const std::string n(name);
     for (const char* ext : {".wav", ".ogg"}) {
@@ -174,7 +196,10 @@ class MixerAudio final : public AudioPlayer {
   Mixer mixer_;
   std::vector<float> scratch_;  // the audio thread's render buffer
   std::set<std::string, std::less<>> missing_;
+  mutable std::mutex musicMutex_;  // music_, against the clip maker starting it
   std::string music_;
+  std::atomic<bool> pending_{false};  // clips still being made
+  std::thread maker_;
   bool muted_ = false;
   float musicVolume_ = 1, effectVolume_ = 1;
 };
@@ -188,7 +213,7 @@ std::unique_ptr<AudioPlayer> silent(const char* why) {
 
 }  // namespace
 
-std::unique_ptr<AudioPlayer> makeAudio(const std::filesystem::path& dataDir) {
+std::unique_ptr<AudioPlayer> makeAudio(const std::filesystem::path& dataDir, std::function<void(AudioPlayer&)> makeClips) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
   // 16-bit on the device whatever it prefers (SDL converts); rate and channels may differ.
   if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
@@ -205,7 +230,9 @@ std::unique_ptr<AudioPlayer> makeAudio(const std::filesystem::path& dataDir) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return silent("the device is not 16-bit");
   }
-  return std::make_unique<MixerAudio>(dataDir / "sounds", rate, channels);
+  auto audio = std::make_unique<MixerAudio>(dataDir / "sounds", rate, channels);
+  if (makeClips) audio->makeClipsLater(std::move(makeClips));
+  return audio;
 }
 
 }  // namespace ff::sdl
