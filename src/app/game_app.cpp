@@ -163,8 +163,8 @@ int gameMain(int argc, char** argv) {
     if (!o.headless && sdl::displayAvailable()) {
       frontend = sdl::makeWindowFrontend(dataDir, {"Fivefold", o.windowHeight, o.fullscreen, profileDir / "renderer-probe"});
       // Headless runs and a machine without sound play nothing, so they skip the synthesis; a
-      // window's is made while the game starts and shows its first frames.
-      audio = sdl::makeAudio(dataDir, RegisterGameSounds);
+      // window's sound device is opened and its sounds made while the game shows its first frames.
+      audio = sdl::makeAudioLater(dataDir, RegisterGameSounds);
     } else if (o.headless || wantsPictures) {
       frontend = std::make_unique<HeadlessFrontend>(wantsPictures ? sdl::makeOffscreenRenderer(dataDir) : nullptr);
       audio = std::make_unique<NullAudio>();

@@ -36,10 +36,12 @@ std::unique_ptr<Renderer> makeOffscreenRenderer(const std::filesystem::path& dat
 // A resizable portrait window: mouse as touch, Escape and Backspace as the back key, F11 full screen.
 std::unique_ptr<Frontend> makeWindowFrontend(const std::filesystem::path& dataDir, const WindowOptions& options);
 
-// SDL_mixer audio; a silent player when no audio device opens. makeClips, when given, adds the
-// synthesised clips on a thread of its own while the game starts (never, without a device): an
-// effect asked for before its clip is made is not heard, and music asked for meanwhile starts
-// when its clip is made.
-std::unique_ptr<AudioPlayer> makeAudio(const std::filesystem::path& dataDir, std::function<void(AudioPlayer&)> makeClips = {});
+// SDL_mixer audio; a silent player when no audio device opens.
+std::unique_ptr<AudioPlayer> makeAudio(const std::filesystem::path& dataDir);
+// The same, opened on a thread of its own while the game starts, and makeClips then adds the
+// synthesised clips there (not without a device, where nothing would be heard). Until then the
+// player keeps what it is asked (volumes, muting, the music, clips added) and hands it on;
+// effects asked for meanwhile are not heard.
+std::unique_ptr<AudioPlayer> makeAudioLater(const std::filesystem::path& dataDir, std::function<void(AudioPlayer&)> makeClips);
 
 }  // namespace ff::sdl
