@@ -301,7 +301,7 @@ std::vector<bench::Figure> windowFigures() {
   const bool gameWindow = bench::giveFocus(game, true);
   // SDL hears of a focus change a fifth of a second late.
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  constexpr int kSeconds = 10;
+  constexpr int kSeconds = 15;
   const Proc game0 = readProc(game), bare0 = readProc(bare);
   std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
   const Proc game1 = readProc(game), bare1 = readProc(bare), soft1 = readProc(software);

@@ -264,6 +264,11 @@ class WindowFrontend final : public Frontend {
   }
 
   bool pump(Engine& engine) override {
+    // In the background, the frames owed run one after another; events are read once a wake
+    // (and at least as often on a machine too slow to catch up).
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (midBatch_ && now - lastPumped_ < wakePeriod()) return true;
+    lastPumped_ = now;
     applyScreenSaver(engine);
     if (backgroundAsked_) {
       backgroundAsked_ = false;
@@ -383,7 +388,8 @@ class WindowFrontend final : public Frontend {
   // focus coming back) wakes the window at once.
   void paceBackground() {
     const Uint64 now = SDL_GetPerformanceCounter();
-    if (owed_ + static_cast<double>(now - last_) / frequency_ >= 1.0 / fps_) return;
+    midBatch_ = owed_ + static_cast<double>(now - last_) / frequency_ >= 1.0 / fps_;
+    if (midBatch_) return;
     wake_ += wakePeriod();
     if (now > wake_ + wakePeriod() || wake_ > now + 2 * wakePeriod()) wake_ = now + wakePeriod();
     if (now >= wake_) return;
@@ -396,6 +402,7 @@ class WindowFrontend final : public Frontend {
     const bool background = !focused_ && allowed;
     if (background == background_) return;
     background_ = background;
+    midBatch_ = false;
     owed_ = 0;
     drawDue_ = false;
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -514,7 +521,8 @@ class WindowFrontend final : public Frontend {
   bool background_ = false;
   double owed_ = 0;               // background: real seconds not yet ticked
   bool drawDue_ = false;          // background: this frame is drawn
-  Uint64 lastDrawn_ = 0, wake_ = 0;
+  bool midBatch_ = false;         // background: more frames owed before the next sleep
+  Uint64 lastDrawn_ = 0, wake_ = 0, lastPumped_ = 0;
   bool keptAwake_ = true;  // SDL keeps the screen awake unless told otherwise
   Vec2 lastPointer_;
 };
