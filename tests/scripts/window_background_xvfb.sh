@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The window on a virtual X server, in front and behind: with the focus taken away the battle's
-# CPU falls well below what it takes with the focus (the benchmark holds it to its figure), and the game time runs on (the
-# battle's clock as shown by a screenshot script is not checked here; the unit tests hold the
-# rules to their steps). The renderer probe's answer is kept in the profile, and a kept answer
-# for other GL drivers is asked again and replaced. Skipped (exit 77) without xvfb-run or xdotool.
+# CPU falls well below what it takes with the focus (the benchmark holds it to its figure), and
+# with the focus back it draws every frame again. The renderer probe's answer is kept in the
+# profile, and a kept answer for other GL drivers is asked again and replaced. Skipped (exit 77)
+# without xvfb-run, xdotool or xwininfo.
 set -euo pipefail
 
 cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
