@@ -270,10 +270,6 @@ class WindowFrontend final : public Frontend {
     if (midBatch_ && now - lastPumped_ < wakePeriod()) return true;
     lastPumped_ = now;
     applyScreenSaver(engine);
-    if (backgroundAsked_) {
-      backgroundAsked_ = false;
-      setBackground(engine.prefs().getInt(kBackgroundSetting, 1) != 0);
-    }
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
@@ -323,6 +319,10 @@ class WindowFrontend final : public Frontend {
       visibilityChanged_ = false;
       const Uint32 flags = SDL_GetWindowFlags(window_.get());
       setVisible(engine, (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0);
+    }
+    if (backgroundAsked_) {
+      backgroundAsked_ = false;
+      setBackground(engine.prefs().getInt(kBackgroundSetting, 1) != 0);
     }
     return open;
   }
@@ -517,7 +517,7 @@ class WindowFrontend final : public Frontend {
   bool visibilityChanged_ = false;
   int fps_ = 60;
   bool focused_ = true;          // until told otherwise: a window without a window manager may never hear
-  bool backgroundAsked_ = false;  // the focus changed: judged, with the setting, on the next pump
+  bool backgroundAsked_ = false;  // the focus changed: judged, with the setting, once the queue is empty
   bool background_ = false;
   double owed_ = 0;               // background: real seconds not yet ticked
   bool drawDue_ = false;          // background: this frame is drawn
