@@ -207,6 +207,7 @@ class DeferredAudio final : public AudioPlayer {
       for (auto& [name, clip] : clips_) made->addClip(name, std::move(clip.samples), clip.rate);
       clips_.clear();
       real_ = std::move(made);
+      SDL_TLSCleanup();  // what SDL kept for this thread, which it did not start
     });
   }
   ~DeferredAudio() override {
