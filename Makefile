@@ -33,12 +33,14 @@ install: release
 package: deps release
 	cd build/release && rm -f fivefold_*.deb && cpack -G DEB
 
-# Google Benchmark's run, then one line per figure: its cost beside its floor, measured in one run;
+# Google Benchmark's run, then one line per figure: its cost beside its floor, measured in one run
+# (under Xvfb without a display, for the window's figures);
 # then the loudness and true peak of five scenes as a player hears them (30 s each, under Xvfb).
 bench: release
 	FIVEFOLD_BENCH=1 ./scripts/deps.sh
 	./build/release/bench/fivefold-bench
-	./build/release/bench/fivefold-bench --figures
+	if [ -n "$$DISPLAY" ]; then ./build/release/bench/fivefold-bench --figures; \
+	else xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ./build/release/bench/fivefold-bench --figures; fi
 	./bench/sound_scenes.sh ./build/release/fivefold ./build/release/fivefold-tool
 
 # A thousand hard kills during saves: how many left an unreadable store, and the most lost.

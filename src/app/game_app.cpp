@@ -178,9 +178,10 @@ int gameMain(int argc, char** argv) {
     std::unique_ptr<Frontend> frontend;
     std::unique_ptr<AudioPlayer> audio;
     if (!o.headless && sdl::displayAvailable()) {
-      frontend = sdl::makeWindowFrontend(dataDir, {"Fivefold", o.windowHeight, o.fullscreen});
-      audio = sdl::makeAudio(dataDir);
-      RegisterGameSounds(*audio);  // headless runs play nothing, so they skip the synthesis
+      frontend = sdl::makeWindowFrontend(dataDir, {"Fivefold", o.windowHeight, o.fullscreen, profileDir / "renderer-probe"});
+      // Headless runs and a machine without sound play nothing, so they skip the synthesis; a
+      // window's sound device is opened and its sounds made while the game shows its first frames.
+      audio = sdl::makeAudioLater(dataDir, RegisterGameSounds);
     } else if (o.headless || wantsPictures) {
       frontend = std::make_unique<HeadlessFrontend>(wantsPictures ? sdl::makeOffscreenRenderer(dataDir) : nullptr);
       audio = std::make_unique<NullAudio>();

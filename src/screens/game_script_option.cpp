@@ -188,6 +188,7 @@ void Game_Script_Option::SetUI_Switches() {
   picture(Sprite_DamageText, prefs().getInt("Q_TEXTIMG") != 0 ? "BTN_OFF" : "BTN_ON");
   picture(Sprite_GoldObject, prefs().getInt("Q_GOLD") != 0 ? "BTN_OFF" : "BTN_ON");
   picture(Sprite_GlowObject, prefs().getInt("Q_GLOW") != 0 ? "BTN_OFF" : "BTN_ON");
+  picture(Sprite_BgSaveCpu, prefs().getInt("BG_SAVE_CPU", 1) != 0 ? "BTN_ON" : "BTN_OFF");
   picture(Sprite_Sound_Icon, prefs().getInt("bgmoff") != 0 ? "volume-off" : "volume-on");
   picture(Sprite_Effect_Icon, prefs().getInt("effectoff") != 0 ? "off" : "on");
   const int fps = prefs().getInt("fps");
@@ -366,6 +367,12 @@ void Game_Script_Option::BTN_GOLD_OBJECT() {
 void Game_Script_Option::BTN_GLOW_OBJECT() {
   click();
   toggle("Q_GLOW");
+  SetUI_Switches();
+}
+// On unless turned off: the window draws a few frames a second while another one has the focus.
+void Game_Script_Option::BTN_BG_SAVE_CPU() {
+  click();
+  prefs().setInt("BG_SAVE_CPU", prefs().getInt("BG_SAVE_CPU", 1) != 0 ? 0 : 1);
   SetUI_Switches();
 }
 
@@ -758,6 +765,7 @@ std::span<const ff::OpEntry> Game_Script_Option::ops() const {
       ff::op<&G::BTN_DAMAGE_TEXT>("BTN_DAMAGE_TEXT"),
       ff::op<&G::BTN_GOLD_OBJECT>("BTN_GOLD_OBJECT"),
       ff::op<&G::BTN_GLOW_OBJECT>("BTN_GLOW_OBJECT"),
+      ff::op<&G::BTN_BG_SAVE_CPU>("BTN_BG_SAVE_CPU"),
       ff::op<&G::BTN_upgrade_multy>("BTN_upgrade_multy"),
       ff::op<&G::autoskill>("autoskill"),
       ff::op<&G::autopotion>("autopotion"),

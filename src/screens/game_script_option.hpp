@@ -90,6 +90,7 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   ff::Sprite* Sprite_DamageText = nullptr;
   ff::Sprite* Sprite_GoldObject = nullptr;
   ff::Sprite* Sprite_GlowObject = nullptr;
+  ff::Sprite* Sprite_BgSaveCpu = nullptr;
   std::vector<ff::Sprite*> Sprite_Fps;
   std::vector<ff::Sprite*> Sprite_Language_Color;
   ff::Sprite* Sprite_OnOff_Player_TimeSpeed = nullptr;
@@ -149,6 +150,7 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   void BTN_DAMAGE_TEXT();
   void BTN_GOLD_OBJECT();
   void BTN_GLOW_OBJECT();
+  void BTN_BG_SAVE_CPU();
   void BTN_upgrade_multy(int n);
   void autoskill(int n);
   void autopotion(int n);

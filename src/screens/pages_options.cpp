@@ -211,9 +211,10 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
       const char* op;
       ff::Sprite* Game_Script_Option::*field;
     };
-    const Switch kSwitches[3] = {{"Row_DamageText", 1356, "BTN_DAMAGE_TEXT", &Game_Script_Option::Sprite_DamageText},
+    const Switch kSwitches[4] = {{"Row_DamageText", 1356, "BTN_DAMAGE_TEXT", &Game_Script_Option::Sprite_DamageText},
                                  {"Row_GoldObject", 1357, "BTN_GOLD_OBJECT", &Game_Script_Option::Sprite_GoldObject},
-                                 {"Row_GlowObject", 1358, "BTN_GLOW_OBJECT", &Game_Script_Option::Sprite_GlowObject}};
+                                 {"Row_GlowObject", 1358, "BTN_GLOW_OBJECT", &Game_Script_Option::Sprite_GlowObject},
+                                 {"Row_BgSaveCpu", 2050, "BTN_BG_SAVE_CPU", &Game_Script_Option::Sprite_BgSaveCpu}};
     for (const Switch& s : kSwitches) {
       auto& row = framed(s.row);
       rowCaption(b, row, s.caption);
