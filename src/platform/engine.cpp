@@ -446,11 +446,20 @@ void Engine::listForUpdates(Component& c) {
   }
 }
 
+void Engine::listForStart(Component& c) {
+  if (c.startListed_ || c.started_) return;
+  c.startListed_ = true;
+  const auto at = std::upper_bound(starting_.begin(), starting_.end(), c.order_,
+                                   [](std::uint64_t order, const Component* x) { return order < x->order_; });
+  const auto pos = static_cast<std::size_t>(at - starting_.begin());
+  starting_.insert(at, &c);
+  if (inStartPass_ && pos <= startCursor_) ++startCursor_;
+}
+
 void Engine::componentAttached(Component& c) {
   components_.push_back(&c);
   c.order_ = nextOrder_++;
   componentOrders_.push_back(c.order_);
-  unstarted_.push_back(&c);
   if (auto* col = dynamic_cast<Collider*>(&c)) {
     colliders_.push_back(col);
     if (col->reportsContacts) listContactReporter(*col);
@@ -511,6 +520,7 @@ void Engine::announceLifecycle(Object& root) {
     if (live && !c.live_) {
       c.live_ = true;
       startScan_ = true;
+      listForStart(c);
       listForUpdates(c);
       c.onEnable();
     } else if (!live && c.live_) {
@@ -648,7 +658,7 @@ void Engine::endOfFrame() {
     auto order = [](const Component* c) { return c->order_; };
     removeKeyed(components_, componentOrders_, doomedComponents_, order);
     removeSorted(updating_, doomedComponents_, order);  // they are freed next
-    removeSorted(unstarted_, doomedComponents_, order);
+    removeSorted(starting_, doomedComponents_, order);
     removeSorted(colliders_, doomedComponents_, order);
     if (!posers_.empty()) std::erase_if(posers_, [](Component* c) { return c->destroyed_; });
     if (!reporters_.empty()) std::erase_if(reporters_, [](Collider* c) { return c->destroyed_; });
@@ -893,18 +903,26 @@ void Engine::tick(float unscaledDt) {
 
   handlePointerEvents();
 
-  // Starts in creation order; a component that is not alive yet waits in the list.
-  if (startScan_ && !unstarted_.empty()) {
+  // Starts in creation order, of those attached before the pass; one that is not alive waits
+  // until it comes alive again.
+  if (startScan_ && !starting_.empty()) {
     startScan_ = false;
-    const std::size_t waiting = unstarted_.size();
-    for (std::size_t i = 0; i < waiting; ++i) {
-      Component* c = unstarted_[i];
+    const std::uint64_t attachedBefore = nextOrder_;
+    inStartPass_ = true;
+    for (startCursor_ = 0; startCursor_ < starting_.size(); ++startCursor_) {
+      Component* c = starting_[startCursor_];
+      if (c->order_ >= attachedBefore) break;
       if (!c->started_ && c->live_ && c->activeAndEnabled()) {
         c->started_ = true;
         c->start();
       }
     }
-    std::erase_if(unstarted_, [](Component* c) { return c->started_; });
+    inStartPass_ = false;
+    std::erase_if(starting_, [](Component* c) {
+      if (!c->started_ && c->live_) return false;
+      c->startListed_ = false;
+      return true;
+    });
   }
   bool drop = false;
   inUpdateLoop_ = true;
