@@ -493,6 +493,7 @@ class Engine {
   std::vector<Object*> doomedTops_;
   std::vector<Object*> doomedObjects_;
   std::vector<Component*> doomedComponents_;
+  std::vector<std::size_t> removeAt_;       // the frame's end's places to remove, kept between frames
   // The components alive and not started yet, in creation order: the start pass reads only
   // these, not every hidden one that has never started. A component that comes alive during the
   // pass goes into its place, and the cursor moves with it, as in the update loop.
