@@ -93,7 +93,10 @@ ff::Routine Combatant::WaitAdded_Attack_Healer() {
   if (Fight* f = fight()) f->HealOne(engine().random().range(0, 5), 20);
 }
 
+// A fallen fighter has nothing to do each frame: it rests out of the updates from its fall until
+// it is shown alive again (every way back shows it alive before it fights).
 void Combatant::showAlive(bool alive) {
+  if (alive) wakeUpdates();
   setShown(PLAYEROB, alive);
   setShown(GRAVEOB, !alive && PlayerBool);
   setShown(Bar_Hp, alive);
@@ -119,6 +122,7 @@ void Combatant::EMPTY() {
   setShown(Bar_AS, false);
   setShown(Bar_Lv, false);
   Death_Bool = true;
+  restUpdates();
   if (PlayerBool) setShown(Bar_Skill, true);
 }
 
@@ -189,6 +193,7 @@ void Combatant::DEATH() {
   Fight* f = fight();
   showAlive(false);
   Death_Bool = true;
+  restUpdates();
   if (!PlayerBool && f) f->TargetFell(Num);
   fx::BattleSfx(PlayerBool ? fx::battle_sound::HeroDeath : fx::battle_sound::MonsterDeath);
   if (f) f->CheckAllDeath(PlayerBool);
