@@ -244,6 +244,7 @@ int gameMain(int argc, char** argv) {
                                            std::chrono::system_clock::now().time_since_epoch())
                                            .count());
     };
+    away::ClockOf(engine).inOneStep = o.headless;  // no window: the time away plays in one frame
     engine.loadScene(o.scene == scenes::kStartScene ? scenes::kAwayScene : o.scene);
     Stoppable stoppable(*frontend);
     return runFrames(engine, stoppable, run);

@@ -56,12 +56,15 @@ void mag_item::start() {
   ff::ObjectRef& ref = engine().context<Collectors>().byName[name];
   if (ff::Object* o = ref.get(); !o || o->name != name) ref = engine().find(name);
   playerob = ref;
+  // Lying on the ground it has nothing to do each frame: it rests out of the updates until it flies.
+  restUpdates();
   startRoutine(Wait());
 }
 
 ff::Routine mag_item::Wait() {
   co_await ff::wait(WaitTime);
   magnet = true;
+  wakeUpdates();
 }
 
 void mag_item::update(float dt) {

@@ -114,6 +114,7 @@ class Component {
   bool updates_ = true;     // false once the base update has run: nothing to update
   bool listed_ = false;     // in the engine's update list
   bool resting_ = false;    // out of the updates by its own wish (restUpdates)
+  bool startListed_ = false; // in the engine's list of those alive and waiting to start
   std::uint64_t order_ = 0; // creation order, which is update order
 };
 
@@ -508,7 +509,14 @@ class Engine {
   std::vector<Object*> doomedTops_;
   std::vector<Object*> doomedObjects_;
   std::vector<Component*> doomedComponents_;
-  std::vector<Component*> unstarted_;       // attached, start() not yet called
+  std::vector<std::size_t> removeAt_;       // the frame's end's places to remove, kept between frames
+  // The components alive and not started yet, in creation order: the start pass reads only
+  // these, not every hidden one that has never started. A component that comes alive during the
+  // pass goes into its place, and the cursor moves with it, as in the update loop.
+  std::vector<Component*> starting_;
+  std::size_t startCursor_ = 0;
+  bool inStartPass_ = false;
+  void listForStart(Component& c);
   int batchDepth_ = 0;
   std::vector<Scheduled> routines_;
   bool routinesDied_ = false;  // some entry of routines_ is dead and waits to be erased

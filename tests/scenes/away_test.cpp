@@ -151,8 +151,8 @@ TEST_F(AwayTest, DueTimeKeepsToTheCapAndPlaysNothingForAClockThatWentBack) {
     bool capped, wentBack;
   } cases[] = {{"three hours", 3 * 3600, 3 * 3600.0, false, false},
                {"a little under a minute", 59, std::nullopt, false, false},
-               {"exactly the cap", 12 * 3600, 12 * 3600.0, false, false},
-               {"a day", 24 * 3600, away::kCapSeconds, true, false},
+               {"exactly the cap, a day", 24 * 3600, 24 * 3600.0, false, false},
+               {"a day and an hour", 25 * 3600, away::kCapSeconds, true, false},
                {"the clock set back a day", -24 * 3600, 0.0, false, true},
                {"the clock set back past the cap and more", -40 * 24 * 3600, 0.0, false, true},
                {"a stamp an hour in the future", -3600, 0.0, false, true},
@@ -208,6 +208,22 @@ TEST_F(AwayTest, AClockSetBackADayGainsNothingAndIsToldInThePanel) {
   }
 }
 
+// A start with no window shows no progress bar: the whole time away plays in the scene's first
+// frame, and the way in goes on at the end of it.
+TEST_F(AwayTest, WithNothingShownTheTimeAwayPlaysInOneFrame) {
+  game.store.setString(away::kStampKey, std::to_string(kNow - 3600));
+  ff::Engine& e = game.start();
+  away::ClockOf(e).now = [] { return kNow; };
+  away::ClockOf(e).nextScene = "GamePlay";
+  away::ClockOf(e).inOneStep = true;
+  e.loadScene(scenes::kAwayScene);
+  int frames = 0;
+  for (; frames < 10 && e.sceneName() != "GamePlay"; ++frames) game.frames(1);
+  EXPECT_LE(frames, 2);
+  game.frames(1);
+  EXPECT_EQ(value(e, 0), "1:00:00");  // the panel tells the hour played
+}
+
 TEST_F(AwayTest, MoreThanTheCapIsToldInThePanel) {
   ff::Engine& e = game.start();
   away::Report& r = away::ReportOf(e);
@@ -218,7 +234,8 @@ TEST_F(AwayTest, MoreThanTheCapIsToldInThePanel) {
   ASSERT_NE(note, nullptr);
   EXPECT_TRUE(note->activeSelf());
   EXPECT_EQ(note->get<ff::Label>()->text, DataTableManager::instance->GetLanguageData(1410));
-  EXPECT_EQ(value(e, 0), "12:00:00");
+  EXPECT_NE(note->get<ff::Label>()->text.find("24 hours"), std::string::npos);
+  EXPECT_EQ(value(e, 0), "24:00:00");
 }
 
 // A dungeon fight cut short before the time away: the catch-up leaves its mark alone, and the
