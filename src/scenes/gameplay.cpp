@@ -27,6 +27,7 @@
 #include "screens/game_script_ui.hpp"
 #include "screens/in_game_menu.hpp"
 #include "screens/away_panel.hpp"
+#include "screens/automation.hpp"
 #include "tables/data_table_manager.hpp"
 #include "tables/heroes.hpp"
 #include "tables/language_labels.hpp"
@@ -331,6 +332,8 @@ void setupGamePlay(ff::Engine& e) {
   addSaveNotice(e, root);
   addLobbyJumpPage(e);
   menu::BuildAwayPanel(e, root);
+  // The switches the player earned play the battle beside the taps.
+  e.create("Automation").add<Automation>();
 }
 
 }  // namespace scenes
