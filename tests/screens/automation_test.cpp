@@ -7,6 +7,8 @@
 #include "activities/quest_script.hpp"
 #include "record/purse.hpp"
 #include "rules/data_base_script.hpp"
+#include "record/away_clock.hpp"
+#include "scenes/away_run.hpp"
 #include "screens/automation.hpp"
 #include "screens/automation_rows.hpp"
 #include "screens/menu_fixture.hpp"
@@ -150,6 +152,22 @@ TEST_F(AutomationTest, AutoClaimTakesTheReadyQuests) {
     ASSERT_TRUE(setting || anyQuestReady()) << "a quest is ready at wave 60";
     seconds(2);
     EXPECT_EQ(anyQuestReady(), setting == 0);
+  }
+}
+
+TEST_F(AutomationTest, TheTimeAwayPlaysTheSwitchesToo) {
+  for (int setting : {0, 1}) {
+    SCOPED_TRACE(setting);
+    store.setInt(automation::kLevelKey, setting);
+    at(1);
+    const int before = levels();
+    {
+      scenes::AwayRun run(*engine, 30.0, 7);
+      run.Finish(away::Due{30.0, 30.0, false});
+    }
+    game.stop();
+    game.launch("GamePlay");
+    EXPECT_EQ(levels() > before, setting == 1);
   }
 }
 
