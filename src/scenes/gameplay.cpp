@@ -19,6 +19,7 @@
 #include "record/gpc_save_load.hpp"
 #include "rules/data_base_script.hpp"
 #include "scenes/fight_scene_parts.hpp"
+#include "scenes/forecast_run.hpp"
 #include "scenes/lobby_jumps.hpp"
 #include "scenes/save_notice.hpp"
 #include "scenes/scene_parts.hpp"
@@ -334,6 +335,7 @@ void setupGamePlay(ff::Engine& e) {
   menu::BuildAwayPanel(e, root);
   // The switches the player earned play the battle beside the taps.
   e.create("Automation").add<Automation>();
+  e.context<forecast::Runner>().play = &PlayForecast;
 }
 
 }  // namespace scenes

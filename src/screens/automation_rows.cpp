@@ -9,6 +9,7 @@
 #include "record/data_manager.hpp"
 #include "rules/data_base_script.hpp"
 #include "screens/automation.hpp"
+#include "screens/forecast.hpp"
 #include "screens/pages_options.hpp"
 #include "tables/data_table_manager.hpp"
 
@@ -83,6 +84,24 @@ class Automation_Row : public ff::Component {
   }
 };
 
+// The rebirth panel's forecast, on unless turned off.
+class Forecast_Switch : public ff::Component {
+ public:
+  ff::Label* value = nullptr;
+  void onEnable() override { Show(); }
+  void Toggle(int) {
+    engine().prefs().setInt(forecast::kKey, forecast::Enabled(engine().prefs()) ? 0 : 1);
+    Show();
+  }
+  void Show() {
+    if (value) value->setText(Text(forecast::Enabled(engine().prefs()) ? 1413 : 1414));
+  }
+  std::span<const ff::OpEntry> ops() const override {
+    static constexpr ff::OpEntry table[] = {ff::op<&Forecast_Switch::Toggle>("Toggle")};
+    return table;
+  }
+};
+
 }  // namespace
 
 int NextRebirthFloor(int floor, int top) {
@@ -106,6 +125,13 @@ void AddAutomationRows(Builder& b, Scroll_Page& page, float rowWidth, int depth)
     r.lock = &b.caption(row, "Locked", {rowWidth / 2 - 12, 0}, 18, k.lock, 290, ff::Align::Right, kDim, depth + 1);
     r.lock->lines = 2;
   }
+  auto& row = ScrollRow(b, page, "Row_Forecast", 60);
+  row.add<ff::Sprite>("Row_Frame", ff::Vec2{rowWidth, 54}, depth);
+  auto& f = row.add<Forecast_Switch>();
+  b.caption(row, "Caption", {-rowWidth / 2 + 14, 0}, 23, 2082, 360, ff::Align::Left, ff::colors::white, depth + 1);
+  auto& button = b.button(row, "Btn_Toggle", {rowWidth / 2 - 90, 0}, {160, 50}, &row, "Toggle", 0, 60);
+  button.add<ff::Sprite>("Btn_Blue_On", ff::Vec2{152, 44}, depth + 1);
+  f.value = &b.label(button, "Label", {0, -2}, 21, ff::Align::Center, ff::colors::white, depth + 2, 140);
 }
 
 }  // namespace menu
