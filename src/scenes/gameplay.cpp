@@ -19,6 +19,7 @@
 #include "record/gpc_save_load.hpp"
 #include "rules/data_base_script.hpp"
 #include "scenes/fight_scene_parts.hpp"
+#include "scenes/forecast_run.hpp"
 #include "scenes/lobby_jumps.hpp"
 #include "scenes/save_notice.hpp"
 #include "scenes/scene_parts.hpp"
@@ -27,6 +28,7 @@
 #include "screens/game_script_ui.hpp"
 #include "screens/in_game_menu.hpp"
 #include "screens/away_panel.hpp"
+#include "screens/automation.hpp"
 #include "tables/data_table_manager.hpp"
 #include "tables/heroes.hpp"
 #include "tables/language_labels.hpp"
@@ -351,6 +353,9 @@ void setupGamePlay(ff::Engine& e) {
   addSaveNotice(e, root);
   addLobbyJumpPage(e);
   menu::BuildAwayPanel(e, root);
+  // The switches the player earned play the battle beside the taps.
+  e.create("Automation").add<Automation>();
+  e.context<forecast::Runner>().play = &PlayForecast;
 }
 
 }  // namespace scenes

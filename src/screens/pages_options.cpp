@@ -1,6 +1,7 @@
 #include "screens/pages_options.hpp"
 
 #include "screens/access_rows.hpp"
+#include "screens/automation_rows.hpp"
 #include "screens/away_panel.hpp"
 #include "screens/stats_page.hpp"
 
@@ -255,6 +256,8 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
       o.Slider_Potion_Auto.push_back(&slider);
       o.Label_Potion_Value.push_back(&b.label(row, "Label_Value", {270, 0}, 19, ff::Align::Right, ff::colors::white, kRowDepth + 2, 46));
     }
+    // The switches earned by play.
+    AddAutomationRows(b, page, kRowW, kRowDepth);
   }
 
   // Game speed.

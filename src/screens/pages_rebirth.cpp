@@ -7,6 +7,7 @@
 #include "platform/log.hpp"
 #include "record/purse.hpp"
 #include "rules/formatting.hpp"
+#include "screens/forecast.hpp"
 #include "screens/menu_pages.hpp"
 #include "screens/row_looks.hpp"
 #include "tables/data_table_manager.hpp"
@@ -87,7 +88,11 @@ void BuildRebirthPage(Pages& p, ff::Object& page) {
   preview.Label_Get_Honor = &row(b, gain, "Honor", 26, 1054, kGain, "Honor");
   row(b, gain, "Rebirths", 56, 940, kGain, "Icon_Rebirth").text = "+1";
 
-  auto& kept = b.caption(page, "Label_Kept", {0, 28}, 19, 1058, 690, ff::Align::Center, kDim, kPage + 2);
+  // The forecast over the line of what is kept, once it is ready.
+  auto& forecastLine = b.label(page, "Label_Forecast", {0, 16}, 18, ff::Align::Center, kGain, kPage + 2, 690);
+  forecastLine.object().setActive(false);
+  page.add<Rebirth_Forecast>().Label = &forecastLine;
+  auto& kept = b.caption(page, "Label_Kept", {0, 42}, 17, 1058, 690, ff::Align::Center, kDim, kPage + 2);
   kept.box(690, 2);
 
   // The three rebirths, or the lock.

@@ -29,6 +29,7 @@ cat >"$dir/change.txt" <<SCRIPT
 1.0 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Auto_0/autoskill
 1.1 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Auto_0/Slider_Potion_Auto
 1.2 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
+1.3 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
 1.4 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Multy/BTN_upgrade_multy_3
 # The language change reloads the scene, so it comes last, a step further down.
 2.3 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down

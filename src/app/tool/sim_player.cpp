@@ -20,6 +20,7 @@
 #include "record/purse.hpp"
 #include "record/record_json.hpp"
 #include "rules/data_base_script.hpp"
+#include "screens/automation.hpp"
 #include "screens/upgrade_purchases.hpp"
 
 namespace ff::sim {
@@ -129,18 +130,7 @@ void Ledger::appendJson(std::string& out, double seconds) const {
 
 // The shared purchases ---------------------------------------------------------------------------
 
-void BuyLevels(Game_Script& g, Ledger& l) {
-  for (int guard = 0; guard < 10000; ++guard) {
-    int best = -1;
-    for (int h = 0; h < 5; ++h) {
-      const int p = g.Player_Data[static_cast<std::size_t>(h)].Price_Upgrade;
-      if (p > 0 && (best < 0 || p < g.Player_Data[static_cast<std::size_t>(best)].Price_Upgrade)) best = h;
-    }
-    if (best < 0 || g.GOLD < g.Player_Data[static_cast<std::size_t>(best)].Price_Upgrade) return;
-    g.Upgrade_Hero(best);
-    l.count(HeroLevels);
-  }
-}
+void BuyLevels(Game_Script& g, Ledger& l) { l.count(HeroLevels, automation::BuyLevels(g)); }
 
 void SpendLasting(Ledger& l) {
   for (int guard = 0; guard < 10000; ++guard) {
@@ -236,13 +226,7 @@ void Player::offers() {
     if (!b->Running(slot)) takeOffer(slot);
 }
 
-void Player::quests() {
-  if (auto* q = Quest_Script::instance)
-    for (int n = 0; n < q->Max_Quest_Inven; ++n)
-      for (int guard = 0; guard < 100 && R().Quest_Bool(n); ++guard) q->QuestEnd_Video(n);
-  if (auto* f = FastQuest::instance)
-    for (int guard = 0; guard < 100 && f->Bool_Clear_This_Quest && !f->Bool_All_Clear; ++guard) f->toget_reward();
-}
+void Player::quests() { automation::ClaimQuests(true); }
 
 // The mine runs beside the battle; the player collects it when it is full and starts it again,
 // and buys its upgrades with gold where the gem max-ups of the same levels sell no more.
@@ -295,36 +279,19 @@ bool Player::dungeon(double now, Ledger& l) {
     ++l.entered;
     return true;
   }
-  for (int i = 0; i < 5; ++i) {
-    const int t = (nextType_ + i) % 5;
-    const int best = upgrades::DungeonCleared(t);
-    if (best < 1) continue;
-    nextType_ = (t + 1) % 5;
-    if (d->enter_dungeon_pass(t, best)) ++l.swept;
-    return false;
-  }
+  if (automation::SweepBest(nextType_)) ++l.swept;
   return false;
 }
 
 bool Player::rebirth(Game_Script& g, double now, Ledger& l) {
-  const int c = rec().ClearStage;
-  if (c < R().MIN_REBIRTH_STAGE) return false;
-  const double minutes = std::max(1.0, now - runStart_) / 60.0;
-  const double rate = R().GetKey_Rebirth(c, 2) / minutes;
-  peak_ = std::max(peak_, rate);
-  // Past the peak: the keys per minute fell a twentieth below the best of this run.
-  if (rate >= 0.95 * peak_) return false;
-  const int before = rec().MAX_REBIRTH;
+  if (!peak_.Passed(now)) return false;
   l.observe();
-  g.rebirth_orbitads_view();
+  const bool reborn = automation::Rebirth(g);
   l.observe(true);
-  return rec().MAX_REBIRTH != before;
+  return reborn;
 }
 
-void Player::rebirthAt(double now) {
-  runStart_ = now;
-  peak_ = 0;
-}
+void Player::rebirthAt(double now) { peak_.RunStarted(now); }
 
 bool Player::battleSecond(Game_Script& g, double now, Ledger& l) {
   offers();

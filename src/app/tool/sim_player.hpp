@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "screens/automation.hpp"
+
 class Game_Script;
 
 namespace ff::sim {
@@ -72,7 +74,7 @@ class Player {
   bool dungeon(double now, Ledger& l);
   bool rebirth(Game_Script& g, double now, Ledger& l);
 
-  double runStart_ = 0, peak_ = 0;
+  automation::KeysPeak peak_;
   std::array<int, 5> failedFloor_{};
   std::array<double, 5> failedAt_{};
   int nextType_ = 0, bossType_ = -1, bossFloor_ = 0, lastBossState_ = -1;
