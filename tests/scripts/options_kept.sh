@@ -20,7 +20,7 @@ for try in 1 2 3 4 5 6 7 8 9 10; do
 done
 
 # The pause overlay scrolls: the frame rate shows after one step down, the first hero's
-# automation after two, the multi-upgrade row after three and the language after four.
+# automation after two, the multi-upgrade row and the language after four.
 cat >"$dir/change.txt" <<SCRIPT
 0.5 tap-object Btn_Pause
 0.6 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
@@ -31,8 +31,7 @@ cat >"$dir/change.txt" <<SCRIPT
 1.2 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
 1.3 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
 1.4 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Multy/BTN_upgrade_multy_3
-# The language change reloads the scene, so it comes last, a step further down.
-2.3 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
+# The language change reloads the scene, so it comes last.
 2.5 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Language/tolang
 2.7 tap-object BTN_LANGUAGE_6
 5.0 quit
