@@ -112,7 +112,7 @@ void BM_SaveAgainstFloor(benchmark::State& state) {
   s.vault.state.store = &store;
   std::vector<double> saves, floors;
   for (auto _ : state) {
-    s.g.MAX_KILLMONSTER += 1;  // a changed record: an unchanged one is not written at all
+    s.g.MAX_KILLMONSTER += 1;                      // a changed record: an unchanged one is not written at all
     const std::string json = record::toJson(s.g);  // the bytes this save enciphers
     auto t0 = Clock::now();
     floorStore.setString("c", record::tdesEncrypt(s.key, json));
@@ -246,7 +246,8 @@ std::string evpTdes(const record::Digest16& key, std::string_view in, bool encry
   int n = 0, tail = 0;
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   if (!ctx || EVP_CipherInit_ex(ctx, EVP_des_ede_ecb(), nullptr, key.data(), nullptr, encrypt ? 1 : 0) != 1 ||
-      EVP_CipherUpdate(ctx, o, &n, reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())) != 1 ||
+      EVP_CipherUpdate(ctx, o, &n, reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())) !=
+          1 ||
       EVP_CipherFinal_ex(ctx, o + n, &tail) != 1)
     std::abort();
   EVP_CIPHER_CTX_free(ctx);
@@ -256,8 +257,8 @@ std::string evpTdes(const record::Digest16& key, std::string_view in, bool encry
 
 std::string evpBase64Decode(std::string_view text) {
   std::string out(text.size() / 4 * 3, '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()), reinterpret_cast<const unsigned char*>(text.data()),
-                                static_cast<int>(text.size()));
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (n < 0) std::abort();
   const std::size_t pad = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
   out.resize(static_cast<std::size_t>(n) - pad);
@@ -269,8 +270,10 @@ class OneRowTable {
  public:
   explicit OneRowTable(const std::filesystem::path& file) {
     if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK ||
-        sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                          "CREATE TABLE IF NOT EXISTS t (id INTEGER PRIMARY KEY, v BLOB)", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db_,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                     "CREATE TABLE IF NOT EXISTS t (id INTEGER PRIMARY KEY, v BLOB)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO t(id, v) VALUES(1, ?1)", -1, &put_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "SELECT v FROM t WHERE id = 1", -1, &get_, nullptr) != SQLITE_OK)
       std::abort();
@@ -291,7 +294,8 @@ class OneRowTable {
   std::string get() {
     sqlite3_reset(get_);
     if (sqlite3_step(get_) != SQLITE_ROW) std::abort();
-    std::string v(static_cast<const char*>(sqlite3_column_blob(get_, 0)), static_cast<std::size_t>(sqlite3_column_bytes(get_, 0)));
+    std::string v(static_cast<const char*>(sqlite3_column_blob(get_, 0)),
+                  static_cast<std::size_t>(sqlite3_column_bytes(get_, 0)));
     sqlite3_reset(get_);
     return v;
   }
@@ -346,7 +350,8 @@ std::vector<bench::Figure> recordFigures() {
   if (!(loaded == records.back())) std::abort();
   s.vault.state.store = nullptr;
   const std::string bytes = std::to_string(s.json.size()) + " bytes of JSON";
-  return {{"battle save", save.a, save.b, 0.8, "us", "triple DES through EVP + one WAL/FULL commit of a one-row table; " + bytes},
+  return {{"battle save", save.a, save.b, 0.8, "us",
+           "triple DES through EVP + one WAL/FULL commit of a one-row table; " + bytes},
           {"load", load.a, load.b, 1.1, "us", "one SELECT + Base64 + triple DES"}};
 }
 FIVEFOLD_FIGURE("record", recordFigures);

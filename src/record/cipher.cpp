@@ -76,7 +76,8 @@ std::string tdesDecrypt(const Digest16& key, std::string_view cipher) { return c
 
 void TdesMemo::CtxFree::operator()(evp_cipher_ctx_st* c) const { EVP_CIPHER_CTX_free(c); }
 
-TdesMemo::TdesMemo(std::size_t capacity) : capacity_(std::max<std::size_t>(1, std::min<std::size_t>(capacity, kNone / 4))) {}
+TdesMemo::TdesMemo(std::size_t capacity)
+    : capacity_(std::max<std::size_t>(1, std::min<std::size_t>(capacity, kNone / 4))) {}
 TdesMemo::~TdesMemo() = default;
 
 void TdesMemo::useKey(const Digest16& key) {
@@ -194,7 +195,8 @@ void TdesMemo::run(const unsigned char* in, std::size_t blocks, unsigned char* o
   // The blocks missed, all in one pass of the cipher.
   missOut_.resize(missIn_.size());
   int n = 0;
-  if (EVP_CipherUpdate((encrypt ? enc_ : dec_).get(), missOut_.data(), &n, missIn_.data(), static_cast<int>(missIn_.size())) != 1 ||
+  if (EVP_CipherUpdate((encrypt ? enc_ : dec_).get(), missOut_.data(), &n, missIn_.data(),
+                       static_cast<int>(missIn_.size())) != 1 ||
       static_cast<std::size_t>(n) != missIn_.size())
     throw std::runtime_error(encrypt ? "triple DES encryption failed" : "triple DES decryption failed");
   for (std::size_t m = 0; m < missAt_.size(); ++m) {
@@ -202,8 +204,10 @@ void TdesMemo::run(const unsigned char* in, std::size_t blocks, unsigned char* o
     std::memcpy(&from, missIn_.data() + 8 * m, 8);
     std::memcpy(&to, missOut_.data() + 8 * m, 8);
     std::memcpy(out + 8 * missAt_[m], &to, 8);
-    if (encrypt) insert(from, to);
-    else insert(to, from);
+    if (encrypt)
+      insert(from, to);
+    else
+      insert(to, from);
   }
 }
 
@@ -247,11 +251,13 @@ std::string base64Decode(std::string_view text) {
   if (!text.empty() && text.back() == '=') pad = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
   static const auto alphabet = [] {
     std::array<bool, 256> a{};
-    for (unsigned char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")) a[c] = true;
+    for (unsigned char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
+      a[c] = true;
     return a;
   }();
   for (std::size_t i = 0; i < text.size() - pad; ++i)
-    if (!alphabet[static_cast<unsigned char>(text[i])]) throw RecordError("the text is not Base64 (byte " + std::to_string(i) + ")");
+    if (!alphabet[static_cast<unsigned char>(text[i])])
+      throw RecordError("the text is not Base64 (byte " + std::to_string(i) + ")");
   std::string out(text.size() / 4 * 3, '\0');
   if (text.empty()) return out;
   const int n = EVP_DecodeBlock(bytesOf(out), bytesOf(text), static_cast<int>(text.size()));

@@ -1,11 +1,10 @@
 #include "record/record_json.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "record/utf8.hpp"
 
@@ -33,7 +32,8 @@ void appendInts(std::string& out, std::span<const std::int32_t> v) {
 
 // JSON has no NaN or infinity. A NaN is kept as null (read back as NaN); an infinite amount
 // is kept as the largest finite one, so the record always reads back.
-template <class F> static void appendReal(std::string& out, F v) {
+template <class F>
+static void appendReal(std::string& out, F v) {
   if (std::isnan(v)) {
     out.append("null");
     return;
@@ -216,8 +216,10 @@ class Reader final : public nlohmann::json_sax<json> {
  private:
   bool value(const Scalar& v) {
     if (depth_ == 0) throw RecordError("the text is not a JSON object");
-    if (depth_ == 1 && member_ >= 0) sink_.scalar(member_, v);
-    else if (depth_ == 2 && array_ >= 0) sink_.element(array_, v);
+    if (depth_ == 1 && member_ >= 0)
+      sink_.scalar(member_, v);
+    else if (depth_ == 2 && array_ >= 0)
+      sink_.element(array_, v);
     return true;
   }
 

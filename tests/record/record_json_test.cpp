@@ -1,4 +1,6 @@
 // The record's JSON text: exact number forms, texts, and the reading rules.
+#include "record/record_json.hpp"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -7,8 +9,6 @@
 #include <cstring>
 #include <limits>
 #include <random>
-
-#include "record/record_json.hpp"
 
 namespace {
 
@@ -26,9 +26,9 @@ struct Probe {
 };
 
 std::span<const record::Member<Probe>> recordMembers(const Probe*) {
-  static const record::Member<Probe> m[] = {{"t", &Probe::t}, {"i", &Probe::i}, {"d", &Probe::d}, {"f", &Probe::f},
-                                            {"b", &Probe::b}, {"vi", &Probe::vi}, {"vd", &Probe::vd}, {"vf", &Probe::vf},
-                                            {"vb", &Probe::vb}};
+  static const record::Member<Probe> m[] = {{"t", &Probe::t},   {"i", &Probe::i},   {"d", &Probe::d},
+                                            {"f", &Probe::f},   {"b", &Probe::b},   {"vi", &Probe::vi},
+                                            {"vd", &Probe::vd}, {"vf", &Probe::vf}, {"vb", &Probe::vb}};
   return m;
 }
 
@@ -82,9 +82,13 @@ TEST(RecordJson, TextsAreEscapedAndKeptWellFormed) {
   EXPECT_EQ(record::fromJson<Probe>(json).t, p.t);
 
   // A stray byte would make the whole record unreadable; it is stored as U+FFFD instead.
-  p.t = std::string("a\xff" "b");
+  p.t = std::string(
+      "a\xff"
+      "b");
   json = record::toJson(p);
-  EXPECT_EQ(record::fromJson<Probe>(json).t, "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(record::fromJson<Probe>(json).t,
+            "a\xEF\xBF\xBD"
+            "b");
 
   p.t.reset();
   EXPECT_EQ(record::toJson(p).rfind("{\"t\":null,", 0), 0u);
@@ -133,12 +137,35 @@ TEST(RecordJson, AnyNumberFormIsAccepted) {
 }
 
 TEST(RecordJson, TextsThatDoNotFitTheRecordAreRefused) {
-  const char* bad[] = {
-      "", "5", "[]", "null", R"("x")", R"({"i":1)", R"({"i":1} x)", R"({"i":1}{})", R"({i:1})",
-      R"({"i":3.5})", R"({"i":2147483648})", R"({"i":-2147483649})", R"({"i":"3"})", R"({"i":null})",
-      R"({"i":true})", R"({"b":1})", R"({"t":5})", R"({"t":[]})", R"({"vi":5})", R"({"vi":[[1]]})",
-      R"({"vi":[{}]})", R"({"vi":[1,"a"]})", R"({"vb":[0]})", R"({"i":{}})", R"({"d":"1"})",
-      "{\"t\":\"\xff\"}", R"({"t":"\ud800"})", "{\"i\":1,}", R"({"d":1e999})"};
+  const char* bad[] = {"",
+                       "5",
+                       "[]",
+                       "null",
+                       R"("x")",
+                       R"({"i":1)",
+                       R"({"i":1} x)",
+                       R"({"i":1}{})",
+                       R"({i:1})",
+                       R"({"i":3.5})",
+                       R"({"i":2147483648})",
+                       R"({"i":-2147483649})",
+                       R"({"i":"3"})",
+                       R"({"i":null})",
+                       R"({"i":true})",
+                       R"({"b":1})",
+                       R"({"t":5})",
+                       R"({"t":[]})",
+                       R"({"vi":5})",
+                       R"({"vi":[[1]]})",
+                       R"({"vi":[{}]})",
+                       R"({"vi":[1,"a"]})",
+                       R"({"vb":[0]})",
+                       R"({"i":{}})",
+                       R"({"d":"1"})",
+                       "{\"t\":\"\xff\"}",
+                       R"({"t":"\ud800"})",
+                       "{\"i\":1,}",
+                       R"({"d":1e999})"};
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     EXPECT_THROW(record::fromJson<Probe>(text), record::RecordError);
