@@ -81,13 +81,30 @@ TdesMemo::~TdesMemo() = default;
 
 void TdesMemo::useKey(const Digest16& key) {
   if (key_ == key) return;
-  key_.reset();
-  for (Ctx* c : {&enc_, &dec_}) {
-    if (!*c) c->reset(EVP_CIPHER_CTX_new());
-    if (!*c || EVP_CipherInit_ex(c->get(), tdes(), nullptr, key.data(), nullptr, c == &enc_ ? 1 : 0) != 1 ||
-        EVP_CIPHER_CTX_set_padding(c->get(), 0) != 1)
-      throw std::runtime_error("triple DES is not available");
-  }
+  key_ = key;
+  encKeyed_ = decKeyed_ = false;
+  tables_ = false;
+  used_ = 0;
+  head_ = tail_ = kNone;
+  asidePlain_.clear();
+  asideCipher_.clear();
+}
+
+// The cipher of one direction under the memo's key, set up the first time it is needed: a cold
+// load never pays for the other direction's.
+evp_cipher_ctx_st* TdesMemo::context(bool encrypt) {
+  Ctx& c = encrypt ? enc_ : dec_;
+  bool& keyed = encrypt ? encKeyed_ : decKeyed_;
+  if (keyed) return c.get();
+  if (!c) c.reset(EVP_CIPHER_CTX_new());
+  if (!c || EVP_CipherInit_ex(c.get(), tdes(), nullptr, key_->data(), nullptr, encrypt ? 1 : 0) != 1 ||
+      EVP_CIPHER_CTX_set_padding(c.get(), 0) != 1)
+    throw std::runtime_error("triple DES is not available");
+  keyed = true;
+  return c.get();
+}
+
+void TdesMemo::makeTables() {
   // Twice as many slots as pairs (two at least) keeps the probes short.
   const std::size_t slots = std::bit_ceil(capacity_ * 2);
   nodes_.assign(capacity_, Node{});
@@ -97,7 +114,21 @@ void TdesMemo::useKey(const Digest16& key) {
   shift_ = 64 - std::countr_zero(slots);
   used_ = 0;
   head_ = tail_ = kNone;
-  key_ = key;
+  tables_ = true;
+}
+
+// The pairs of the last cold pass go in as that pass met them, so the memo ends as if it had
+// taken them one by one.
+void TdesMemo::takeAside() {
+  if (asidePlain_.empty()) return;
+  for (std::size_t at = 0; at < asidePlain_.size(); at += 8) {
+    std::uint64_t plain, cipher;
+    std::memcpy(&plain, asidePlain_.data() + at, 8);
+    std::memcpy(&cipher, asideCipher_.data() + at, 8);
+    insert(plain, cipher);
+  }
+  asidePlain_.clear();
+  asideCipher_.clear();
 }
 
 std::size_t TdesMemo::home(std::uint64_t block) const {
@@ -147,6 +178,7 @@ void TdesMemo::touch(std::uint32_t n) {
 }
 
 void TdesMemo::insert(std::uint64_t plain, std::uint64_t cipher) {
+  if (!tables_) makeTables();
   if (const std::uint32_t n = find(byPlain_, plain, true); n != kNone) {
     touch(n);
     return;
@@ -174,6 +206,20 @@ void TdesMemo::insert(std::uint64_t plain, std::uint64_t cipher) {
 }
 
 void TdesMemo::run(const unsigned char* in, std::size_t blocks, unsigned char* out, bool encrypt) {
+  takeAside();
+  if (used_ == 0) {
+    // Nothing to look up: the whole text in one pass, its pairs kept for the next call.
+    const std::size_t bytes = 8 * blocks;
+    std::vector<unsigned char>& from = encrypt ? asidePlain_ : asideCipher_;
+    std::vector<unsigned char>& to = encrypt ? asideCipher_ : asidePlain_;
+    from.assign(in, in + bytes);
+    int n = 0;
+    if (EVP_CipherUpdate(context(encrypt), out, &n, in, static_cast<int>(bytes)) != 1 || static_cast<std::size_t>(n) != bytes)
+      throw std::runtime_error(encrypt ? "triple DES encryption failed" : "triple DES decryption failed");
+    to.assign(out, out + bytes);
+    misses_ += blocks;
+    return;
+  }
   const std::vector<std::uint32_t>& table = encrypt ? byPlain_ : byCipher_;
   missIn_.clear();
   missAt_.clear();
@@ -194,7 +240,7 @@ void TdesMemo::run(const unsigned char* in, std::size_t blocks, unsigned char* o
   // The blocks missed, all in one pass of the cipher.
   missOut_.resize(missIn_.size());
   int n = 0;
-  if (EVP_CipherUpdate((encrypt ? enc_ : dec_).get(), missOut_.data(), &n, missIn_.data(), static_cast<int>(missIn_.size())) != 1 ||
+  if (EVP_CipherUpdate(context(encrypt), missOut_.data(), &n, missIn_.data(), static_cast<int>(missIn_.size())) != 1 ||
       static_cast<std::size_t>(n) != missIn_.size())
     throw std::runtime_error(encrypt ? "triple DES encryption failed" : "triple DES decryption failed");
   for (std::size_t m = 0; m < missAt_.size(); ++m) {
