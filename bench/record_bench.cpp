@@ -161,6 +161,24 @@ void BM_LoadAgainstFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAgainstFloor)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
+// The same load as a start-up makes it: a new run's vault, its memo of blocks empty.
+void BM_LoadCold(benchmark::State& state) {
+  Setup s;
+  ff::MemoryStore store;
+  s.vault.state.store = &store;
+  PrefVaultPro2::SetClass("gameData", s.g);
+  const record::SlotKeys slot = record::slotKeys("gameData");
+  for (auto _ : state) {
+    PrefVaultPro2::Scope cold(&store);
+    PrefVaultPro2::Init(record::kDefaultPassphrase);
+    const record::StoredCopy copy = record::readCopy(store, slot.value, slot.checksum);
+    if (!copy.verifies()) std::abort();
+    benchmark::DoNotOptimize(PrefVaultPro2::GetClass_String<GameData>("gameData", copy.value));
+  }
+  s.vault.state.store = nullptr;
+}
+BENCHMARK(BM_LoadCold)->Unit(benchmark::kMicrosecond);
+
 // A thousand saves on a fresh store, as a long session makes them; the worst one counts.
 void BM_WorstOfAThousandSaves(benchmark::State& state) {
   Setup s;

@@ -139,9 +139,16 @@ template <class E> inline constexpr bool isVector<std::vector<E>> = true;
 template <class R> class RecordSink final : public MemberSink {
  public:
   explicit RecordSink(R& r) : r_(r), members_(recordMembers(static_cast<const R*>(nullptr))) {}
+  // The writer keeps the members' order, so the search starts after the member found last.
   int find(std::string_view name) const override {
-    for (std::size_t i = 0; i < members_.size(); ++i)
-      if (members_[i].name == name) return static_cast<int>(i);
+    const std::size_t n = members_.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = (next_ + k) % n;
+      if (members_[i].name == name) {
+        next_ = i + 1;
+        return static_cast<int>(i);
+      }
+    }
     return -1;
   }
   std::string_view name(int member) const override { return members_[static_cast<std::size_t>(member)].name; }
@@ -191,6 +198,7 @@ template <class R> class RecordSink final : public MemberSink {
  private:
   R& r_;
   std::span<const Member<R>> members_;
+  mutable std::size_t next_ = 0;
 };
 }  // namespace detail
 
