@@ -26,8 +26,11 @@ namespace {
 enum StoredKind { kInt = 0, kFloat = 1, kText = 2 };
 
 // A checkpoint once the log holds this many pages: a save writes about six, so the log keeps
-// the last few saves, and a damaged frame can take no more than those.
+// the last few saves, and a damaged frame can take no more than those. The checkpoint runs
+// beside the saves; one that falls behind until the log holds kCatchUpPages is caught up by the
+// save itself.
 constexpr int kCheckpointPages = 32;
+constexpr int kCatchUpPages = 44;
 
 // A message of SQLite's as the player may read it: a damaged schema puts its own bytes into
 // SQLite's messages (a table's or a column's name), so every byte that is not printable ASCII is
@@ -399,12 +402,14 @@ SqliteStore::SqliteStore(const fs::path& file, Options options)
 }
 
 SqliteStore::~SqliteStore() {
+  stopCheckpoints();
   disconnect();
   if (counterFd_ >= 0) ::close(counterFd_);
 }
 
 void SqliteStore::connect() {
   if (db_) return;
+  std::lock_guard<std::mutex> lock(checkpointing_);
   std::error_code ec;
   if (!options_.readOnly && file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
   const int flags = (options_.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
@@ -418,6 +423,8 @@ void SqliteStore::connect() {
   }
   sqlite3_busy_timeout(db_, 5000);
   if (options_.readOnly) return;
+  open_ = true;
+  logFrames_ = 0;
   struct stat st{};
   known_ = ::stat(file_.c_str(), &st) == 0;
   dev_ = known_ ? static_cast<std::uint64_t>(st.st_dev) : 0;
@@ -426,10 +433,13 @@ void SqliteStore::connect() {
   exec("PRAGMA synchronous=FULL");
   // Freed space is zeroed, so reading pages without SQLite never finds a deleted row.
   exec("PRAGMA secure_delete=ON");
-  exec(("PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages)).c_str());
+  // No checkpoint inside a commit: afterCommit asks the checkpointer for one.
+  sqlite3_wal_hook(db_, &SqliteStore::afterCommit, this);
   // A schema whose tables no longer fit these statements is damaged (a changed byte in a column's
   // name is enough): the caller reads the rows from the pages and mends.
   exec(kSchema, true);
+  // A database made just now holds its tables in the file itself from the start.
+  if (known_ && st.st_size == 0) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, kCountUp, -1, &count_, nullptr) != SQLITE_OK ||
@@ -439,6 +449,10 @@ void SqliteStore::connect() {
 }
 
 void SqliteStore::disconnect() {
+  std::lock_guard<std::mutex> lock(checkpointing_);  // waits for a checkpoint under way
+  open_ = false;
+  sqlite3_close(beside_);
+  beside_ = nullptr;
   sqlite3_finalize(upsert_);
   sqlite3_finalize(erase_);
   sqlite3_finalize(count_);
@@ -741,6 +755,63 @@ void SqliteStore::persist(std::span<const Write> writes, bool clearFirst) {
   }
   saves_ = counted;
   writeCounter();
+  if (logFrames_ >= kCatchUpPages) {
+    // The checkpointer fell behind (writes faster than it copies): this save catches the log up.
+    std::lock_guard<std::mutex> lock(checkpointing_);
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+}
+
+int SqliteStore::afterCommit(void* self, sqlite3*, const char*, int frames) {
+  auto* store = static_cast<SqliteStore*>(self);
+  store->logFrames_ = frames;
+  if (frames >= kCheckpointPages) {
+    {
+      std::lock_guard<std::mutex> lock(store->asking_);
+      store->due_ = true;
+    }
+    if (!store->checkpointer_.joinable()) store->checkpointer_ = std::thread(&SqliteStore::checkpoints, store);
+    else store->asked_.notify_one();
+  }
+  return SQLITE_OK;
+}
+
+void SqliteStore::checkpoints() {
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(asking_);
+      asked_.wait(lock, [this] { return due_ || stopping_; });
+      if (stopping_) return;
+      due_ = false;
+    }
+    checkpointBeside();
+  }
+}
+
+// A passive checkpoint on a connection of its own, which the game's connection closes before
+// itself, so that one stays the last to close (and folds the log into the file). It takes no
+// lock a commit waits for; a store closed, damaged or lost meanwhile is left alone.
+void SqliteStore::checkpointBeside() {
+  std::lock_guard<std::mutex> lock(checkpointing_);
+  if (!open_ || !atPath()) return;
+  if (!beside_) {
+    if (sqlite3_open_v2(file_.c_str(), &beside_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK ||
+        sqlite3_exec(beside_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_close(beside_);
+      beside_ = nullptr;
+      return;
+    }
+  }
+  sqlite3_wal_checkpoint_v2(beside_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void SqliteStore::stopCheckpoints() {
+  {
+    std::lock_guard<std::mutex> lock(asking_);
+    stopping_ = true;
+  }
+  asked_.notify_one();
+  if (checkpointer_.joinable()) checkpointer_.join();
 }
 
 std::filesystem::path defaultProfileDir() {
