@@ -287,22 +287,38 @@ std::string base64Encode(std::string_view bytes) {
 }
 
 std::string base64Decode(std::string_view text) {
-  // EVP_DecodeBlock forgives too much (spaces, stray padding): check the text first.
+  // Nothing but the alphabet and "=" padding at the end (EVP_DecodeBlock forgives spaces and
+  // stray padding): checked and decoded in one pass, each character looked up once.
   if (text.size() % 4 != 0) throw RecordError("the text is not Base64 (its length is not a multiple of 4)");
   std::size_t pad = 0;
   if (!text.empty() && text.back() == '=') pad = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
-  static const auto alphabet = [] {
-    std::array<bool, 256> a{};
-    for (unsigned char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")) a[c] = true;
-    return a;
+  static constexpr unsigned char kBad = 0xff;
+  static const auto value = [] {
+    std::array<unsigned char, 256> v{};
+    v.fill(kBad);
+    const std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t i = 0; i < alphabet.size(); ++i) v[static_cast<unsigned char>(alphabet[i])] = static_cast<unsigned char>(i);
+    return v;
   }();
-  for (std::size_t i = 0; i < text.size() - pad; ++i)
-    if (!alphabet[static_cast<unsigned char>(text[i])]) throw RecordError("the text is not Base64 (byte " + std::to_string(i) + ")");
   std::string out(text.size() / 4 * 3, '\0');
-  if (text.empty()) return out;
-  const int n = EVP_DecodeBlock(bytesOf(out), bytesOf(text), static_cast<int>(text.size()));
-  if (n < 0) throw RecordError("the text is not Base64");
-  out.resize(static_cast<std::size_t>(n) - pad);
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  const std::size_t checked = text.size() - pad;  // the padding reads as zero bits
+  unsigned char bad = 0;
+  for (std::size_t i = 0; i < text.size(); i += 4, o += 3) {
+    unsigned char c[4];
+    for (std::size_t k = 0; k < 4; ++k) {
+      c[k] = i + k < checked ? value[in[i + k]] : 0;
+      bad |= c[k] & 0xc0;  // only kBad has the top bits
+    }
+    o[0] = static_cast<unsigned char>(c[0] << 2 | c[1] >> 4);
+    o[1] = static_cast<unsigned char>(c[1] << 4 | c[2] >> 2);
+    o[2] = static_cast<unsigned char>(c[2] << 6 | c[3]);
+  }
+  if (bad)
+    for (std::size_t i = 0; i < checked; ++i)
+      if (value[in[i]] == kBad) throw RecordError("the text is not Base64 (byte " + std::to_string(i) + ")");
+  out.resize(out.size() - pad);
   return out;
 }
 
