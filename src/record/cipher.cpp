@@ -64,9 +64,11 @@ std::string toHex(std::string_view bytes) {
 }
 
 std::string sha256Hex(std::string_view bytes) {
+  // Fetched once: every load and save checks a checksum, and a fetch per call costs a microsecond.
+  static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
   unsigned char d[EVP_MAX_MD_SIZE];
   unsigned int n = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), d, &n, EVP_sha256(), nullptr) != 1)
+  if (!sha256 || EVP_Digest(bytes.data(), bytes.size(), d, &n, sha256, nullptr) != 1)
     throw std::runtime_error("SHA-256 is not available");
   return toHex(std::string_view(reinterpret_cast<const char*>(d), n));
 }

@@ -17,6 +17,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace ff {
 
@@ -212,6 +213,18 @@ std::optional<std::vector<PrefStore::Entry>> parseOutside(std::string_view text)
   }
   if (at != end) return std::nullopt;
   return rows;
+}
+
+// Copies beside a database still being written by a store's thread, in this process: a reader
+// of a copy waits for them.
+struct OutsidePending {
+  std::mutex m;
+  std::condition_variable done;
+  int count = 0;
+};
+OutsidePending& outsidePending() {
+  static OutsidePending p;
+  return p;
 }
 
 // The states of a reading, newest first, but for the current one, labelled for the player.
@@ -637,6 +650,7 @@ std::optional<std::string> SqliteStore::keepDamagedCopy() {
 }
 
 std::vector<PrefStore::EarlierState> SqliteStore::earlierStates() const {
+  waitOutside();
   std::vector<EarlierState> out = labelledStates(reading_, currentState_);
   if (!outside_.empty()) out.push_back({kOutsideLabel, outside_});
   return out;
@@ -646,6 +660,33 @@ std::vector<PrefStore::EarlierState> SqliteStore::earlierStates() const {
 // always a whole copy: the last one, or the one before it.
 bool SqliteStore::keepOutside(std::span<const Entry> rows) {
   if (options_.readOnly) return false;
+  waitOutside();
+  return writeOutside(rows);
+}
+
+bool SqliteStore::keepOutsideLater(std::vector<Entry> rows) {
+  if (options_.readOnly) return false;
+  {
+    std::lock_guard<std::mutex> lock(asking_);
+    if (!outsideDue_) {
+      std::lock_guard<std::mutex> count(outsidePending().m);
+      ++outsidePending().count;
+    }
+    outsideNext_ = std::move(rows);  // a copy not yet begun gives way to the newer one
+    outsideDue_ = true;
+  }
+  startThread();
+  asked_.notify_one();
+  return true;
+}
+
+// Until the copy asked for last is in place.
+void SqliteStore::waitOutside() const {
+  std::unique_lock<std::mutex> lock(asking_);
+  written_.wait(lock, [this] { return !outsideDue_ && !outsideWriting_; });
+}
+
+bool SqliteStore::writeOutside(std::span<const Entry> rows) {
   const fs::path target = outsideFile(file_);
   const fs::path temp = target.string() + ".new";
   const std::string text = outsideText(rows);
@@ -701,6 +742,7 @@ void SqliteStore::fail(const char* what, bool schema) {
 
 void SqliteStore::persist(std::span<const Write> writes, bool clearFirst) {
   if (options_.readOnly) throw std::runtime_error("the preference store " + file_.string() + " is open for reading only");
+  waitOutside();  // the copy beside the database follows the commit it was asked after, before the next
   if (mendPending_) {
     mend();  // memory, which holds these writes already, becomes the new database
     if (!kept_.empty()) notify("The damaged save file is kept as " + kept_.string() + ".");
@@ -770,21 +812,51 @@ int SqliteStore::afterCommit(void* self, sqlite3*, const char*, int frames) {
       std::lock_guard<std::mutex> lock(store->asking_);
       store->due_ = true;
     }
-    if (!store->checkpointer_.joinable()) store->checkpointer_ = std::thread(&SqliteStore::checkpoints, store);
-    else store->asked_.notify_one();
+    store->startThread();
+    store->asked_.notify_one();
   }
   return SQLITE_OK;
 }
 
+void SqliteStore::startThread() {
+  if (!checkpointer_.joinable()) checkpointer_ = std::thread(&SqliteStore::checkpoints, this);
+}
+
+// The store's thread: copies beside the database first (a closing store still writes the one
+// asked for), then checkpoints.
 void SqliteStore::checkpoints() {
   for (;;) {
+    bool checkpoint = false, copy = false;
+    std::vector<Entry> rows;
     {
       std::unique_lock<std::mutex> lock(asking_);
-      asked_.wait(lock, [this] { return due_ || stopping_; });
-      if (stopping_) return;
-      due_ = false;
+      asked_.wait(lock, [this] { return due_ || outsideDue_ || stopping_; });
+      if (outsideDue_) {
+        rows = std::move(outsideNext_);
+        outsideNext_.clear();
+        outsideDue_ = false;
+        outsideWriting_ = copy = true;
+      } else if (stopping_) {
+        return;
+      } else {
+        checkpoint = std::exchange(due_, false);
+      }
     }
-    checkpointBeside();
+    if (copy) {
+      writeOutside(rows);
+      {
+        std::lock_guard<std::mutex> lock(asking_);
+        outsideWriting_ = false;
+      }
+      written_.notify_all();
+      {
+        std::lock_guard<std::mutex> count(outsidePending().m);
+        --outsidePending().count;
+      }
+      outsidePending().done.notify_all();
+      continue;
+    }
+    if (checkpoint) checkpointBeside();
   }
 }
 
@@ -833,6 +905,11 @@ std::filesystem::path outsideFile(const std::filesystem::path& database) {
 }
 
 std::vector<PrefStore::Entry> readOutsideCopy(const std::filesystem::path& database) {
+  {
+    OutsidePending& pending = outsidePending();
+    std::unique_lock<std::mutex> lock(pending.m);
+    pending.done.wait(lock, [&pending] { return pending.count == 0; });
+  }
   constexpr std::uintmax_t kOutsideLimit = 64u << 20;  // the record and a dozen points take a few dozen KiB
   return parseOutside(readFile(outsideFile(database), kOutsideLimit)).value_or(std::vector<PrefStore::Entry>{});
 }

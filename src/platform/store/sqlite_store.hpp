@@ -15,7 +15,8 @@
 //
 // Beside the database, keepOutside() writes a small file of chosen rows (prefs.copy: the last
 // record and its restore points), replaced whole by a rename, so a database that is cut, deleted
-// or unreadable still gives them back: it is the last of the earlier states.
+// or unreadable still gives them back: it is the last of the earlier states. keepOutsideLater()
+// leaves the writing (two syncs) to the store's thread, done before the next commit begins.
 //
 // A save file taken from under the running game (its folder deleted, another file put in its
 // place) is noticed before each commit: that save fails, and the next one writes everything in
@@ -55,6 +56,8 @@ class SqliteStore final : public CachedStore {
   std::optional<std::string> keepDamagedCopy() override;
   std::vector<EarlierState> earlierStates() const override;
   bool keepOutside(std::span<const Entry> rows) override;
+  // Written by the store's thread; the next commit, keepOutside and earlierStates wait for it.
+  bool keepOutsideLater(std::vector<Entry> rows) override;
   // Commits counted in this database, this one's included.
   std::int64_t saves() const { return saves_; }
 
@@ -78,6 +81,9 @@ class SqliteStore final : public CachedStore {
   void checkpoints();
   void checkpointBeside();
   void stopCheckpoints();
+  void startThread();
+  bool writeOutside(std::span<const Entry> rows);
+  void waitOutside() const;
   void exec(const char* sql, bool schema = false);
   [[noreturn]] void fail(const char* what, bool schema = false);
 
@@ -108,9 +114,11 @@ class SqliteStore final : public CachedStore {
   std::mutex checkpointing_;    // held by a checkpoint, and while the connection opens or closes
   bool open_ = false;           // the connection is open (read by the checkpointer under checkpointing_)
   sqlite3* beside_ = nullptr;   // the checkpointer's connection
-  std::mutex asking_;
-  std::condition_variable asked_;
+  mutable std::mutex asking_;
+  mutable std::condition_variable asked_, written_;
   bool due_ = false, stopping_ = false;
+  bool outsideDue_ = false, outsideWriting_ = false;
+  std::vector<Entry> outsideNext_;  // the copy the thread writes next
   std::thread checkpointer_;
 };
 
