@@ -306,17 +306,22 @@ std::string base64Decode(std::string_view text) {
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   const std::size_t checked = text.size() - pad;  // the padding reads as zero bits
-  unsigned char bad = 0;
-  for (std::size_t i = 0; i < text.size(); i += 4, o += 3) {
-    unsigned char c[4];
-    for (std::size_t k = 0; k < 4; ++k) {
-      c[k] = i + k < checked ? value[in[i + k]] : 0;
-      bad |= c[k] & 0xc0;  // only kBad has the top bits
-    }
-    o[0] = static_cast<unsigned char>(c[0] << 2 | c[1] >> 4);
-    o[1] = static_cast<unsigned char>(c[1] << 4 | c[2] >> 2);
-    o[2] = static_cast<unsigned char>(c[2] << 6 | c[3]);
+  unsigned bad = 0;
+  auto quad = [&](unsigned a, unsigned b, unsigned c, unsigned d) {
+    bad |= a | b | c | d;  // only kBad has the top bits
+    o[0] = static_cast<unsigned char>(a << 2 | b >> 4);
+    o[1] = static_cast<unsigned char>(b << 4 | c >> 2);
+    o[2] = static_cast<unsigned char>(c << 6 | d);
+    o += 3;
+  };
+  const std::size_t whole = text.empty() ? 0 : text.size() - 4;  // every quad but the last
+  for (std::size_t i = 0; i < whole; i += 4) quad(value[in[i]], value[in[i + 1]], value[in[i + 2]], value[in[i + 3]]);
+  if (!text.empty()) {
+    unsigned last[4];
+    for (std::size_t k = 0; k < 4; ++k) last[k] = whole + k < checked ? value[in[whole + k]] : 0;
+    quad(last[0], last[1], last[2], last[3]);
   }
+  bad &= 0xc0;
   if (bad)
     for (std::size_t i = 0; i < checked; ++i)
       if (value[in[i]] == kBad) throw RecordError("the text is not Base64 (byte " + std::to_string(i) + ")");
