@@ -293,10 +293,10 @@ class PlainReader {
     space();
     return p_ == end_;
   }
-  void space() {
+  [[gnu::always_inline]] void space() {
     while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\t' || *p_ == '\r')) ++p_;
   }
-  bool take(char c) {
+  [[gnu::always_inline]] bool take(char c) {
     if (p_ == end_ || *p_ != c) return false;
     ++p_;
     return true;
@@ -321,7 +321,7 @@ class PlainReader {
     return true;
   }
   static bool digit(char c) { return c >= '0' && c <= '9'; }
-  bool value(Scalar& v) {
+  [[gnu::always_inline]] bool value(Scalar& v) {
     if (p_ == end_) return false;
     switch (*p_) {
       case '"': {
@@ -339,7 +339,7 @@ class PlainReader {
     }
   }
   // JSON's number grammar; an integer that fits 64 bits is one, as the general parser reads it.
-  bool number(Scalar& v) {
+  [[gnu::always_inline]] bool number(Scalar& v) {
     const char* from = p_;
     const bool negative = take('-');
     if (p_ == end_ || !digit(*p_)) return false;

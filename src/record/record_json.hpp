@@ -169,12 +169,17 @@ template <class R> class RecordSink final : public MemberSink {
         members_[static_cast<std::size_t>(member)].ptr);
   }
   void beginArray(int member) override {
+    ints_ = nullptr;
     std::visit(
         [&](auto p) {
           auto& target = r_.*p;
           using V = std::decay_t<decltype(target)>;
           if constexpr (isVector<V>) {
             target.clear();
+            if constexpr (std::is_same_v<V, std::vector<std::int32_t>>) {
+              ints_ = &target;
+              intsOf_ = member;
+            }
           } else {
             throw RecordError("member \"" + std::string(name(member)) + "\" is not an array");
           }
@@ -182,6 +187,11 @@ template <class R> class RecordSink final : public MemberSink {
         members_[static_cast<std::size_t>(member)].ptr);
   }
   void element(int member, const Scalar& v) override {
+    if (ints_ && member == intsOf_) {  // most arrays hold ints: no lookup of the member's kind
+      if (v.kind == Scalar::Uint && v.u <= 0x7fffffffu) ints_->push_back(static_cast<std::int32_t>(v.u));
+      else ints_->push_back(toInt32(v, name(member)));
+      return;
+    }
     const std::string_view n = name(member);
     std::visit(
         [&](auto p) {
@@ -199,6 +209,8 @@ template <class R> class RecordSink final : public MemberSink {
   R& r_;
   std::span<const Member<R>> members_;
   mutable std::size_t next_ = 0;
+  std::vector<std::int32_t>* ints_ = nullptr;  // the int array open, if one is
+  int intsOf_ = -1;
 };
 }  // namespace detail
 
