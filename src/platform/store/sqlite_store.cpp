@@ -28,8 +28,8 @@ enum StoredKind { kInt = 0, kFloat = 1, kText = 2 };
 
 // A checkpoint once the log holds this many pages: a save writes about six, so the log keeps
 // the last few saves, and a damaged frame can take no more than those. The checkpoint runs
-// beside the saves; one that falls behind until the log holds kCatchUpPages is caught up by the
-// save itself.
+// beside the saves; one that falls behind is caught up by the save itself, from four pages short
+// of kCatchUpPages when the checkpointer is idle, and at kCatchUpPages whatever it does.
 constexpr int kCheckpointPages = 32;
 constexpr int kCatchUpPages = 44;
 
@@ -797,10 +797,13 @@ void SqliteStore::persist(std::span<const Write> writes, bool clearFirst) {
   }
   saves_ = counted;
   writeCounter();
-  if (logFrames_ >= kCatchUpPages) {
-    // The checkpointer fell behind (writes faster than it copies): this save catches the log up.
-    std::lock_guard<std::mutex> lock(checkpointing_);
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (logFrames_ >= kCatchUpPages - 4) {
+    // The checkpointer fell behind (writes faster than it copies): this save catches the log up,
+    // waiting for a checkpoint under way only once the log reaches its bound.
+    std::unique_lock<std::mutex> lock(checkpointing_, std::defer_lock);
+    if (logFrames_ >= kCatchUpPages) lock.lock();
+    else (void)lock.try_lock();
+    if (lock.owns_lock()) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   }
 }
 
