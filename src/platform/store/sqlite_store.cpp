@@ -675,9 +675,22 @@ bool SqliteStore::keepOutsideLater(std::vector<Entry> rows) {
     outsideNext_ = std::move(rows);  // a copy not yet begun gives way to the newer one
     outsideDue_ = true;
   }
-  startThread();
-  asked_.notify_one();
-  return true;
+  if (startThread()) {
+    asked_.notify_one();
+    return true;
+  }
+  {
+    std::lock_guard<std::mutex> lock(asking_);
+    rows = std::move(outsideNext_);
+    outsideNext_.clear();
+    outsideDue_ = false;
+  }
+  {
+    std::lock_guard<std::mutex> count(outsidePending().m);
+    --outsidePending().count;
+  }
+  outsidePending().done.notify_all();
+  return writeOutside(rows);
 }
 
 // Until the copy asked for last is in place.
@@ -821,8 +834,15 @@ int SqliteStore::afterCommit(void* self, sqlite3*, const char*, int frames) {
   return SQLITE_OK;
 }
 
-void SqliteStore::startThread() {
-  if (!checkpointer_.joinable()) checkpointer_ = std::thread(&SqliteStore::checkpoints, this);
+// False when no thread can be had: the saves then checkpoint and write the copy themselves.
+bool SqliteStore::startThread() noexcept {
+  if (checkpointer_.joinable()) return true;
+  try {
+    checkpointer_ = std::thread(&SqliteStore::checkpoints, this);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 // The store's thread: copies beside the database first (a closing store still writes the one

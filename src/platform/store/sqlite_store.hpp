@@ -81,7 +81,7 @@ class SqliteStore final : public CachedStore {
   void checkpoints();
   void checkpointBeside();
   void stopCheckpoints();
-  void startThread();
+  bool startThread() noexcept;
   bool writeOutside(std::span<const Entry> rows);
   void waitOutside() const;
   void exec(const char* sql, bool schema = false);
