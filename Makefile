@@ -1,7 +1,7 @@
 # The two set-up commands: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test deps release debug asan bench soak fuzz clean
+.PHONY: play test deps release debug asan install package bench soak fuzz clean
 
 play: deps release
 	./build/release/fivefold
@@ -24,12 +24,23 @@ debug:
 asan: deps debug
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
 
-# Google Benchmark's run, then one line per figure: its cost beside its floor, measured in one run;
+# The release build installed under PREFIX (DESTDIR, when given, is put before it).
+PREFIX ?= /usr/local
+install: release
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# The Debian package of the release build: build/release/fivefold_<version>_<arch>.deb.
+package: deps release
+	cd build/release && rm -f fivefold_*.deb && cpack -G DEB
+
+# Google Benchmark's run, then one line per figure: its cost beside its floor, measured in one run
+# (under Xvfb without a display, for the window's figures);
 # then the loudness and true peak of five scenes as a player hears them (30 s each, under Xvfb).
 bench: release
 	FIVEFOLD_BENCH=1 ./scripts/deps.sh
 	./build/release/bench/fivefold-bench
-	./build/release/bench/fivefold-bench --figures
+	if [ -n "$$DISPLAY" ]; then ./build/release/bench/fivefold-bench --figures; \
+	else xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ./build/release/bench/fivefold-bench --figures; fi
 	./bench/sound_scenes.sh ./build/release/fivefold ./build/release/fivefold-tool
 
 # A thousand hard kills during saves: how many left an unreadable store, and the most lost.

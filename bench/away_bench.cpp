@@ -1,69 +1,75 @@
-// The catch-up for 12 hours away, from a new player's record: the whole run the start-up plays
-// (the store copied, the battle started, 12 game hours at 1/60 s, the battle saved, the changed
-// keys written back), in wall seconds; its floor is the bare frames of those 12 hours.
+// The catch-up of a day away, timed from the executable as a start does it: the game started
+// headless a day later (faketime) on a copy of a saved profile, so start-up, the store copy, the
+// 24 game hours at 1/60 s, the battle saved and the changed keys written back are all in it. Its
+// floor is the bare sim of the same span with the same policy (idle, auto skills on), started the
+// same way, from the tool.
+#include <unistd.h>
+
 #include <chrono>
-#include <functional>
-#include <memory>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
-#include "battle/fx_calls.hpp"
 #include "bench/figures.hpp"
-#include "platform/engine.hpp"
-#include "platform/headless/null_audio.hpp"
-#include "platform/log.hpp"
-#include "platform/store/cached_store.hpp"
 #include "record/away_clock.hpp"
-#include "scenes/away_run.hpp"
-#include "scenes/scenes.hpp"
 
 namespace {
 
-double seconds(const std::function<void()>& f) {
+namespace fs = std::filesystem;
+
+// The wall seconds of a shell command, or a negative figure when it fails.
+double timed(const std::string& command) {
   const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const int rc = std::system((command + " >/dev/null 2>&1").c_str());
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return rc == 0 ? s : -1;
 }
 
-std::unique_ptr<ff::Engine> outerEngine(ff::MemoryStore& store, ff::NullAudio& audio) {
-  for (int h = 0; h < 5; ++h) store.setInt("SKILL_AUTO_" + std::to_string(h), 1);
-  ff::Engine::Config config;
-  config.prefs = &store;
-  config.audio = &audio;
-  config.dataDir = FIVEFOLD_SOURCE_DATA_DIR;
-  config.seed = 3;
-  auto e = std::make_unique<ff::Engine>(std::move(config));
-  scenes::registerAll(*e);
-  return e;
+// Pieces of a command put together by appending (GCC warns falsely on chains of `+`).
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::string s;
+  for (std::string_view p : parts) s.append(p);
+  return s;
+}
+
+std::string quoted(const fs::path& p) {
+  const std::string s = p.string();
+  return cat({"'", s, "'"});
 }
 
 std::vector<bench::Figure> awayFigures() {
-  ff::log::setQuiet(true);
-  const away::Due due{away::kCapSeconds, away::kCapSeconds, false};
-  double catchUp = 0, frames = 0;
-  {
-    ff::MemoryStore store;
-    ff::NullAudio audio;
-    auto outer = outerEngine(store, audio);
-    catchUp = seconds([&] {
-      scenes::AwayRun run(*outer, due.seconds, 3);
-      while (!run.Advance(0.012)) {
-      }
-      run.Finish(due);
-    });
+  const std::string name = "catch-up, a day away, from the executable";
+  if (std::system("command -v faketime >/dev/null 2>&1") != 0)
+    return {{name, 0, 0, 1.15, "s", "skipped: faketime is not installed (apt-get install faketime)"}};
+  const fs::path dir = fs::temp_directory_path() / ("fivefold-away-bench-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path saved = dir / "saved", copy = dir / "copy";
+  const std::string data = cat({" --data '", FIVEFOLD_SOURCE_DATA_DIR, "'"});
+  const std::string game = quoted(FIVEFOLD_GAME_EXE), tool = quoted(FIVEFOLD_TOOL_EXE);
+  // A new player's record saved a moment ago, with the idle policy's auto skills.
+  bool ok = timed(cat({game, " --headless --seconds 1 --seed 3 --profile ", quoted(saved), data})) >= 0;
+  for (int h = 0; ok && h < 5; ++h)
+    ok = timed(cat({tool, " pref set --profile ", quoted(saved), " SKILL_AUTO_", std::to_string(h), " 1"})) >= 0;
+  const long long span = static_cast<long long>(away::kCapSeconds);
+  double best = 1e9, floor = 1e9;
+  for (int round = 0; ok && round < 2; ++round) {  // the two alternately, the best of each
+    fs::remove_all(copy);
+    fs::copy(saved, copy, fs::copy_options::recursive);
+    const double catchUp = timed(cat({"faketime -f +", std::to_string(span / 3600), "h ", game,
+                                      " --headless --seconds 0.05 --seed 3 --profile ", quoted(copy), data}));
+    const double bare = timed(cat({tool, " sim --policy idle --seed 3 --seconds ", std::to_string(span), data}));
+    ok = catchUp >= 0 && bare >= 0;
+    best = std::min(best, catchUp);
+    floor = std::min(floor, bare);
   }
-  {
-    ff::MemoryStore store;
-    ff::NullAudio audio;
-    auto e = outerEngine(store, audio);
-    fx::SetLooks(*e, false);
-    e->loadScene("GamePlay");
-    e->tick(scenes::AwayRun::kStep);
-    frames = seconds([&] { scenes::PlayIdle(*e, static_cast<long long>(due.seconds * 60)); });
-  }
-  return std::vector<bench::Figure>{{"catch-up, 12 hours away", catchUp, frames, 1.1, std::string(1, 's'),
-                                      "floor: the bare frames of 12 game hours; the start-up allows 2 s"}};
+  fs::remove_all(dir);
+  if (!ok) return {{name, 0, 0, 1.15, "s", "failed: the game or the tool did not run"}};
+  return {{name, best, floor, 1.15, "s",
+           "floor: fivefold-tool sim --policy idle for the same 24 game hours, start-up included"}};
 }
 
 FIVEFOLD_FIGURE("away", awayFigures);

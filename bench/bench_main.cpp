@@ -70,7 +70,10 @@ Pair alternateMedians(int n, const std::function<void()>& a, const std::function
 
 }  // namespace bench
 
+[[noreturn]] void bareWindowOnce();  // draw_bench.cpp
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0) bareWindowOnce();
   if (argc > 1 && std::strcmp(argv[1], "--figures") == 0) {
     ff::log::setQuiet(true);
     std::vector<std::string> only(argv + 2, argv + argc);

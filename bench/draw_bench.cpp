@@ -1,21 +1,27 @@
 // Drawing beside its floors. "draw": a 720 x 1280 software frame of the battle (tick and draw),
 // drawing what changed and drawing it whole, beside one blended full-screen copy timed in the
-// same run. "window": the game's 540 x 960 window at 60 fps with the battle running, its CPU
-// beside a bare SDL clear + present loop at 60 fps, its resident memory beside the same game with
-// SDL's software renderer chosen up front; all three run at once, on the display DISPLAY names.
+// same run. "window", on the display DISPLAY names: the game's start to its first frame shown
+// beside a bare SDL window's start to its one frame (alternately, a few times); the game's
+// 540 x 960 window at 60 fps with the battle running, its CPU with the focus beside a bare SDL
+// clear + present loop at 60 fps and its CPU without the focus beside its CPU with it; its
+// resident memory beside the same game with SDL's software renderer chosen up front. The game,
+// the loop and the second game run at once.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,6 +31,7 @@
 
 #include "battle/fx_calls.hpp"
 #include "bench/figures.hpp"
+#include "bench/x11_focus.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/null_audio.hpp"
 #include "platform/log.hpp"
@@ -155,6 +162,27 @@ Proc readProc(pid_t pid) {
   return p;
 }
 
+}  // namespace
+
+// A bare window's start: one frame cleared and presented by SDL's software renderer, then a line
+// on standard error, as the game writes when its first frame is shown. The benchmark runs itself
+// with --bare-window for it, so the floor pays a process's start as the game does.
+[[noreturn]] void bareWindowOnce() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(1);
+  SDL_Window* w = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);
+  SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  if (!r) _exit(1);
+  SDL_SetRenderDrawColor(r, 32, 24, 40, 255);
+  SDL_RenderClear(r);
+  SDL_RenderPresent(r);
+  std::fputs("the first frame is shown\n", stderr);
+  std::fflush(stderr);
+  for (;;) SDL_Delay(1000);
+}
+
+namespace {
+
 // A bare window: cleared and presented 60 times a second by SDL's software renderer, paced as
 // the game paces, until killed.
 [[noreturn]] void bareLoop() {
@@ -178,25 +206,64 @@ Proc readProc(pid_t pid) {
   }
 }
 
-pid_t startGame(const std::filesystem::path& profile, bool softwareUpFront) {
+// The game in a window on the battle, its standard error to errFd (or nowhere).
+pid_t startGame(const std::filesystem::path& profile, bool softwareUpFront, int errFd = -1) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   if (softwareUpFront) setenv("SDL_RENDER_DRIVER", "software", 1);
   if (const int quiet = open("/dev/null", O_WRONLY); quiet >= 0) {
     dup2(quiet, 1);
-    dup2(quiet, 2);
+    dup2(errFd >= 0 ? errFd : quiet, 2);
   }
   const std::string profileArg = profile.string();
   execl(FIVEFOLD_GAME_EXE, FIVEFOLD_GAME_EXE, "--profile", profileArg.c_str(), "--data", FIVEFOLD_SOURCE_DATA_DIR,
-        "--window-height", "960", "--seed", "1", "--seconds", "120", static_cast<char*>(nullptr));
+        "--window-height", "960", "--seed", "1", "--scene", "GamePlay", "--seconds", "120", static_cast<char*>(nullptr));
   _exit(127);
+}
+
+void stop(pid_t pid) {
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+// Milliseconds from starting a process to its line saying the first frame is shown; -1 when it
+// does not say so within 20 s.
+double startToFirstFrame(const std::function<pid_t(int errFd)>& start) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t pid = start(fds[1]);
+  close(fds[1]);
+  std::string seen;
+  double ms = -1;
+  for (;;) {
+    pollfd p{fds[0], POLLIN, 0};
+    const auto spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (spent > 20000 || poll(&p, 1, static_cast<int>(20000 - spent)) <= 0) break;
+    char buffer[512];
+    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(n));
+    if (seen.find("first frame is shown") != std::string::npos) {
+      ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      break;
+    }
+  }
+  close(fds[0]);
+  stop(pid);
+  if (ms < 0) std::fprintf(stderr, "no first frame in 20 s; the process wrote:\n%s\n", seen.c_str());
+  return ms;
 }
 
 std::vector<bench::Figure> windowFigures() {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display)
-    return {{"window at 60 fps", 0, 0, 3.0, "%", "skipped: no display"},
+    return {{"window start to first frame", 0, 0, 3.0, "ms", "skipped: no display"},
+            {"window at 60 fps, the battle", 0, 0, 1.5, "%", "skipped: no display"},
+            {"window in the background", 0, 0, 0.3, "%", "skipped: no display"},
             {"window resident memory", 0, 0, 1.1, "MB", "skipped: no display"}};
+  if (!bench::waitForDisplay(5000))
+    return {{"window start to first frame", 0, 0, 3.0, "ms", std::string("skipped: the display ") + display + " takes no connection"}};
   namespace fs = std::filesystem;
   std::vector<fs::path> profiles;
   for (const char* which : {"default", "software"}) {
@@ -206,30 +273,63 @@ std::vector<bench::Figure> windowFigures() {
     if (std::system(set.c_str()) != 0) std::fprintf(stderr, "cannot prepare the profile %s\n", dir.string().c_str());
     profiles.push_back(dir);
   }
+  // The start, as a player starts the game a second time: the first start probes the renderer
+  // and keeps its answer in the profile.
+  const auto gameStart = [&](int errFd) { return startGame(profiles[0], false, errFd); };
+  const auto bareStart = [](int errFd) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    dup2(errFd, 2);
+    execl("/proc/self/exe", "fivefold-bench", "--bare-window", static_cast<char*>(nullptr));
+    _exit(127);
+  };
+  const double firstStart = startToFirstFrame(gameStart);
+  std::vector<double> starts, bareStarts;
+  for (int i = 0; i < 5; ++i) {
+    starts.push_back(startToFirstFrame(gameStart));
+    bareStarts.push_back(startToFirstFrame(bareStart));
+  }
+  std::sort(starts.begin(), starts.end());
+  std::sort(bareStarts.begin(), bareStarts.end());
+
   const pid_t game = startGame(profiles[0], false);
   const pid_t software = startGame(profiles[1], true);
   const pid_t bare = fork();
   if (bare == 0) bareLoop();
   // The first seconds load and lay out the scene; the window's steady cost is what follows.
   std::this_thread::sleep_for(std::chrono::seconds(4));
+  const bool gameWindow = bench::giveFocus(game, true);
+  // SDL hears of a focus change a fifth of a second late.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  constexpr int kSeconds = 15;
   const Proc game0 = readProc(game), bare0 = readProc(bare);
-  constexpr int kSeconds = 20;
   std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
   const Proc game1 = readProc(game), bare1 = readProc(bare), soft1 = readProc(software);
-  for (const pid_t pid : {game, software, bare}) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
+  if (gameWindow) bench::giveFocus(game, false);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const Proc away0 = readProc(game);
+  std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
+  const Proc away1 = readProc(game);
+  for (const pid_t pid : {game, software, bare}) stop(pid);
   for (const fs::path& dir : profiles) {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
   const double gameCpu = 100 * (game1.cpuSeconds - game0.cpuSeconds) / kSeconds;
   const double bareCpu = 100 * (bare1.cpuSeconds - bare0.cpuSeconds) / kSeconds;
-  std::ostringstream cpuNote, memNote;
-  cpuNote << "floor: SDL clear + present at 60 fps, 540x960, software; over " << kSeconds << " s";
+  const double awayCpu = 100 * (away1.cpuSeconds - away0.cpuSeconds) / kSeconds;
+  std::ostringstream startNote, cpuNote, awayNote, memNote;
+  startNote.precision(0);
+  startNote << std::fixed << "median of 5, the game and a bare SDL window presenting once alternately; game " << starts.front() << "-"
+            << starts.back() << " ms, bare " << bareStarts.front() << "-" << bareStarts.back() << " ms; the first start, probing, "
+            << firstStart << " ms";
+  cpuNote << "floor: SDL clear + present at 60 fps, 540x960, software; over " << kSeconds << " s with the focus";
+  awayNote << "floor: the same window with the focus; " << kSeconds << " s without it"
+           << (gameWindow ? "" : "; NOT MEASURED: the game's window was not found");
   memNote << game1.threads << " threads; floor: SDL_RENDER_DRIVER=software, " << soft1.threads << " threads";
-  return {{"window at 60 fps", gameCpu, bareCpu, 3.0, "%", cpuNote.str()},
+  return {{"window start to first frame", starts[2], bareStarts[2], 3.0, "ms", startNote.str()},
+          {"window at 60 fps, the battle", gameCpu, bareCpu, 1.5, "%", cpuNote.str()},
+          {"window in the background", awayCpu, gameCpu, 0.3, "%", awayNote.str()},
           {"window resident memory", game1.residentMb, soft1.residentMb, 1.1, "MB", memNote.str()}};
 }
 FIVEFOLD_FIGURE("window", windowFigures);

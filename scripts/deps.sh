@@ -11,6 +11,9 @@ packages=(
 # CI also runs the game in a real window under Xvfb, and switches it to full screen there with
 # and without a window manager (xdotool presses F11, xwininfo and xwd look at the window).
 [ "${FIVEFOLD_CI:-0}" = 1 ] && packages+=(xvfb xauth x11-utils x11-apps xdotool openbox)
+# CI validates the installed desktop entry and AppStream metadata too, and reads and fills the
+# virtual X server's clipboard (xclip) around the game's export and import of the save.
+[ "${FIVEFOLD_CI:-0}" = 1 ] && packages+=(desktop-file-utils appstream xclip)
 [ "${FIVEFOLD_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
 # `make bench` measures the scenes' sound: captured under Xvfb, metered by ffmpeg.
 [ "${FIVEFOLD_BENCH:-0}" = 1 ] && packages+=(xvfb xauth ffmpeg)

@@ -45,6 +45,11 @@ bool opernurl::PickBanner(const std::string& document, int k, std::string& image
 }
 
 void opernurl::update(float) {
+  // The back key leaves the banner, as its close button does.
+  if (engine().input().backPressed) {
+    exitbtn();
+    return;
+  }
   if (document_ && document_->ready()) {
     ff::web::Answer a = document_->take();
     document_.reset();

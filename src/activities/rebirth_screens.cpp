@@ -1,6 +1,8 @@
 #include "activities/rebirth_screens.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstdint>
 
@@ -34,6 +36,19 @@ void Enable_RebirthUI::SetUI_Enable() {
   double_key_ = r->GetKey_Rebirth(g.ClearStage, 0);
   if (Label_Get_Key) Label_Get_Key->setText(ff::cat("+", r->Get_String_Number_Gold(double_key_)));
   if (Label_Get_Honor) Label_Get_Honor->setText(ff::cat("1 ~ ", r->Max_Honor_Get_Rebirth(nowstage_)));
+  if (Label_Key_Rate) {
+    const Game_Script* battle = Game_Script::instance;
+    const double played = battle ? battle->TIME_STREAM : static_cast<double>(g.MAX_TIME);
+    const double rate = KeysPerMinute(double_key_, played, engine().prefs().getInt(kRunStartKey, 0));
+    // Tenths while the rate is small; whole keys, grouped, from a hundred on.
+    if (rate < 100) {
+      char tenths[16];
+      std::snprintf(tenths, sizeof tenths, "%.1f", rate);
+      Label_Key_Rate->setText(tenths);
+    } else {
+      Label_Key_Rate->setText(r->Get_String_Number_Gold(std::round(rate)));
+    }
+  }
   if (Label_Lose_Gold) Label_Lose_Gold->setText(r->Get_String_Number_Gold(Purse::Current().Amount(Coin::Gold)));
   if (Label_Lose_Wave) Label_Lose_Wave->setText(ff::cat(nowstage_, t->GetLanguageData(249)));
   if (Label_Lose_Levels) {
@@ -45,8 +60,16 @@ void Enable_RebirthUI::SetUI_Enable() {
   if (Game_Script::instance) Game_Script::instance->SetUI_Rebirth();
 }
 
+double Enable_RebirthUI::KeysPerMinute(double keys, double played, double runStart) {
+  // A start past the play time (a record put back from before it) counts the whole play time.
+  if (runStart > played || runStart < 0) runStart = 0;
+  return keys * 60.0 / std::max(60.0, played - runStart);
+}
+
 void Rebirth_Loading::start() {
   ff::PrefStore& p = engine().prefs();
+  // The new run begins here: the rebirth has just saved the play time it ended at.
+  if (DataManager::HasInstance()) p.setInt(kRunStartKey, DataManager::Instance().gameData.MAX_TIME);
   keys_ = p.getInt("KEY_INS");
   // The whole amount, where the rebirth kept it (past the integer key's range).
   const std::string whole = p.getString(Game_Script::kKeyAmountKey);

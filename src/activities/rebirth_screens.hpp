@@ -7,13 +7,19 @@
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
 
-// On the rebirth panel: what the plain rebirth would give (keys, the honor range) and what it
-// takes (gold, the floor, the hero levels). Refreshed each time the panel is shown, and every
+// The play time (whole seconds of the record's MAX_TIME) at which the current run began: written
+// by the rebirth screen, 0 before the first rebirth.
+inline constexpr const char* kRunStartKey = "REBIRTH_RUN_START";
+
+// On the rebirth panel: what the plain rebirth would give (keys, the honor range), the keys per
+// minute of this run that makes (those keys over the run's play time), and what it takes (gold,
+// the floor, the hero levels). Refreshed each time the panel is shown, and every
 // 0.5 s while it is, with the battle's own part of the panel (`Game_Script::SetUI_Rebirth`).
 class Enable_RebirthUI : public ff::Component {
  public:
   ff::Label* Label_Get_Key = nullptr;
   ff::Label* Label_Get_Honor = nullptr;
+  ff::Label* Label_Key_Rate = nullptr;
   int nowstage_ = 0;
   double double_key_ = 0;
   // What is lost.
@@ -27,6 +33,8 @@ class Enable_RebirthUI : public ff::Component {
   void onEnable() override;
   void update(float dt) override;
   void SetUI_Enable();
+  // Keys over the run's play time, per minute (a run shorter than a minute counts as one).
+  static double KeysPerMinute(double keys, double playedSeconds, double runStartSeconds);
 };
 
 // The rebirth loading screen: the keys and honor just granted count up from 0 and land on the

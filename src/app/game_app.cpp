@@ -20,6 +20,7 @@
 #include "battle/game_script.hpp"
 #include "flow/sound_bank.hpp"
 #include "flow/sound_volume.hpp"
+#include "platform/clipboard.hpp"
 #include "platform/device.hpp"
 #include "platform/game_services.hpp"
 #include "platform/headless/null_audio.hpp"
@@ -164,6 +165,7 @@ int gameMain(int argc, char** argv) {
         return 1;
       }
     }
+    setSaveTextFile(profileDir / "exported-save.txt");
     // Held to the end of the process: a second game on this profile would overwrite this one's saves.
     ProfileLock lock = ProfileLock::take(profileDir, ProfileLock::Holder::Game);
     if (!tablesPass(dataDir)) return 1;
@@ -176,9 +178,10 @@ int gameMain(int argc, char** argv) {
     std::unique_ptr<Frontend> frontend;
     std::unique_ptr<AudioPlayer> audio;
     if (!o.headless && sdl::displayAvailable()) {
-      frontend = sdl::makeWindowFrontend(dataDir, {"Fivefold", o.windowHeight, o.fullscreen});
-      audio = sdl::makeAudio(dataDir);
-      RegisterGameSounds(*audio);  // headless runs play nothing, so they skip the synthesis
+      frontend = sdl::makeWindowFrontend(dataDir, {"Fivefold", o.windowHeight, o.fullscreen, profileDir / "renderer-probe"});
+      // Headless runs and a machine without sound play nothing, so they skip the synthesis; a
+      // window's sound device is opened and its sounds made while the game shows its first frames.
+      audio = sdl::makeAudioLater(dataDir, RegisterGameSounds);
     } else if (o.headless || wantsPictures) {
       frontend = std::make_unique<HeadlessFrontend>(wantsPictures ? sdl::makeOffscreenRenderer(dataDir) : nullptr);
       audio = std::make_unique<NullAudio>();
@@ -189,6 +192,7 @@ int gameMain(int argc, char** argv) {
 
     SqliteStore store(preparedStoreFile(profileDir));
     DeviceInfo device = detectDevice(profileDir);
+    device.profileDir = std::filesystem::absolute(profileDir).lexically_normal().string();
     if (!o.language.empty()) device.language = o.language;
     if (app.count("--country")) device.countryCode = o.country;
     if (!o.deviceId.empty()) device.uniqueId = o.deviceId;
@@ -240,6 +244,7 @@ int gameMain(int argc, char** argv) {
                                            std::chrono::system_clock::now().time_since_epoch())
                                            .count());
     };
+    away::ClockOf(engine).inOneStep = o.headless;  // no window: the time away plays in one frame
     engine.loadScene(o.scene == scenes::kStartScene ? scenes::kAwayScene : o.scene);
     Stoppable stoppable(*frontend);
     return runFrames(engine, stoppable, run);

@@ -1,11 +1,23 @@
 #include "app/paths.hpp"
 
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/files.hpp"
 #include "platform/store/sqlite_store.hpp"
 
 namespace ff {
+
+namespace {
+// The data installed beside this executable (bin/../share/fivefold/data), wherever the prefix
+// was moved to: a package installs under /usr whatever prefix the build was configured with.
+std::filesystem::path dataBesideExecutable() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  return (exe.parent_path() / FIVEFOLD_DATA_FROM_EXE).lexically_normal();
+}
+}  // namespace
 
 std::filesystem::path resolveDataDir(const std::string& given) {
   namespace fs = std::filesystem;
@@ -13,8 +25,11 @@ std::filesystem::path resolveDataDir(const std::string& given) {
     if (!fs::is_directory(given)) throw std::runtime_error("the data folder " + given + " does not exist");
     return given;
   }
+  std::error_code ec;
+  const fs::path beside = dataBesideExecutable();
+  if (!beside.empty() && fs::is_directory(beside, ec)) return beside;
   for (const char* candidate : {FIVEFOLD_INSTALLED_DATA_DIR, "./data", FIVEFOLD_SOURCE_DATA_DIR})
-    if (fs::is_directory(candidate)) return candidate;
+    if (fs::is_directory(candidate, ec)) return candidate;
   throw std::runtime_error("no data folder found; pass --data DIR");
 }
 

@@ -5,7 +5,9 @@
 
 namespace ff {
 
-// The data folder: the one given, else the installed data, else ./data, else the source tree's.
+// The data folder: the one given, else the data installed beside the executable
+// (bin/../share/fivefold/data), else that of the configured prefix, else ./data, else the source
+// tree's.
 // Throws std::runtime_error when the given folder does not exist.
 std::filesystem::path resolveDataDir(const std::string& given);
 // The profile folder: the one given, else $XDG_DATA_HOME/fivefold or ~/.local/share/fivefold.

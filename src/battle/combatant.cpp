@@ -37,26 +37,34 @@ int Combatant::PlusBonus(int hero, int element) {
 }
 
 void Combatant::update(float dt) {
-  if (const Fight* f = fight(); f && f->Fighting()) INGAME_(dt);
+  if (Fight* f = fight(); f && f->Fighting() && !Death_Bool) Step(*f, dt);
 }
 
 void Combatant::INGAME_(float dt) {
   if (Death_Bool) return;
-  Fight* f = fight();
-  if (!f) return;
+  if (Fight* f = fight()) Step(*f, dt);
+}
+
+// The gauge of one frame, the fight asked once: an attack may change the gauge's length, so the
+// bar reads it again after one.
+void Combatant::Step(Fight& f, float dt) {
   StreamAS += dt * static_cast<float>(AS);
-  if (StreamAS >= static_cast<float>(f->GaugeLength())) {
+  const int length = f.GaugeLength();
+  if (StreamAS >= static_cast<float>(length)) {
     StreamAS = 0;
     ATTACK();
     if (PlayerBool) {
-      const combat::FollowUps u = combat::AttackFollowUps(Num, *f);
+      const combat::FollowUps u = combat::AttackFollowUps(Num, f);
       if (u.extraAttack) startRoutine(WaitAdded_Attack());
       if (u.freeSkill) startRoutine(WaitAdded_Attack_Skill());
       if (u.charge) startRoutine(WaitAdded_Attack_Coldtimedown());
       if (u.heal) startRoutine(WaitAdded_Attack_Healer());
     }
+    SetAsBar();
+    return;
   }
-  SetAsBar();
+  AsBarValue = length > 0 ? StreamAS / static_cast<float>(length) : 0.0f;
+  if (Bar_Red_AS) Bar_Red_AS->value = AsBarValue;
 }
 
 // The follow-ups of a hero's attack: each shows its ability's caption, then acts; none checks
@@ -85,7 +93,10 @@ ff::Routine Combatant::WaitAdded_Attack_Healer() {
   if (Fight* f = fight()) f->HealOne(engine().random().range(0, 5), 20);
 }
 
+// A fallen fighter has nothing to do each frame: it rests out of the updates from its fall until
+// it is shown alive again (every way back shows it alive before it fights).
 void Combatant::showAlive(bool alive) {
+  if (alive) wakeUpdates();
   setShown(PLAYEROB, alive);
   setShown(GRAVEOB, !alive && PlayerBool);
   setShown(Bar_Hp, alive);
@@ -111,6 +122,7 @@ void Combatant::EMPTY() {
   setShown(Bar_AS, false);
   setShown(Bar_Lv, false);
   Death_Bool = true;
+  restUpdates();
   if (PlayerBool) setShown(Bar_Skill, true);
 }
 
@@ -181,6 +193,7 @@ void Combatant::DEATH() {
   Fight* f = fight();
   showAlive(false);
   Death_Bool = true;
+  restUpdates();
   if (!PlayerBool && f) f->TargetFell(Num);
   fx::BattleSfx(PlayerBool ? fx::battle_sound::HeroDeath : fx::battle_sound::MonsterDeath);
   if (f) f->CheckAllDeath(PlayerBool);

@@ -77,6 +77,7 @@ class Combatant : public ff::Component {
   // critical), the number, the loss and death at zero. `plusExtra` adds to the critical percent.
   enum class Blow { Normal, Skill };
   void Strike(int damage, Blow blow, int plusExtra, bool criticalSound);
+  void Step(Fight& f, float dt);
   void TakeDamage(int damage, int style);
   void showAlive(bool alive);
   // The striking hero's extra critical percent from its plus level (element 3 blows, 4 skills).

@@ -136,7 +136,8 @@ class EffectManager : public ff::Component {
 
   ff::Object* UiRoot = nullptr;  // where popups and messages appear
   ff::Vec2 PopupAt{360, 182};    // the gain popup, under the counters
-  ff::Vec2 MessageAt{360, 640};  // the first system message; later ones stack below it
+  ff::Vec2 MessageAt{360, 26};  // the first system message, over the header; a second one below it
+  static constexpr float kMessageRow = 50;
 
   void awake() override;
   void onDestroy() override;

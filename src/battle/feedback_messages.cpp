@@ -67,13 +67,23 @@ void EffectManager::SystemMessage(const std::string& text, int colour) {
   const ff::Template* t = TemplateAt(SystemMessageOb, colour);
   if (!t) t = TemplateAt(SystemMessageOb, fx::message::Neutral);
   if (!t) return;
-  // Messages stack upwards while earlier ones are still showing, so none hides another.
-  int showing = 0;
+  // Messages have the header's band to themselves, where no button lies: two rows of it. A new
+  // message takes a free row; with both taken it replaces the older, so none hides another.
+  ff::Object* rows[2] = {nullptr, nullptr};
+  ff::Object* oldest = nullptr;
   if (UiRoot)
-    for (const ff::Object* c : UiRoot->children())
-      if (!c->destroyed() && c->name == "SystemMessage") ++showing;
-  ff::Object& o = engine().instantiate(*t, MessageAt + ff::Vec2{0, 68.0f * static_cast<float>(showing % 5)},
-                                       UiRoot, "SystemMessage");
+    for (ff::Object* c : UiRoot->children()) {
+      if (c->destroyed() || c->name != "SystemMessage") continue;
+      if (!oldest) oldest = c;
+      rows[c->position.y > MessageAt.y + kMessageRow / 2 ? 1 : 0] = c;
+    }
+  int row = rows[0] ? (rows[1] ? 0 : 1) : 0;
+  if (rows[0] && rows[1]) {
+    row = oldest == rows[1] ? 1 : 0;
+    oldest->destroy();
+  }
+  ff::Object& o =
+      engine().instantiate(*t, MessageAt + ff::Vec2{0, kMessageRow * static_cast<float>(row)}, UiRoot, "SystemMessage");
   if (!UiRoot) o.layer = ff::Layer::UI;
   o.send("SetLabelMessage", text, true);
 }
@@ -161,11 +171,12 @@ ff::Template GainPopup(const char* icon, Color iconTint, Color textColour) {
 // A line of text on a dark band; the colour says what kind of message it is.
 ff::Template MessageBand(Color colour) {
   return [=](Object& o) {
-    Picture(o, "Panel_Dark", {520, 60}, kDepthUi + 30);
+    Picture(o, "Panel_Dark", {700, 48}, kDepthUi + 30);
     Object& text = Child(o, "Text");
-    auto& l = Caption(text, "", 28, colour, kDepthUi + 31, 500, 2);
+    auto& l = Caption(text, "", 21, colour, kDepthUi + 31, 680, 2);
     auto& c = text.add<Label_Message>();
     c.Label_This = &l;
+    // It pops and fades where it stands: drifting would take it out of its band.
     auto& m = Motion(o, 1.9f);
     m.popFrom = 0.85f;
     m.popPeak = 1.04f;
@@ -173,7 +184,6 @@ ff::Template MessageBand(Color colour) {
     m.settle = 0.06f;
     m.fadeIn = 0.08f;
     m.fadeAt = 0.75f;
-    m.velocity = {0, 26 * U(o) * Up(o)};
   };
 }
 

@@ -7,6 +7,7 @@
 #include "battle/plus_script.hpp"
 #include "battle/tracking_manager.hpp"
 #include "record/data_stream_manager.hpp"
+#include "rules/arith.hpp"
 
 using namespace battle_parts;
 
@@ -22,13 +23,11 @@ void Game_Script::GetBone_InGame(int n) {
   PLAYDATASAVE();
 }
 void Game_Script::GetRaid_Ticket(int n) {
-  RAIDTICKET += n;
-  RAIDTICKET = std::min(RAIDTICKET, R().Max_Raid_Ticekt());
+  RAIDTICKET = rules::addCapped(RAIDTICKET, n, R().Max_Raid_Ticekt());
   PLAYDATASAVE();
 }
 void Game_Script::Get_SoulStone(int n) {
-  SoulStone += n;
-  SoulStone = std::min(SoulStone, R().Max_Soulstone());
+  SoulStone = rules::addCapped(SoulStone, n, R().Max_Soulstone());
   PLAYDATASAVE();
 }
 void Game_Script::Death_Enemy_Normal() {

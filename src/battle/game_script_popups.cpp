@@ -76,8 +76,23 @@ void Game_Script::Dps_Rank() {
   ff::gameServices().RankEnd(leaderboard::Dps, R().GetDps());
 }
 
+namespace {
+// Panels of the battle scene's own laid over everything, topmost first: the back key closes them
+// before anything under them.
+bool closeOwnPanel() {
+  static constexpr const char* kPanels[] = {"Away_Panel"};  // what the time away brought
+  for (const char* name : kPanels)
+    if (ff::Object* o = ff::Engine::current().find(name); o && o->activeInHierarchy()) {
+      o->send("Close", 0);
+      return true;
+    }
+  return false;
+}
+}  // namespace
+
 // The back key closes the popup (or asks whether to quit), or the menu's overlay.
 void Game_Script::BackKey() {
+  if (closeOwnPanel()) return;
   const int open = menu() ? menu()->OverlayState() : menu_overlay::None;
   if (open == menu_overlay::None) {
     switch (Popup_State) {

@@ -9,6 +9,7 @@
 #include "battle/plus_script.hpp"
 #include "battle/potion_script.hpp"
 #include "battle/uief_w_script.hpp"
+#include "rules/arith.hpp"
 #include "rules/data_base_script.hpp"
 
 namespace {
@@ -55,16 +56,20 @@ void mag_item::start() {
   ff::ObjectRef& ref = engine().context<Collectors>().byName[name];
   if (ff::Object* o = ref.get(); !o || o->name != name) ref = engine().find(name);
   playerob = ref;
+  // Lying on the ground it has nothing to do each frame: it rests out of the updates until it flies.
+  restUpdates();
   startRoutine(Wait());
 }
 
 ff::Routine mag_item::Wait() {
   co_await ff::wait(WaitTime);
   magnet = true;
+  wakeUpdates();
 }
 
-void mag_item::update(float) {
-  if (!magnet) return;
+void mag_item::update(float dt) {
+  // Its pull is a share of the way each frame: a frozen game (dt 0) holds it where it is.
+  if (!magnet || dt <= 0) return;
   ff::Object* c = playerob.get();
   ff::Vec2 cScale;
   if (c) c->worldTransform(pos, cScale);
@@ -105,8 +110,8 @@ void mag_item::Collect() {
       if (auto* potions = Potion_Script::instance) {
         potions->GetPotion(1);
       } else {
-        g->POTION += 1;
-        if (auto* r = DataBaseScript::instance) g->POTION = std::min(g->POTION, r->Max_Poiton());
+        if (auto* r = DataBaseScript::instance) g->POTION = rules::addCapped(g->POTION, 1, r->Max_Poiton());
+        else g->POTION = rules::add(g->POTION, 1);
         g->PLAYDATASAVE();
       }
       break;

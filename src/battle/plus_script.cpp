@@ -283,3 +283,14 @@ std::span<const ff::OpEntry> Plus_Script::ops() const {
   };
   return table;
 }
+
+std::string_view Plus_Script::Icon(int i) {
+  static constexpr std::string_view kIcons[20] = {
+      "SP_Double_Strike", "SP_Skill_Refresh",   "SP_Guard",     "SP_Skill_Burst",   // hero 0
+      "SP_Echo_Shot",     "SP_Gem_Finder",      "SP_Treasure_Hunter", "SP_Keen_Eye", // hero 1
+      "SP_Slow",          "SP_Wither",          "SP_Curse",     "SP_Mana_Surge",    // hero 2
+      "SP_Leap",          "SP_Divine_Grace",    "SP_Evasion",   "SP_Blessing",      // hero 3
+      "SP_Block",         "SP_Stone_Skin",      "SP_Counter",   "SP_Regeneration",  // hero 4
+  };
+  return i >= 0 && i < 20 ? kIcons[i] : std::string_view{};
+}

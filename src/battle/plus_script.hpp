@@ -8,6 +8,7 @@
 // Scene setup: one per battle scene; the menu fills the widget references (any may be null, and
 // a run without widgets, the sim, still buys through the plain functions below).
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "battle/feedback_ids.hpp"
@@ -86,6 +87,9 @@ class Plus_Script : public ff::Component {
   static bool Buy_Cheapest_Special();
   // Whether hero h has a plus level or a special draw the player can pay for now.
   static bool CanBuyFor(int hero);
+  // The picture of ability i (4 * hero + ability): one of its own each, named after the ability;
+  // empty outside 0..19.
+  static std::string_view Icon(int i);
 
   // Whether ability i is opened, and a roll for it: r in 0..99 fires when r <= its value.
   static bool Has(int i);

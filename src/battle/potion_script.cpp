@@ -144,7 +144,7 @@ void Potion_Script::eat_potion(int h) {
 void Potion_Script::GetPotion(int n) {
   Purse& p = Purse::Current();
   int& potions = p.Amount(Count::Potion);
-  potions = std::min(rules::add(potions, n), R().Max_Poiton());
+  potions = rules::addCapped(potions, n, R().Max_Poiton());
   p.Save();
   CheckBuyBtn();
   fx::Sound(fx::sound::Gain);

@@ -10,20 +10,7 @@
 
 float SkillGauge::ChargeFactor() { return DataStreamManager::instance && DataStreamManager::instance->BuffBool[2] ? 2.0f : 1.0f; }
 
-bool SkillGauge::Charge(int i, float dt, float buff, float speed) {
-  const auto s = static_cast<std::size_t>(i);
-  float& v = have_[s];
-  v += dt * buff * speed;
-  if (v > need_[s]) v = need_[s];
-  return v >= need_[s];
-}
-
 bool SkillGauge::Full(int h) const { return valid(h) && have_[static_cast<std::size_t>(h)] >= need_[static_cast<std::size_t>(h)]; }
-
-float SkillGauge::Ratio(int h) const {
-  const auto s = static_cast<std::size_t>(h);
-  return need_[s] > 0 ? have_[s] / need_[s] : 1.0f;
-}
 
 void SkillGauge::Fire(int h) {
   fx::BattleSfx(fx::battle_sound::SkillCast);

@@ -20,10 +20,19 @@ class SkillGauge {
   // The charge speed this frame: 2 while the skill-charge buff runs, else 1.
   static float ChargeFactor();
   // Hero i's charge grows by dt times the buff factor times its own speed, capped; true when full.
-  bool Charge(int hero, float dt, float buff, float speed);
+  bool Charge(int hero, float dt, float buff, float speed) {  // every frame, for each hero: inline
+    float& v = have_[static_cast<std::size_t>(hero)];
+    const float need = need_[static_cast<std::size_t>(hero)];
+    v += dt * buff * speed;
+    if (v > need) v = need;
+    return v >= need;
+  }
   bool Full(int hero) const;
   // The charge as a fill, 0..1 (1 for a skill with no charge time).
-  float Ratio(int hero) const;
+  float Ratio(int hero) const {
+    const auto s = static_cast<std::size_t>(hero);
+    return need_[s] > 0 ? have_[s] / need_[s] : 1.0f;
+  }
 
   // The cast sound and the firing routine: what every cast starts.
   void Fire(int hero);

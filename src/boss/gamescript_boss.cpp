@@ -15,6 +15,7 @@
 #include "record/record_limits.hpp"
 #include "rules/arith.hpp"
 #include "rules/data_base_script.hpp"
+#include "rules/contrast.hpp"
 #include "tables/data_table_manager.hpp"
 #include "tables/heroes.hpp"
 
@@ -54,9 +55,11 @@ constexpr Zoom kZooms[4] = {{2.2f, -1.15f, "Btn_Gray_Off", "1"},
                             {2.6f, -1.35f, "Btn_Green_On", "2"},
                             {3.0f, -1.5f, "Btn_Blue_On", "3"},
                             {3.5f, -2.0f, "Btn_Blue_On", "4"}};
-// The field is laid out for the widest view (half-height 5 here); the four zooms narrow it in
-// even steps down to nine tenths, around the middle of the fighters (FieldMiddleY).
-float ViewHalfHeight(const Zoom& z) { return 5.0f * (0.9f + 0.1f * (z.halfHeight - kZooms[0].halfHeight) / (kZooms[3].halfHeight - kZooms[0].halfHeight)); }
+// The table's units scaled once to the field's: the widest zoom is the half-height 5 seen from
+// the field's origin; the others keep the table's ratios and heights.
+constexpr float kZoomScale = 5.0f / kZooms[3].halfHeight;
+float ViewHalfHeight(const Zoom& z) { return kZoomScale * z.halfHeight; }
+float ViewY(const Zoom& z) { return kZoomScale * (z.y - kZooms[3].y); }
 
 }  // namespace
 
@@ -282,7 +285,7 @@ void Gamescript_Boss::SetStaticTexts() {
   setText(Label_DungeonNumb_Clear, title + " " + L(36));
   setText(Label_DungeonNumb_Over, title + " " + L(251));
   for (ff::Label* l : {Label_DungeonNumb, Label_DungeonNumb_Clear, Label_DungeonNumb_Over})
-    if (l) l->color = colour;
+    if (l) l->color = menu::ReadableOn(colour, menu::kBossTitlePlate);
   setText(Label_Dps, L(186) + "(" + L(375) + ") : " + R().Get_String_Number_Gold(R().GetDps_With_Lv(Player_Default_Lv)));
 }
 
@@ -568,7 +571,7 @@ void Gamescript_Boss::SetOptionButtons() {
     const Zoom& z = kZooms[cam];
     const float h = ViewHalfHeight(z);
     engine().camera().halfHeight = h;
-    engine().camera().position = {0, FieldMiddleY * (1 - h / 5.0f)};
+    engine().camera().position = {0, ViewY(z)};
     if (Sprite_Btn_Cam) Sprite_Btn_Cam->picture = z.picture;
     setText(Label_Cam, z.caption);
   }

@@ -5,7 +5,9 @@
 #include "flow/effect_sound.hpp"
 #include "flow/music.hpp"
 #include "flow/open_link.hpp"
+#include "flow/save_watch.hpp"
 #include "flow/scene_change.hpp"
+#include "flow/services_choice.hpp"
 #include "platform/game_services.hpp"
 #include "record/data_manager.hpp"
 #include "tables/data_table_manager.hpp"
@@ -22,9 +24,10 @@ std::string Text(int n) {
 // Texts of the lobby's own messages.
 constexpr int kSceneNotYet = 1279;
 constexpr int kNoLink = 1290;
-constexpr int kSignIn = 1369, kNotSignedIn = 1375, kFolder = 1398;
+constexpr int kNotSignedIn = 1375, kFolder = 1398;
 constexpr int kFloorTen = 1380, kSaved = 1381, kSaveFailed = 1382, kLoaded = 1383, kNothingToLoad = 1384;
 constexpr int kSigningIn = 1501, kSignedInAs = 1503;
+constexpr int kSignInFailed = 1859, kNoOwnFolder = 1860;
 constexpr int kErrorSound = 2;
 // The cloud save is offered from floor 10, as in the battle's options.
 constexpr int kCloudSaveFloor = 10;
@@ -46,7 +49,10 @@ void Lobby_Script::onDestroy() {
 }
 
 void Lobby_Script::update(float dt) {
-  if (engine().input().backPressed && Lobby_State == lobby_state::Normal) Lobby_State = lobby_state::Exit;
+  const bool awayOpen = UI_AWAY && UI_AWAY->activeSelf();
+  if (engine().input().backPressed && awayOpen) UI_AWAY->setActive(false);
+  else if (engine().input().backPressed && Lobby_State == lobby_state::Normal) Lobby_State = lobby_state::Exit;
+  else if (engine().input().backPressed && Lobby_State == lobby_state::SignIn) tox_gpc();
   SetUI();
   if (GPC_SaveLoad::Instance().IsLogined() != shownSignedIn_ || ff::gameServices().Folder() != shownFolder_) SetUI_Account();
   // Leaving the load panel drops the cloud text it was showing.
@@ -55,6 +61,7 @@ void Lobby_Script::update(float dt) {
     SetShown(OB_LOAD_COMPARE, false);
     SetShown(OB_LOAD_ASK, true);
   }
+  if (const int notice = SaveStateNotice(engine())) Toast(Text(notice));
   if (toastLeft_ > 0) {
     toastLeft_ -= dt;
     if (toastLeft_ <= 0 && Label_Toast) SetShown(&Label_Toast->object(), false);
@@ -85,7 +92,52 @@ void Lobby_Script::Click() { PlayEffectSound(engine(), 0); }
 
 void Lobby_Script::Btn_Lobby_(int i) {
   Click();
+  if (i == lobby_state::SignIn && Lobby_State != lobby_state::SignIn) {
+    GPC_From = Lobby_State;
+    if (Label_Found) Label_Found->setText({});
+    if (Field_Folder) Field_Folder->setValue(engine().prefs().getString(services_pref::Folder));
+    SetUI_Account();  // in the language as it is now (a new player's is set after the lobby woke)
+  }
   Lobby_State = i;
+}
+
+void Lobby_Script::tox_gpc() {
+  Click();
+  if (Field_Folder) Field_Folder->focus(false);
+  Lobby_State = GPC_From;
+}
+
+void Lobby_Script::to_own_folder() {
+  Click();
+  const std::string own = services_choice::OwnFolder(engine());
+  if (own.empty()) {
+    if (Label_Found) Label_Found->setText(Text(kNoOwnFolder));
+    return;
+  }
+  if (Field_Folder) Field_Folder->setValue(own);
+  chooseFolder(own, true);
+}
+
+void Lobby_Script::to_typed_folder() {
+  Click();
+  chooseFolder(Field_Folder ? Field_Folder->text : std::string(), false);
+}
+
+// Looks at the folder at once and says what is there; a usable one is kept and signed in to.
+void Lobby_Script::chooseFolder(const std::string& typed, bool own) {
+  if (Field_Folder) Field_Folder->focus(false);
+  const services_choice::Look look = services_choice::LookAt(typed, own);
+  if (Label_Found) Label_Found->setText(Text(services_choice::TextOf(look.found)));
+  if (!look.usable()) {
+    PlayEffectSound(engine(), kErrorSound);
+    return;
+  }
+  if (Field_Folder) Field_Folder->setValue(look.folder);
+  services_choice::Choose(engine(), look);
+  // Already signed in there: nothing more will answer.
+  if (GPC_SaveLoad::Instance().IsLogined() && Label_Found)
+    Label_Found->setText(Text(kSignedInAs) + " " + GPC_SaveLoad::Instance().Get_User_Name());
+  SetUI_Account();
 }
 
 void Lobby_Script::tox() {
@@ -249,14 +301,17 @@ void Lobby_Script::to_cloud_apply() {
 void Lobby_Script::openend(bool ok, const std::string& error) {
   if (ok) return;
   if (Lobby_State == lobby_state::Loading) Lobby_State = lobby_state::Option;
-  Toast(Text(kSaveFailed) + " " + error);
+  Toast(Text(kSaveFailed));  // the error itself is in the log
+  (void)error;
 }
 
 void Lobby_Script::loginend(bool ok, const std::string& errorOrName) {
   SetUI_Account();
   if (!ok && Lobby_State == lobby_state::Loading) Lobby_State = lobby_state::Option;
-  if (ok) Toast(Text(kSignedInAs) + " " + errorOrName);
-  else Toast(Text(kSignIn) + ": " + errorOrName);
+  // What went wrong is in the log; the player reads it in words of the game's.
+  const std::string said = ok ? Text(kSignedInAs) + " " + errorOrName : Text(kSignInFailed);
+  if (Lobby_State == lobby_state::SignIn && Label_Found) Label_Found->setText(said);
+  else Toast(said);
 }
 
 void Lobby_Script::toexit() { startRoutine(Quit()); }
@@ -287,6 +342,7 @@ std::span<const ff::OpEntry> Lobby_Script::ops() const {
       ff::op<&Lobby_Script::toreview>("toreview"), ff::op<&Lobby_Script::toachieve>("toachieve"),
       ff::op<&Lobby_Script::toleader>("toleader"), ff::op<&Lobby_Script::toexit>("toexit"),
       ff::op<&Lobby_Script::to_cloud_apply>("to_cloud_apply"), ff::op<&Lobby_Script::tologin>("tologin"),
-      ff::op<&Lobby_Script::tologout>("tologout")};
+      ff::op<&Lobby_Script::tologout>("tologout"), ff::op<&Lobby_Script::to_own_folder>("to_own_folder"),
+      ff::op<&Lobby_Script::to_typed_folder>("to_typed_folder"), ff::op<&Lobby_Script::tox_gpc>("tox_gpc")};
   return table;
 }

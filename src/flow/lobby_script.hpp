@@ -42,6 +42,15 @@ class Lobby_Script : public ff::Component, public CloudOutcome {
   ff::Label* Label_Folder = nullptr;
   ff::Object* OB_BTN_LOGIN = nullptr;
   ff::Object* OB_BTN_LOGOUT = nullptr;
+  // Choosing the folder: the game's own, or one typed into the field; the line under them says
+  // what the look at the folder found, and then how the sign-in went.
+  ff::TextField* Field_Folder = nullptr;
+  ff::Label* Label_Found = nullptr;
+  // "While you were away", over the lobby after a catch-up until it is closed (null when there
+  // was nothing to tell); the back key closes it first.
+  ff::Object* UI_AWAY = nullptr;
+  // The state the sign-in panel was opened from, where its Back returns.
+  int GPC_From = lobby_state::Normal;
   // The load panel's question and, once the cloud answers, the two records side by side.
   ff::Object* OB_LOAD_ASK = nullptr;
   ff::Object* OB_LOAD_COMPARE = nullptr;
@@ -65,6 +74,9 @@ class Lobby_Script : public ff::Component, public CloudOutcome {
   void to_cloud_apply();
   void tologin();
   void tologout();
+  void to_own_folder();
+  void to_typed_folder();
+  void tox_gpc();
   void toweapon() { Jump("5_Weapon"); }
   void tochar() { Jump("6_Character"); }
   void toplay() { Jump("7_Select"); }
@@ -103,6 +115,7 @@ class Lobby_Script : public ff::Component, public CloudOutcome {
   ff::Routine Quit();
   // Signs in, or opens the slot, when the cloud call cannot go yet; true when it can.
   void refuseSave();
+  void chooseFolder(const std::string& typed, bool own);
   float toastLeft_ = 0;
   bool shownSignedIn_ = false;
   std::string shownFolder_;

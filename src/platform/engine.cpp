@@ -198,13 +198,13 @@ int Object::sendRequired(std::string_view op, const OpArg& arg, bool includeChil
 void Object::destroy() {
   if (destroyed_) return;
   // Hide first so components hear onDisable and routines end, then mark the whole subtree.
-  std::vector<Object*> stack{this};
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    o->destroyed_ = true;
-    for (Object* ch : o->children_) stack.push_back(ch);
-  }
+  struct Mark {
+    static void subtree(Object& o) {
+      o.destroyed_ = true;
+      for (Object* ch : o.children_) subtree(*ch);
+    }
+  };
+  Mark::subtree(*this);
   engine_->doomedTops_.push_back(this);
   engine_->announce(*this);
   engine_->destroyPending_ = true;
@@ -446,11 +446,20 @@ void Engine::listForUpdates(Component& c) {
   }
 }
 
+void Engine::listForStart(Component& c) {
+  if (c.startListed_ || c.started_) return;
+  c.startListed_ = true;
+  const auto at = std::upper_bound(starting_.begin(), starting_.end(), c.order_,
+                                   [](std::uint64_t order, const Component* x) { return order < x->order_; });
+  const auto pos = static_cast<std::size_t>(at - starting_.begin());
+  starting_.insert(at, &c);
+  if (inStartPass_ && pos <= startCursor_) ++startCursor_;
+}
+
 void Engine::componentAttached(Component& c) {
   components_.push_back(&c);
   c.order_ = nextOrder_++;
   componentOrders_.push_back(c.order_);
-  unstarted_.push_back(&c);
   if (auto* col = dynamic_cast<Collider*>(&c)) {
     colliders_.push_back(col);
     if (col->reportsContacts) listContactReporter(*col);
@@ -511,6 +520,7 @@ void Engine::announceLifecycle(Object& root) {
     if (live && !c.live_) {
       c.live_ = true;
       startScan_ = true;
+      listForStart(c);
       listForUpdates(c);
       c.onEnable();
     } else if (!live && c.live_) {
@@ -568,9 +578,9 @@ template <class It, class K, class Less> It lowerBoundFromBack(It first, It last
 
 // Takes `doomed` (sorted by key) out of `v` (sorted by the same key): each is found by binary
 // search and only the tail after the first is moved up, so the list's other entries are not read.
-template <class V, class D, class Key> void removeSorted(V& v, const std::vector<D*>& doomed, Key key) {
+template <class V, class D, class Key> void removeSorted(V& v, const std::vector<D*>& doomed, Key key, std::vector<std::size_t>& at) {
   if (doomed.empty() || v.empty()) return;
-  std::vector<std::size_t> at;
+  at.clear();
   for (const D* d : doomed) {
     const auto it = lowerBoundFromBack(v.begin(), v.end(), key(d), [&](const auto& x, std::uint64_t k) { return key(&*x) < k; });
     if (it != v.end() && &**it == d) at.push_back(static_cast<std::size_t>(it - v.begin()));
@@ -589,9 +599,9 @@ template <class V, class D, class Key> void removeSorted(V& v, const std::vector
 }
 // As removeSorted, for a list that keeps its keys beside it: the search reads only the keys.
 template <class V, class D, class Key>
-void removeKeyed(V& v, std::vector<std::uint64_t>& keys, const std::vector<D*>& doomed, Key key) {
+void removeKeyed(V& v, std::vector<std::uint64_t>& keys, const std::vector<D*>& doomed, Key key, std::vector<std::size_t>& at) {
   if (doomed.empty() || v.empty()) return;
-  std::vector<std::size_t> at;
+  at.clear();
   for (const D* d : doomed) {
     const std::uint64_t k = key(d);
     const auto it = lowerBoundFromBack(keys.begin(), keys.end(), k, std::less<std::uint64_t>());
@@ -646,16 +656,16 @@ void Engine::endOfFrame() {
     std::sort(doomedComponents_.begin(), doomedComponents_.end(), byOrder);
     std::sort(doomedObjects_.begin(), doomedObjects_.end(), [](const Object* a, const Object* b) { return a->id_ < b->id_; });
     auto order = [](const Component* c) { return c->order_; };
-    removeKeyed(components_, componentOrders_, doomedComponents_, order);
-    removeSorted(updating_, doomedComponents_, order);  // they are freed next
-    removeSorted(unstarted_, doomedComponents_, order);
-    removeSorted(colliders_, doomedComponents_, order);
+    removeKeyed(components_, componentOrders_, doomedComponents_, order, removeAt_);
+    removeSorted(updating_, doomedComponents_, order, removeAt_);  // they are freed next
+    removeSorted(starting_, doomedComponents_, order, removeAt_);
+    removeSorted(colliders_, doomedComponents_, order, removeAt_);
     if (!posers_.empty()) std::erase_if(posers_, [](Component* c) { return c->destroyed_; });
     if (!reporters_.empty()) std::erase_if(reporters_, [](Collider* c) { return c->destroyed_; });
     if (!pendingAwake_.empty()) std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
     if (!contacts_.empty()) std::erase_if(contacts_, [](auto& p) { return p.first->destroyed_ || p.second->destroyed_; });
     doomedComponents_.clear();
-    removeKeyed(objects_, objectIds_, doomedObjects_, [](const Object* o) { return o->id_; });
+    removeKeyed(objects_, objectIds_, doomedObjects_, [](const Object* o) { return o->id_; }, removeAt_);
     doomedObjects_.clear();
   }
   if (routinesDied_) {
@@ -756,6 +766,9 @@ void Engine::pointerUp(Vec2 p) { pointerQueue_.push_back({PointerQueue::Up, p});
 void Engine::pointerMove(Vec2 p) { pointerQueue_.push_back({PointerQueue::Move, p}); }
 void Engine::backKey() { backQueued_ = true; }
 void Engine::keyPress(Key key) { keysQueued_ |= keyBit(key); }
+void Engine::typeText(std::string_view utf8) {
+  if (textInput_) typedQueued_.append(utf8);
+}
 
 void Engine::sendPointer(ObjectId id, PointerEvent e) {
   Object* o = byId(id);
@@ -770,6 +783,10 @@ void Engine::handlePointerEvents() {
   input_.pressed = input_.released = false;
   input_.backPressed = std::exchange(backQueued_, false);
   input_.keys = std::exchange(keysQueued_, 0);
+  input_.typed.clear();
+  if (!typedQueued_.empty()) input_.typed.swap(typedQueued_);
+  input_.erased = std::exchange(erasedQueued_, 0);
+  input_.entered = std::exchange(enterQueued_, false);
   const auto queue = std::move(pointerQueue_);
   pointerQueue_.clear();
   for (const auto& ev : queue) {
@@ -893,30 +910,42 @@ void Engine::tick(float unscaledDt) {
 
   handlePointerEvents();
 
-  // Starts in creation order; a component that is not alive yet waits in the list.
-  if (startScan_ && !unstarted_.empty()) {
+  // Starts in creation order, of those attached before the pass; one that is not alive waits
+  // until it comes alive again.
+  if (startScan_ && !starting_.empty()) {
     startScan_ = false;
-    const std::size_t waiting = unstarted_.size();
-    for (std::size_t i = 0; i < waiting; ++i) {
-      Component* c = unstarted_[i];
+    const std::uint64_t attachedBefore = nextOrder_;
+    inStartPass_ = true;
+    for (startCursor_ = 0; startCursor_ < starting_.size(); ++startCursor_) {
+      Component* c = starting_[startCursor_];
+      if (c->order_ >= attachedBefore) break;
       if (!c->started_ && c->live_ && c->activeAndEnabled()) {
         c->started_ = true;
         c->start();
       }
     }
-    std::erase_if(unstarted_, [](Component* c) { return c->started_; });
+    inStartPass_ = false;
+    std::erase_if(starting_, [](Component* c) {
+      if (!c->started_ && c->live_) return false;
+      c->startListed_ = false;
+      return true;
+    });
   }
   bool drop = false;
   inUpdateLoop_ = true;
   updateEnd_ = updating_.size();
+  const float dt = time_.deltaTime;
   for (updateCursor_ = 0; updateCursor_ < updateEnd_; ++updateCursor_) {
     Component* c = updating_[updateCursor_];
-    if (!c->live_ || c->resting_) {
+    if (!c->live_ || c->resting_) [[unlikely]] {
       drop = true;
-    } else if (c->started_ && c->activeAndEnabled()) {
-      c->update(time_.deltaTime);
-      drop = drop || !c->updates_;
+      continue;
     }
+    if (!c->started_ || !c->activeAndEnabled()) [[unlikely]]
+      continue;
+    c->update(dt);
+    if (!c->updates_) [[unlikely]]
+      drop = true;
   }
   inUpdateLoop_ = false;
   if (drop) {

@@ -114,6 +114,7 @@ class Component {
   bool updates_ = true;     // false once the base update has run: nothing to update
   bool listed_ = false;     // in the engine's update list
   bool resting_ = false;    // out of the updates by its own wish (restUpdates)
+  bool startListed_ = false; // in the engine's list of those alive and waiting to start
   std::uint64_t order_ = 0; // creation order, which is update order
 };
 
@@ -274,6 +275,11 @@ struct Input {
   bool backPressed = false; // the device's back key (Escape, Backspace)
   KeySet keys = 0;          // the game's other keys pressed this frame
   bool keyPressed(Key k) const { return (keys & keyBit(k)) != 0; }
+  // Text entry, only while a text field asks for it (Engine::setTextInput): the UTF-8 text
+  // typed this frame, how many characters were erased, and whether Enter went down.
+  std::string typed;
+  int erased = 0;
+  bool entered = false;
 };
 
 using SceneSetup = void (*)(Engine&);
@@ -377,6 +383,13 @@ class Engine {
   void pointerMove(Vec2 refPos);
   void backKey();
   void keyPress(Key key);
+  // Text entry: a text field turns it on while it has the focus. Meanwhile the backends send
+  // typed text, Backspace erases (Escape stays the back key) and Enter confirms.
+  void setTextInput(bool on) { textInput_ = on; }
+  bool textInput() const { return textInput_; }
+  void typeText(std::string_view utf8);
+  void eraseKey() { ++erasedQueued_; }
+  void enterKey() { enterQueued_ = true; }
   // Topmost collider under a point (world units for World, reference pixels for UI).
   Collider* hitTest(Layer layer, Vec2 point, std::string_view tag = {}) const;
   // A tap at a reference point: UI colliders first, then the world.
@@ -465,6 +478,10 @@ class Engine {
   Time time_;
   Camera camera_;
   Input input_;
+  bool textInput_ = false;
+  std::string typedQueued_;
+  int erasedQueued_ = 0;
+  bool enterQueued_ = false;
   Random random_;
   Random soundRandom_;
   std::map<std::string, SceneSetup, std::less<>> scenes_;
@@ -492,7 +509,14 @@ class Engine {
   std::vector<Object*> doomedTops_;
   std::vector<Object*> doomedObjects_;
   std::vector<Component*> doomedComponents_;
-  std::vector<Component*> unstarted_;       // attached, start() not yet called
+  std::vector<std::size_t> removeAt_;       // the frame's end's places to remove, kept between frames
+  // The components alive and not started yet, in creation order: the start pass reads only
+  // these, not every hidden one that has never started. A component that comes alive during the
+  // pass goes into its place, and the cursor moves with it, as in the update loop.
+  std::vector<Component*> starting_;
+  std::size_t startCursor_ = 0;
+  bool inStartPass_ = false;
+  void listForStart(Component& c);
   int batchDepth_ = 0;
   std::vector<Scheduled> routines_;
   bool routinesDied_ = false;  // some entry of routines_ is dead and waits to be erased

@@ -18,7 +18,8 @@ class Frontend {
   virtual Renderer* renderer() = 0;
   // False while minimised or hidden: the game runs on but nothing is drawn.
   virtual bool visible() const = 0;
-  // Draws every frame (a window) or only for screenshots (headless).
+  // Draws this frame: every frame (a window; in the background a few a second) or only for
+  // screenshots (headless).
   virtual bool drawsEveryFrame() const = 0;
   virtual void present() = 0;
   // Sleeps to hold the target frame rate (a window) or returns at once (headless).

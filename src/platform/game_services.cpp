@@ -100,6 +100,7 @@ void FolderGameServices::run(std::function<std::function<void()>(ServicesFolder&
 
 void FolderGameServices::Pump() {
   ++pumps_;
+  if (pending_.empty()) return;  // the clock is read only with a call out, not every frame
   const auto t = std::chrono::steady_clock::now();
   // Answers are handed on in the order the calls went out; one that is still out holds back
   // the later ones until it answers or times out.

@@ -64,6 +64,16 @@ int runFrames(Engine& engine, Frontend& frontend, const RunOptions& options) {
         }
         case ScriptAction::Kind::KeyBack: engine.backKey(); break;
         case ScriptAction::Kind::Key: engine.keyPress(a.key); break;
+        case ScriptAction::Kind::Erase: engine.eraseKey(); break;
+        case ScriptAction::Kind::Enter: engine.enterKey(); break;
+        case ScriptAction::Kind::Type:
+          if (!engine.textInput()) {
+            log::error("script line ", a.line, ": no text field has the focus to type into");
+            ok = false;
+            break;
+          }
+          engine.typeText(a.text);
+          break;
         case ScriptAction::Kind::Screenshot: ok = takeScreenshot(engine, frontend, a.text) && ok; break;
         case ScriptAction::Kind::Quit: stop = true; break;
       }

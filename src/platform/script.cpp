@@ -54,12 +54,22 @@ std::vector<ScriptAction> parseScript(const std::string& text, const std::string
       const std::optional<Key> key = args == 1 ? keyNamed(w[2]) : std::nullopt;
       if (args == 1 && w[2] == "back") {
         a.kind = ScriptAction::Kind::KeyBack;
+      } else if (args == 1 && (w[2] == "erase" || w[2] == "enter")) {
+        a.kind = w[2] == "erase" ? ScriptAction::Kind::Erase : ScriptAction::Kind::Enter;
       } else if (key) {
         a.kind = ScriptAction::Kind::Key;
         a.key = *key;
       } else {
-        throw bad("key takes one of back, 1, 2, 3, 4, 5, space, tab, shift+tab, q, m");
+        throw bad("key takes one of back, erase, enter, 1, 2, 3, 4, 5, space, tab, shift+tab, q, m");
       }
+    } else if (act == "type") {
+      // The text as written, spaces and all, after the one space that follows the action.
+      const std::size_t from = line.find(act, line.find(w[0]) + w[0].size()) + act.size();
+      std::string typed = from < line.size() ? line.substr(from + 1) : std::string();
+      while (!typed.empty() && (typed.back() == ' ' || typed.back() == '\r' || typed.back() == '\t')) typed.pop_back();
+      if (typed.empty()) throw bad("type takes the text to type");
+      a.kind = ScriptAction::Kind::Type;
+      a.text = std::move(typed);
     } else if (act == "screenshot") {
       if (args != 1) throw bad("screenshot takes one file name");
       a.kind = ScriptAction::Kind::Screenshot;
@@ -68,7 +78,7 @@ std::vector<ScriptAction> parseScript(const std::string& text, const std::string
       if (args != 0) throw bad("quit takes no arguments");
       a.kind = ScriptAction::Kind::Quit;
     } else {
-      throw bad("unknown action \"" + act + "\" (tap, tap-object, key, screenshot, quit)");
+      throw bad("unknown action \"" + act + "\" (tap, tap-object, key, type, screenshot, quit)");
     }
     out.push_back(std::move(a));
   }

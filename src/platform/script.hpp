@@ -2,7 +2,9 @@
 // Scripted play: one action per line, "<seconds> <action> [args]", seconds of real time since start.
 //   tap X Y            a tap at reference UI coordinates
 //   tap-object PATH    a tap at the centre of the collider of the object with that name or path
-//   key NAME           a key: back (the device's back key), 1..5, space, tab, shift+tab, q, m
+//   key NAME           a key: back (the device's back key), 1..5, space, tab, shift+tab, q, m;
+//                      erase and enter reach the text field that has the focus
+//   type TEXT          types the rest of the line (after one space) into the focused text field
 //   screenshot FILE    the current frame to a PNG
 //   quit
 // '#' starts a comment. A bad line is an error naming its line number.
@@ -17,10 +19,10 @@
 namespace ff {
 
 struct ScriptAction {
-  enum class Kind { Tap, TapObject, KeyBack, Key, Screenshot, Quit } kind;
+  enum class Kind { Tap, TapObject, KeyBack, Key, Erase, Enter, Type, Screenshot, Quit } kind;
   double at = 0;
   Vec2 point;
-  std::string text;   // object path or screenshot file
+  std::string text;   // object path, screenshot file or typed text
   ff::Key key{};      // for Kind::Key
   int line = 0;
 };

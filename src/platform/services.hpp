@@ -120,6 +120,7 @@ struct DeviceInfo {
   int screenHeight = 1280;
   std::string countryCode;     // mobile network country; empty without one
   std::string groupSeparator = ",";
+  std::string profileDir;      // the profile folder; empty when the game keeps none (a test)
 };
 
 }  // namespace ff

@@ -162,6 +162,120 @@ Box Collider::worldBox() const {
   return worldBoxAt(wp, ws);
 }
 
+// TextField ------------------------------------------------------------------------------------
+
+namespace {
+// The length of the UTF-8 character that starts at p (at most `left` bytes), 0 when it is not a
+// whole character of text: a control character, a stray continuation byte, a cut-short or
+// overlong form, a surrogate or a value past U+10FFFF.
+std::size_t textCharLength(const unsigned char* p, std::size_t left) {
+  const unsigned c = p[0];
+  if (c < 0x20 || c == 0x7f) return 0;
+  std::size_t more = 0;
+  unsigned cp = c;
+  if (c < 0x80) return 1;
+  if ((c & 0xe0) == 0xc0) more = 1, cp = c & 0x1f;
+  else if ((c & 0xf0) == 0xe0) more = 2, cp = c & 0x0f;
+  else if ((c & 0xf8) == 0xf0) more = 3, cp = c & 0x07;
+  else return 0;
+  if (left <= more) return 0;
+  for (std::size_t i = 1; i <= more; ++i) {
+    if ((p[i] & 0xc0) != 0x80) return 0;
+    cp = (cp << 6) | (p[i] & 0x3f);
+  }
+  static constexpr unsigned kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[more] || (cp >= 0xd800 && cp <= 0xdfff) || cp > 0x10ffff || (cp >= 0x80 && cp < 0xa0)) return 0;
+  return more + 1;
+}
+}  // namespace
+
+namespace {
+// The one field of a run that has the focus.
+struct FocusedField {
+  TextField* field = nullptr;
+};
+}  // namespace
+
+void TextField::focus(bool on) {
+  if (on == focused_) return;
+  TextField*& holder = engine().context<FocusedField>().field;
+  if (on && holder && holder != this) holder->focus(false);  // one field at a time
+  focused_ = on;
+  blink_ = 0;
+  holder = on ? this : nullptr;
+  engine().setTextInput(on);
+  show();
+}
+
+void TextField::setValue(std::string value) {
+  text.clear();
+  type(value);
+  show();
+}
+
+void TextField::onPointer(PointerEvent e) {
+  if (e == PointerEvent::Click) focus(true);
+}
+
+void TextField::onDisable() { focus(false); }
+void TextField::onDestroy() {
+  if (!focused_) return;
+  engine().context<FocusedField>().field = nullptr;
+  engine().setTextInput(false);
+}
+
+void TextField::type(std::string_view utf8) {
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    const std::size_t n = textCharLength(p + at, utf8.size() - at);
+    if (n == 0) {
+      ++at;  // not text: skipped
+      continue;
+    }
+    if (text.size() + n > maxBytes) break;
+    text.append(utf8.substr(at, n));
+    at += n;
+  }
+}
+
+void TextField::erase(int characters) {
+  for (; characters > 0 && !text.empty(); --characters) {
+    std::size_t cut = text.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+    text.erase(cut);
+  }
+}
+
+void TextField::update(float) {
+  if (!focused_) return;
+  const Input& in = engine().input();
+  bool changed = false;
+  if (in.erased > 0 || !in.typed.empty()) {
+    const std::string before = text;
+    erase(in.erased);
+    type(in.typed);
+    changed = text != before;
+  }
+  // The caret blinks on a half-second beat of real time.
+  const bool caretWas = blink_ < 0.5f;
+  blink_ = std::fmod(blink_ + engine().time().unscaledDeltaTime, 1.0f);
+  if (changed || caretWas != (blink_ < 0.5f)) show();
+  if (changed && onChange) onChange();
+  if (in.entered && onEnter) onEnter();
+}
+
+void TextField::show() {
+  if (!label) return;
+  if (text.empty() && !focused_) {
+    label->setText(hint);
+    label->alpha = 0.55f;
+    return;
+  }
+  label->alpha = 1;
+  label->setText(focused_ && blink_ < 0.5f ? text + "|" : text);
+}
+
 void Button::onPointer(PointerEvent e) {
   switch (e) {
     case PointerEvent::Press:

@@ -177,6 +177,36 @@ class Button : public Component {
   bool pressed_ = false;
 };
 
+// A one-line text field over a Label on an object with a Collider: a tap gives it the focus (and
+// turns the engine's text entry on), typed text is appended up to maxBytes, erase takes the last
+// character off and Enter calls onEnter. Control characters and broken UTF-8 are never kept; the
+// label shows the text with a caret while focused, and the hint while empty.
+class TextField : public Component {
+ public:
+  Label* label = nullptr;
+  std::string text;
+  std::string hint;            // shown dimmed while the text is empty
+  std::size_t maxBytes = 255;
+  std::function<void()> onEnter;
+  std::function<void()> onChange;
+
+  void focus(bool on);
+  bool focused() const { return focused_; }
+  void setValue(std::string value);
+  void onPointer(PointerEvent e) override;
+  void onDisable() override;
+  void onDestroy() override;
+  void update(float dt) override;
+  // Appends what may be kept of typed UTF-8: whole characters, no control characters, up to maxBytes.
+  void type(std::string_view utf8);
+  void erase(int characters);
+
+ private:
+  void show();
+  bool focused_ = false;
+  float blink_ = 0;
+};
+
 enum class TweenTarget { Position, Scale, Alpha };
 enum class TweenLoop { Once, Loop, PingPong };
 

@@ -17,13 +17,14 @@ namespace away {
 inline constexpr const char* kStampKey = "AWAY_SAVE_TIME";  // seconds since 1970, as a decimal text
 inline constexpr const char* kSwitchKey = "AWAY_PROGRESS";  // 1 (the default) plays the time away
 inline constexpr double kMinSeconds = 60;                   // a shorter absence is no absence
-inline constexpr double kCapSeconds = 12 * 3600;            // the most a catch-up plays
+inline constexpr double kCapSeconds = 24 * 3600;            // the most a catch-up plays: a day
 
 // The wall clock, per engine. The game sets it; without it (the sim, most tests) nothing is
 // stamped and nothing is caught up, so the battle never depends on the time of day.
 struct Clock {
   std::function<std::int64_t()> now;  // seconds since 1970
   std::string nextScene;              // where the catch-up goes on to; empty: the way in
+  bool inOneStep = false;             // nothing shows the progress bar: play it all in one frame
 };
 Clock& ClockOf(ff::Engine& engine);
 

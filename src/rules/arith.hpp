@@ -26,6 +26,13 @@ template <class... T> constexpr int add(int a, T... rest) {
   return static_cast<int>(sum);
 }
 
+// A count raised by n and held to its cap: a count already at or past the cap ends at it, and the
+// sum is taken wide, so a count at the top of its range never wraps to the bottom.
+constexpr int addCapped(int have, int n, int cap) {
+  const std::int64_t sum = static_cast<std::int64_t>(have) + n;
+  return static_cast<int>(sum < cap ? sum : cap);
+}
+
 constexpr int sub(int a, int b) { return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b)); }
 
 template <class... T> constexpr int mul(int a, T... rest) {

@@ -39,6 +39,10 @@ class Away_CatchUp : public ff::Component {
       return;
     }
     run_ = std::make_unique<AwayRun>(engine(), due_.seconds, engine().random().seed());
+    if (away::ClockOf(engine()).inOneStep) {  // no frame is drawn: no slices for the bar
+      Done();
+      return;
+    }
     if (label) label->setText(run_->Text(1400));
   }
 
@@ -46,14 +50,17 @@ class Away_CatchUp : public ff::Component {
     if (!run_) return;
     const bool done = run_->Advance(sliceSeconds);
     if (bar) bar->value = static_cast<float>(run_->Fraction());
-    if (!done) return;
+    if (done) Done();
+  }
+
+  void onDestroy() override { run_.reset(); }
+
+  void Done() {
     away::ReportOf(engine()) = run_->Finish(due_);
     run_.reset();
     away::StampSave(engine());
     engine().loadScene(NextScene);
   }
-
-  void onDestroy() override { run_.reset(); }
 
  private:
   away::Due due_;

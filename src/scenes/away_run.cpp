@@ -110,7 +110,7 @@ away::Report AwayRun::Finish(const away::Due& due) {
     const Figures f = Read();
     r.pending = true;
     r.due = due;
-    r.waves = f.wave - wave0_;
+    r.waves = std::max(0, f.wave - wave0_);  // an auto-rebirth starts the run over
     r.gold = f.gold - gold0_;
     r.bones = f.bones - bones0_;
     r.gems = f.gems - gems0_;

@@ -1,8 +1,9 @@
 #pragma once
 // The time away played forward: the battle scene run headless on a copy of the player's store,
-// with the sim's engine (fixed 1/60 s steps, no looks, the idle policy: nothing is bought; the
-// skills cast as the player's "SKILL_AUTO_" switches say; buffs and the raid-ticket clock run down
-// on the battle's own clock). Run in slices so the screen above it can show how far it got.
+// with the sim's engine (fixed 1/60 s steps, no looks, the idle policy: nothing is bought but what
+// the automation the player switched on buys, claims, sweeps and rebirths; the skills cast as the
+// player's "SKILL_AUTO_" switches say; buffs and the raid-ticket clock run down on the battle's own
+// clock). Run in slices so the screen above it can show how far it got.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -26,25 +26,31 @@ using scenes::fight::kPx;
 using scenes::fight::translated;
 using scenes::fight::world;
 
-// Feet of the heroes and the monsters, in reference pixels: two staggered rows a side, close
-// enough to the middle that the nearest zoom keeps every fighter on screen.
+// Feet of the heroes and the monsters, in reference pixels: two staggered rows a side, far
+// enough apart that no bar meets another, and all of it inside the nearest zoom's view (the
+// middle 452 pixels of the widest one, between the title and the option buttons). The ground
+// reaches from the feet down under the option buttons.
 const scenes::fight::FightLayout kLayout{
-    .heroFeet = {{{276, 560}, {172, 560}, {128, 622}, {226, 622}, {324, 622}}},
-    .monsterFeet = {{{444, 560}, {560, 560}, {506, 622}, {404, 626}, {604, 626}}},
-    .heroWidth = {104, 104, 104, 104, 104},
-    .passiveY = 1.45f,
+    .heroFeet = {{{280, 420}, {216, 420}, {184, 488}, {248, 488}, {312, 488}}},
+    .monsterFeet = {{{440, 420}, {504, 420}, {472, 488}, {408, 488}, {536, 488}}},
+    .heroWidth = {84, 84, 84, 84, 84},
+    .heroHeight = 104,
+    .barWidth = 0.47f,
+    .passiveY = 1.16f,
     .monsterPicture = "Mon_51",
-    .monsterSize = 140,
-    .bossMarkAt = {0.6f, 1.3f},
-    .areaMarkAt = {0.55f, 1.0f},
-    .monsterHpY = 1.25f,
-    .monsterGaugeY = 1.16f,
+    .monsterSize = 104,
+    .bossMarkAt = {0.44f, 0.96f},
+    .areaMarkAt = {0.4f, 0.76f},
+    .monsterHpY = 0.95f,
+    .monsterGaugeY = 0.86f,
     .monsterGrave = true,
     .levelPlates = false,
     .heroSkillBars = false,
     .looksOnlyClips = false,
-    .groundLeft = world(0, 545),
-    .farLeft = world(0, 190),
+    .groundLeft = world(-200, 400),
+    .farLeft = world(0, -140),
+    .groundTile = 560,
+    .groundTiles = 2,
 };
 
 ff::Object& button(ff::Engine& e, ff::Object& parent, const std::string& name, ff::Object& target, const char* op, int arg,
@@ -121,12 +127,12 @@ void setupBossPlay(ff::Engine& e) {
   g.UIRoot = &root;
   g.FieldMiddleY = world(0, 520).y;
   for (int h = 0; h < 5; ++h)
-    g.Ob_Skill[static_cast<std::size_t>(h)] = fight::skillTemplate<Skill_Script_boss>(h, world(540, 500));
+    g.Ob_Skill[static_cast<std::size_t>(h)] = fight::skillTemplate<Skill_Script_boss>(h, world(472, 440));
   g.UI_BOSS_OUT = bossBanner();
 
   auto& chest = e.create("OB_CHEST", &field);
-  chest.position = world(360, 450);
-  chest.add<ff::Sprite>("Chest_Open", ff::Vec2{120, 105} * kPx, 1666).offset = {0, 52 * kPx};
+  chest.position = world(360, 330);
+  chest.add<ff::Sprite>("Chest_Open", ff::Vec2{80, 70} * kPx, 1666).offset = {0, 35 * kPx};
   chest.setActive(false);
   g.OB_CHEST = &chest;
 
@@ -260,7 +266,7 @@ void setupBossPlay(ff::Engine& e) {
   // Pause: carry on, or give up (the potions and soul stones used so far stay used).
   auto& pause = popup(e, root, "UI_PAUSE", {520, 300});
   g.UI_PAUSE = pause.parent();
-  addTextLabel(e, pause, "Title", {0, -96}, 36, ff::Align::Center, 480, "Paused", 921, 3002).color = ff::Color::rgb(0xffe9a8);
+  addTextLabel(e, pause, "Title", {0, -96}, 36, ff::Align::Center, 480, "Paused", 1900, 3002).color = ff::Color::rgb(0xffe9a8);
   caption(e, button(e, pause, "Btn_Continue", gameObject, "tox", 0, {-120, 60}, {200, 70}, "Btn_Green_On", 3002), "Continue", 1200, 180, 28, 3004);
   caption(e, button(e, pause, "Btn_GiveUp", gameObject, "toexit_save", 0, {120, 60}, {200, 70}, "Btn_Blue_On", 3002), "Give up", 1201, 180, 28, 3004);
 

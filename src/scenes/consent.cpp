@@ -6,8 +6,15 @@
 #include "scenes/flow_parts.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
+#include "screens/pages_options.hpp"
 
 namespace scenes {
+
+namespace {
+// The terms' paragraphs, in order.
+constexpr int kTermsFirst = 1870;
+constexpr int kTermsParagraphs = 5;
+}  // namespace
 
 void setupConsent(ff::Engine& e) {
   addStartUpManagers(e, "GDPR_CORVALUNE");
@@ -26,21 +33,39 @@ void setupConsent(ff::Engine& e) {
   auto& none = b.node(all, "UI_NONE", {0, 0});
   p.UI_NONE = &none;
 
-  // The Korean terms: two lines to tick; both ticked pass on.
+  // The Korean terms: the terms themselves on a page that scrolls, and under them the two lines
+  // to tick; both ticked pass on.
   auto& korea = b.node(all, "UI_CHECKIMG_KOREA", {0, 0});
   p.UI_CHECKIMG_KOREA = &korea;
-  auto& kbox = b.node(korea, "Box", {360, 860});
-  b.sprite(kbox, "Body", "Popup_Body", {640, 520}, {0, 0}, 100);
-  b.caption(kbox, "Title", {0, -200}, 40, 1250, 580, ff::Align::Center, menu::kGold, 102);
-  b.caption(kbox, "Hint", {0, -130}, 26, 1251, 560, ff::Align::Center, ff::Color::rgb(0xfff2c0), 102).box(560, 2);
+  auto& kbox = b.node(korea, "Box", {360, 650});
+  b.sprite(kbox, "Body", "Popup_Body", {660, 1240}, {0, 0}, 100);
+  b.caption(kbox, "Title", {0, -560}, 40, 1250, 580, ff::Align::Center, menu::kGold, 102);
+  auto& window = b.node(kbox, "Terms", {0, 0});
+  window.add<ff::Panel>(ff::Vec2{600, 620}, ff::Color::rgb(0x120d16, 235), 101).offset = {0, -150};
+  auto& terms = window.add<Scroll_Page>();
+  terms.Top = -450;
+  terms.Bottom = 150;
+  for (int i = 0; i < kTermsParagraphs; ++i) {
+    auto& row = b.node(window, "Paragraph_" + std::to_string(i), {0, 0});
+    b.caption(row, "Label", {-270, 0}, 22, kTermsFirst + i, 540, ff::Align::Left, ff::colors::white, 103).box(540, 5);
+    terms.Add(row, 150);
+  }
+  // Dragging scrolls the page; so do the two arrows beside it.
+  auto& up = b.button(kbox, "Btn_Terms_Up", {0, -488}, {120, 44}, &window, "Scroll", -1, 110);
+  up.add<ff::Sprite>("Arrow_Left", ff::Vec2{30, 36}, 104);
+  up.rotation = -90;
+  auto& down = b.button(kbox, "Btn_Terms_Down", {0, 188}, {120, 44}, &window, "Scroll", 1, 110);
+  down.add<ff::Sprite>("Arrow_Right", ff::Vec2{30, 36}, 104);
+  down.rotation = -90;
+  b.caption(kbox, "Hint", {0, 245}, 24, 1251, 580, ff::Align::Center, ff::Color::rgb(0xfff2c0), 102).box(580, 2);
   for (int i = 0; i < 2; ++i) {
-    const float y = -10.0f + 140.0f * static_cast<float>(i);
-    auto& row = b.button(kbox, "Check_" + std::to_string(i), {0, y}, {580, 120}, &policyObject, "btn_korea_check", i, 110);
-    b.sprite(row, "Frame", "Row_Frame", {580, 110}, {0, 0}, 101);
-    b.sprite(row, "Box", "Panel_Dark", {64, 64}, {-240, 0}, 102);
-    auto& mark = b.sprite(row, "OB_CHECK_BTN_KOR", "Check_Mark", {56, 56}, {-240, 0}, 103);
+    const float y = 345.0f + 115.0f * static_cast<float>(i);
+    auto& row = b.button(kbox, "Check_" + std::to_string(i), {0, y}, {600, 104}, &policyObject, "btn_korea_check", i, 110);
+    b.sprite(row, "Frame", "Row_Frame", {600, 100}, {0, 0}, 101);
+    b.sprite(row, "Box", "Panel_Dark", {64, 64}, {-250, 0}, 102);
+    auto& mark = b.sprite(row, "OB_CHECK_BTN_KOR", "Check_Mark", {56, 56}, {-250, 0}, 103);
     p.OB_CHECK_BTN_KOR[static_cast<std::size_t>(i)] = &mark.object();
-    b.caption(row, "Label", {36, 0}, 26, 1252 + i, 440, ff::Align::Center, ff::colors::white, 103).box(440, 2);
+    b.caption(row, "Label", {36, 0}, 26, 1252 + i, 460, ff::Align::Center, ff::colors::white, 103).box(460, 2);
   }
 
   // The European consent: what the game keeps, and the accept button.
@@ -55,10 +80,10 @@ void setupConsent(ff::Engine& e) {
     addBigButton(b, gbox, "Btn_Policy", {0, 80}, {300, 70}, "Btn_Blue_On", 1258, 24, &policyObject, "togdpr_site", 0, 110);
 
   // The back key's question.
-  auto& exit = addPanelBox(b, root, "UI_1_EXIT", {560, 360}, 1259);
+  auto& exit = addPanelBox(b, root, "UI_1_EXIT", {560, 260}, 1259);
   p.UI_1_EXIT = &exit;
-  addBigButton(b, exit, "Btn_Quit", {-130, 80}, {230, 90}, "Btn_Gray_Off", 1260, 30, &policyObject, "toquit", 0, 520);
-  addBigButton(b, exit, "Btn_Cancel", {130, 80}, {230, 90}, "Btn_Green_On", 1261, 30, &policyObject, "tox", 0, 520);
+  addBigButton(b, exit, "Btn_Quit", {-130, 36}, {230, 90}, "Btn_Gray_Off", 1260, 30, &policyObject, "toquit", 0, 520);
+  addBigButton(b, exit, "Btn_Cancel", {130, 36}, {230, 90}, "Btn_Green_On", 1261, 30, &policyObject, "tox", 0, 520);
   exit.setActive(false);
   korea.setActive(false);
   gdpr.setActive(false);

@@ -5,6 +5,7 @@
 #include "battle/feedback.hpp"
 #include "flow/frame_rate.hpp"
 #include "rules/data_base_script.hpp"
+#include "rules/tuning.hpp"
 #include "tables/heroes.hpp"
 #include "tables/language_labels.hpp"
 
@@ -36,11 +37,12 @@ ff::Animator& addBodyAnimator(ff::Object& body, float phase, bool onlyLooks) {
   return a;
 }
 
-ff::ProgressBar& addFieldBar(ff::Engine& e, ff::Object& parent, const char* name, float y, float height, const char* front) {
+ff::ProgressBar& addFieldBar(ff::Engine& e, ff::Object& parent, const char* name, float y, float height, const char* front,
+                             float width) {
   auto& o = e.create(name, &parent);
   o.position = {0, y};
   auto& b = o.add<ff::ProgressBar>();
-  b.size = {0.58f, height};
+  b.size = {width, height};
   b.backPicture = "Bar_Back";
   b.frontPicture = front;
   b.depth = 2000;
@@ -56,10 +58,11 @@ ff::Object& addMark(ff::Engine& e, ff::Object& parent, const char* name, const c
   return o;
 }
 
-ff::Object& addLevelPlate(ff::Engine& e, ff::Object& slot) {
+// A level over a fighter, narrower than the room between neighbours in a row, so plates never meet.
+ff::Object& addLevelPlate(ff::Engine& e, ff::Object& slot, float y) {
   auto& lv = e.create("Bar_Lv", &slot);
-  lv.position = {0, 1.31f};
-  auto& lvLabel = lv.add<ff::Label>("", 0.17f).box(0.7f);
+  lv.position = {0, y};
+  auto& lvLabel = lv.add<ff::Label>("", 0.17f).box(0.6f);
   lvLabel.depth = 2001;
   lv.add<LevelLabel>().label = &lvLabel;
   return lv;
@@ -112,7 +115,7 @@ ff::AnimClip bobClip(float amount, float period, float phase, bool onlyLooks) {
 void addFightManagers(ff::Engine& e) {
   addStartUpManagers(e, "GamePlay");
   e.create("FrameManager").add<FrameManager>();  // the player's frame rate ("fps")
-  e.create("DataBaseScript").add<DataBaseScript>();
+  rules::ApplyTuning(e.create("DataBaseScript").add<DataBaseScript>());
 }
 
 ff::Object& addLinedPanel(ff::Engine& e, ff::Object& parent, const char* name, ff::Vec2 at, ff::Vec2 size, ff::Color color,
@@ -170,21 +173,22 @@ FighterParts buildHeroSlot(ff::Engine& e, ff::Object& group, int h, const FightL
   p.slot = &addSlot(e, group, "PLAYEROB_" + std::to_string(h), feet, "Player", {0.7f, 1.0f}, depth, addFighter);
   p.mark = &addMark(e, *p.slot, "Taunt", "Mark_Taunt", {130, 48}, {0, 0.02f}, depth - 1);
   p.body = &e.create("Body", p.slot);
-  p.sprite = &p.body->add<ff::Sprite>(tables::HeroPicture(h, 1), ff::Vec2{l.heroWidth[s], 130} * kPx, depth);
-  p.sprite->offset = {0, 65 * kPx};
+  p.sprite = &p.body->add<ff::Sprite>(tables::HeroPicture(h, 1), ff::Vec2{l.heroWidth[s], l.heroHeight} * kPx, depth);
+  p.sprite->offset = {0, l.heroHeight / 2 * kPx};
   p.animator = &addBodyAnimator(*p.body, 0.17f * static_cast<float>(h), l.looksOnlyClips);
   p.grave = &e.create("Grave", p.slot);
   p.grave->add<ff::Sprite>("Grave", ff::Vec2{56, 60} * kPx, depth).offset = {0, 30 * kPx};
   p.grave->setActive(false);
   p.skillPos = &e.create("Skill_Pos", p.slot);
   p.skillPos->position = {0.55f, 0.5f};
-  p.hp = &addFieldBar(e, *p.slot, "Bar_Hp", 1.16f, 0.1f, "Bar_Hp");
-  p.gauge = &addFieldBar(e, *p.slot, "Bar_AS", 1.07f, 0.06f, "Bar_Gauge");
+  const float head = l.heroHeight * kPx;
+  p.hp = &addFieldBar(e, *p.slot, "Bar_Hp", head + 0.14f, 0.1f, "Bar_Hp", l.barWidth);
+  p.gauge = &addFieldBar(e, *p.slot, "Bar_AS", head + 0.05f, 0.06f, "Bar_Gauge", l.barWidth);
   if (l.heroSkillBars) {
-    p.skill = &addFieldBar(e, *p.slot, "Bar_Skill", 1.01f, 0.05f, "Bar_Skill");
+    p.skill = &addFieldBar(e, *p.slot, "Bar_Skill", head - 0.01f, 0.05f, "Bar_Skill", l.barWidth);
     p.skill->value = 0;
   }
-  if (l.levelPlates) p.level = &addLevelPlate(e, *p.slot);
+  if (l.levelPlates) p.level = &addLevelPlate(e, *p.slot, head + 0.29f);
   p.passive = &e.create("POS_EFFECT_PASSIVE", p.slot);
   p.passive->position = {0, l.passiveY};
   return p;
@@ -215,9 +219,9 @@ FighterParts buildMonsterSlot(ff::Engine& e, ff::Object& group, int j, const Fig
   p.areaMark = &addMark(e, *p.scaled, "AllAttackEF", "Mark_Area", {48, 48}, l.areaMarkAt, 2002, true);
   p.bossAreaMark = &addMark(e, *p.scaled, "BossEF_AllAttack", "Mark_Boss", {48, 42}, l.bossMarkAt, 2002, true);
   addMark(e, *p.bossAreaMark, "Area", "Mark_Area", {40, 40}, {0, -0.36f}, 2002, true).setActive(true);
-  p.hp = &addFieldBar(e, *p.slot, "Bar_Hp", l.monsterHpY, 0.1f, "Bar_Hp");
-  p.gauge = &addFieldBar(e, *p.slot, "Bar_AS", l.monsterGaugeY, 0.06f, "Bar_Gauge");
-  if (l.levelPlates) p.level = &addLevelPlate(e, *p.slot);
+  p.hp = &addFieldBar(e, *p.slot, "Bar_Hp", l.monsterHpY, 0.1f, "Bar_Hp", l.barWidth);
+  p.gauge = &addFieldBar(e, *p.slot, "Bar_AS", l.monsterGaugeY, 0.06f, "Bar_Gauge", l.barWidth);
+  if (l.levelPlates) p.level = &addLevelPlate(e, *p.slot, l.monsterHpY + 0.15f);
   return p;
 }
 
@@ -231,7 +235,7 @@ FightField buildFieldBase(ff::Engine& e, const FightLayout& l) {
   BuildBattleFeedback(e, *f.field, *f.root);
   f.cameraShake = &AddCameraShake(e.create("CameraShake"));
   f.map = &e.create("OB_MAP", f.field);
-  AddGroundTiles(e, *f.map, l.groundLeft, 180 * kPx, 4, true, l.farLeft, 720 * kPx);
+  AddGroundTiles(e, *f.map, l.groundLeft, l.groundTile * kPx, l.groundTiles, true, l.farLeft, 720 * kPx);
   f.heroes = &e.create("PlayerOb_All", f.field);
   f.monsters = &e.create("EnemyOb_All", f.field);
   return f;

@@ -26,7 +26,9 @@ inline ff::Vec2 world(float refX, float refY) { return {(refX - 360.0f) * kPx, (
 struct FightLayout {
   std::array<ff::Vec2, 5> heroFeet;     // reference pixels
   std::array<ff::Vec2, 5> monsterFeet;  // reference pixels
-  std::array<float, 5> heroWidth;       // body width in reference pixels (130 high)
+  std::array<float, 5> heroWidth;       // body width in reference pixels
+  float heroHeight = 130;               // body height in reference pixels; the bars ride over the head
+  float barWidth = 0.58f;               // the bars and level plates over every fighter, world units
   float passiveY = 1.5f;                // the special abilities' captions over a hero
   const char* monsterPicture = "Mon_1"; // until the first wave dresses the slot
   float monsterSize = 130;              // reference pixels, square
@@ -37,6 +39,8 @@ struct FightLayout {
   bool heroSkillBars = false;           // a skill gauge under each hero's bars
   bool looksOnlyClips = false;          // the bodies' clips only change looks (sampled when drawn)
   ff::Vec2 groundLeft, farLeft;         // the ground tiles' row and the far row behind them
+  float groundTile = 180;               // one ground tile's width in reference pixels (half as high)
+  int groundTiles = 4;
 };
 
 // What one built slot is made of; the fields of a kind the slot does not have stay null.

@@ -39,15 +39,16 @@ void addTitleArt(ff::Engine& e, ff::Object& parent, float nameY, float feetY, bo
   }
   auto& shadow = e.createUI("Name_Shadow", &parent);
   shadow.position = {364, nameY + 5};
-  shadow.add<ff::Label>("FIVEFOLD", 104).box(680).color = ff::Color::rgb(0x2b1d16);
+  shadow.add<ff::Label>("FIVEFOLD", 104).box(580).color = ff::Color::rgb(0x2b1d16);
   shadow.get<ff::Label>()->depth = 21;
   auto& name = e.createUI("Game_Name", &parent);
   name.position = {360, nameY};
-  auto& nl = name.add<ff::Label>("[FFE9A8]FIVE[-][FF9933]FOLD[-]", 104).box(680);
+  // A margin either side at every text size: the name is set smaller rather than run to the edges.
+  auto& nl = name.add<ff::Label>("[FFE9A8]FIVE[-][FF9933]FOLD[-]", 104).box(580);
   nl.depth = 22;
   if (!subtitle) return;
   menu::Builder b = FlowBuilder(e);
-  b.caption(parent, "Subtitle", {360, nameY + 72}, 30, 1292, 640, ff::Align::Center, ff::Color::rgb(0xfff2c0), 22);
+  b.caption(parent, "Subtitle", {360, nameY + 72}, 30, 1292, 600, ff::Align::Center, ff::Color::rgb(0xfff2c0), 22);
 }
 
 ff::Object& addBigButton(menu::Builder& b, ff::Object& parent, const std::string& name, ff::Vec2 at, ff::Vec2 size,

@@ -19,6 +19,7 @@
 #include "record/gpc_save_load.hpp"
 #include "rules/data_base_script.hpp"
 #include "scenes/fight_scene_parts.hpp"
+#include "scenes/forecast_run.hpp"
 #include "scenes/lobby_jumps.hpp"
 #include "scenes/save_notice.hpp"
 #include "scenes/scene_parts.hpp"
@@ -27,6 +28,7 @@
 #include "screens/game_script_ui.hpp"
 #include "screens/in_game_menu.hpp"
 #include "screens/away_panel.hpp"
+#include "screens/automation.hpp"
 #include "tables/data_table_manager.hpp"
 #include "tables/heroes.hpp"
 #include "tables/language_labels.hpp"
@@ -38,14 +40,25 @@ using scenes::fight::addUiLabel;
 using scenes::fight::kPx;
 using scenes::fight::world;
 
-// Feet of the five heroes in reference pixels, in two staggered rows so that every head and
-// bar stays clear; the guardian stands in front and the mage at the back. The monsters stand
-// in their own two rows, the middle of the front row kept for slot 2, where every stage
-// table puts its boss. Badges sit beside a monster's head, clear of the bars above it.
+// The zoomed views look at the upper part of the field, so the field stands high: one shift
+// raises the fighters, the chest and the collectors their coins fly to alike. A kill's coins fly
+// from the monster's slot to a collector, so the two move together and every coin takes the
+// flight it always took.
+constexpr float kRise = -150;
+ff::Vec2 raised(float x, float y) { return {x, y + kRise}; }
+
+// Feet of the five heroes in reference pixels, in two staggered rows far enough apart that no
+// level plate or bar meets another, level with the monsters' rows and inside the default zoom's
+// view; the guardian in front and the mage at the back. The monsters stand in their own two
+// rows, the middle of the front row kept for slot 2, where every stage table puts its boss.
+// Badges sit beside a monster's head, clear of the bars above it. The ground reaches from the
+// fighters' feet down to the skill bar.
 const scenes::fight::FightLayout kLayout{
-    .heroFeet = {{{262, 588}, {124, 588}, {56, 642}, {192, 642}, {328, 642}}},
-    .monsterFeet = {{{452, 586}, {654, 586}, {556, 646}, {430, 652}, {664, 652}}},
+    .heroFeet = {{raised(266, 586), raised(186, 586), raised(146, 652), raised(226, 652), raised(306, 652)}},
+    .monsterFeet = {{raised(452, 586), raised(654, 586), raised(556, 646), raised(430, 652), raised(664, 652)}},
     .heroWidth = {104, 108, 104, 104, 104},
+    .heroHeight = 130,
+    .barWidth = 0.5f,
     .passiveY = 1.5f,
     .monsterPicture = "Mon_1",
     .monsterSize = 130,
@@ -57,8 +70,10 @@ const scenes::fight::FightLayout kLayout{
     .levelPlates = true,
     .heroSkillBars = true,
     .looksOnlyClips = true,
-    .groundLeft = world(0, 570),
-    .farLeft = world(0, 100),
+    .groundLeft = world(-200, 570 + kRise),
+    .farLeft = world(0, 100 + kRise),
+    .groundTile = 560,
+    .groundTiles = 2,
 };
 
 // The player's language text, or the English one while no table is loaded (bare test scenes).
@@ -101,7 +116,7 @@ class BattleHeader : public ff::Component {
 };
 
 // The exit confirmation's two answers: leave the game (the battle saves first) or stay.
-void addExitButtons(ff::Engine& e, ff::Object& box, ff::Object& battle) {
+void addExitButtons(ff::Engine& e, ff::Object& box, ff::Object& battle, float y) {
   struct Answer {
     const char* name;
     const char* picture;
@@ -113,7 +128,7 @@ void addExitButtons(ff::Engine& e, ff::Object& box, ff::Object& battle) {
                   {"Btn_Stay", "Btn_Green_On", "tox", "Stay", 961, 120}};
   for (const Answer& a : answers) {
     auto& b = e.createUI(a.name, &box);
-    b.position = {a.x, 110};
+    b.position = {a.x, y};
     b.add<ff::Sprite>(a.picture, ff::Vec2{200, 70}, 3002);
     b.add<ff::Collider>(ff::Vec2{200, 70}, 3100);
     b.add<ff::Button>();
@@ -196,13 +211,13 @@ void setupGamePlay(ff::Engine& e) {
   for (int h = 0; h < 5; ++h) {
     const auto s = static_cast<std::size_t>(h);
     g.Skill_Bar[s] = &fightField.hero[s].skill->object();
-    g.Skill_Templates[s] = fight::skillTemplate<Skill_Script>(h, world(540, 520));
+    g.Skill_Templates[s] = fight::skillTemplate<Skill_Script>(h, world(raised(540, 520).x, raised(540, 520).y));
   }
 
   // Between the two sides, above the back row's heads and below the wave banners: no fighter,
   // bar or level plate is drawn over it, lunging or boss-sized.
   auto& chest = e.create("ChestOb", &field);
-  chest.position = world(352, 448);
+  chest.position = world(raised(352, 448).x, raised(352, 448).y);
   chest.tag = "CHEST";
   auto& cc = chest.add<ff::Collider>(ff::Vec2{0.8f, 0.7f}, 2000);  // over the fighters: a tap on it opens it
   cc.offset = {0, 0.33f};
@@ -220,9 +235,9 @@ void setupGamePlay(ff::Engine& e) {
   chest.setActive(false);
   g.ChestOb = &chest;
 
-  addCollector(e, field, "POS_ITEM_EAT", {44, 50});
-  addCollector(e, field, "POS_ITEM_GEM", {284, 50});
-  addCollector(e, field, "POS_ITEM_BONE", {464, 50});
+  addCollector(e, field, "POS_ITEM_EAT", raised(44, 50));
+  addCollector(e, field, "POS_ITEM_GEM", raised(284, 50));
+  addCollector(e, field, "POS_ITEM_BONE", raised(464, 50));
 
   // The interface -----------------------------------------------------------------------------
   auto& header = fight::addLinedPanel(e, root, "Header", {360, 50}, {720, 100}, ff::Color::rgb(0x1c1620, 235), 40, 49, 3,
@@ -290,11 +305,12 @@ void setupGamePlay(ff::Engine& e) {
   // Popups: 2 pause, 5 statistics, 8 exit confirmation (the others come with the options).
   // English until the scene starts, when the table of the player's language is there to read.
   using fight::translated;
-  auto popup = [&](int index, const char* title, int text) {
-    auto& box = fight::addPopupBody(e, root, "UI_POPUP_" + std::to_string(index), {520, 360}, false);
+  // Each box is as tall as what it holds, its title the same way below its top edge.
+  auto popup = [&](int index, const char* title, int text, float height) {
+    auto& box = fight::addPopupBody(e, root, "UI_POPUP_" + std::to_string(index), {520, height}, false);
     auto& p = *box.parent();
     auto& t = e.createUI("Title", &box);
-    t.position = {0, -130};
+    t.position = {0, 50 - height / 2};
     auto& tl = t.add<ff::Label>(title, 36).box(480);
     tl.depth = 3002;
     translated(tl, text);
@@ -304,8 +320,14 @@ void setupGamePlay(ff::Engine& e) {
     return &box;
   };
   g.UI_POPUP[0] = &e.createUI("UI_POPUP_0", &root);
-  popup(2, "Paused", 921);
-  auto* stats = popup(5, "Records", 939);
+  // The pause holds the whole battle still (Pause_Hold); a tap anywhere goes on.
+  auto* paused = popup(2, "Paused", 1900, 360);
+  auto& pauseCover = *paused->parent();
+  pauseCover.add<ff::Collider>(ff::Vec2{720, 1280}, 3000);
+  pauseCover.add<UIButtonMessageInt>(&gameObject, "tox", 0);
+  e.createUI("Icon", paused).add<ff::Sprite>("Icon_Pause", ff::Vec2{110, 110}, 3002);
+  addTextLabel(e, *paused, "Hint", {0, 115}, 26, ff::Align::Center, 470, "Tap or press Space to go on", 1901, 3002, 2);
+  auto* stats = popup(5, "Records", 939, 360);
   // In the order SetInforData fills the values.
   static const char* statNames[6] = {"Rebirths", "Best floor", "Play time", "Monsters defeated", "Floors cleared",
                                      "Rewards claimed"};
@@ -316,9 +338,9 @@ void setupGamePlay(ff::Engine& e) {
     v.depth = 3002;
     g.Label_Infor[static_cast<std::size_t>(i)] = &v;
   }
-  auto* exitBox = popup(8, "Leave the battle?", 946);
-  addTextLabel(e, *exitBox, "Hint", {0, 20}, 26, ff::Align::Center, 480, "Your heroes keep their progress.", 947, 3002, 2);
-  addExitButtons(e, *exitBox, gameObject);
+  auto* exitBox = popup(8, "Leave the battle?", 946, 290);
+  addTextLabel(e, *exitBox, "Hint", {0, -22}, 26, ff::Align::Center, 480, "Your heroes keep their progress.", 947, 3002, 2);
+  addExitButtons(e, *exitBox, gameObject, 75);
 
   // The game services live for the whole run; the battle signs in when it starts.
   GPC_SaveLoad::Instance();
@@ -331,6 +353,9 @@ void setupGamePlay(ff::Engine& e) {
   addSaveNotice(e, root);
   addLobbyJumpPage(e);
   menu::BuildAwayPanel(e, root);
+  // The switches the player earned play the battle beside the taps.
+  e.create("Automation").add<Automation>();
+  e.context<forecast::Runner>().play = &PlayForecast;
 }
 
 }  // namespace scenes

@@ -4,9 +4,14 @@
 #include "platform/widgets.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
+#include "tables/language_labels.hpp"
 #include "tables/heroes.hpp"
 
 namespace scenes {
+
+namespace {
+constexpr int kLoadingText = 1299;
+}  // namespace
 
 void setupLoading(ff::Engine& e) {
   addStartUpManagers(e, "GamePlay");
@@ -20,7 +25,11 @@ void setupLoading(ff::Engine& e) {
 
   auto& title = e.createUI("Title", &root);
   title.position = {360, 760};
-  title.add<ff::Label>("[FFFF66]Loading...[-]", 48).box(640);
+  title.add<ff::Label>("", 48).box(640);
+  auto& titleText = title.add<Language_Set_Csv_Plus>();  // "Loading..." in the player's language
+  titleText.CSVNUM = kLoadingText;
+  titleText.String_Front = "[FFFF66]";
+  titleText.String_Back = "[-]";
 
   auto& bar = addLoadingBar(e, root, 840);
 

@@ -4,6 +4,7 @@
 #include "flow/loading.hpp"
 #include "platform/widgets.hpp"
 #include "rules/data_base_script.hpp"
+#include "rules/tuning.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
 #include "tables/data_table_manager.hpp"
@@ -11,6 +12,8 @@
 #include "tables/language_labels.hpp"
 
 namespace {
+
+constexpr int kLoadingText = 1299;
 
 // The dungeon's name and number, once the tables are there.
 class DungeonTitle : public ff::Component {
@@ -33,7 +36,7 @@ namespace scenes {
 
 void setupLoadingToBoss(ff::Engine& e) {
   addStartUpManagers(e, "GamePlay");
-  e.create("DataBaseScript").add<DataBaseScript>();
+  rules::ApplyTuning(e.create("DataBaseScript").add<DataBaseScript>());
   auto& root = addPlainUiRoot(e, ff::Color::rgb(0x1a0f14));
 
   auto& art = e.createUI("Art", &root);
@@ -50,7 +53,11 @@ void setupLoadingToBoss(ff::Engine& e) {
 
   auto& wait = e.createUI("Loading", &root);
   wait.position = {360, 790};
-  wait.add<ff::Label>("[FFFF66]Loading...[-]", 36).box(640);
+  wait.add<ff::Label>("", 36).box(640);
+  auto& waitText = wait.add<Language_Set_Csv_Plus>();  // "Loading..." in the player's language
+  waitText.CSVNUM = kLoadingText;
+  waitText.String_Front = "[FFFF66]";
+  waitText.String_Back = "[-]";
 
   auto& bar = addLoadingBar(e, root, 860);
 

@@ -1,6 +1,7 @@
 // "8_Loading_togame": the loading screen between the stage selection and the chosen map: the
 // map's picture, a bar and a tip, then the map scene of the stored stage.
 #include "flow/loading_togame.hpp"
+#include "flow/scene_buttons.hpp"
 #include "platform/widgets.hpp"
 #include "scenes/flow_parts.hpp"
 #include "scenes/scene_parts.hpp"
@@ -27,6 +28,8 @@ void setupLoadingToGame(ff::Engine& e) {
   l.Time_Next = 2;
   for (int m = 0; m < 5; ++m) l.NextScene[static_cast<std::size_t>(m)] = MapSceneName(m);
   l.persent_bar = &bar;
+  // The back key returns to the stage selection, where the stage was chosen.
+  e.create("ToBackBtn").add<ToBackBtn>().BackScene = "7_Select";
 }
 
 }  // namespace scenes

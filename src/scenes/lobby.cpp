@@ -10,6 +10,7 @@
 #include "flow/lobby_script.hpp"
 #include "flow/music.hpp"
 #include "flow/scene_buttons.hpp"
+#include "flow/services_choice.hpp"
 #include "flow/sound_bank.hpp"
 #include "flow/sound_volume.hpp"
 #include "platform/widgets.hpp"
@@ -17,6 +18,7 @@
 #include "scenes/flow_parts.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
+#include "screens/away_panel.hpp"
 #include "screens/game_script_option.hpp"
 #include "screens/pages_options.hpp"
 
@@ -32,8 +34,9 @@ void addSwitch(menu::Builder& b, ff::Object& parent, const char* name, ff::Vec2 
                const char* op, ff::Sprite*& sprite) {
   auto& o = b.button(parent, name, at, {300, 84}, lobby, op, 0, 60);
   o.add<ff::Sprite>("Panel_Dark", ff::Vec2{300, 84}, 58);
-  b.caption(o, "Label", {-60, 0}, 24, text, 160, ff::Align::Center, ff::colors::white, 60).box(160, 2);
-  sprite = &b.sprite(o, "Switch", "BTN_ON", {96, 48}, {90, 0}, 60);
+  // The caption keeps a clear gap to the switch; a long one is set smaller, on one line.
+  b.caption(o, "Label", {-52, 0}, 24, text, 176, ff::Align::Center, ff::colors::white, 60).box(176, 1);
+  sprite = &b.sprite(o, "Switch", "BTN_ON", {84, 42}, {100, 0}, 60);
 }
 
 // The buttons of a panel: a row under the panel's text.
@@ -135,17 +138,25 @@ void setupLobby(ff::Engine& e) {
   closeButton(b, option, L, 440);
 
   // Sign-in, review, exit, loading, save and load ---------------------------------------------
-  // Signing in: who is signed in where, the way to choose a folder, and the button that fits.
-  auto& gpc = addPanelBox(b, root, "UI_GPC", {620, 560}, 1273);
+  // Signing in: who is signed in where, the game's own folder or one typed, what was found there,
+  // and the button that fits. Back returns to the panel it was opened from.
+  auto& gpc = addPanelBox(b, root, "UI_GPC", {640, 900}, 1273);
   lobby.UI_GPC = &gpc;
-  lobby.Label_Account = &b.label(gpc, "Label_State", {0, -130}, 28, ff::Align::Center, ff::Color::rgb(0xff9933), 502, 560);
-  lobby.Label_Folder = &b.label(gpc, "Label_Folder", {0, -70}, 20, ff::Align::Center, ff::Color::rgb(0xb9b0c0), 502, 560);
-  lobby.Label_Folder->box(560, 2);
+  lobby.Label_Account = &b.label(gpc, "Label_State", {0, -262}, 28, ff::Align::Center, ff::Color::rgb(0xff9933), 502, 580);
+  lobby.Label_Folder = &b.label(gpc, "Label_Folder", {0, -212}, 20, ff::Align::Center, ff::Color::rgb(0xb9b0c0), 502, 580);
+  lobby.Label_Folder->box(580, 2);
   lobby.Label_Folder->font = 0;
-  b.caption(gpc, "Label_Hint", {0, 40}, 22, 1504, 560, ff::Align::Center, ff::colors::white, 502).box(560, 4);
-  lobby.OB_BTN_LOGIN = &addBigButton(b, gpc, "Btn_Login", {-140, 190}, {260, 90}, "Btn_Green_On", 1369, 28, L, "tologin", 0, 520);
-  lobby.OB_BTN_LOGOUT = &addBigButton(b, gpc, "Btn_Logout", {-140, 190}, {260, 90}, "Btn_Blue_On", 1370, 28, L, "tologout", 0, 520);
-  addBigButton(b, gpc, "Btn_Close", {140, 190}, {260, 90}, "Btn_Gray_Off", 1291, 30, L, "tox", 0, 520);
+  b.caption(gpc, "Label_Hint", {0, -124}, 22, 1504, 580, ff::Align::Center, ff::colors::white, 502).box(580, 3);
+  addBigButton(b, gpc, "Btn_OwnFolder", {0, -22}, {560, 80}, "Btn_Blue_On", 1851, 26, L, "to_own_folder", 0, 520);
+  b.caption(gpc, "Label_Or", {0, 52}, 20, 1852, 580, ff::Align::Center, ff::Color::rgb(0xb9b0c0), 502).box(580, 1);
+  lobby.Field_Folder = &services_choice::FolderField(e, gpc, {{0, 108}, {560, 64}, 515, 520, 22, -266, 532},
+                                                    [&lobby] { lobby.to_typed_folder(); });
+  addBigButton(b, gpc, "Btn_UseFolder", {0, 192}, {360, 76}, "Btn_Green_On", 1850, 26, L, "to_typed_folder", 0, 520);
+  lobby.Label_Found = &b.label(gpc, "Label_Found", {0, 270}, 22, ff::Align::Center, ff::Color::rgb(0xffe9a8), 502, 580);
+  lobby.Label_Found->box(580, 2);
+  lobby.OB_BTN_LOGIN = &addBigButton(b, gpc, "Btn_Login", {-140, 364}, {260, 90}, "Btn_Green_On", 1369, 28, L, "tologin", 0, 520);
+  lobby.OB_BTN_LOGOUT = &addBigButton(b, gpc, "Btn_Logout", {-140, 364}, {260, 90}, "Btn_Blue_On", 1370, 28, L, "tologout", 0, 520);
+  addBigButton(b, gpc, "Btn_Close", {140, 364}, {260, 90}, "Btn_Gray_Off", 1291, 30, L, "tox_gpc", 0, 520);
 
   auto& review = addPanelBox(b, root, "UI_REVIEW", {600, 420}, 1280);
   lobby.UI_REVIEW = &review;
@@ -153,10 +164,10 @@ void setupLobby(ff::Engine& e) {
   addBigButton(b, review, "Btn_Rate", {-140, 110}, {250, 90}, "Btn_Green_On", 1280, 26, L, "toreview", 0, 520);
   addBigButton(b, review, "Btn_Later", {140, 110}, {250, 90}, "Btn_Gray_Off", 1261, 30, L, "tox", 0, 520);
 
-  auto& exit = addPanelBox(b, root, "UI_EXIT", {560, 360}, 1259);
+  auto& exit = addPanelBox(b, root, "UI_EXIT", {560, 260}, 1259);
   lobby.UI_EXIT = &exit;
-  addBigButton(b, exit, "Btn_Quit", {-130, 80}, {230, 90}, "Btn_Gray_Off", 1260, 30, L, "toexit", 0, 520);
-  addBigButton(b, exit, "Btn_Cancel", {130, 80}, {230, 90}, "Btn_Green_On", 1261, 30, L, "tox", 0, 520);
+  addBigButton(b, exit, "Btn_Quit", {-130, 36}, {230, 90}, "Btn_Gray_Off", 1260, 30, L, "toexit", 0, 520);
+  addBigButton(b, exit, "Btn_Cancel", {130, 36}, {230, 90}, "Btn_Green_On", 1261, 30, L, "tox", 0, 520);
 
   auto& loadingCover = addPanelBox(b, root, "UI_Loading", {500, 200}, 0);
   lobby.UI_Loading = &loadingCover;
@@ -191,11 +202,15 @@ void setupLobby(ff::Engine& e) {
   menu::BuildServicesScreen(b, root);
   e.create("Google_Login_Auto").add<Google_Login_Auto>().Bool_Auto_Login_Go = false;
 
-  // A message over everything, for a button whose scene or service is not there yet.
-  auto& toast = b.node(root, "Toast", {360, 1150});
-  toast.add<ff::Panel>(ff::Vec2{640, 110}, ff::Color::rgb(0x000000, 200), 3200);
-  auto& tl = toast.add<ff::Label>("", 26);
-  tl.box(600, 2);
+  // What the catch-up of the time away brought, where the player lands first after it.
+  lobby.UI_AWAY = menu::BuildAwayPanel(e, root);
+
+  // A message over everything, for a button whose scene or service is not there yet, in the
+  // gap between the heroes and the play button, where it covers no button.
+  auto& toast = b.node(root, "Toast", {360, 682});
+  toast.add<ff::Panel>(ff::Vec2{700, 80}, ff::Color::rgb(0x000000, 200), 3200);
+  auto& tl = toast.add<ff::Label>("", 24);
+  tl.box(660, 2);
   tl.color = ff::Color::rgb(0xffe9a8);
   tl.depth = 3201;
   tl.font = b.font;

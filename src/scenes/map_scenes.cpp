@@ -1,5 +1,6 @@
 // The five map scenes: the map's picture comes up from black, and the battle begins.
 #include "flow/next_scene_alpha.hpp"
+#include "flow/scene_buttons.hpp"
 #include "platform/widgets.hpp"
 #include "scenes/flow_parts.hpp"
 #include "scenes/scene_parts.hpp"
@@ -23,6 +24,8 @@ template <int Map> void setupMap(ff::Engine& e) {
   fade.ThisType = TYPE::FadeIn;  // the cover darkens over the map, then the battle loads
   fade.TransTime = 1.2f;
   fade.NextScne = "GamePlay";
+  // The back key returns to the stage selection before the battle begins.
+  e.create("ToBackBtn").add<ToBackBtn>().BackScene = "7_Select";
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "flow/save_watch.hpp"
 #include "record/data_manager.hpp"
 #include "tables/data_table_manager.hpp"
 #include "tables/language_labels.hpp"
@@ -37,6 +38,13 @@ void Save_Notice::start() {
 }
 
 void Save_Notice::update(float dt) {
+  // Saving that stops, or works again, is told on the same band.
+  if (const int notice = SaveStateNotice(engine()); notice && OB_NOTICE && Label_Notice) {
+    Label_Notice->text = Text(notice, "");
+    Label_Notice->font = LanguageSetFontSlot(CurrentLanguageIndex());
+    OB_NOTICE->setActive(true);
+    left_ = ShowSeconds;
+  }
   if (!OB_NOTICE || !OB_NOTICE->activeSelf()) return;
   left_ -= dt;
   // The last half second fades it out.

@@ -68,9 +68,9 @@ std::string AwayDuration(double seconds) {
   return text;
 }
 
-void BuildAwayPanel(ff::Engine& e, ff::Object& uiRoot) {
+ff::Object* BuildAwayPanel(ff::Engine& e, ff::Object& uiRoot) {
   away::Report& r = away::ReportOf(e);
-  if (!r.pending || !fx::Looks()) return;
+  if (!r.pending || !fx::Looks()) return nullptr;
   r.pending = false;
   Builder b{e};
   const int lang = CurrentLanguageIndex();
@@ -79,6 +79,9 @@ void BuildAwayPanel(ff::Engine& e, ff::Object& uiRoot) {
   root.add<Away_Panel>();
   auto& o = overlay(b, root, "Box_Root", {620, 700});
   o.position = {0, 0};
+  // Over every button of the scene below (the lobby's sit at 60 and up), under its own.
+  constexpr int kSwallow = 700;
+  if (auto* c = o.get<ff::Collider>()) c->order = kSwallow;
   constexpr int d = kOverlay + 600;
   b.caption(o, "Title", {0, -290}, 36, 1401, 560, ff::Align::Center, kGold, d);
   struct Line {
@@ -112,9 +115,10 @@ void BuildAwayPanel(ff::Engine& e, ff::Object& uiRoot) {
                          ff::Color::rgb(0xffb070), d);
   note.box(540, 2);
   note.object().setActive(r.due.capped || r.due.wentBack);
-  auto& ok = b.button(o, "Btn_Close", {0, 280}, {240, 80}, &root, "Close", 0, 60);
+  auto& ok = b.button(o, "Btn_Close", {0, 280}, {240, 80}, &root, "Close", 0, kSwallow + 10);
   ok.add<ff::Sprite>("Btn_Green_On", ff::Vec2{240, 78}, d);
   b.caption(ok, "Label", {0, -3}, 30, 1411, 200, ff::Align::Center, ff::colors::white, d + 1);
+  return &root;
 }
 
 }  // namespace menu

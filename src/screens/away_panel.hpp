@@ -7,8 +7,9 @@
 namespace menu {
 
 // Builds the panel when a catch-up left a report to tell (nothing otherwise, and never in a
-// run without looks).
-void BuildAwayPanel(ff::Engine& e, ff::Object& uiRoot);
+// run without looks), in the first scene that asks after the catch-up: the lobby, or the battle
+// when the way in goes straight there. The panel's root, or null when there was nothing to tell.
+ff::Object* BuildAwayPanel(ff::Engine& e, ff::Object& uiRoot);
 
 struct Builder;
 // The "Progress while away" switch of the pause overlay: a tap turns it on or off.

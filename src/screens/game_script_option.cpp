@@ -1,7 +1,9 @@
 #include "screens/game_script_option.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 
 #include "battle/battle_states.hpp"
 #include "battle/feedback.hpp"
@@ -12,12 +14,16 @@
 #include "flow/frame_rate.hpp"
 #include "flow/menu_text.hpp"
 #include "flow/open_link.hpp"
+#include "platform/clipboard.hpp"
+#include "platform/files.hpp"
+#include "flow/services_choice.hpp"
 #include "platform/log.hpp"
 #include "platform/routine.hpp"
 #include "platform/web.hpp"
 #include "record/data_manager.hpp"
 #include "record/gpc_save_load.hpp"
 #include "record/pref_vault.hpp"
+#include "record/record_limits.hpp"
 #include "rules/data_base_script.hpp"
 #include "screens/game_script_ui.hpp"
 #include "screens/pages_options.hpp"
@@ -155,6 +161,7 @@ void Game_Script_Option::start() {
   GPC_SaveLoad::Instance().Check_Data_Opened();
   Check_Auto_Login_Lobby();
   SetUI_Account();
+  if (Field_Folder) Field_Folder->setValue(prefs().getString(services_pref::Folder));
 }
 
 ff::Routine Game_Script_Option::WaitInfor() {
@@ -181,6 +188,7 @@ void Game_Script_Option::SetUI_Switches() {
   picture(Sprite_DamageText, prefs().getInt("Q_TEXTIMG") != 0 ? "BTN_OFF" : "BTN_ON");
   picture(Sprite_GoldObject, prefs().getInt("Q_GOLD") != 0 ? "BTN_OFF" : "BTN_ON");
   picture(Sprite_GlowObject, prefs().getInt("Q_GLOW") != 0 ? "BTN_OFF" : "BTN_ON");
+  picture(Sprite_BgSaveCpu, prefs().getInt("BG_SAVE_CPU", 1) != 0 ? "BTN_ON" : "BTN_OFF");
   picture(Sprite_Sound_Icon, prefs().getInt("bgmoff") != 0 ? "volume-off" : "volume-on");
   picture(Sprite_Effect_Icon, prefs().getInt("effectoff") != 0 ? "off" : "on");
   const int fps = prefs().getInt("fps");
@@ -199,14 +207,9 @@ void Game_Script_Option::SetUI_WideCam() {
   const int w = prefs().getInt("WideCam");
   if (w < 0 || w > 3) return;
   const WideCamZoom& z = kWideCamZooms[w];
-  // The field is laid out for the widest view; the zooms narrow it to nine tenths at most,
-  // around the fighters' middle, so nobody leaves the screen.
-  constexpr float kWidest = 5.0f, kMiddleY = 0.3f;
-  const float t = (z.orthographicSize - kWideCamZooms[0].orthographicSize) /
-                  (kWideCamZooms[3].orthographicSize - kWideCamZooms[0].orthographicSize);
-  ff::Camera& cam = engine().camera();
-  cam.halfHeight = kWidest * (0.9f + 0.1f * t);
-  cam.position = {0, kMiddleY * (1 - cam.halfHeight / kWidest)};
+  const ff::Camera view = WideCamView(z);
+  engine().camera().halfHeight = view.halfHeight;
+  engine().camera().position = view.position;
   if (Label_Cam) Label_Cam->setText(z.label);
   picture(Sprite_Btn_Cam, z.picture);
   picture(Sprite_ONOFF_Wide, w == 0 ? "BTN_OFF" : "BTN_ON");
@@ -366,6 +369,12 @@ void Game_Script_Option::BTN_GLOW_OBJECT() {
   toggle("Q_GLOW");
   SetUI_Switches();
 }
+// On unless turned off: the window draws a few frames a second while another one has the focus.
+void Game_Script_Option::BTN_BG_SAVE_CPU() {
+  click();
+  prefs().setInt("BG_SAVE_CPU", prefs().getInt("BG_SAVE_CPU", 1) != 0 ? 0 : 1);
+  SetUI_Switches();
+}
 
 void Game_Script_Option::BTN_upgrade_multy(int n) {
   click();
@@ -463,20 +472,33 @@ bool FillCloudCompare(const std::string& data, const std::array<std::vector<ff::
   } catch (const std::exception&) {
     return false;
   }
-  const RecordSummary sides[2] = {Summarize(rec()), Summarize(cloud)};
-  const std::string times[2] = {ff::LocalTimeText(ff::gameServices().NowMs()), ff::LocalTimeText(ff::gameServices().SlotWrittenAt())};
+  FillRecordCompare(cloud, ff::LocalTimeText(ff::gameServices().SlotWrittenAt()), columns);
+  return true;
+}
+
+void FillRecordCompare(const GameData& other, const std::string& otherSaved,
+                       const std::array<std::vector<ff::Label*>, 2>& columns) {
+  const RecordSummary sides[2] = {Summarize(rec()), Summarize(other)};
+  const std::string times[2] = {ff::LocalTimeText(ff::gameServices().NowMs()), otherSaved};
+  std::array<std::vector<std::string>, 2> values;
   for (std::size_t c = 0; c < 2; ++c) {
     const RecordSummary& s = sides[c];
-    std::vector<std::string> values = {std::to_string(s.highestWave)};
-    for (int lv : s.heroLevels) values.push_back(std::to_string(lv));
-    values.push_back(amount(s.gems));
-    values.push_back(amount(s.keys));
-    values.push_back(std::to_string(s.rebirths));
-    values.push_back(times[c]);
-    for (std::size_t i = 0; i < columns[c].size() && i < values.size(); ++i)
-      if (columns[c][i]) SetFitted(columns[c][i], values[i]);
+    std::vector<std::string>& v = values[c];
+    v = {std::to_string(s.highestWave)};
+    for (int lv : s.heroLevels) v.push_back(std::to_string(lv));
+    v.push_back(amount(s.gems));
+    v.push_back(amount(s.keys));
+    v.push_back(std::to_string(s.rebirths));
+    v.push_back(times[c]);
   }
-  return true;
+  // Only what differs stands out: the cloud's value is green where it is not the one here.
+  for (std::size_t c = 0; c < 2; ++c)
+    for (std::size_t i = 0; i < columns[c].size() && i < values[c].size(); ++i) {
+      ff::Label* l = columns[c][i];
+      if (!l) continue;
+      SetFitted(l, values[c][i]);
+      l->color = c == 1 && values[1][i] != values[0][i] ? ff::Color::rgb(0x99ff00) : ff::colors::white;
+    }
 }
 
 // The cloud text is shown beside the record here before anything changes; an empty or
@@ -489,9 +511,114 @@ void Game_Script_Option::loadend(const std::string& data) {
     return loadend_error();
   }
   Cloud_Text = data;
+  showCompare(false);
+}
+
+// The comparison popup, titled for the cloud or for an imported save.
+void Game_Script_Option::showCompare(bool imported) {
+  auto caption = [imported](ff::Label* l, int cloudText, const char* cloudFallback, int importText, const char* importFallback) {
+    if (!l) return;
+    l->text = imported ? text(importText, importFallback) : text(cloudText, cloudFallback);
+    // A caption not shown yet takes its text when it first shows: the same one.
+    if (auto* c = l->object().get<MenuCaption>()) c->CSVNUM = imported ? importText : cloudText;
+  };
+  caption(Label_Load_Title, 1389, "Load the cloud save here?", 2011, "Load the imported save here?");
+  caption(Label_Compare_Other, 1391, "Cloud save", 2012, "Imported save");
+  caption(Label_Compare_Apply, 1392, "Use the cloud save", 2013, "Use the imported save");
   show(OB_LOAD_ASK, false);
   show(OB_LOAD_COMPARE, true);
   setPopup(battle_popup::LoadConfirm);
+}
+
+std::string SaveTextPasted(const std::string& pasted) {
+  std::string out;
+  out.reserve(pasted.size());
+  for (char c : pasted)
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') out.push_back(c);
+  return out;
+}
+
+std::optional<std::string> SaveTextRefusal(const std::string& stored, GameData& read) {
+  if (stored.empty()) return text(2007, "There is no save on the clipboard or in the save file.");
+  if (stored.size() > record::kMaxStoredValue) return text(2008, "The save is larger than the game reads; nothing was changed.");
+  try {
+    read = PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, stored);
+  } catch (const record::RecordError& e) {
+    return text(2009, "The save could not be read; nothing was changed.") + " (" + e.what() + ")";
+  }
+  if (auto problem = record::OutOfRange(read))
+    return text(2010, "The save holds what the game cannot use; nothing was changed.") + " (" + *problem + ")";
+  return std::nullopt;
+}
+
+// The stored value of the record as it stands, on the clipboard.
+void Game_Script_Option::toexport_save() {
+  click();
+  if (Game_Script::instance) Game_Script::instance->PLAYDATASAVE();
+  const std::string stored = PrefVaultPro2::GetStringData(DataManager::kRecordKey, DataManager::Instance().gameData);
+  if (!ff::setClipboardText(stored)) {
+    message(2004, "The clipboard refused the save.", fx::message::Refusal);
+    fx::Sound(fx::sound::Error);
+    return;
+  }
+  message(2003, "The save is on the clipboard.", fx::message::Refusal);
+}
+
+// The same text in the save file of the profile (the player's alone: 0600).
+void Game_Script_Option::toexport_file() {
+  click();
+  const std::filesystem::path file = ff::saveTextFile();
+  if (Game_Script::instance) Game_Script::instance->PLAYDATASAVE();
+  try {
+    if (file.empty()) throw ff::FileError(file, "no save file here", false);
+    ff::writePrivateFile(file, PrefVaultPro2::GetStringData(DataManager::kRecordKey, DataManager::Instance().gameData) + "\n");
+  } catch (const ff::FileError& e) {
+    ff::log::warn("the save could not be written to a file: ", e.what());
+    message(2006, "The save could not be written to a file.", fx::message::Refusal);
+    fx::Sound(fx::sound::Error);
+    return;
+  }
+  if (EffectManager::instance)
+    EffectManager::instance->SystemMessage(text(2005, "The save is written to") + " " + file.string(), fx::message::Refusal);
+}
+
+// The clipboard's save, else the save file's, shown beside the record here; refused, naming
+// why, as the store's import refuses it. Nothing changes before the player chooses.
+void Game_Script_Option::toimport_save() {
+  click();
+  Cloud_Text.clear();
+  // The record here is stored as it stands, so the comparison and the restore point show it.
+  if (Game_Script::instance) Game_Script::instance->PLAYDATASAVE();
+  std::string stored = SaveTextPasted(ff::clipboardText());
+  std::string saved = "-";
+  const std::filesystem::path file = ff::saveTextFile();
+  std::error_code ec;
+  if (stored.empty() && !file.empty() && std::filesystem::exists(file, ec)) {
+    try {
+      // A little more than the store reads, so an oversized file is refused as too large.
+      stored = SaveTextPasted(ff::readRegularFile(file, record::kMaxStoredValue + 4096));
+      const auto written = std::filesystem::last_write_time(file, ec);
+      if (!ec) {
+        const auto since = std::chrono::file_clock::to_sys(written).time_since_epoch();
+        saved = ff::LocalTimeText(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+      }
+    } catch (const ff::FileError& e) {
+      if (EffectManager::instance)
+        EffectManager::instance->SystemMessage(text(2009, "The save could not be read; nothing was changed.") + " (" + e.what() + ")",
+                                               fx::message::Refusal);
+      fx::Sound(fx::sound::Error);
+      return;
+    }
+  }
+  GameData imported;
+  if (auto why = SaveTextRefusal(stored, imported)) {
+    if (EffectManager::instance) EffectManager::instance->SystemMessage(*why, fx::message::Refusal);
+    fx::Sound(fx::sound::Error);
+    return;
+  }
+  FillRecordCompare(imported, saved, Label_Compare);
+  Cloud_Text = std::move(stored);
+  showCompare(true);
 }
 
 // The player chose the cloud copy: the record here becomes a restore point in the same save.
@@ -516,14 +643,16 @@ void Game_Script_Option::loadend_error() {
 
 void Game_Script_Option::loginend(bool ok, const std::string& errorOrName) {
   SetUI_Account();
+  if (Label_Found && !Label_Found->text.empty())
+    Label_Found->setText(ok ? text(1503, "Signed in as") + " " + errorOrName : text(1859, "Sign-in failed"));
   if (ok) {
     Check_Auto_Login_Lobby();
     SetUI_INFOR();
     return;
   }
   if (Game_Script::instance && Game_Script::instance->Popup_State == battle_popup::CloudWait) setPopup(battle_popup::None);
-  if (EffectManager::instance)
-    EffectManager::instance->SystemMessage(text(1369, "Sign in") + ": " + errorOrName, fx::message::Refusal);
+  // What went wrong is in the log; the player reads it in the game's words.
+  message(1859, "Sign-in failed: the services folder could not be used.", fx::message::Refusal);
 }
 
 void Game_Script_Option::openend(bool ok, const std::string& error) {
@@ -556,6 +685,38 @@ void Game_Script_Option::tologin() {
   if (signedIn()) Check_Auto_Login_Lobby();
   SocialManager::Instance().Login_Go();
 }
+void Game_Script_Option::to_own_folder() {
+  click();
+  const std::string own = services_choice::OwnFolder(engine());
+  if (own.empty()) {
+    if (Label_Found) Label_Found->setText(text(1860, "No profile folder"));
+    return;
+  }
+  if (Field_Folder) Field_Folder->setValue(own);
+  chooseFolder(own, true);
+}
+
+void Game_Script_Option::to_typed_folder() {
+  click();
+  chooseFolder(Field_Folder ? Field_Folder->text : std::string(), false);
+}
+
+// Looks at the folder at once and says what is there; a usable one is kept and signed in to.
+void Game_Script_Option::chooseFolder(const std::string& typed, bool own) {
+  if (Field_Folder) Field_Folder->focus(false);
+  const services_choice::Look look = services_choice::LookAt(typed, own);
+  if (Label_Found) Label_Found->setText(text(services_choice::TextOf(look.found), "-"));
+  if (!look.usable()) {
+    fx::Sound(fx::sound::Error);
+    return;
+  }
+  if (Field_Folder) Field_Folder->setValue(look.folder);
+  services_choice::Choose(engine(), look);
+  // Already signed in there: nothing more will answer.
+  if (signedIn() && Label_Found) Label_Found->setText(text(1503, "Signed in as") + " " + GPC_SaveLoad::Instance().Get_User_Name());
+  SetUI_Account();
+}
+
 void Game_Script_Option::tologout() {
   click();
   GPC_SaveLoad::Instance().SignOut();
@@ -604,6 +765,7 @@ std::span<const ff::OpEntry> Game_Script_Option::ops() const {
       ff::op<&G::BTN_DAMAGE_TEXT>("BTN_DAMAGE_TEXT"),
       ff::op<&G::BTN_GOLD_OBJECT>("BTN_GOLD_OBJECT"),
       ff::op<&G::BTN_GLOW_OBJECT>("BTN_GLOW_OBJECT"),
+      ff::op<&G::BTN_BG_SAVE_CPU>("BTN_BG_SAVE_CPU"),
       ff::op<&G::BTN_upgrade_multy>("BTN_upgrade_multy"),
       ff::op<&G::autoskill>("autoskill"),
       ff::op<&G::autopotion>("autopotion"),
@@ -619,6 +781,9 @@ std::span<const ff::OpEntry> Game_Script_Option::ops() const {
       ff::op<&G::tosave_popup>("tosave_popup"),
       ff::op<&G::to_s_load>("to_s_load"),
       ff::op<&G::to_cloud_apply>("to_cloud_apply"),
+      ff::op<&G::toexport_save>("toexport_save"),
+      ff::op<&G::toexport_file>("toexport_file"),
+      ff::op<&G::toimport_save>("toimport_save"),
       ff::op<&G::tofacebook>("tofacebook"),
       ff::op<&G::tocommu>("tocommu"),
       ff::op<&G::toreview>("toreview"),
@@ -627,6 +792,8 @@ std::span<const ff::OpEntry> Game_Script_Option::ops() const {
       ff::op<&G::toleader>("toleader"),
       ff::op<&G::tologin>("tologin"),
       ff::op<&G::tologout>("tologout"),
+      ff::op<&G::to_own_folder>("to_own_folder"),
+      ff::op<&G::to_typed_folder>("to_typed_folder"),
       ff::op<&G::toexit>("toexit"),
       ff::op<&G::view_soulstone>("view_soulstone"),
       ff::op<&G::ViewViedeo_gold>("ViewViedeo_gold"),

@@ -4,6 +4,7 @@
 // with their refusals and messages, the links, the services' screens and quitting. Each button
 // stores its setting and redraws what shows it; the settings take effect where they are read.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,18 @@ inline constexpr WideCamZoom kWideCamZooms[4] = {{2.2f, -1.25f, "1", "Btn_Gray_O
                                                  {2.6f, -1.5f, "2", "Btn_Green_On"},
                                                  {3.0f, -1.65f, "3", "Btn_Blue_On"},
                                                  {3.5f, -2.2f, "4", "Btn_Blue_On"}};
+
+// The table's sizes and heights are in the table's own units; the field is laid out in units where
+// the widest zoom is the half-height 5 seen from the field's origin. One factor and one shift turn
+// the one into the other, so the four zooms keep the table's ratios (1.59 x from the nearest to the
+// widest) and its heights.
+inline ff::Camera WideCamView(const WideCamZoom& z) {
+  constexpr float kScale = 5.0f / kWideCamZooms[3].orthographicSize;
+  ff::Camera c;
+  c.halfHeight = kScale * z.orthographicSize;
+  c.position = {0, kScale * (z.cameraY - kWideCamZooms[3].cameraY)};
+  return c;
+}
 
 // A bar the player taps or drags along to choose a value from 0 to 1; it tells its owner by
 // the operation named in Op with its index.
@@ -55,6 +68,17 @@ RecordSummary Summarize(const GameData& g);
 // Fills the comparison's two columns (this game's record, the cloud text's); false, with nothing
 // filled, when the text is empty or unreadable.
 bool FillCloudCompare(const std::string& data, const std::array<std::vector<ff::Label*>, 2>& columns);
+// Fills the comparison's two columns with this game's record and another one, saved at that time.
+void FillRecordCompare(const GameData& other, const std::string& otherSaved,
+                       const std::array<std::vector<ff::Label*>, 2>& columns);
+
+// A save's text as a player pastes it: the stored value with any white space (line breaks of a
+// wrapped paste) taken out.
+std::string SaveTextPasted(const std::string& pasted);
+// Why the save's text cannot be imported, as the store's import refuses it (too large, not a
+// record, out of what the game can use), in the player's language; nothing, with the record
+// read into `read`, when it can.
+std::optional<std::string> SaveTextRefusal(const std::string& text, GameData& read);
 
 class Game_Script_Option : public ff::Component, public CloudOutcome {
  public:
@@ -66,6 +90,7 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   ff::Sprite* Sprite_DamageText = nullptr;
   ff::Sprite* Sprite_GoldObject = nullptr;
   ff::Sprite* Sprite_GlowObject = nullptr;
+  ff::Sprite* Sprite_BgSaveCpu = nullptr;
   std::vector<ff::Sprite*> Sprite_Fps;
   std::vector<ff::Sprite*> Sprite_Language_Color;
   ff::Sprite* Sprite_OnOff_Player_TimeSpeed = nullptr;
@@ -79,6 +104,9 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   ff::Label* PlayerName = nullptr;
   ff::Label* GPCNAME = nullptr;
   ff::Label* Label_Folder = nullptr;
+  // Choosing the services folder: the game's own, or one typed; what the look there found.
+  ff::TextField* Field_Folder = nullptr;
+  ff::Label* Label_Found = nullptr;
   ff::Label* Label_Language = nullptr;
   ff::Label* Label_Cam = nullptr;
   ff::Sprite* Sprite_Btn_Cam = nullptr;
@@ -95,11 +123,15 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   std::array<std::vector<ff::Label*>, 2> Label_Compare;
   ff::Object* OB_LOAD_ASK = nullptr;
   ff::Object* OB_LOAD_COMPARE = nullptr;
+  // The comparison's title, the other column's heading and its button: the cloud's or the import's.
+  ff::Label* Label_Load_Title = nullptr;
+  ff::Label* Label_Compare_Other = nullptr;
+  ff::Label* Label_Compare_Apply = nullptr;
 
   // The links, settings of the scene; none by default.
   std::string URL_FACEBOOK, URL_COMMU, URL_REVIEW, URL_NAVER;
   std::string UserName_String, GPCNAME_String;
-  // The cloud text waiting for the player's choice after the comparison.
+  // The cloud (or imported) text waiting for the player's choice after the comparison.
   std::string Cloud_Text;
 
   void awake() override;
@@ -118,6 +150,7 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   void BTN_DAMAGE_TEXT();
   void BTN_GOLD_OBJECT();
   void BTN_GLOW_OBJECT();
+  void BTN_BG_SAVE_CPU();
   void BTN_upgrade_multy(int n);
   void autoskill(int n);
   void autopotion(int n);
@@ -132,6 +165,11 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   void to_s_save();
   void to_s_load();
   void to_cloud_apply();
+  // The save as text: the stored value on the clipboard, or in the save file; and back, shown
+  // beside the record here first as a cloud load is.
+  void toexport_save();
+  void toexport_file();
+  void toimport_save();
   void tofacebook();
   void tocommu();
   void toreview();
@@ -140,6 +178,8 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   void toleader();
   void tologin();
   void tologout();
+  void to_own_folder();
+  void to_typed_folder();
   void toexit();
   void view_soulstone();
   void ViewViedeo_gold();
@@ -177,8 +217,10 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   void toggle(const char* key);
   void setPopup(int state);
   bool cloudSaveOpen();
+  void showCompare(bool imported);
   void openLink(const std::string& url);
   bool signedIn() const;
+  void chooseFolder(const std::string& typed, bool own);
   bool shownSignedIn_ = false;
   bool dataShown_ = false;
   std::string shownFolder_;

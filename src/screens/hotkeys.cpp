@@ -60,6 +60,7 @@ bool Hotkeys::press(ff::Object* o) {
 }
 
 bool Hotkeys::Press(ff::Key key) {
+  if (key == ff::Key::Space) return pause();
   if (!free()) return false;
   Game_Script& g = *G();
   Game_Script_UI& m = *M();
@@ -76,9 +77,7 @@ bool Hotkeys::Press(ff::Key key) {
       }
       return press(button);
     }
-    case ff::Key::Space:
-      if (press(Btn_Pause)) return true;
-      return m.UI_State_All == menu_overlay::Pause && press(Btn_Resume);
+    case ff::Key::Space: break;
     case ff::Key::Tab: return stepTab(1);
     case ff::Key::ShiftTab: return stepTab(-1);
     case ff::Key::Q:
@@ -88,6 +87,47 @@ bool Hotkeys::Press(ff::Key key) {
     case ff::Key::Count: break;
   }
   return false;
+}
+
+// The battle's own pause: only over the bare field, as its rules allow; again, it goes on.
+bool Hotkeys::pause() {
+  Game_Script* g = G();
+  if (!g || !M()) return false;
+  if (g->Popup_State == battle_popup::Pause) {
+    g->tox();
+  } else {
+    g->topause();
+    if (g->Popup_State != battle_popup::Pause) return false;
+  }
+  g->SetUI_POPUP();  // shown, or gone, at once
+  return true;
+}
+
+void Pause_Hold::update(float) {
+  const Game_Script* g = G();
+  const bool paused = g && g->Popup_State == battle_popup::Pause;
+  if (paused && !held_) hold();
+  else if (!paused && held_) release();
+  // Nothing sets the time while the cover takes every tap; should anything, the pause still holds.
+  if (held_) engine().time().timeScale = 0;
+}
+
+void Pause_Hold::onDestroy() {
+  if (held_) release();
+}
+
+void Pause_Hold::hold() {
+  held_ = true;
+  scale_ = engine().time().timeScale;
+  ff::AudioPlayer& audio = engine().audio();
+  musicMuted_ = audio.musicMuted();
+  audio.setMusicMuted(true);
+}
+
+void Pause_Hold::release() {
+  held_ = false;
+  engine().time().timeScale = scale_;
+  engine().audio().setMusicMuted(musicMuted_);
 }
 
 bool Hotkeys::stepTab(int direction) {
@@ -201,13 +241,13 @@ void BuildHotkeyHelp(Builder& b, Game_Script_UI& m, ff::Object& helpOverlay) {
 
 void WireHotkeys(Builder& b, Game_Script_UI& m, Game_Script* g) {
   Hotkeys& keys = HotkeysOf(b);
+  // After the keys, so that a pause pressed this frame holds from the next.
+  if (g) b.e.create("Pause_Hold").add<Pause_Hold>();
   if (g)
     for (std::size_t h = 0; h < keys.Skill_Button.size(); ++h) keys.Skill_Button[h] = g->Skill_Button[h];
   for (std::size_t t = 0; t < keys.Tab_Button.size() && t < m.Sprite_Inven_Background.size(); ++t)
     if (ff::Sprite* s = m.Sprite_Inven_Background[t]) keys.Tab_Button[t] = &s->object();
-  keys.Btn_Pause = b.e.find("UI_ALL_ACTIVE/Btn_Pause");
   keys.Btn_Quest = b.e.find("UI_ALL_ACTIVE/Btn_Quest");
-  keys.Btn_Resume = b.e.find("UI_INVEN_ALL_2_Pause/Btn_Resume");
   keys.Btn_Quest_Close = b.e.find("UI_INVEN_ALL_3_Quest/Btn_Close");
 }
 

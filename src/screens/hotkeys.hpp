@@ -1,8 +1,10 @@
 #pragma once
-// The battle's keyboard: 1-5 cast a hero's skill (or revive the fallen hero), Space pauses, Tab and
-// Shift+Tab step through the bottom tabs, Q opens the quests, M buys many levels of the cheapest
-// hero. Each key presses the button a tap would press, and only when a tap there would reach it:
-// nothing covers it (an overlay, a popup, a locked tab) and the battle shows no popup of its own.
+// The battle's keyboard: 1-5 cast a hero's skill (or revive the fallen hero), Space pauses the
+// battle (again: goes on), Tab and Shift+Tab step through the bottom tabs, Q opens the quests, M
+// buys many levels of the cheapest hero. Each key presses the button a tap would press, and only
+// when a tap there would reach it: nothing covers it (an overlay, a popup, a locked tab) and the
+// battle shows no popup of its own. Space opens the battle's pause popup where the battle's own
+// pause would (nothing open over the field) and closes it again.
 // The back key stays the battle's. The help overlay's last page lists the keys; the pause page
 // opens it there.
 #include <array>
@@ -20,8 +22,6 @@ class Hotkeys : public ff::Component {
 
   std::array<ff::Object*, 5> Skill_Button{};  // the battle's skill bar
   std::array<ff::Object*, 8> Tab_Button{};    // by bottom_tab index; 7 (rebirth) has none
-  ff::Object* Btn_Pause = nullptr;
-  ff::Object* Btn_Resume = nullptr;           // the pause page's
   ff::Object* Btn_Quest = nullptr;
   ff::Object* Btn_Quest_Close = nullptr;
   int Help_Page = -1;                          // the keys' page of the help overlay
@@ -39,10 +39,29 @@ class Hotkeys : public ff::Component {
 
  private:
   bool free() const;
+  bool pause();
   bool press(ff::Object* o);
   bool stepTab(int direction);
   bool buyCheapest();
   bool backToPause_ = false;
+};
+
+// The battle's pause popup holds the whole battle still: the game's time stops (the fights, the
+// buff and raid-ticket clocks, the skill charge, every timed routine, the flying pickups) and the
+// music falls silent, until the popup closes (Space again, a tap anywhere, the back key). It
+// watches the popup, so whatever opens or closes it holds or lets go; it updates after the keys.
+class Pause_Hold : public ff::Component {
+ public:
+  void update(float dt) override;
+  void onDestroy() override;
+  bool Held() const { return held_; }
+
+ private:
+  void hold();
+  void release();
+  bool held_ = false;
+  float scale_ = 1;          // the time scale the pause found
+  bool musicMuted_ = false;  // and whether the music was silent already
 };
 
 namespace menu {

@@ -203,7 +203,8 @@ void buildHelp(Builder& b, Game_Script_UI& m, ff::Object& o) {
 
 void buildPause(Pages& pages, ff::Object& o) {
   Builder& b = pages.b;
-  b.caption(o, "Title", {0, -410}, 36, 921, 560, ff::Align::Center, kGold, kOverlay + 2);
+  // Below the frame's inner line, which lies a thirtieth of the box's height in.
+  b.caption(o, "Title", {0, -396}, 36, 921, 560, ff::Align::Center, kGold, kOverlay + 2);
   // One page that scrolls: the bonuses first, then the options (pages_options.cpp).
   Scroll_Page& page = OptionsScroll(b, o, -370, 350);
   ScrollGroup(b, page, "Bonuses", 929);
@@ -289,7 +290,8 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   // The soul-stone offer, which waits on buff slot 7 (pages_buffs.cpp lays its plate over it).
   auto& video = b.button(hero, "BTN_VIDEO_SOULSTONE", {254, kSubRowY}, {100, 44}, e.find("OrbitAds_Corvalune"), "view_soulstone");
   video.add<ff::Sprite>("Btn_Green_On", ff::Vec2{100, 40}, kPage + 1);
-  b.caption(video, "Label", {0, -2}, 18, 927, 90, ff::Align::Center, ff::colors::white, kPage + 2, false, "+3 ");
+  // A long word for "free" takes a second line rather than being cut.
+  b.caption(video, "Label", {0, -1}, 17, 927, 92, ff::Align::Center, ff::colors::white, kPage + 2, false, "+3 ").box(92, 2);
   m.BTN_VIDEO_SOULSTONE = &video;
   auto& inShop = b.button(hero, "BTN_SOULSTONE_INSHIP", {332, kSubRowY}, {48, 44}, b.ui, "toplus_ticket");
   inShop.add<ff::Sprite>("Btn_Blue_On", ff::Vec2{46, 40}, kPage + 1);
@@ -408,7 +410,7 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   const Round kRound[4] = {{"Btn_Quest", "Icon_Quest", "toquest", 0},
                            {"Btn_Rebirth", "Icon_Rebirth", battle ? "torebirth" : "Select_Bot", 7},
                            {"Btn_Help", "Icon_Help", "tohelp", 0},
-                           {"Btn_Pause", "Icon_Pause", "topause_new", 0}};
+                           {"Btn_Pause", "Icon_Menu", "topause_new", 0}};
   for (int i = 0; i < 4; ++i) {
     ff::Object* target = i == 1 && battle ? b.battle : b.ui;
     auto& r = b.button(menu, kRound[i].name, {530 + 54.0f * static_cast<float>(i) - kRootAt.x, 128 - kRootAt.y}, {52, 52},

@@ -106,7 +106,7 @@ void buildSpecialRow(Builder& b, ff::Object& parent, int h, int k) {
   r.Sprite_Frame = &row.add<ff::Sprite>("Row_Frame", ff::Vec2{620, 84}, kD + 2);
   auto& icon = b.node(row, "Icon", {-268, -8});
   icon.add<ff::Panel>(ff::Vec2{60, 60}, ff::Color::rgb(0x120e14), kD + 3);
-  b.sprite(icon, "Picture", "Skill_" + std::to_string(h), {52, 52}, {0, 0}, kD + 4);
+  b.sprite(icon, "Picture", std::string(Plus_Script::Icon(4 * h + k)), {52, 52}, {0, 0}, kD + 4);
   auto& shade = b.node(icon, "OB_LOCK_0", {0, 0});
   shade.add<ff::Panel>(ff::Vec2{60, 60}, ff::Color::rgb(0x000000, 170), kD + 5);
   auto& lock = b.node(icon, "OB_LOCK_1", {0, 0});

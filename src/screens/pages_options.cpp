@@ -1,6 +1,7 @@
 #include "screens/pages_options.hpp"
 
 #include "screens/access_rows.hpp"
+#include "screens/automation_rows.hpp"
 #include "screens/away_panel.hpp"
 #include "screens/stats_page.hpp"
 
@@ -10,6 +11,7 @@
 #include "battle/battle_states.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
+#include "flow/services_choice.hpp"
 #include "flow/sound_volume.hpp"
 #include "platform/game_services.hpp"
 #include "platform/log.hpp"
@@ -210,9 +212,10 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
       const char* op;
       ff::Sprite* Game_Script_Option::*field;
     };
-    const Switch kSwitches[3] = {{"Row_DamageText", 1356, "BTN_DAMAGE_TEXT", &Game_Script_Option::Sprite_DamageText},
+    const Switch kSwitches[4] = {{"Row_DamageText", 1356, "BTN_DAMAGE_TEXT", &Game_Script_Option::Sprite_DamageText},
                                  {"Row_GoldObject", 1357, "BTN_GOLD_OBJECT", &Game_Script_Option::Sprite_GoldObject},
-                                 {"Row_GlowObject", 1358, "BTN_GLOW_OBJECT", &Game_Script_Option::Sprite_GlowObject}};
+                                 {"Row_GlowObject", 1358, "BTN_GLOW_OBJECT", &Game_Script_Option::Sprite_GlowObject},
+                                 {"Row_BgSaveCpu", 2050, "BTN_BG_SAVE_CPU", &Game_Script_Option::Sprite_BgSaveCpu}};
     for (const Switch& s : kSwitches) {
       auto& row = framed(s.row);
       rowCaption(b, row, s.caption);
@@ -225,8 +228,9 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
   // Battle automation: per hero, the skill and potion switches and the potion threshold.
   ScrollGroup(b, page, "Group_Auto", 1359);
   {
-    // Two lines each: "Otomatik beceri" and the like do not fit one line above a switch.
-    auto& head = ScrollRow(b, page, "Row_Auto_Head", 46);
+    // Two lines each: "Otomatik beceri" and the like do not fit one line above a switch; the
+    // row holds both lines at the largest text size.
+    auto& head = ScrollRow(b, page, "Row_Auto_Head", 58);
     b.caption(head, "Skill", {-46, 0}, 18, 1360, 100, ff::Align::Center, kDim, kRowDepth + 1).lines = 2;
     b.caption(head, "Potion", {58, 0}, 18, 1361, 100, ff::Align::Center, kDim, kRowDepth + 1).lines = 2;
     b.caption(head, "Below", {196, 0}, 18, 1362, 170, ff::Align::Center, kDim, kRowDepth + 1).lines = 2;
@@ -252,6 +256,8 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
       o.Slider_Potion_Auto.push_back(&slider);
       o.Label_Potion_Value.push_back(&b.label(row, "Label_Value", {270, 0}, 19, ff::Align::Right, ff::colors::white, kRowDepth + 2, 46));
     }
+    // The switches earned by play.
+    AddAutomationRows(b, page, kRowW, kRowDepth);
   }
 
   // Game speed.
@@ -294,6 +300,17 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
     o.GPCNAME = &b.label(name, "GPCNAME", {kCaptionX, 0}, 22, ff::Align::Left, kBlue, kRowDepth + 1, 552);
     auto& folder = framed("Row_Folder", 50);
     o.Label_Folder = &b.label(folder, "Label_Folder", {kCaptionX, 0}, 18, ff::Align::Left, kDim, kRowDepth + 1, 552);
+    // The folder to sign in to: the game's own, or one typed and looked at when it is used.
+    auto& own = ScrollRow(b, page, "Row_Folder_Own", 64);
+    textButton(b, own, "to_own_folder", {0, 0}, {560, 56}, t, "to_own_folder", 1851);
+    auto& typed = ScrollRow(b, page, "Row_Folder_Field", 60);
+    o.Field_Folder = &services_choice::FolderField(b.e, typed, {{0, 0}, {560, 50}, kRowDepth + 1, 60, 19, -268, 536},
+                                                   [&o] { o.to_typed_folder(); });
+    auto& use = ScrollRow(b, page, "Row_Folder_Use", 64);
+    textButton(b, use, "to_typed_folder", {0, 0}, {360, 56}, t, "to_typed_folder", 1850, "Btn_Green_On");
+    auto& found = ScrollRow(b, page, "Row_Folder_Found", 56);
+    o.Label_Found = &b.label(found, "Label_Found", {0, 0}, 19, ff::Align::Center, kGold, kRowDepth + 1, 560);
+    o.Label_Found->box(560, 2);
     auto& sign = ScrollRow(b, page, "Row_Sign", 64);
     o.OB_BTN_LOGIN = &textButton(b, sign, "tologin", {-192, 0}, {184, 56}, t, "tologin", 1369, "Btn_Green_On");
     o.OB_BTN_LOGOUT = &textButton(b, sign, "tologout", {-192, 0}, {184, 56}, t, "tologout", 1370, "Btn_Gray_Off");
@@ -305,6 +322,11 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
     auto& data = ScrollRow(b, page, "Row_Data", 64);
     textButton(b, data, "toinfor_data", {-146, 0}, {276, 56}, b.battle, "toinfor_data", 1387, "Btn_Gray_Off");
     textButton(b, data, "toreset_inven", {146, 0}, {276, 56}, b.battle, "toreset_inven", 1386, "Btn_Gray_Off");
+    // The save as text: copy it out, write it to a file, take one back in.
+    auto& saveText = ScrollRow(b, page, "Row_SaveText", 64);
+    textButton(b, saveText, "toexport_save", {-192, 0}, {184, 56}, t, "toexport_save", 2000);
+    textButton(b, saveText, "toexport_file", {0, 0}, {184, 56}, t, "toexport_file", 2002, "Btn_Gray_Off");
+    textButton(b, saveText, "toimport_save", {192, 0}, {184, 56}, t, "toimport_save", 2001);
   }
 
   // Links: only those the scene sets, and the group only with one.
@@ -409,6 +431,7 @@ void BuildOptionPopups(Pages& p, ff::Object& uiRoot) {
   // 11: load from the cloud? Then the two records side by side.
   {
     auto& box = popup(battle_popup::LoadConfirm, {640, 860}, 1389);
+    if (ff::Object* title = box.find("Title")) o->Label_Load_Title = title->get<ff::Label>();
     auto& ask = b.node(box, "Ask", {0, 0});
     pair(ask, 0, option, "toload", 1396, b.battle, "tox", 1397);
     o->OB_LOAD_ASK = &ask;
@@ -417,7 +440,9 @@ void BuildOptionPopups(Pages& p, ff::Object& uiRoot) {
     CloudCompareRows(b, compare, d, o->Label_Compare);
     auto& note = b.caption(compare, "Note", {0, 236}, 20, 1395, 560, ff::Align::Center, kDim, d + 2);
     note.lines = 2;
-    textButton(b, compare, "to_cloud_apply", {-140, 330}, {260, 64}, option, "to_cloud_apply", 1392, "Btn_Green_On", d);
+    auto& apply = textButton(b, compare, "to_cloud_apply", {-140, 330}, {260, 64}, option, "to_cloud_apply", 1392, "Btn_Green_On", d);
+    o->Label_Compare_Apply = apply.getInChildren<ff::Label>();
+    if (ff::Object* other = compare.find("Cloud")) o->Label_Compare_Other = other->get<ff::Label>();
     textButton(b, compare, "Btn_Keep", {140, 330}, {260, 64}, b.battle, "tox", 1393, "Btn_Gray_Off", d);
     compare.setActive(false);
   }
@@ -427,8 +452,9 @@ void BuildOptionPopups(Pages& p, ff::Object& uiRoot) {
 
 // The two records side by side: a caption for each line, this game's column and the cloud's.
 void CloudCompareRows(Builder& b, ff::Object& compare, int d, std::array<std::vector<ff::Label*>, 2>& columns) {
-  b.caption(compare, "Here", {40, -300}, 24, 1390, 170, ff::Align::Center, kBlue, d + 2);
-  b.caption(compare, "Cloud", {220, -300}, 24, 1391, 170, ff::Align::Center, kBlue, d + 2);
+  // The columns keep clear of the box's frame: the dates are their widest values.
+  b.caption(compare, "Here", {20, -300}, 24, 1390, 156, ff::Align::Center, kBlue, d + 2);
+  b.caption(compare, "Cloud", {188, -300}, 24, 1391, 156, ff::Align::Center, kBlue, d + 2);
   struct Line {
     int text;
     bool data;
@@ -442,8 +468,8 @@ void CloudCompareRows(Builder& b, ff::Object& compare, int d, std::array<std::ve
     b.caption(back, "Caption", {-286, 0}, 21, kLines[i].text, 190, ff::Align::Left, ff::colors::white, d + 2,
               kLines[i].data);
     for (int c = 0; c < 2; ++c) {
-      auto& v = b.label(back, "Value_" + std::to_string(c), {40 + 180.0f * static_cast<float>(c), 0}, 21, ff::Align::Center,
-                        c == 0 ? ff::colors::white : ff::Color::rgb(0x99ff00), d + 2, 170);
+      auto& v = b.label(back, "Value_" + std::to_string(c), {20 + 168.0f * static_cast<float>(c), 0}, 21, ff::Align::Center,
+                        ff::colors::white, d + 2, 156);
       v.font = 0;
       columns[static_cast<std::size_t>(c)].push_back(&v);
     }

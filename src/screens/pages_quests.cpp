@@ -116,7 +116,8 @@ void BuildFieldBoxes(Pages& p, ff::Object& menuRoot) {
   auto& root = b.node(menuRoot, "FastQuestBox", {-kRootAt.x, 214 - kRootAt.y});
   constexpr int d = kFieldButtons;
   auto& open = b.node(root, "UI_INVENS_OPEN", {0, 0});
-  open.add<ff::Panel>(ff::Vec2{430, 46}, ff::Color::rgb(0x000000, 130), d - 1).offset = {225, 0};
+  // Tall enough for the name's two lines at the largest text size.
+  open.add<ff::Panel>(ff::Vec2{430, 56}, ff::Color::rgb(0x000000, 130), d - 1).offset = {225, 0};
   b.sprite(open, "Icon", "Icon_Quest", {34, 34}, {30, 0}, d);
   fq->Label_Quest_Name = &b.label(open, "Label_Quest_Name", {52, 0}, 18, ff::Align::Left, ff::colors::white, d, 240);
   fq->Label_Quest_Name->lines = 2;

@@ -7,6 +7,7 @@
 #include "platform/log.hpp"
 #include "record/purse.hpp"
 #include "rules/formatting.hpp"
+#include "screens/forecast.hpp"
 #include "screens/menu_pages.hpp"
 #include "screens/row_looks.hpp"
 #include "tables/data_table_manager.hpp"
@@ -81,11 +82,17 @@ void BuildRebirthPage(Pages& p, ff::Object& page) {
   auto& gain = b.node(page, "Gain", {180, -88});
   gain.add<ff::Panel>(ff::Vec2{348, 184}, kPanel, kPage);
   b.caption(gain, "Title", {0, -66}, 24, 1052, 320, ff::Align::Center, kGain, kPage + 2);
-  preview.Label_Get_Key = &row(b, gain, "Key", -24, 1053, kGain, "Key");
-  preview.Label_Get_Honor = &row(b, gain, "Honor", 16, 1054, kGain, "Honor");
+  preview.Label_Get_Key = &row(b, gain, "Key", -34, 1053, kGain, "Key");
+  // Beside the keys: what they come to per minute of this run, the measure of when to rebirth.
+  preview.Label_Key_Rate = &row(b, gain, "KeyRate", -4, 1950, kDim);
+  preview.Label_Get_Honor = &row(b, gain, "Honor", 26, 1054, kGain, "Honor");
   row(b, gain, "Rebirths", 56, 940, kGain, "Icon_Rebirth").text = "+1";
 
-  auto& kept = b.caption(page, "Label_Kept", {0, 28}, 19, 1058, 690, ff::Align::Center, kDim, kPage + 2);
+  // The forecast over the line of what is kept, once it is ready.
+  auto& forecastLine = b.label(page, "Label_Forecast", {0, 16}, 18, ff::Align::Center, kGain, kPage + 2, 690);
+  forecastLine.object().setActive(false);
+  page.add<Rebirth_Forecast>().Label = &forecastLine;
+  auto& kept = b.caption(page, "Label_Kept", {0, 42}, 17, 1058, 690, ff::Align::Center, kDim, kPage + 2);
   kept.box(690, 2);
 
   // The three rebirths, or the lock.

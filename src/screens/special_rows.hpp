@@ -49,6 +49,12 @@ class Sp_Popup_ob : public ff::Component {
   ff::Label* Label_Text = nullptr;
 
   void start() override { startRoutine(WaitClose()); }
+  // Hidden with the hero's page (the back key, its close button), it goes: it would otherwise wait
+  // there, its timer ended, for the page to open again. Only within a frame, where a destroyed
+  // object waits for the frame's end; outside one it would go at once, under the hiding.
+  void onDisable() override {
+    if (engine().inFrame()) toclose();
+  }
   void SetUI_SP(const std::vector<int>& data);
   void toclose();
   ff::Routine WaitClose();

@@ -10,6 +10,7 @@
 #include "record/purse.hpp"
 #include "rules/arith.hpp"
 #include "rules/data_base_script.hpp"
+#include "rules/contrast.hpp"
 #include "screens/game_script_artipact.hpp"
 #include "screens/upgrade_purchases.hpp"
 #include "tables/data_table_manager.hpp"
@@ -172,7 +173,8 @@ void Btn_Dungeon::SetUI() {
   const ff::Color colour = r.Get_Color_Dungeon_Mode(Mode);
   SetFitted(Label_Numb, std::to_string(Stage));
   SetFitted(Label_Name, ff::cat(r.GetData_Dungeon_Name(Mode), " ", Stage, L(249)));
-  if (Label_Name) Label_Name->color = colour;
+  // The mode's colour stays on the strip and the frame; the name takes it as far as it reads.
+  if (Label_Name) Label_Name->color = menu::ReadableOn(colour, menu::kRowFace);
   for (ff::Sprite* s : Sprite_Color)
     if (s) s->tint = colour;
   if (Sprite_Reward) Sprite_Reward->picture = ff::cat("icon_j_", Mode);

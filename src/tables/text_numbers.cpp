@@ -74,10 +74,35 @@ constexpr int kLanguageTexts[] = {
     1450, 1451,                   // the mine's board: until full, full
     1800,                         // the mine's speed row: one gem every so many seconds
     1801,                         // the stage selection: what opens a locked stage
+    1950,                         // the rebirth page: keys per minute of this run
+    2050,                         // options: the window saving CPU in the background
+    2070, 2071, 2072, 2073, 2074, 2075, 2076, 2077, 2078, 2079, // options: the automation earned by play
+    2080, 2082,                   // the rebirth panel's forecast and its switch
     1580, 1581, 1582, 1583, 1584, 1585, 1586, 1587, 1588, 1589, 1590, 1591, // statistics: title, counters, plots
     1592, 1593, 1594, 1595, 1596,
     1610, 1611, 1612, 1613,       // accessibility: the group, text size, reduced motion, clear rank colours
+    1900, 1901,                   // the battle's pause: its title and how to go on
     1550, 1551, 1552, 1553, 1554, 1555, 1556, 1557, 1558, 1559, 1560, // the keys: their help page and the pause page's row
+    1850, 1851, 1852,             // sign-in: this folder, the game's own folder, the field's caption
+    1853, 1854, 1855, 1856, 1857, 1858, // sign-in: what a look at a folder found
+    1859, 1860,                   // sign-in: the folder could not be used, no profile folder
+    1862, 1863, 1864,             // saving stopped, works again, the save file cannot be written
+    1870, 1871, 1872, 1873, 1874, // the Korean terms, paragraph by paragraph
+    2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010, 2011, 2012, 2013, // the save as text: its row, messages and comparison
+};
+
+// The messages the code shows the player by itself: toasts, system messages, notices and the
+// answers of the save, the cloud and the sign-in. Every one is a row of kLanguageTexts too.
+constexpr int kMessageTexts[] = {
+    200,                          // not enough gems
+    980, 981, 982,                // a damaged save, a dungeon fight cut short
+    1279, 1290,                   // the lobby: a scene not there yet, a button without a link
+    1380, 1381, 1382, 1383, 1384, 1385, // the cloud: floor 10, saved, failed, loaded, nothing to load, waiting
+    1501, 1503,                   // signing in, signed in as
+    1801,                         // what opens a locked stage
+    1853, 1854, 1855, 1856, 1857, 1858, 1859, 1860, // the services folder chosen in the game
+    1862, 1863, 1864,             // saving stopped, works again, cannot be written
+    2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010, // the save as text: copied, refused, written, not written, refusals
 };
 
 constexpr int kDataTexts[] = {
@@ -100,5 +125,6 @@ constexpr int kDataTexts[] = {
 
 std::span<const int> RequiredLanguageTexts() { return kLanguageTexts; }
 std::span<const int> RequiredDataTexts() { return kDataTexts; }
+std::span<const int> MessageTexts() { return kMessageTexts; }
 
 }  // namespace tables

@@ -8,5 +8,8 @@ namespace tables {
 std::span<const int> RequiredLanguageTexts();
 // Rows of the data text table (data texts) that the code looks up.
 std::span<const int> RequiredDataTexts();
+// The messages the code can show the player (toasts, system messages, notices, save, cloud and
+// sign-in answers): rows of the main text table, each also among RequiredLanguageTexts.
+std::span<const int> MessageTexts();
 
 }  // namespace tables

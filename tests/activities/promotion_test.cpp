@@ -439,6 +439,18 @@ TEST_F(SecondStartScreen, TheDrawnBannerIsShownUntilSkipped) {
   EXPECT_EQ(game.engine->sceneName(), "3_Lobby");
 }
 
+TEST_F(SecondStartScreen, TheBackKeyLeavesTheBannerAsItsSkipButtonDoes) {
+  server.pages["/f/DOC/data"] = document();
+  for (int k = 1; k <= 6; ++k) server.pages["/f/P" + std::to_string(k) + "/data"] = kPng;
+  server.run();
+  startWithService(true);
+  ASSERT_TRUE(framesUntil([&] { return !ad().uitexture->picture.empty(); }));
+  ASSERT_EQ(game.engine->sceneName(), "2_AD");
+  game.engine->backKey();
+  game.frames(2);
+  EXPECT_EQ(game.engine->sceneName(), "3_Lobby");
+}
+
 TEST_F(SecondStartScreen, AnyDownloadFaultMovesOnWithoutWaitingForTheTimer) {
   struct Case {
     const char* what;

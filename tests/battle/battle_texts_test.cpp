@@ -39,7 +39,7 @@ TEST_F(BattleTexts, KoreanPlayerReadsStageAndPopupsInKorean) {
     const char* path;
     int text;
   } rows[] = {
-      {"UI Root/UI_POPUP_2/Box/Title", 921}, {"UI Root/UI_POPUP_5/Box/Title", 939},
+      {"UI Root/UI_POPUP_2/Box/Title", 1900}, {"UI Root/UI_POPUP_2/Box/Hint", 1901}, {"UI Root/UI_POPUP_5/Box/Title", 939},
       {"UI Root/UI_POPUP_5/Box/Rebirths", 940}, {"UI Root/UI_POPUP_5/Box/Best floor", 941},
       {"UI Root/UI_POPUP_5/Box/Play time", 942}, {"UI Root/UI_POPUP_5/Box/Monsters defeated", 943},
       {"UI Root/UI_POPUP_5/Box/Floors cleared", 944}, {"UI Root/UI_POPUP_5/Box/Rewards claimed", 945},

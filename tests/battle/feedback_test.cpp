@@ -217,22 +217,29 @@ TEST_F(Feedback, GainPopupReplacesThePreviousOne) {
   EXPECT_FALSE(msg.OB_MSG);
 }
 
-TEST_F(Feedback, SystemMessagesStackAndPassOn) {
+// Messages keep to the header's band, where no button lies: two rows, a third message
+// replacing the older of the two, so none is ever drawn over another.
+TEST_F(Feedback, SystemMessagesTakeTheHeadersRowsAndPassOn) {
   frames(1);
   EffectManager& msg = *EffectManager::instance;
+  auto shown = [&] {
+    std::vector<std::pair<std::string, float>> s;
+    for (const ff::Object* c : ui->children())
+      if (c->name == "SystemMessage" && !c->destroyed()) s.emplace_back(c->getInChildren<ff::Label>()->text, c->position.y);
+    return s;
+  };
   msg.SystemMessage("one", 1);
   msg.SystemMessage("two", 2);
+  auto two = shown();
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_LT(two[0].second, two[1].second);
+  for (const auto& [text, y] : two) EXPECT_LE(y + 24, 100.0f) << text << " leaves the header";
   msg.SystemMessage("three", 99);  // an unknown colour falls back to the plain one
-  std::vector<std::string> texts;
-  std::vector<float> ys;
-  for (const ff::Object* c : ui->children())
-    if (c->name == "SystemMessage") {
-      texts.push_back(c->getInChildren<ff::Label>()->text);
-      ys.push_back(c->position.y);
-    }
-  EXPECT_EQ(texts, (std::vector<std::string>{"one", "two", "three"}));
-  EXPECT_LT(ys[0], ys[1]);
-  EXPECT_LT(ys[1], ys[2]);
+  auto three = shown();
+  ASSERT_EQ(three.size(), 2u);
+  EXPECT_EQ(three[0].first, "two");
+  EXPECT_EQ(three[1].first, "three");
+  EXPECT_EQ(three[1].second, two[0].second) << "the newest takes the row of the one it replaced";
   seconds(3);
   for (const ff::Object* c : ui->children()) EXPECT_NE(c->name, "SystemMessage");
 }

@@ -82,6 +82,42 @@ TEST_F(RebirthTest, ThePanelIsLockedBelowFiftyAndPreviewsWhatIsLostAndGained) {
   }
 }
 
+// Beside the keys a rebirth gives now: those keys per minute of this run, from the play time at
+// which the run began (the rebirth screen notes it) to now; a run under a minute counts as one.
+TEST_F(RebirthTest, ThePanelShowsTheKeysPerMinuteOfThisRun) {
+  struct Case {
+    int wave;
+    int played, runStart;  // seconds; runStart < 0: never noted
+    const char* rate;
+  };
+  const Case kCases[] = {{100, 600, -1, "40.0"},     // 400 keys over the ten minutes played
+                         {100, 600, 300, "80.0"},    // over the five minutes since the last rebirth
+                         {100, 600, 590, "400"},     // ten seconds count as a minute
+                         {100, 600, 900, "40.0"},    // a start after now (a record put back): all of it
+                         {57, 3000, 0, "2.6"},       // 129.96 keys over fifty minutes
+                         {5000, 60000, 0, "1,000"}};  // a million keys over a thousand minutes
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.wave) + " at " + std::to_string(c.played));
+    if (c.runStart >= 0) store.setInt(kRunStartKey, c.runStart);
+    else store.deleteKey(kRunStartKey);
+    launch([&](GameData& g) {
+      g.ClearStage = c.wave;
+      g.MAX_DUNGEON = c.wave;
+      g.MAX_TIME = c.played;
+    });
+    tap("Btn_Rebirth");
+    EXPECT_TRUE(shown(std::string(kPage) + "Gain/Label_KeyRate"));
+    EXPECT_EQ(text("Gain/Label_KeyRate"), c.rate);
+  }
+  // A rebirth begins the next run at the play time it saved.
+  store.deleteKey(kRunStartKey);
+  at(57);
+  g().rebirth();
+  frames(2);
+  ASSERT_EQ(scene(), "Loading_Rebirth");
+  EXPECT_EQ(store.getInt(kRunStartKey, -1), rec().MAX_TIME);
+}
+
 TEST_F(RebirthTest, EveryVariantIsRefusedBelowFiftyAndTheGemOneBelowItsPrice) {
   RecordingServices services;
   struct Case {

@@ -14,6 +14,8 @@
 #include "flow/policy.hpp"
 #include "flow/select_script.hpp"
 #include "screens/game_script_ui.hpp"
+#include "screens/pages_options.hpp"
+#include "tables/data_table_manager.hpp"
 #include "support/launcher.hpp"
 
 namespace {
@@ -102,6 +104,35 @@ TEST_F(SceneFlow, KoreanTermsPassOnOnceBothAreTickedAndNeverAgain) {
   EXPECT_EQ(Policy_Main::instance->State_Policy, 0);
   runUntilScene("1_AD", 0.5f);
   EXPECT_EQ(game.engine->sceneName(), "1_AD");
+}
+
+// The terms the boxes accept are there to read, on a page that scrolls over all of them, before
+// and beside the boxes; ticking is as before.
+TEST_F(SceneFlow, TheKoreanTermsAreShownAboveTheirBoxes) {
+  device("Korean", "kr");
+  game.launch("GDPR_CORVALUNE");
+  game.frames(1);
+  ASSERT_EQ(Policy_Main::instance->State_Policy, 1);
+  auto& window = find("UI_0_ALL/UI_CHECKIMG_KOREA/Box/Terms");
+  auto* page = window.get<Scroll_Page>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->Rows.size(), 5u);
+  EXPECT_TRUE(page->Rows.front().object->activeSelf()) << "the first paragraph shows at once";
+  EXPECT_GT(page->MaxOffset(), 0.0f);
+  const ff::Label* first = page->Rows.front().object->find("Label")->get<ff::Label>();
+  EXPECT_EQ(first->text, DataTableManager::instance->GetLanguageData(1870));
+  // The arrows scroll to the last paragraph and back.
+  page->Scroll(1);
+  page->Scroll(1);
+  page->Scroll(1);
+  EXPECT_EQ(page->Offset, page->MaxOffset());
+  EXPECT_TRUE(page->Rows.back().object->activeSelf());
+  EXPECT_FALSE(page->Rows.front().object->activeSelf());
+  page->Scroll(-1);
+  page->Scroll(-1);
+  page->Scroll(-1);
+  EXPECT_EQ(page->Offset, 0.0f);
+  EXPECT_TRUE(find("UI_0_ALL/UI_CHECKIMG_KOREA/Box/Check_0").activeInHierarchy());
 }
 
 TEST_F(SceneFlow, KoreanDeviceOnAEuropeanNetworkIsAskedBoth) {

@@ -37,9 +37,21 @@ TEST(ScriptTest, KeyNamesTheGamesKeys) {
   EXPECT_EQ(s.back().kind, ff::ScriptAction::Kind::KeyBack);
 }
 
+// "type" takes the rest of its line as written (inner spaces kept, the end's trimmed); erase and
+// enter reach the focused text field.
+TEST(ScriptTest, TypeTakesTheRestOfItsLine) {
+  const auto s = ff::parseScript("1 type /srv/sync folder/é  \n2 key erase\n3 key enter\n4   type  x # note\n", "t");
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_EQ(s[0].kind, ff::ScriptAction::Kind::Type);
+  EXPECT_EQ(s[0].text, "/srv/sync folder/é");
+  EXPECT_EQ(s[1].kind, ff::ScriptAction::Kind::Erase);
+  EXPECT_EQ(s[2].kind, ff::ScriptAction::Kind::Enter);
+  EXPECT_EQ(s[3].text, " x");
+}
+
 TEST(ScriptTest, BadLinesNameTheirLineNumber) {
   for (const char* bad : {"x tap 1 2", "1 tap 1", "1 tap a b", "1 key home", "1 key 6", "1 key 0", "1 key Tab", "1 key shift+q",
-                          "1 key", "1 key q m", "1 jump", "1", "-1 quit", "1 quit now"}) {
+                          "1 key", "1 key q m", "1 jump", "1", "-1 quit", "1 quit now", "1 type", "1 type   "}) {
     try {
       ff::parseScript(std::string("# ok\n") + bad + "\n", "s.txt");
       ADD_FAILURE() << bad;

@@ -55,3 +55,12 @@ TEST(RulesArithmetic, RecordArraysReadZeroPastTheirEnd) {
 }
 
 }  // namespace
+
+// Counts held to a cap: raised and clipped, never wrapped from the top of the range to the bottom.
+TEST(RulesArithmetic, AddCappedHoldsACountToItsCapWithoutWrapping) {
+  struct Case {
+    int have, n, cap, want;
+  } cases[] = {{95, 100, 100, 100}, {15, 100, 20, 20}, {3, 1, 20, 4},   {150, 1, 100, 100},
+               {INT_MAX, 1, 20, 20}, {INT_MAX, 100, INT_MAX, INT_MAX}, {0, 0, 0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(rules::addCapped(c.have, c.n, c.cap), c.want) << c.have << " + " << c.n;
+}

@@ -10,6 +10,7 @@
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "boss/gamescript_boss.hpp"
+#include "flow/lobby_script.hpp"
 #include "platform/widgets.hpp"
 #include "record/away_clock.hpp"
 #include "record/data_manager.hpp"
@@ -35,14 +36,15 @@ class AwayTest : public ::testing::Test {
     game.stop();
   }
 
-  // Starts the game with the clock at kNow and the last save `ago` seconds before it.
-  ff::Engine& comeBack(std::int64_t ago) {
+  // Starts the game with the clock at kNow and the last save `ago` seconds before it; the way in
+  // after the catch-up leads to `next`.
+  ff::Engine& comeBack(std::int64_t ago, const std::string& next = "GamePlay") {
     game.store.setString(away::kStampKey, std::to_string(kNow - ago));
     ff::Engine& e = game.start();
     away::ClockOf(e).now = [] { return kNow; };
-    away::ClockOf(e).nextScene = "GamePlay";
+    away::ClockOf(e).nextScene = next;
     e.loadScene(scenes::kAwayScene);
-    for (int i = 0; i < 2000 && e.sceneName() != "GamePlay"; ++i) game.frames(1);
+    for (int i = 0; i < 2000 && e.sceneName() != next; ++i) game.frames(1);
     game.frames(1);
     return e;
   }
@@ -149,8 +151,8 @@ TEST_F(AwayTest, DueTimeKeepsToTheCapAndPlaysNothingForAClockThatWentBack) {
     bool capped, wentBack;
   } cases[] = {{"three hours", 3 * 3600, 3 * 3600.0, false, false},
                {"a little under a minute", 59, std::nullopt, false, false},
-               {"exactly the cap", 12 * 3600, 12 * 3600.0, false, false},
-               {"a day", 24 * 3600, away::kCapSeconds, true, false},
+               {"exactly the cap, a day", 24 * 3600, 24 * 3600.0, false, false},
+               {"a day and an hour", 25 * 3600, away::kCapSeconds, true, false},
                {"the clock set back a day", -24 * 3600, 0.0, false, true},
                {"the clock set back past the cap and more", -40 * 24 * 3600, 0.0, false, true},
                {"a stamp an hour in the future", -3600, 0.0, false, true},
@@ -206,6 +208,22 @@ TEST_F(AwayTest, AClockSetBackADayGainsNothingAndIsToldInThePanel) {
   }
 }
 
+// A start with no window shows no progress bar: the whole time away plays in the scene's first
+// frame, and the way in goes on at the end of it.
+TEST_F(AwayTest, WithNothingShownTheTimeAwayPlaysInOneFrame) {
+  game.store.setString(away::kStampKey, std::to_string(kNow - 3600));
+  ff::Engine& e = game.start();
+  away::ClockOf(e).now = [] { return kNow; };
+  away::ClockOf(e).nextScene = "GamePlay";
+  away::ClockOf(e).inOneStep = true;
+  e.loadScene(scenes::kAwayScene);
+  int frames = 0;
+  for (; frames < 10 && e.sceneName() != "GamePlay"; ++frames) game.frames(1);
+  EXPECT_LE(frames, 2);
+  game.frames(1);
+  EXPECT_EQ(value(e, 0), "1:00:00");  // the panel tells the hour played
+}
+
 TEST_F(AwayTest, MoreThanTheCapIsToldInThePanel) {
   ff::Engine& e = game.start();
   away::Report& r = away::ReportOf(e);
@@ -216,7 +234,8 @@ TEST_F(AwayTest, MoreThanTheCapIsToldInThePanel) {
   ASSERT_NE(note, nullptr);
   EXPECT_TRUE(note->activeSelf());
   EXPECT_EQ(note->get<ff::Label>()->text, DataTableManager::instance->GetLanguageData(1410));
-  EXPECT_EQ(value(e, 0), "12:00:00");
+  EXPECT_NE(note->get<ff::Label>()->text.find("24 hours"), std::string::npos);
+  EXPECT_EQ(value(e, 0), "24:00:00");
 }
 
 // A dungeon fight cut short before the time away: the catch-up leaves its mark alone, and the
@@ -232,6 +251,29 @@ TEST_F(AwayTest, AFightCutShortIsToldByTheBattleAfterTheCatchUp) {
     for (const ff::Object* c : m->UiRoot->children()) shown = shown || (!c->destroyed() && c->name == "SystemMessage");
   EXPECT_TRUE(shown) << "told in the battle the player sees";
   EXPECT_FALSE(game.store.hasKey(boss_pref::Pending));
+}
+
+// The lobby is where the way in lands: the panel tells the gold there, the back key closes it
+// before it would ask to quit, and the battle after it does not tell it again.
+TEST_F(AwayTest, TheLobbyTellsTheTimeAwayWhereTheGoldJumps) {
+  ff::Engine& e = comeBack(3 * 3600, "3_Lobby");
+  ASSERT_EQ(e.sceneName(), "3_Lobby");
+  ff::Object* panel = e.find("Away_Panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->activeInHierarchy());
+  EXPECT_EQ(value(e, 0), "3:00:00");
+  EXPECT_GT(away::ReportOf(e).gold, 0);
+  // Its box takes the taps meant for the lobby's buttons below it.
+  const ff::Collider* hit = e.hitTestRef({360, 800});  // the play button's place
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->object().name, "Box_Root");
+  e.backKey();
+  game.frames(1);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(Lobby_Script::instance->Lobby_State, lobby_state::Normal) << "the back key closed the panel only";
+  e.loadScene("GamePlay");
+  game.frames(2);
+  EXPECT_EQ(e.find("Away_Panel"), nullptr);
 }
 
 TEST_F(AwayTest, WithTheSwitchOffTheStartIsThePlainOne) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "screens/game_script_option.hpp"
 #include "battle/battle_fixture.hpp"
 #include "battle/pickups.hpp"
 #include "platform/sdl/renderer.hpp"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kWidth = 360, kHeight = 640;  // half the reference size
 constexpr float kScale = kWidth / ff::kRefWidth;
-constexpr float kPixelsPerUnit = 128;  // the battle camera shows 10 world units over 1280 pixels
 
 class ChestSpot : public fftest::BattleFixture {
  protected:
@@ -34,9 +34,11 @@ class ChestSpot : public fftest::BattleFixture {
     chest.setActive(true);  // shown whatever the wave's roll
     const ff::Sprite& look = *chest.get<Item_Chest>()->OB_CLOSE->get<ff::Sprite>();
     const ff::Vec2 w = look.object().worldPosition() + look.offset;
-    const float cx = (ff::kRefWidth / 2 + w.x * kPixelsPerUnit) * kScale;
-    const float cy = (ff::kRefHeight / 2 - w.y * kPixelsPerUnit) * kScale;
-    const float hw = look.size.x * kPixelsPerUnit * kScale / 2, hh = look.size.y * kPixelsPerUnit * kScale / 2;
+    const ff::Camera& cam = engine->camera();
+    const ff::Vec2 at = cam.worldToRef(w);
+    const float cx = at.x * kScale, cy = at.y * kScale;
+    const float k = cam.pixelsPerUnit();
+    const float hw = look.size.x * k * kScale / 2, hh = look.size.y * k * kScale / 2;
     // On the field, below the stage plate and the party damage, above the skill bar.
     EXPECT_GT(cy - hh, 190 * kScale);
     EXPECT_LT(cy + hh, 660 * kScale);
@@ -54,15 +56,18 @@ class ChestSpot : public fftest::BattleFixture {
   }
 };
 
-TEST_F(ChestSpot, NoFighterIsDrawnOverTheChest) {
-  for (const int wave : {1, 9, 10, 30}) {
-    SCOPED_TRACE(wave);
-    launch([wave](GameData& d) { d.ClearStage = wave; });
-    for (int f = 0; f < 180; f += 4) {
-      frames(4);
-      EXPECT_EQ(coveredPixels(), 0) << "frame " << f;
+TEST_F(ChestSpot, NoFighterIsDrawnOverTheChestAtAnyZoom) {
+  for (const int zoom : {0, 1, 2, 3})
+    for (const int wave : {1, 9, 10, 30}) {
+      SCOPED_TRACE(::testing::Message() << "zoom " << zoom << ", wave " << wave);
+      launch([wave](GameData& d) { d.ClearStage = wave; });
+      engine->prefs().setInt("WideCam", zoom);
+      Game_Script_Option::instance->SetUI_WideCam();
+      for (int f = 0; f < 180; f += 4) {
+        frames(4);
+        EXPECT_EQ(coveredPixels(), 0) << "frame " << f;
+      }
     }
-  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // Measured with the real fonts through the offscreen software renderer (no display needed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -32,6 +33,8 @@
 #include "screens/game_script_ui.hpp"
 #include "screens/upgrade_rows.hpp"
 #include "support/launcher.hpp"
+#include "tables/data_table_manager.hpp"
+#include "tables/text_numbers.hpp"
 
 namespace fftest {
 namespace {
@@ -42,6 +45,8 @@ constexpr const char* kLanguages[11] = {"English",    "Korean",     "Japanese", 
 
 // A whole pixel of rounding either way is not an overflow.
 constexpr float kSlack = 1.0f;
+// The smallest a text may be set to fit, as a share of the size its label is made for.
+constexpr float kReadableShare = 0.6f;
 
 struct Rect {
   float left = 0, top = 0, right = 0, bottom = 0;
@@ -87,6 +92,27 @@ void Extreme(GameData& g) {
   // Every buff and every offer's wait running, the longest a purchase can make them.
   g.BuffTime.assign(20, 0);
   for (int k = 0; k < 10; ++k) g.BuffTime[static_cast<std::size_t>(k)] = 3.0e6f;
+}
+
+// A player some way in, below every cap: what shows only while something can still be bought
+// or filled (the soul stones' "+3 Free", the potions' and tickets' refills) is on screen.
+void BelowEveryCap(GameData& g) {
+  g.gold = 123456;
+  g.gem = 321;
+  g.bone = 4567;
+  g.key = 89;
+  g.Honer = 12;
+  for (std::size_t h = 0; h < 5; ++h) {
+    g.HeroLv[h] = 40 + 7 * static_cast<int>(h);
+    g.HeroRank[h] = 2;
+    g.HeroPlus[h] = 3;
+    g.Material_Armor[h] = 25;
+  }
+  g.ClearStage = 57;
+  g.MAX_DUNGEON = 12;
+  g.PotionHave = 1;
+  g.SoulStone = 1;
+  g.RaidTicket = 1;
 }
 
 class TextFitTest : public ::testing::Test {
@@ -168,6 +194,13 @@ class TextFitTest : public ::testing::Test {
         if (f.cut) fail(o.path() + " \"" + l->text + "\" is cut to \"" + f.markup + "\"");
         if (!d->rect.inside(*box))
           fail(o.path() + " \"" + *d->item.name + "\" draws " + show(d->rect) + " past its box " + show(*box));
+        // Set smaller to fit, it stays readable: the size the label is made for is its own
+        // font size (the player's text size only adds to it).
+        if (f.size < kReadableShare * l->fontSize - 0.01f) {
+          std::ostringstream what;
+          what << o.path() << " \"" << l->text << "\" is set at " << f.size / l->fontSize * 100 << " % of its size";
+          fail(what.str());
+        }
       }
     });
   }
@@ -327,6 +360,8 @@ TEST_F(TextFitTest, EveryPageOverlayAndPopupKeepsItsTextsInTheirBoxes) {
     tourBattle(name + " new player");
     launch(lang, "GamePlay", Extreme);
     tourBattle(name + " extreme record");
+    launch(lang, "GamePlay", BelowEveryCap);
+    tourBattle(name + " record below every cap");
   }
   report();
 }
@@ -341,6 +376,8 @@ TEST_F(TextFitTest, AtTheLargestTextSizeEveryPageOverlayAndPopupKeepsItsTexts) {
     tourBattle(name + " new player at 150 %");
     launch(lang, "GamePlay", Extreme);
     tourBattle(name + " extreme record at 150 %");
+    launch(lang, "GamePlay", BelowEveryCap);
+    tourBattle(name + " record below every cap at 150 %");
     for (const char* scene : {"Loading", "10_Mine"}) {
       launch(lang, scene);
       check(name + " " + scene + " at 150 %");
@@ -417,6 +454,16 @@ TEST_F(TextFitTest, TheWayIntoTheGameKeepsItsTexts) {
       frames(1);
       check(name + " consent panel " + std::to_string(panel));
     }
+    // The Korean terms, scrolled through to their last paragraph.
+    if (auto* terms = game.engine->find("UI_0_ALL/UI_CHECKIMG_KOREA/Box/Terms"); terms && terms->get<Scroll_Page>()) {
+      Policy_Main::instance->State_Policy = 1;
+      Policy_Main::instance->SetUI_Policy();
+      for (int page = 0; page < 3; ++page) {
+        terms->get<Scroll_Page>()->Scroll(1);
+        frames(1);
+        check(name + " Korean terms scrolled " + std::to_string(page + 1));
+      }
+    }
     Policy_Main::instance->toexit();
     frames(1);
     check(name + " consent exit question");
@@ -426,6 +473,16 @@ TEST_F(TextFitTest, TheWayIntoTheGameKeepsItsTexts) {
       frames(1);
       check(name + " lobby state " + std::to_string(state));
     }
+    // Every message the game can show, in the lobby's toast and on the sign-in panel's line.
+    Lobby_Script::instance->Btn_Lobby_(lobby_state::SignIn);
+    for (int n : tables::MessageTexts()) {
+      const std::string& said = DataTableManager::instance->GetLanguageData(n);
+      Lobby_Script::instance->Toast(said);
+      Lobby_Script::instance->Label_Found->setText(said);
+      frames(1);
+      check(name + " message " + std::to_string(n));
+    }
+    Lobby_Script::instance->tox_gpc();
     Lobby_Script::instance->tomine();
     frames(1);
     check(name + " lobby message");

@@ -2,15 +2,21 @@
 // milestones, the plus purchase, the special rows, the special draw and its popup, the arrows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "battle/plus_script.hpp"
+#include "rules/tuning.hpp"
 #include "flow/sound_bank.hpp"
 #include "screens/menu_fixture.hpp"
 #include "screens/special_rows.hpp"
 
 namespace fftest {
 namespace {
+
+// The honor of one special draw in the game.
+constexpr int kDraw = rules::kSpecialDrawHonor;
 
 class HeroPlusTest : public MenuFixture {
  protected:
@@ -163,11 +169,43 @@ TEST_F(HeroPlusTest, ASpecialRowShowsItsMaximumAtTwentyAndItsLocksWhenUnopened) 
   EXPECT_EQ(text(rowPath(4, 2) + "/Label_Text").back(), '%');
 }
 
+TEST_F(HeroPlusTest, EverySpecialRowShowsItsOwnAbilitysPicture) {
+  launch();
+  std::set<std::string> seen;
+  for (int h = 0; h < 5; ++h) {
+    open(h, 1);
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE("hero " + std::to_string(h) + ", ability " + std::to_string(k));
+      const std::string picture = object(rowPath(h, k) + "/Icon/Picture").get<ff::Sprite>()->picture;
+      EXPECT_EQ(picture, Plus_Script::Icon(4 * h + k));
+      EXPECT_TRUE(seen.insert(picture).second) << picture << " is another ability's";
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(FIVEFOLD_SOURCE_DATA_DIR) / "art" / (picture + ".svg")))
+          << picture;
+    }
+  }
+  EXPECT_EQ(seen.size(), 20u);
+  EXPECT_TRUE(Plus_Script::Icon(20).empty());
+  EXPECT_TRUE(Plus_Script::Icon(-1).empty());
+}
+
+TEST_F(HeroPlusTest, TheDrawsResultGoesWithThePageTheBackKeyCloses) {
+  launch([](GameData& g) { g.Honer = 10; });
+  open(0, 1);
+  tap("UI_INVEN_ALL_1_HeroInfor/Page_1/Btn_Sp_Up");
+  ASSERT_NE(popup(), nullptr);
+  engine->backKey();
+  frames(2);
+  EXPECT_EQ(ui().UI_State_All, menu_overlay::None);
+  EXPECT_EQ(popup(), nullptr) << "it does not wait there for the page to open again";
+  open(0, 1);
+  EXPECT_EQ(popup(), nullptr);
+}
+
 TEST_F(HeroPlusTest, ANewPlayersFirstDrawAlwaysUnlocksAtLevelZero) {
   for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     game.seed = seed;
     store.deleteAll();  // a new player each time
-    launch([](GameData& g) { g.Honer = 10; });
+    launch([](GameData& g) { g.Honer = kDraw; });
     open(3, 1);
     tap("UI_INVEN_ALL_1_HeroInfor/Page_1/Btn_Sp_Up");
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -188,7 +226,7 @@ TEST_F(HeroPlusTest, ADrawOfAMaxedAbilityFailsAndThePurchaseDrawsAgain) {
   for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
     game.seed = seed;
     launch([](GameData& g) {
-      g.Honer = 25;
+      g.Honer = kDraw + 15;
       g.Sp_1 = {20, 20, 20, 4};
       g.Sp_1_bool = {true, true, true, true};
     });
@@ -204,7 +242,7 @@ TEST_F(HeroPlusTest, ADrawOfAMaxedAbilityFailsAndThePurchaseDrawsAgain) {
   }
   // Everything at the top: the honor is spent, the popup says so and the buy button makes way.
   launch([](GameData& g) {
-    g.Honer = 10;
+    g.Honer = kDraw;
     g.Sp_1 = {20, 20, 20, 20};
     g.Sp_1_bool = {true, true, true, true};
   });
@@ -222,12 +260,12 @@ TEST_F(HeroPlusTest, ADrawOfAMaxedAbilityFailsAndThePurchaseDrawsAgain) {
 }
 
 TEST_F(HeroPlusTest, WithoutEnoughHonorNothingIsDrawnAndTheButtonIsDimmed) {
-  launch([](GameData& g) { g.Honer = 9; });
+  launch([](GameData& g) { g.Honer = kDraw - 1; });
   open(0, 1);
   const auto* b = object("UI_INVEN_ALL_1_HeroInfor/Page_1/Btn_Sp_Up").get<ff::Sprite>();
   EXPECT_FLOAT_EQ(b->alpha, 0.5f);
   tap("UI_INVEN_ALL_1_HeroInfor/Page_1/Btn_Sp_Up");
-  EXPECT_EQ(rec().Honer, 9);
+  EXPECT_EQ(rec().Honer, kDraw - 1);
   EXPECT_EQ(rec().Sp_1_bool, (std::vector<bool>{false, false, false, false}));
   EXPECT_EQ(popup(), nullptr);
 }
@@ -236,7 +274,7 @@ TEST_F(HeroPlusTest, TheCheapestPurchasesForTheSimSpendWhereTheyShould) {
   launch([](GameData& g) {
     g.HeroPlus = {4, 2, 3, 1, 5};
     g.key = 1e9;
-    g.Honer = 20;
+    g.Honer = kDraw + 10;
   });
   // Plus prices rise with the level: hero 3 at plus 1 is the cheapest.
   const double keys = Purse::Current().Amount(Coin::Key);
@@ -248,7 +286,7 @@ TEST_F(HeroPlusTest, TheCheapestPurchasesForTheSimSpendWhereTheyShould) {
   EXPECT_EQ(Purse::Current().Amount(Coin::Honer), 10);
   EXPECT_EQ(std::count(rec().Sp_1_bool.begin(), rec().Sp_1_bool.end(), true), 1) << "the first hero that can improve";
   Purse::Current().Amount(Coin::Key) = 0;
-  Purse::Current().Amount(Coin::Honer) = 9;
+  Purse::Current().Amount(Coin::Honer) = kDraw - 1;
   EXPECT_FALSE(Plus_Script::Buy_Cheapest_Plus());
   EXPECT_FALSE(Plus_Script::Buy_Cheapest_Special());
 }
@@ -258,7 +296,7 @@ TEST_F(HeroPlusTest, AHeroRowsDotLightsWhileAPlusLevelOrADrawIsAffordable) {
   const std::string dot = "Row_1/Portrait/RedPoint_HeroPlus";
   ui().Check_Upgrade_Alpha();
   EXPECT_FALSE(object(dot).activeSelf());
-  Purse::Current().Amount(Coin::Honer) = 10;
+  Purse::Current().Amount(Coin::Honer) = kDraw;
   ui().Check_Upgrade_Alpha();
   EXPECT_TRUE(object(dot).activeSelf());
   Purse::Current().Amount(Coin::Honer) = 0;

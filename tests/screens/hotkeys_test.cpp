@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/monster_script.hpp"
+#include "record/data_stream_manager.hpp"
 #include "rules/data_base_script.hpp"
 #include "screens/hotkeys.hpp"
 #include "screens/menu_fixture.hpp"
@@ -108,14 +109,82 @@ TEST_F(HotkeyTest, ADigitRevivesAFallenHeroForASoulStoneAsATapOnItWould) {
   EXPECT_EQ(g().SoulStone, 0);
 }
 
-TEST_F(HotkeyTest, SpaceOpensThePausePageAndClosesItAgain) {
+// What the pause must hold still, read off the battle and its clocks.
+struct Moving {
+  int wave;
+  double gold;
+  float buff, ticket, charge, played;
+  bool operator==(const Moving&) const = default;
+};
+
+TEST_F(HotkeyTest, SpaceHoldsTheWholeBattleStillUntilSpaceATapOrTheBackKey) {
+  auto running = [](GameData& d) {
+    d.BuffTime.assign(20, 0);
+    d.BuffTime[0] = 500;  // a buff with time left
+    d.RaidTicket = 0;     // the free ticket counting down
+    d.RaidTime = 250;
+  };
+  auto now = [&] {
+    const DataStreamManager& t = *DataStreamManager::instance;
+    return Moving{g().NowWave, g().GOLD, t.TimeBuff[0], t.Time_raid_T, g().Skill_Time_Stream[0], g().TIME_STREAM};
+  };
+  // Ten game seconds of frames, from a battle already running.
+  constexpr int kTenSeconds = 600;
+  struct Way {
+    const char* what;
+    std::function<void()> goOn;
+  };
+  const Way ways[] = {{"Space again", [this] { key(ff::Key::Space); }},
+                      {"a tap anywhere", [this] { tap("UI_POPUP_2"); }},
+                      {"the back key", [this] {
+                         engine->backKey();
+                         frames(1);
+                       }}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    start(running);
+    frames(kTenSeconds);
+    const Moving before = now();
+    const float scale = engine->time().timeScale;
+    ASSERT_GT(scale, 0.0f);
+    key(ff::Key::Space);
+    EXPECT_EQ(g().Popup_State, battle_popup::Pause);
+    EXPECT_TRUE(shown("UI_POPUP_2"));
+    EXPECT_TRUE(engine->audio().musicMuted()) << "the music stops";
+    const Moving held = now();
+    frames(kTenSeconds);
+    EXPECT_EQ(now(), held) << "nothing moves while it holds";
+    EXPECT_EQ(engine->time().timeScale, 0.0f);
+
+    // The cover takes the other keys and every tap but its own.
+    key(ff::Key::Digit1);
+    key(ff::Key::Q);
+    EXPECT_EQ(g().Popup_State, battle_popup::Pause);
+    EXPECT_EQ(ui().UI_State_All, menu_overlay::None);
+
+    way.goOn();
+    EXPECT_EQ(g().Popup_State, battle_popup::None);
+    EXPECT_EQ(engine->time().timeScale, scale) << "at the speed it had";
+    EXPECT_FALSE(engine->audio().musicMuted());
+    frames(kTenSeconds);
+    const Moving after = now();
+    EXPECT_LT(after.buff, held.buff) << "the clocks go on";
+    EXPECT_LT(after.ticket, held.ticket);
+    EXPECT_GT(after.played, held.played);
+    EXPECT_NE(before, held) << "and the battle had been moving before the pause";
+  }
+}
+
+TEST_F(HotkeyTest, SpaceDoesNotPauseUnderTheMenusPageWhichLetsTheBattleRunOn) {
   start();
+  tap("UI_ALL_ACTIVE/Btn_Pause");
+  ASSERT_EQ(ui().UI_State_All, menu_overlay::Pause);
+  const float before = g().TIME_STREAM;
+  frames(60);
+  EXPECT_GT(g().TIME_STREAM, before) << "the menu's page freezes nothing";
   key(ff::Key::Space);
-  EXPECT_EQ(ui().UI_State_All, menu_overlay::Pause);
-  EXPECT_TRUE(shown("UI_INVEN_ALL_2_Pause"));
-  key(ff::Key::Space);
-  EXPECT_EQ(ui().UI_State_All, menu_overlay::None);
-  EXPECT_FALSE(shown("UI_INVEN_ALL_2_Pause"));
+  EXPECT_EQ(g().Popup_State, battle_popup::None);
+  EXPECT_GT(engine->time().timeScale, 0.0f);
 }
 
 TEST_F(HotkeyTest, QOpensTheQuestsAndClosesThemAgain) {
@@ -127,9 +196,9 @@ TEST_F(HotkeyTest, QOpensTheQuestsAndClosesThemAgain) {
 }
 
 TEST_F(HotkeyTest, SpaceQTabAndMAreRefusedUnderWhatTheyDoNotOwn) {
-  // Space may close only the pause page, Q only the quests; the others act under nothing.
+  // Q may close only the quests; the others act under nothing (Space pauses only the bare field).
   const std::vector<std::pair<ff::Key, const char*>> keysAndOwnCover = {
-      {ff::Key::Space, "the pause page"}, {ff::Key::Q, "the quests"}, {ff::Key::Tab, ""}, {ff::Key::ShiftTab, ""}, {ff::Key::M, ""}};
+      {ff::Key::Space, ""}, {ff::Key::Q, "the quests"}, {ff::Key::Tab, ""}, {ff::Key::ShiftTab, ""}, {ff::Key::M, ""}};
   for (const auto& [k, own] : keysAndOwnCover) {
     for (const Cover& c : covers()) {
       if (std::string(c.what) == own) continue;
@@ -212,7 +281,7 @@ TEST_F(HotkeyTest, KeysDoNothingWhileTheMenuIsHiddenForADefeat) {
   g().GOLD = 1e9;
   ui().HideMenu();
   frames(1);
-  for (ff::Key k : {ff::Key::Space, ff::Key::Q, ff::Key::Tab, ff::Key::M}) key(k);
+  for (ff::Key k : {ff::Key::Q, ff::Key::Tab, ff::Key::M}) key(k);
   EXPECT_EQ(ui().UI_State_All, menu_overlay::None);
   EXPECT_EQ(ui().UI_State, 0);
   EXPECT_EQ(g().GOLD, 1e9);
@@ -220,7 +289,7 @@ TEST_F(HotkeyTest, KeysDoNothingWhileTheMenuIsHiddenForADefeat) {
 
 TEST_F(HotkeyTest, TheKeysHelpPageOpensFromThePausePageAndClosesBackToIt) {
   start();
-  key(ff::Key::Space);
+  tap("UI_ALL_ACTIVE/Btn_Pause");
   tap("Row_Keys/tohelp_keys");
   EXPECT_EQ(ui().UI_State_All, menu_overlay::Help);
   EXPECT_EQ(ui().UI_Inven_all_help_state, keys().Help_Page);

@@ -152,10 +152,10 @@ TEST_F(QuestTest, AFreshRecordStartsAtRowOneAndAKillGoalTurnsGreenOnItsLastKill)
       EXPECT_NE(fast().Label_Quest_Name->text.find("([99FF66]"), std::string::npos) << fast().Label_Quest_Name->text;
   }
   EXPECT_EQ(g().KillsNormal, kills);
-  // The reward: five gems, every counter back to 0, the next row.
+  // The reward: ten gems, every counter back to 0, the next row.
   const double gems = Purse::Current().Amount(Coin::Gem);
   tap("FastQuestBox/UI_INVENS_OPEN/BTN_REWARD_ON");
-  EXPECT_EQ(Purse::Current().Amount(Coin::Gem), gems + 5);
+  EXPECT_EQ(Purse::Current().Amount(Coin::Gem), gems + 10);
   EXPECT_TRUE(rec().Fast_Quest[1]);
   EXPECT_EQ(rec().Fast_Quest_Now_Value[1], 0);
   EXPECT_EQ(fast().now_quest, 2);
@@ -182,7 +182,7 @@ TEST_F(QuestTest, TheBoxHidesForGoodAfterRowNinetyNine) {
   ASSERT_TRUE(fast().Bool_Clear_This_Quest);
   const double gems = Purse::Current().Amount(Coin::Gem);
   tap("FastQuestBox/UI_INVENS_OPEN/BTN_REWARD_ON");
-  EXPECT_EQ(Purse::Current().Amount(Coin::Gem), gems + 200);
+  EXPECT_EQ(Purse::Current().Amount(Coin::Gem), gems + 400);
   EXPECT_TRUE(fast().Bool_All_Clear);
   EXPECT_EQ(fast().State_Open_FQ, FastQuest::Hidden);
   EXPECT_FALSE(shown("FastQuestBox/UI_INVENS_OPEN"));

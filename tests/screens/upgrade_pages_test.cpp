@@ -308,7 +308,7 @@ TEST_F(UpgradePages, TheSpeedArtifactChangesTheRunningTimeScaleUnlessTheBonusIsO
     artifacts().Buy_Artipact(0);
     EXPECT_EQ(rec().ArtipactLv[0], 3);
     EXPECT_FLOAT_EQ(engine->time().timeScale, off ? 1.0f : 1.3f) << off;
-    EXPECT_EQ(g().GEM, 1e6 - (50 + 4 * 25)) << "the price of level 2: 50 + 2 x 2 x 25";
+    EXPECT_EQ(g().GEM, 1e6 - (1600 + 4 * 800)) << "the price of level 2: 1600 + 2 x 2 x 800";
   }
 }
 
@@ -325,10 +325,10 @@ TEST_F(UpgradePages, TheArtifactPageShowsTheKeysAndTheGemsHeld) {
   EXPECT_TRUE(shown(page + "Icon_Label_Gem_Artifact"));
   EXPECT_EQ(object(page + "Label_Key").get<ff::Label>()->text, "1,234");
   EXPECT_EQ(object(page + "Label_Gem_Artifact").get<ff::Label>()->text, "56,789");
-  tap(page + "Artifacts/Page_0/Btn_Artifact_0/OB_UPGRADE");  // the speed artifact, 50 gems
+  tap(page + "Artifacts/Page_0/Btn_Artifact_0/OB_UPGRADE");  // the speed artifact, 1,600 gems
   tap(page + "Artifacts/Page_0/Btn_Artifact_1/OB_UPGRADE");  // the rebirth-key artifact, 20 keys
   frames(1);
-  EXPECT_EQ(object(page + "Label_Gem_Artifact").get<ff::Label>()->text, "56,739");
+  EXPECT_EQ(object(page + "Label_Gem_Artifact").get<ff::Label>()->text, "55,189");
   EXPECT_EQ(object(page + "Label_Key").get<ff::Label>()->text, "1,214");
 }
 
@@ -351,7 +351,7 @@ TEST_F(UpgradePages, APurchaseWithExactlyThePriceSucceedsAndLeavesZero) {
       {"key artifact", [](GameData& d) { d.key = 20; }, [](Game_Script_UI& m) { m.Select_Bot(3); },
        "UI_INVEN_3_Artifact/Artifacts/Page_0/Btn_Artifact_1/OB_UPGRADE", [](Game_Script& b) { return b.KEY; },
        [](GameData& d) { return d.ArtipactLv[1]; }},
-      {"gem artifact", [](GameData& d) { d.gem = 50; }, [](Game_Script_UI& m) { m.Select_Bot(3); },
+      {"gem artifact", [](GameData& d) { d.gem = 1600; }, [](Game_Script_UI& m) { m.Select_Bot(3); },
        "UI_INVEN_3_Artifact/Artifacts/Page_0/Btn_Artifact_0/OB_UPGRADE", [](Game_Script& b) { return b.GEM; },
        [](GameData& d) { return d.ArtipactLv[0]; }},
       {"equipment", [](GameData& d) { d.Material_Armor[0] = 10; }, [](Game_Script_UI& m) { m.Select_Top_Hero(1); },

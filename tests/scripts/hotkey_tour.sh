@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every key the battle binds, pressed by a script in the battle scene: M buys many levels of the
-# cheapest hero only while nothing covers the menu (refused under the pause page, the quests and
+# cheapest hero only while nothing covers the menu (refused under the pause, the quests and
 # the leave question that the back key opens), the other keys open and close what they own and
 # switch tabs. The record afterwards holds exactly one purchase of a hundred levels.
 set -euo pipefail

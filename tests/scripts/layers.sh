@@ -20,7 +20,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 tree=$dir/tree
 mkdir "$tree"
-cp -r "$root/CMakeLists.txt" "$root/src" "$root/scripts" "$tree/"
+cp -r "$root/CMakeLists.txt" "$root/cmake" "$root/packaging" "$root/src" "$root/scripts" "$tree/"
 # Appends line $2 to file $1 of the copy; prints the file and the new line's number.
 plant() { printf '%s\n' "$2" >>"$tree/$1"; echo "$1:$(wc -l <"$tree/$1")"; }
 quoted=$(plant src/flow/music.cpp '#include "battle/game_script.hpp"')

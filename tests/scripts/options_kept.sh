@@ -20,7 +20,7 @@ for try in 1 2 3 4 5 6 7 8 9 10; do
 done
 
 # The pause overlay scrolls: the frame rate shows after one step down, the first hero's
-# automation after two, the multi-upgrade row and the language after three.
+# automation after two, the multi-upgrade row and the language after four.
 cat >"$dir/change.txt" <<SCRIPT
 0.5 tap-object Btn_Pause
 0.6 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
@@ -29,6 +29,7 @@ cat >"$dir/change.txt" <<SCRIPT
 1.0 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Auto_0/autoskill
 1.1 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Auto_0/Slider_Potion_Auto
 1.2 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
+1.3 tap-object UI_INVEN_ALL_2_Pause/Scroll_Down
 1.4 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Multy/BTN_upgrade_multy_3
 # The language change reloads the scene, so it comes last.
 2.5 tap-object UI_INVEN_ALL_2_Pause/Scroll/Row_Language/tolang

@@ -13,8 +13,9 @@ get() { grep -oE "\"$2\":(\[[^]]*\]|[^,}]*)" <<<"$1" | head -1 | sed -E "s/^\"$2
 
 # One second from a record with a little of each: the first spending round buys, in price order,
 # six power-ups at 100 bones (the first in slot order among equal prices), plus levels of 5 keys
-# for heroes 0 and 1 (hero 0's second costs 3 + 5 = 8), one special draw of 10 honor for hero 0,
-# and the two gem artifacts at 40 (artifacts 8 and 15, before 17; the max-ups cost 500).
+# for heroes 0 and 1 (hero 0's second costs 3 + 5 = 8) and five special draws of 2 honor, all for
+# hero 0 while it can improve; the 100 gems buy nothing (the max-ups cost 500, the one gem
+# artifact 1,600).
 "$tool" sim --seconds 0 --data "$data" --out "$dir/new.json" >/dev/null
 sed -E 's/"gem":[0-9.e+]+/"gem":100/; s/"key":[0-9.e+]+/"key":12/; s/"Honer":[0-9.e+]+/"Honer":10/; s/"bone":[0-9.e+]+/"bone":600/' \
   "$dir/new.json" >"$dir/rich.json"
@@ -25,13 +26,16 @@ expect() { [ "$2" = "$3" ] || bad+="$1: $2, expected $3"$'\n'; }
 expect bones "$(get "$r" bone)" 0
 expect keys "$(get "$r" key)" 2
 expect honor "$(get "$r" Honer)" 0
-expect gems "$(get "$r" gem)" 20
+expect gems "$(get "$r" gem)" 100
 expect "plus levels" "$(get "$r" HeroPlus)" "1,1,0,0,0"
 expect ranks "$(get "$r" HeroRank)" "0,0,0,0,0"
 expect power-ups "$(get "$r" UpgradeLv_PowerUp 8)" "1,1,1,1,1,1,0,0"
 expect max-ups "$(get "$r" UpgradeLv 3)" "0,0,0"
-expect artifacts "$(get "$r" ArtipactLv 18)" "0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,1,0,0"
-expect "hero 0's abilities unlocked" "$(get "$r" Sp_1_bool | tr ',' '\n' | grep -c true || true)" 1
+expect artifacts "$(get "$r" ArtipactLv 18)" "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"
+unlocked=$(get "$r" Sp_1_bool | tr ',' '\n' | grep -c true || true)
+levels=$(get "$r" Sp_1 | tr ',' '+')
+# Each draw unlocks an ability or raises an unlocked one: five draws, five steps.
+expect "hero 0's draws" "$((unlocked + levels))" 5
 expect "the others' abilities unlocked" "$(for h in 2 3 4 5; do get "$r" Sp_${h}_bool; echo; done | tr ',' '\n' | grep -c true || true)" 0
 [ -z "$bad" ] || { printf '%s' "$bad"; exit 1; }
 

@@ -63,7 +63,7 @@ artifact=$((10 + 0 * 0 * (10 / 2)))   # artifact 2 (hero damage), base price 10:
 rank=$((0 * 0 * 1600 + 400))          # armor rank: r^2 x 1600 + 400 below rank 4
 equipment=$((0 * 0 * 10 + 10))        # equipment piece: L^2 x 10 + 10 below level 5
 plus=$((3 * 0 + 0 + 5))               # plus level: 3 P + truncated 0.5 P^2 + 5
-special=10                            # one special draw
+special=2                             # one special draw (the game sets 2 honor)
 buff=100                              # 1 200 s of a buff
 potions=30                            # a hundred potions
 

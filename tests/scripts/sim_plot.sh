@@ -9,7 +9,7 @@ trap 'rm -rf "$dir"' EXIT
 
 bad=""
 expect() { [ "$2" = "$3" ] || bad+="$1: $2, expected $3"$'\n'; }
-for case in "rebirth 3000" "levels 300" "idle 0"; do
+for case in "rebirth 5000" "levels 300" "idle 0"; do
   set -- $case
   "$tool" sim --seconds "$2" --policy "$1" --data "$data" --report-every 1e9 --out "$dir/a.json" >"$dir/a.txt"
   "$tool" sim --seconds "$2" --policy "$1" --data "$data" --report-every 1e9 --out "$dir/b.json" --plot "$dir/p.svg" >"$dir/b.txt"
@@ -31,9 +31,9 @@ for case in "rebirth 3000" "levels 300" "idle 0"; do
   empty=$(xmllint --xpath 'count(//*[local-name()="polyline"][@points=""])' "$dir/p.svg")
   expect "$case: lines without points" "$empty" 0
 done
-"$tool" sim --seconds 3000 --policy rebirth --data "$data" --report-every 1e9 --plot "$dir/p.svg" >/dev/null
+"$tool" sim --seconds 5000 --policy rebirth --data "$data" --report-every 1e9 --plot "$dir/p.svg" >/dev/null
 size=$(wc -c <"$dir/p.svg")
-[ "$size" -lt 100000 ] || bad+="the SVG of 3000 seconds is $size bytes"$'\n'
+[ "$size" -lt 100000 ] || bad+="the SVG of 5000 seconds is $size bytes"$'\n'
 if "$tool" sim --seconds 1 --data "$data" --plot "$dir/missing/p.svg" >/dev/null 2>"$dir/err"; then
   bad+="a plot into a missing folder succeeded"$'\n'
 fi

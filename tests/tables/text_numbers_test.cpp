@@ -177,6 +177,28 @@ TEST(TextNumbers, ListsHoldNoRepeats) {
   }
 }
 
+// Every message the code can show is a listed text, filled in all eleven languages and, in the
+// languages written in a script of their own, not left in English: a row copied from the English
+// column or a message the code builds from a literal would show English to a Korean player.
+TEST(TextNumbers, EveryMessageIsTranslatedInAllElevenLanguages) {
+  const auto required = tables::RequiredLanguageTexts();
+  const auto lang = readTable("Language.csv");
+  std::map<int, int> seen;
+  for (int n : tables::MessageTexts()) {
+    EXPECT_EQ(++seen[n], 1) << "message " << n << " listed twice";
+    EXPECT_NE(std::find(required.begin(), required.end(), n), required.end()) << "message " << n << " is not a required text";
+    auto it = lang.rows.find(n);
+    if (it == lang.rows.end()) {
+      ADD_FAILURE() << "no message text " << n;
+      continue;
+    }
+    const auto& texts = it->second;
+    for (int l = 0; l < kLanguages; ++l) EXPECT_FALSE(texts[l].empty()) << "message " << n << " language " << l;
+    for (int l : {1, 2, 3, 4, 6})  // Korean, Japanese, Chinese, Thai, Russian
+      EXPECT_NE(texts[l], texts[0]) << "message " << n << " is English in language " << l;
+  }
+}
+
 // The tab lock text has the required floor glued straight to it, so it must bring its own
 // separator: a trailing space, or the full-width punctuation of the languages without spaces.
 // An editor that trims trailing blanks would otherwise run the words into the number.

@@ -10,10 +10,12 @@
 
 #include "app/options.hpp"
 #include "app/paths.hpp"
+#include "app/tool/sim_player.hpp"
 #include "app/tool/tool.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
-#include "battle/plus_script.hpp"
+#include "activities/mine_manager.hpp"
+#include "boss/gamescript_boss.hpp"
 #include "platform/engine.hpp"
 #include "platform/files.hpp"
 #include "platform/headless/null_audio.hpp"
@@ -21,10 +23,10 @@
 #include "platform/store/cached_store.hpp"
 #include "record/data_manager.hpp"
 #include "record/play_stats.hpp"
+#include "record/purse.hpp"
 #include "record/record_json.hpp"
 #include "rules/data_base_script.hpp"
 #include "scenes/scenes.hpp"
-#include "screens/upgrade_purchases.hpp"
 
 namespace ff {
 
@@ -37,32 +39,6 @@ struct SimOptions {
   std::uint64_t seed = 1;
 };
 
-// Buys the cheapest next hero level while the gold lasts.
-void buyLevels(Game_Script& g) {
-  for (int guard = 0; guard < 10000; ++guard) {
-    int best = -1;
-    for (int h = 0; h < 5; ++h) {
-      const int p = g.Player_Data[static_cast<std::size_t>(h)].Price_Upgrade;
-      if (p > 0 && (best < 0 || p < g.Player_Data[static_cast<std::size_t>(best)].Price_Upgrade)) best = h;
-    }
-    if (best < 0 || g.GOLD < g.Player_Data[static_cast<std::size_t>(best)].Price_Upgrade) return;
-    g.Upgrade_Hero(best);
-  }
-}
-
-// The lasting currencies, each on its cheapest affordable purchase, one at a time until none is
-// left: keys on plus levels, honor on special draws, bones on power-ups and armor ranks, gems on
-// max-ups and the artifacts priced in gems.
-void spendLasting() {
-  for (int guard = 0; guard < 10000; ++guard) {
-    bool bought = Plus_Script::Buy_Cheapest_Plus();
-    bought = Plus_Script::Buy_Cheapest_Special() || bought;
-    bought = upgrades::BuyCheapest(Coin::Bone) || bought;
-    bought = upgrades::BuyCheapest(Coin::Gem) || bought;
-    if (!bought) return;
-  }
-}
-
 // One run between rebirths: when it began, how far it got and when it reached wave 50.
 struct Run {
   double start = 0, wave50 = -1;
@@ -73,7 +49,13 @@ struct Run {
 // The plot's samples: about four hundred over the whole time, so a long run stays small.
 constexpr double kPlotSamples = 400;
 
-void writePlot(const std::string& file, const std::vector<Run>& runs, const std::vector<double>& rebirthTimes) {
+// The lasting currencies held over the whole time: gems, honor, keys.
+struct Lasting {
+  std::vector<std::pair<double, double>> gems, honor, keys;
+};
+
+void writePlot(const std::string& file, const std::vector<Run>& runs, const std::vector<double>& rebirthTimes,
+               const Lasting& lasting) {
   stats::SvgPlot wave{"Wave over game time (one line per run)", "game seconds", "wave", {}, false};
   stats::SvgPlot gold{"Gold held over game time (one line per run)", "game seconds", "gold", {}, false};
   for (const Run& r : runs) {
@@ -81,6 +63,9 @@ void writePlot(const std::string& file, const std::vector<Run>& runs, const std:
     gold.lines.push_back({r.gold});
   }
   std::vector<stats::SvgPlot> plots{wave, gold};
+  plots.push_back({"Gems held over game time", "game seconds", "gems", {{lasting.gems}}, false});
+  plots.push_back({"Honor held over game time", "game seconds", "honor", {{lasting.honor}}, false});
+  plots.push_back({"Keys held over game time", "game seconds", "keys", {{lasting.keys}}, false});
   if (!rebirthTimes.empty()) {
     stats::SvgPlot took{"Game seconds each rebirth took", "rebirth", "seconds", {}, true};
     stats::SvgLine bars;
@@ -97,14 +82,21 @@ void writePlot(const std::string& file, const std::vector<Run>& runs, const std:
 }
 
 int runSim(const SimOptions& o) {
-  if (o.policy != "idle" && o.policy != "levels" && o.policy != "rebirth") throw ToolError("--policy is idle, levels or rebirth");
-  const bool rebirths = o.policy == "rebirth";
+  if (o.policy != "idle" && o.policy != "levels" && o.policy != "rebirth" && o.policy != "player")
+    throw ToolError("--policy is idle, levels, rebirth or player");
+  const bool player = o.policy == "player";
+  const bool rebirths = o.policy == "rebirth" || player;
   const bool buys = o.policy != "idle";
   const auto dataDir = resolveDataDir(o.data);
   log::setQuiet(true);
   MemoryStore store;
   NullAudio audio;
   for (int h = 0; h < 5; ++h) store.setInt("SKILL_AUTO_" + std::to_string(h), 1);
+  if (player) {
+    // The player has seen the help and lets boss mode cast the skills too.
+    store.setInt("HELP", 1);
+    store.setInt(boss_pref::AutoSkill, 1);
+  }
   Engine::Config config;
   config.prefs = &store;
   config.audio = &audio;
@@ -122,6 +114,7 @@ int runSim(const SimOptions& o) {
     engine.loadScene("GamePlay");
     engine.tick(kStep);
   }
+  if (player) MineManager::Instance();
 
   const auto wallStart = std::chrono::steady_clock::now();
   const long long totalFrames = static_cast<long long>(o.seconds * 60.0 + 0.5);
@@ -133,14 +126,24 @@ int runSim(const SimOptions& o) {
   std::vector<double> rebirthTimes;
   std::vector<Run> runs(1);
   const long long plotFrames = std::max(60LL, static_cast<long long>(o.seconds * 60.0 / kPlotSamples));
+  sim::Ledger ledger;
+  sim::Player play;
+  Lasting lasting;
   auto sample = [&](Run& r, double now, const Game_Script& g) {
     r.waves.emplace_back(now, g.NowWave);
     r.gold.emplace_back(now, g.GOLD);
+    lasting.gems.emplace_back(now, g.GEM);
+    lasting.honor.emplace_back(now, g.HONER);
+    lasting.keys.emplace_back(now, g.KEY);
   };
   for (; frames < totalFrames; ++frames) {
     engine.tick(kStep);
     const double now = static_cast<double>(frames + 1) / 60.0;
     Game_Script* g = Game_Script::instance;
+    // A battle that has come alive but not yet loaded its block holds nothing yet: not a loss.
+    Gamescript_Boss* boss = Gamescript_Boss::instance;
+    if (g ? g->started() : !boss || boss->started()) ledger.observe();
+    if (player && !g && boss && boss->started()) play.bossFrame(now, ledger);
     if ((frames + 1) % reportFrames == 0)
       std::cerr << "t=" << static_cast<long long>(now) << "s wave " << (g ? g->NowWave : lastWave) << " gold "
                 << static_cast<long long>(g ? g->GOLD : 0) << " defeats " << defeats << '\n';
@@ -164,18 +167,27 @@ int runSim(const SimOptions& o) {
     if (!o.plot.empty() && (runs.back().waves.empty() || (frames + 1) % plotFrames == 0)) sample(runs.back(), now, *g);
     maxWave = std::max(maxWave, g->NowWave);
     runs.back().maxWave = std::max(runs.back().maxWave, g->NowWave);
-    if (buys && (frames + 1) % 60 == 0 && state == 0) {
-      buyLevels(*g);
-      if (rebirths) spendLasting();
+    ledger.wave(now, g->NowWave);
+    // The run's line ends where the run did; a rebirth may take the battle away with it.
+    const double waveAtEnd = g->NowWave, goldAtEnd = g->GOLD;
+    const int rebirthsBefore = DataManager::Instance().gameData.MAX_REBIRTH;
+    if (player) {
+      if ((frames + 1) % 60 == 0 && state == 0 && g->Popup_State == battle_popup::None) play.battleSecond(*g, now, ledger);
+    } else if (buys && (frames + 1) % 60 == 0 && state == 0) {
+      sim::BuyLevels(*g, ledger);
+      if (rebirths) sim::SpendLasting(ledger);
     }
     // A rebirth as soon as the wave allows one; the battle goes on in a new scene after its screen.
-    if (rebirths && state == 0 && DataBaseScript::instance &&
+    if (rebirths && !player && state == 0 && DataBaseScript::instance &&
         DataManager::Instance().gameData.ClearStage >= DataBaseScript::instance->MIN_REBIRTH_STAGE) {
-      const int before = DataManager::Instance().gameData.MAX_REBIRTH;
-      // The run's line ends where the run did; the rebirth may take the battle away with it.
-      const double waveAtEnd = g->NowWave, goldAtEnd = g->GOLD;
+      ledger.observe();
       g->rebirth();
-      if (DataManager::Instance().gameData.MAX_REBIRTH != before) {
+      ledger.observe(true);
+    }
+    {
+      if (DataManager::Instance().gameData.MAX_REBIRTH != rebirthsBefore) {
+        ledger.rebirthAt(now);
+        play.rebirthAt(now);
         rebirthTimes.push_back(now);
         if (!o.plot.empty()) {
           runs.back().waves.emplace_back(now, waveAtEnd);
@@ -192,6 +204,11 @@ int runSim(const SimOptions& o) {
   if (Game_Script* g = Game_Script::instance) {
     if (!o.plot.empty() && g->started()) sample(runs.back(), static_cast<double>(frames) / 60.0, *g);
     g->PLAYDATASAVE();
+  } else if (Gamescript_Boss* boss = Gamescript_Boss::instance; boss && boss->started()) {
+    // The time ran out in a boss fight: the record takes its potions and soul stones as they are.
+    DataManager::Instance().gameData.PotionHave = boss->POTION;
+    DataManager::Instance().gameData.SoulStone = boss->SoulStone;
+    Purse::Current().Save();
   }
   const GameData& rec = DataManager::Instance().gameData;
   std::string line = "{\"seconds\":";
@@ -231,6 +248,7 @@ int runSim(const SimOptions& o) {
     }
     line += "]";
   }
+  ledger.appendJson(line, o.seconds);
   line += ",\"wall_seconds\":";
   record::appendDouble(line, wall);
   line += "}";
@@ -242,7 +260,7 @@ int runSim(const SimOptions& o) {
       throw ToolError(e.what());
     }
   }
-  if (!o.plot.empty()) writePlot(o.plot, runs, rebirthTimes);
+  if (!o.plot.empty()) writePlot(o.plot, runs, rebirthTimes, lasting);
   return 0;
 }
 
@@ -256,8 +274,11 @@ void addSimCommands(CLI::App& tool) {
   cmd->add_option("--seed", o->seed, "Seed of the game's random source (default 1)")->check(options::Seed());
   cmd->add_option("--policy", o->policy,
                   "idle: buy nothing; levels: buy the cheapest hero level each second; rebirth: levels, the cheapest plus level, "
-                  "special, power-up, armor rank, max-up and gem artifact each second, and a rebirth as soon as one opens")
-      ->check(CLI::IsMember({"idle", "levels", "rebirth"}));
+                  "special, power-up, armor rank, max-up and gem artifact each second, and a rebirth as soon as one opens; player: what an attentive player does, "
+                  "through the same operations as taps: levels and every currency on its cheapest useful purchase, quests, fast "
+                  "quests, the mine, dungeons with potions, buffs, the free offers at their waits, and a rebirth once the keys per "
+                  "minute of the run have passed their peak")
+      ->check(CLI::IsMember({"idle", "levels", "rebirth", "player"}));
   cmd->add_option("--data", o->data, "Data folder (default: the installed data, else ./data)");
   cmd->add_option("--out", o->out, "Write the final record as JSON to this file");
   cmd->add_option("--plot", o->plot, "Write the wave and the gold over game time, one line per run, as an SVG picture");

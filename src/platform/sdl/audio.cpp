@@ -1,7 +1,8 @@
 // Sound through SDL_mixer's device: the game's own float mix (platform/mixer.hpp), music and
 // effects on gains of their own and a peak limiter on the sum, rendered from the post-mix hook.
 // Synthesised clips come in as 16-bit mono and are kept as floats at the device rate; files from
-// data/sounds are looked up once by name and folded to mono the same way.
+// data/sounds are looked up once by name and folded to mono the same way. A window's game opens
+// the device and makes its clips on a thread of its own while it starts (DeferredAudio).
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -9,7 +10,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <map>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/engine.hpp"
@@ -186,9 +191,101 @@ std::unique_ptr<AudioPlayer> silent(const char* why) {
   return std::make_unique<NullAudio>();
 }
 
-}  // namespace
+// The player the game is given while the device opens and the clips are made on another thread:
+// what it is asked meanwhile (the volumes, muting, the music) is kept and handed on when the
+// player is ready, effects asked for meanwhile are not heard; then every call goes straight on.
+class DeferredAudio final : public AudioPlayer {
+ public:
+  explicit DeferredAudio(std::function<std::unique_ptr<AudioPlayer>()> open) {
+    worker_ = std::thread([this, open = std::move(open)] {
+      std::unique_ptr<AudioPlayer> made = open();
+      const std::lock_guard<std::mutex> lock(mutex_);
+      made->setMusicVolume(musicVolume_);
+      made->setEffectVolume(effectVolume_);
+      made->setMusicMuted(muted_);
+      if (!music_.empty()) made->playMusic(music_);
+      for (auto& [name, clip] : clips_) made->addClip(name, std::move(clip.samples), clip.rate);
+      clips_.clear();
+      real_ = std::move(made);
+      SDL_TLSCleanup();  // what SDL kept for this thread, which it did not start
+    });
+  }
+  ~DeferredAudio() override {
+    if (worker_.joinable()) worker_.join();
+  }
+  DeferredAudio(const DeferredAudio&) = delete;
+  DeferredAudio& operator=(const DeferredAudio&) = delete;
 
-std::unique_ptr<AudioPlayer> makeAudio(const std::filesystem::path& dataDir) {
+  void addClip(std::string_view name, std::vector<std::int16_t> samples, int rate) override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (real_) return real_->addClip(name, std::move(samples), rate);
+    clips_[std::string(name)] = {std::move(samples), rate};
+  }
+  bool hasClip(std::string_view name) const override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return real_ ? real_->hasClip(name) : clips_.count(std::string(name)) != 0;
+  }
+  void playEffect(std::string_view name, float volume) override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (real_) real_->playEffect(name, volume);
+  }
+  void playMusic(std::string_view name) override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (real_) return real_->playMusic(name);
+    music_ = std::string(name);
+  }
+  void stopMusic() override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (real_) return real_->stopMusic();
+    music_.clear();
+  }
+  void setMusicMuted(bool muted) override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (real_) return real_->setMusicMuted(muted);
+    muted_ = muted;
+  }
+  bool musicMuted() const override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return real_ ? real_->musicMuted() : muted_;
+  }
+  std::string currentMusic() const override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return real_ ? real_->currentMusic() : music_;
+  }
+  void setMusicVolume(float v) override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (real_) return real_->setMusicVolume(v);
+    musicVolume_ = std::clamp(v, 0.0f, 1.0f);
+  }
+  void setEffectVolume(float v) override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (real_) return real_->setEffectVolume(v);
+    effectVolume_ = std::clamp(v, 0.0f, 1.0f);
+  }
+  float musicVolume() const override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return real_ ? real_->musicVolume() : musicVolume_;
+  }
+  float effectVolume() const override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return real_ ? real_->effectVolume() : effectVolume_;
+  }
+
+ private:
+  struct Clip {
+    std::vector<std::int16_t> samples;
+    int rate = 0;
+  };
+  mutable std::mutex mutex_;
+  std::unique_ptr<AudioPlayer> real_;  // once ready
+  std::map<std::string, Clip> clips_;  // added meanwhile
+  std::string music_;
+  bool muted_ = false;
+  float musicVolume_ = 1, effectVolume_ = 1;
+  std::thread worker_;  // last: started once everything above is
+};
+
+std::unique_ptr<AudioPlayer> openAudio(const std::filesystem::path& dataDir) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
   // 16-bit on the device whatever it prefers (SDL converts); rate and channels may differ.
   if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
@@ -206,6 +303,19 @@ std::unique_ptr<AudioPlayer> makeAudio(const std::filesystem::path& dataDir) {
     return silent("the device is not 16-bit");
   }
   return std::make_unique<MixerAudio>(dataDir / "sounds", rate, channels);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioPlayer> makeAudio(const std::filesystem::path& dataDir) { return openAudio(dataDir); }
+
+std::unique_ptr<AudioPlayer> makeAudioLater(const std::filesystem::path& dataDir, std::function<void(AudioPlayer&)> makeClips) {
+  return std::make_unique<DeferredAudio>([dataDir, makeClips = std::move(makeClips)]() -> std::unique_ptr<AudioPlayer> {
+    std::unique_ptr<AudioPlayer> audio = openAudio(dataDir);
+    // Without a device nothing is heard: the clips are not worth making.
+    if (makeClips && !dynamic_cast<NullAudio*>(audio.get())) makeClips(*audio);
+    return audio;
+  });
 }
 
 }  // namespace ff::sdl

@@ -1,6 +1,7 @@
 #include "platform/sdl/blit.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -229,6 +230,123 @@ void fill(Pixels dst, const PixelRect& rect, const PixelRect& clip, Color c, boo
 
 PixelRect fillCover(float x, float y, float w, float h) {
   return {static_cast<int>(x), static_cast<int>(y), std::max(static_cast<int>(w), 1), std::max(static_cast<int>(h), 1)};
+}
+
+namespace {
+// a / b rounded down, and up, for b > 0.
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && a < 0); }
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b) { return -floorDiv(-a, b); }
+
+// Narrows [first, last] to the x where lo <= start + x * step < hi.
+void keepWhere(std::int64_t start, std::int64_t step, std::int64_t lo, std::int64_t hi, std::int64_t& first, std::int64_t& last) {
+  if (step == 0) {
+    if (start < lo || start >= hi) last = first - 1;
+  } else if (step > 0) {
+    first = std::max(first, ceilDiv(lo - start, step));
+    last = std::min(last, floorDiv(hi - 1 - start, step));
+  } else {
+    first = std::max(first, ceilDiv(start - (hi - 1), -step));
+    last = std::min(last, floorDiv(start - lo, -step));
+  }
+}
+
+// The pixel between four, ex and ey of the way (16.16) across and down: each channel across the
+// top and the bottom pair, then down between the two, every step cut to its low byte.
+inline std::uint32_t between(std::uint32_t c00, std::uint32_t c01, std::uint32_t c10, std::uint32_t c11, int ex, int ey) {
+#if defined(__SSE2__)
+  // The four channels side by side as 32-bit lanes. d * t, with d in -255..255 and t in 0..65535,
+  // comes exactly out of one multiply-add of 16-bit pairs: d * (t - 32768) + d * 16384, plus d << 14.
+  const __m128i zero = _mm_setzero_si128();
+  const auto lanes = [&](std::uint32_t c) {
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), zero), zero);
+  };
+  const auto times = [](__m128i d, int t) {
+    const __m128i pairs = _mm_or_si128(_mm_and_si128(d, _mm_set1_epi32(0xffff)), _mm_slli_epi32(d, 16));
+    const __m128i weights = _mm_set1_epi32(static_cast<int>((static_cast<std::uint32_t>(t - 32768) & 0xffffu) | (16384u << 16)));
+    return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, weights), _mm_slli_epi32(d, 14)), 16);
+  };
+  const __m128i byte = _mm_set1_epi32(0xff);
+  const __m128i a = lanes(c00), b = lanes(c10);
+  const __m128i t1 = _mm_and_si128(_mm_add_epi32(times(_mm_sub_epi32(lanes(c01), a), ex), a), byte);
+  const __m128i t2 = _mm_and_si128(_mm_add_epi32(times(_mm_sub_epi32(lanes(c11), b), ex), b), byte);
+  __m128i out = _mm_and_si128(_mm_add_epi32(times(_mm_sub_epi32(t2, t1), ey), t1), byte);
+  out = _mm_packs_epi32(out, out);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, out)));
+#else
+  const auto lerp = [](int from, int to, int t) { return (((to - from) * t) >> 16) + from; };
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int t1 = lerp(static_cast<int>(c00 >> shift & 0xff), static_cast<int>(c01 >> shift & 0xff), ex) & 0xff;
+    const int t2 = lerp(static_cast<int>(c10 >> shift & 0xff), static_cast<int>(c11 >> shift & 0xff), ex) & 0xff;
+    out |= static_cast<std::uint32_t>(lerp(t1, t2, ey) & 0xff) << shift;
+  }
+  return out;
+#endif
+}
+}  // namespace
+
+bool drawTurned(ConstPixels src, Pixels dst, int x, int y, double angle, float pivotX, float pivotY, const PixelRect& clip, Mod m,
+                std::vector<std::uint32_t>& row) {
+  const int angle90 = static_cast<int>(angle / 90);
+  if (angle90 == angle / 90) return false;
+  const int w = src.width, h = src.height;
+  if (w < 2 || h < 2) return false;
+  // The turned bounds: the corner pixels' centres turned, rounded outward.
+  const double rad = angle * (M_PI / 180.0);
+  const double sn = std::sin(rad), cs = std::cos(rad);
+  const double px = pivotX, py = pivotY;
+  double minx = 0, maxx = 0, miny = 0, maxy = 0;
+  bool first = true;
+  for (const double cx : {0.5, w - 0.5})
+    for (const double cy : {0.5, h - 0.5}) {
+      const double tx = cs * (cx - px) - sn * (cy - py) + px, ty = sn * (cx - px) + cs * (cy - py) + py;
+      if (first) {
+        minx = maxx = tx;
+        miny = maxy = ty;
+        first = false;
+      }
+      minx = std::min(minx, tx);
+      maxx = std::max(maxx, tx);
+      miny = std::min(miny, ty);
+      maxy = std::max(maxy, ty);
+    }
+  const int bx = static_cast<int>(std::floor(minx)), by = static_cast<int>(std::floor(miny));
+  const int bw = static_cast<int>(std::ceil(maxx)) - bx, bh = static_cast<int>(std::ceil(maxy)) - by;
+  // Backwards from the target to the picture: the turn reversed, in 16.16.
+  const int isin = static_cast<int>(-sn * 65536.0), icos = static_cast<int>(cs * 65536.0);
+  const int fx = static_cast<int>(px * 65536.0), fy = static_cast<int>(py * 65536.0);
+  constexpr int kHalf = 1 << 15;
+  const int ox = x + bx, oy = y + by;  // where the turned bounds' corner lands
+  const PixelRect area = PixelRect{ox, oy, bw, bh}.intersect(clip).intersect({0, 0, dst.width, dst.height});
+  if (area.empty()) return true;
+  if (row.size() < static_cast<std::size_t>(bw)) row.resize(static_cast<std::size_t>(bw));
+  const bool plain = m.plain();
+  for (int ty = area.y - oy; ty < area.y - oy + area.h; ++ty) {
+    const double sx = bx + 0.5 - px, sy = by + ty + 0.5 - py;
+    const int sdx = static_cast<int>((icos * sx - isin * sy) + fx - kHalf);
+    const int sdy = static_cast<int>((isin * sx + icos * sy) + fy - kHalf);
+    // The columns whose sample has all four neighbours inside the picture, within the clip.
+    std::int64_t from = area.x - ox, to = area.x - ox + area.w - 1;
+    keepWhere(sdx, icos, 0, static_cast<std::int64_t>(w - 1) << 16, from, to);
+    keepWhere(sdy, isin, 0, static_cast<std::int64_t>(h - 1) << 16, from, to);
+    if (from > to) continue;
+    int ux = sdx + static_cast<int>(from) * icos, uy = sdy + static_cast<int>(from) * isin;
+    for (std::int64_t tx = from; tx <= to; ++tx, ux += icos, uy += isin) {
+      const std::uint32_t* s = src.data + static_cast<std::ptrdiff_t>(uy >> 16) * src.stride + (ux >> 16);
+      const std::uint32_t c00 = s[0], c01 = s[1], c10 = s[src.stride], c11 = s[src.stride + 1];
+      // Four equal neighbours (clear ones most of all) blend into themselves.
+      if (c00 == c01 && c00 == c10 && c00 == c11) {
+        row[static_cast<std::size_t>(tx)] = c00;
+        continue;
+      }
+      row[static_cast<std::size_t>(tx)] = between(c00, c01, c10, c11, ux & 0xffff, uy & 0xffff);
+    }
+    std::uint32_t* d = dst.data + static_cast<std::ptrdiff_t>(oy + ty) * dst.stride + ox + from;
+    const int n = static_cast<int>(to - from + 1);
+    if (plain) blendRow(row.data() + from, d, n);
+    else blendRowModulated(row.data() + from, d, n, m);
+  }
+  return true;
 }
 
 }  // namespace ff::sdl::blit

@@ -6,6 +6,7 @@
 // frame looks the same whichever draws it. SSE2 does four pixels at a time; other machines take
 // the scalar rows. Pure pixel work: no SDL here.
 #include <cstdint>
+#include <vector>
 
 #include "platform/draw.hpp"
 #include "platform/sdl/damage.hpp"
@@ -46,6 +47,15 @@ void blendFillRow(std::uint32_t* dst, int n, Color c);
 // The part `from` of src drawn with its top left at (x, y) of dst, within clip: blended, or
 // copied (a picture that hides what is under it).
 void draw(ConstPixels src, PixelRect from, Pixels dst, int x, int y, const PixelRect& clip, bool blended, Mod m = {});
+
+// src turned by angle degrees (clockwise) about (pivotX, pivotY) from the corner of its place, smooth,
+// and blended with m within clip, the place's corner at (x, y): the pixels SDL's software renderer
+// gives for a turned copy of a whole picture at its own size, to the bit. Its turn samples the
+// four source pixels around each target pixel's centre in 16.16 fixed point; here each row is
+// turned only where its centres fall inside the picture, into `row`, and blended at once. False,
+// drawing nothing, for the turns SDL makes another way (a multiple of a right angle).
+bool drawTurned(ConstPixels src, Pixels dst, int x, int y, double angle, float pivotX, float pivotY, const PixelRect& clip, Mod m,
+                std::vector<std::uint32_t>& row);
 
 // rect filled with c within clip: blended when c.a < 255 and blended is asked, else set.
 void fill(Pixels dst, const PixelRect& rect, const PixelRect& clip, Color c, bool blended);

@@ -150,6 +150,7 @@ struct SdlRenderer::Impl {
   PictureCache pictures;
   TextCache texts;
   TurnedCache turned;
+  std::vector<std::uint32_t> turnRow;  // one row of a picture turned by our blitter
   Viewport vp;
   std::array<SDL_Vertex, 8> fan{};
   Redraw redraw = Redraw::Changed;
@@ -332,6 +333,12 @@ struct SdlRenderer::Impl {
         // the place's middle unless given.
         const SDL_Rect from = p.hasSrc ? p.src : SDL_Rect{0, 0, px->w, px->h};
         const SDL_FPoint pivot = p.hasPivot ? p.pivot : SDL_FPoint{p.dst.w / 2.0f, p.dst.h / 2.0f};
+        // A whole picture at its own size, as effects are: turned by our blitter as SDL turns it,
+        // only within the clip, every time, with nothing kept.
+        if (!p.hasSrc && px->w == static_cast<int>(p.dst.w) && px->h == static_cast<int>(p.dst.h) &&
+            blit::drawTurned(pixelsOf(px), target, static_cast<int>(p.dst.x), static_cast<int>(p.dst.y), p.angle, pivot.x, pivot.y, clip,
+                             modOf(p), turnRow))
+          return true;
         const TurnedCache::Turned* t =
             turned.get(*p.tex, from, static_cast<int>(p.dst.w), static_cast<int>(p.dst.h), p.angle, pivot, true, p.draws);
         if (!t) return false;

@@ -3,6 +3,7 @@
 // Only this folder includes SDL.
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,9 +21,12 @@ struct WindowOptions {
   std::string title = "Fivefold";
   int height = 960;             // initial window height; the width follows the 9:16 reference
   bool fullscreen = false;
+  // Where the renderer probe's answer is kept for the next start (empty: probed every time).
+  std::filesystem::path probeFile;
 };
 
-// True when a display can be opened (a window may be created).
+// True when a display can be opened (a window may be created); SDL's video is then left started
+// for the window.
 bool displayAvailable();
 
 // Draws into a memory surface of the given size; needs no display.
@@ -34,5 +38,10 @@ std::unique_ptr<Frontend> makeWindowFrontend(const std::filesystem::path& dataDi
 
 // SDL_mixer audio; a silent player when no audio device opens.
 std::unique_ptr<AudioPlayer> makeAudio(const std::filesystem::path& dataDir);
+// The same, opened on a thread of its own while the game starts, and makeClips then adds the
+// synthesised clips there (not without a device, where nothing would be heard). Until then the
+// player keeps what it is asked (volumes, muting, the music, clips added) and hands it on;
+// effects asked for meanwhile are not heard.
+std::unique_ptr<AudioPlayer> makeAudioLater(const std::filesystem::path& dataDir, std::function<void(AudioPlayer&)> makeClips);
 
 }  // namespace ff::sdl

@@ -1,6 +1,7 @@
 // The desktop window: a resizable portrait window keeping the reference aspect with bars, mouse
 // (and touch, which SDL turns into mouse events) as the pointer, Escape and Backspace as the
-// back key, the game's own keys (1-5, Space, Tab, Shift+Tab, Q, M), F11 for full screen, and frame pacing that all but sleeps while minimised.
+// back key, the game's own keys (1-5, Space, Tab, Shift+Tab, Q, M), F11 for full screen, and frame pacing that all but sleeps while minimised
+// and, in the background, draws a few frames a second while the game runs on at its full rate.
 #include <SDL.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 
 #include "platform/keys.hpp"
 #include "platform/log.hpp"
+#include "platform/sdl/gl_probe.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/sdl/window_manager.hpp"
@@ -48,6 +50,23 @@ std::optional<Key> gameKey(const SDL_Keysym& k) {
 constexpr double kMaxFrameTime = 0.1;
 // Hidden, the game ticks this often: enough to keep its clocks honest, close to idle for the CPU.
 constexpr int kHiddenTicksPerSecond = 10;
+// In the background (another window has the focus) the window wakes this often, ticks the game
+// through the frames it owes at the full rate's step, and draws the last of them.
+constexpr int kBackgroundWakesPerSecond = 10;
+// Game time owed in the background beyond this is dropped, as a stall drops it in the foreground.
+constexpr double kMaxOwed = 0.5;
+// The setting that lets the background save CPU (on unless turned off).
+constexpr const char* kBackgroundSetting = "BG_SAVE_CPU";
+
+// displayAvailable's start of SDL's video, kept for the window that follows it, so the display
+// is not opened twice; dropped before a probe child starts, which must start its own.
+bool videoKept = false;
+
+void dropKeptVideo() {
+  if (!videoKept) return;
+  videoKept = false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 bool isRealDriver(const char* driver) {
   return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 &&
@@ -90,15 +109,14 @@ std::string probeAnswer() {
   return cpu.empty() ? "gpu" : "cpu " + cpu;
 }
 
-// The probe runs in a child process before the game's own video starts: a GL driver once loaded
-// keeps its libraries (LLVM alone is tens of MB resident) and its rasteriser threads until the
-// process ends, even when its renderer is destroyed and the software renderer draws instead. A
-// child that exits takes them along. A child that crashes or hangs (a broken driver) means
-// drawing in software. With SDL_RENDER_DRIVER set, or no child to be had, the window asks itself.
-GlProbe probeGl() {
-  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  // A child may only start its own video: one begun here would share this process's connection.
-  if ((hint && *hint) || SDL_WasInit(SDL_INIT_VIDEO) != 0) return {};
+GlProbe fromAnswer(const std::string& answer) {
+  if (answer == "gpu") return {};
+  if (answer.rfind("cpu ", 0) == 0) return {false, answer.substr(4)};
+  return {false, {}};
+}
+
+// Asks a child process which renderer draws here (see probeGl); empty when no child can be had.
+std::string probeInChild() {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t pid = fork();
@@ -116,6 +134,7 @@ GlProbe probeGl() {
   }
   close(fds[1]);
   std::string answer;
+  bool hung = false;
   constexpr int kProbeTimeoutMs = 10000;
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
@@ -127,6 +146,7 @@ GlProbe probeGl() {
     if (ready <= 0) {
       kill(pid, SIGKILL);
       log::warn("the GL probe did not answer; drawing in software");
+      hung = true;
       break;
     }
     char buffer[256];
@@ -139,9 +159,31 @@ GlProbe probeGl() {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (!answer.empty() && answer.back() == '\n') answer.pop_back();
-  if (answer == "gpu") return {};
-  if (answer.rfind("cpu ", 0) == 0) return {false, answer.substr(4)};
-  return {false, {}};
+  // Whatever else it said, a child that hung or crashed means drawing in software.
+  if (hung || (answer != "gpu" && answer.rfind("cpu ", 0) != 0)) answer = "none";
+  return answer;
+}
+
+// The probe runs in a child process before the game's own video starts: a GL driver once loaded
+// keeps its libraries (LLVM alone is tens of MB resident) and its rasteriser threads until the
+// process ends, even when its renderer is destroyed and the software renderer draws instead. A
+// child that exits takes them along. A child that crashes or hangs (a broken driver) means
+// drawing in software. The child costs a good part of a start (a GL context made and dropped),
+// so its answer is kept in the profile beside what the GL drivers are, and asked again only
+// when they change. With SDL_RENDER_DRIVER set, or no child to be had, the window asks itself.
+GlProbe probeGl(const std::filesystem::path& keptIn) {
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  // A child may only start its own video: one begun here would share this process's connection.
+  if ((hint && *hint) || (SDL_WasInit(SDL_INIT_VIDEO) != 0 && !videoKept)) return {};
+  const std::string key = keptIn.empty() ? std::string{} : glDriverKey(glLibraryDirs());
+  if (!keptIn.empty())
+    if (const std::string kept = rememberedProbe(keptIn, key); !kept.empty()) return fromAnswer(kept);
+  dropKeptVideo();
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return {};
+  const std::string answer = probeInChild();
+  if (answer.empty()) return {};
+  if (!keptIn.empty() && !rememberProbe(keptIn, key, answer)) log::warn("cannot keep the renderer probe's answer in ", keptIn.string());
+  return fromAnswer(answer);
 }
 
 class VideoSubsystem {
@@ -149,6 +191,7 @@ class VideoSubsystem {
   VideoSubsystem() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(cat("cannot open the display: ", SDL_GetError()));
+    dropKeptVideo();  // now this one's
   }
   ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
   VideoSubsystem(const VideoSubsystem&) = delete;
@@ -161,7 +204,7 @@ struct WindowDeleter {
 
 class WindowFrontend final : public Frontend {
  public:
-  WindowFrontend(const std::filesystem::path& dataDir, const WindowOptions& options) {
+  WindowFrontend(const std::filesystem::path& dataDir, const WindowOptions& options) : probe_(probeGl(options.probeFile)) {
     if (!isRealDriver(SDL_GetCurrentVideoDriver()))
       throw std::runtime_error("no display to open a window on");
     const int height = std::max(480, options.height);
@@ -221,17 +264,36 @@ class WindowFrontend final : public Frontend {
   }
 
   bool pump(Engine& engine) override {
+    // In the background, the frames owed run one after another; events are read once a wake
+    // (and at least as often on a machine too slow to catch up).
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (midBatch_ && now - lastPumped_ < wakePeriod()) return true;
+    lastPumped_ = now;
     applyScreenSaver(engine);
+    followTextInput(engine);
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT: open = false; break;
         case SDL_WINDOWEVENT: open = windowEvent(e.window) && open; break;
+        case SDL_TEXTINPUT: engine.typeText(e.text.text); break;
         case SDL_KEYDOWN:
+          // While a text field has the focus, Backspace erases (held, it repeats) and Enter
+          // confirms; the game's letter keys are the field's.
+          if (textInput_ && e.key.keysym.sym == SDLK_BACKSPACE) {
+            engine.eraseKey();
+            break;
+          }
           if (e.key.repeat) break;
+          if (textInput_ && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
+            engine.enterKey();
+            break;
+          }
           if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
             engine.backKey();
+          else if (textInput_)
+            break;
           else if (e.key.keysym.sym == SDLK_F11)
             toggleFullscreen();
           else if (const auto key = gameKey(e.key.keysym))
@@ -272,6 +334,10 @@ class WindowFrontend final : public Frontend {
       const Uint32 flags = SDL_GetWindowFlags(window_.get());
       setVisible(engine, (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0);
     }
+    if (backgroundAsked_) {
+      backgroundAsked_ = false;
+      setBackground(engine.prefs().getInt(kBackgroundSetting, 1) != 0);
+    }
     return open;
   }
 
@@ -279,13 +345,26 @@ class WindowFrontend final : public Frontend {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last_) / frequency_;
     last_ = now;
-    return static_cast<float>(std::min(dt, kMaxFrameTime));
+    // Hidden, the game ticks as it always did, whatever the focus.
+    if (!background_ || !visible_) return static_cast<float>(std::min(dt, kMaxFrameTime));
+    // One step of the full rate out of the time owed; the last step of a wake is drawn, at most
+    // kBackgroundWakesPerSecond times a second.
+    const float step = 1.0f / static_cast<float>(fps_);
+    // A wake by an event a little early runs a step ahead: the debt comes off the next wake.
+    owed_ = std::min(owed_ + dt, kMaxOwed) - step;
+    drawDue_ = owed_ < step && now - lastDrawn_ + wakePeriod() / 20 >= wakePeriod();
+    if (drawDue_) lastDrawn_ = now;
+    return step;
   }
 
   Renderer* renderer() override { return renderer_.get(); }
   bool visible() const override { return visible_; }
-  bool drawsEveryFrame() const override { return true; }
+  bool drawsEveryFrame() const override { return !background_ || drawDue_; }
   void present() override {
+    if (!presented_) {
+      presented_ = true;
+      log::info("the first frame is shown");
+    }
     if (!softwareWindow_) {
       SDL_RenderPresent(renderer_->sdlRenderer());
       return;
@@ -300,7 +379,9 @@ class WindowFrontend final : public Frontend {
   }
 
   void pace(int targetFrameRate) override {
-    const int fps = visible_ ? (targetFrameRate > 0 ? targetFrameRate : 60) : kHiddenTicksPerSecond;
+    fps_ = targetFrameRate > 0 ? targetFrameRate : 60;
+    if (background_ && visible_) return paceBackground();
+    const int fps = visible_ ? fps_ : kHiddenTicksPerSecond;
     const Uint64 period = static_cast<Uint64>(frequency_ / fps);
     deadline_ += period;
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -315,6 +396,34 @@ class WindowFrontend final : public Frontend {
   }
 
  private:
+  Uint64 wakePeriod() const { return static_cast<Uint64>(frequency_ / kBackgroundWakesPerSecond); }
+
+  // Straight on while a step is owed; else asleep until the next wake, or until an event (the
+  // focus coming back) wakes the window at once.
+  void paceBackground() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    midBatch_ = owed_ + static_cast<double>(now - last_) / frequency_ >= 1.0 / fps_;
+    if (midBatch_) return;
+    wake_ += wakePeriod();
+    if (now > wake_ + wakePeriod() || wake_ > now + 2 * wakePeriod()) wake_ = now + wakePeriod();
+    if (now >= wake_) return;
+    const double ms = std::ceil(static_cast<double>(wake_ - now) * 1000.0 / frequency_);
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+  }
+
+  // In the background only when the setting lets it; back in front, frames are timed afresh.
+  void setBackground(bool allowed) {
+    const bool background = !focused_ && allowed;
+    if (background == background_) return;
+    background_ = background;
+    midBatch_ = false;
+    owed_ = 0;
+    drawDue_ = false;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    deadline_ = wake_ = now;
+    lastDrawn_ = now - wakePeriod();
+  }
+
   bool windowEvent(const SDL_WindowEvent& w) {
     switch (w.event) {
       case SDL_WINDOWEVENT_CLOSE: return false;
@@ -328,6 +437,11 @@ class WindowFrontend final : public Frontend {
         renderer_->invalidate();
         break;
       case SDL_WINDOWEVENT_SIZE_CHANGED: renderer_->invalidate(); break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused_ = w.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        backgroundAsked_ = true;
+        break;
       default: break;
     }
     return true;
@@ -378,6 +492,14 @@ class WindowFrontend final : public Frontend {
     renderer_->invalidate();
   }
 
+  // SDL sends typed text only while text input is on: on while a text field has the focus.
+  void followTextInput(Engine& engine) {
+    if (engine.textInput() == textInput_) return;
+    textInput_ = engine.textInput();
+    if (textInput_) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  }
+
   void applyScreenSaver(Engine& engine) {
     const bool keepAwake = engine.time().screenNeverSleeps;
     if (keepAwake == keptAwake_) return;
@@ -399,7 +521,7 @@ class WindowFrontend final : public Frontend {
   }
   static Vec2 clampToReference(Vec2 p) { return {std::clamp(p.x, 0.0f, kRefWidth), std::clamp(p.y, 0.0f, kRefHeight)}; }
 
-  GlProbe probe_ = probeGl();  // first: before this process starts its own video
+  GlProbe probe_;  // first: before this process starts its own video
   VideoSubsystem video_;
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
   std::unique_ptr<SdlRenderer> renderer_;
@@ -408,12 +530,22 @@ class WindowFrontend final : public Frontend {
   Uint64 deadline_ = 0;
   bool visible_ = true;
   bool softwareWindow_ = false;
+  bool presented_ = false;
   std::vector<SDL_Rect> updated_;
   bool down_ = false;
+  bool textInput_ = true;  // SDL may start with text input on: the first pump turns it off
   bool fullscreen_ = false;
   bool byManager_ = false;  // the window manager holds the full screen (else the window covers the display)
   SDL_Rect windowed_{};     // where the window was before full screen
   bool visibilityChanged_ = false;
+  int fps_ = 60;
+  bool focused_ = true;          // until told otherwise: a window without a window manager may never hear
+  bool backgroundAsked_ = false;  // the focus changed: judged, with the setting, once the queue is empty
+  bool background_ = false;
+  double owed_ = 0;               // background: real seconds not yet ticked
+  bool drawDue_ = false;          // background: this frame is drawn
+  bool midBatch_ = false;         // background: more frames owed before the next sleep
+  Uint64 lastDrawn_ = 0, wake_ = 0, lastPumped_ = 0;
   bool keptAwake_ = true;  // SDL keeps the screen awake unless told otherwise
   Vec2 lastPointer_;
 };
@@ -428,9 +560,11 @@ bool displayAvailable() {
     return v && *v;
   };
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) return false;
+  if (videoKept) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const bool real = isRealDriver(SDL_GetCurrentVideoDriver()) && SDL_GetNumVideoDisplays() > 0;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (real) videoKept = true;  // for the window that follows
+  else SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return real;
 }
 

@@ -6,6 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <chrono>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 #include "platform/sdl/sdl_backend.hpp"
 
@@ -57,6 +63,39 @@ TEST(SdlAudio, ClipsFilesAndMusicByName) {
     audio->addClip("beep", tone, 44100);  // replacing a clip that is playing
     audio->stopMusic();
     EXPECT_EQ(audio->currentMusic(), "");
+  }
+  fs::remove_all(dir);
+}
+
+// The device opened and the clips made on a thread of their own while the game starts: what the
+// game asks meanwhile (the music, its volume, muting) is what the player has once it is ready.
+TEST(SdlAudio, ClipsMadeLaterAreFoundOnceMadeAndTheMusicWaitsForThem) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const fs::path dir = fs::temp_directory_path() / ("fivefold-sdl-audio-later-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::promise<void> go;
+  std::shared_future<void> started = go.get_future().share();
+  std::promise<void> made;
+  std::future<void> done = made.get_future();
+  {
+    auto audio = ff::sdl::makeAudioLater(dir, [started, &made](ff::AudioPlayer& a) {
+      started.wait();
+      a.addClip("loop", std::vector<std::int16_t>(4410, 1000), 44100);
+      made.set_value();
+    });
+    EXPECT_FALSE(audio->hasClip("loop"));
+    audio->playEffect("loop");
+    audio->playMusic("loop");
+    audio->setMusicVolume(0.25f);
+    audio->setMusicMuted(true);
+    EXPECT_EQ(audio->currentMusic(), "loop");
+    go.set_value();
+    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) GTEST_SKIP() << "no sound device: nothing is made";
+    for (int i = 0; i < 200 && !audio->hasClip("loop"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(audio->hasClip("loop")) << "asked before it was made, and not noted as missing";
+    EXPECT_EQ(audio->currentMusic(), "loop");
+    EXPECT_FLOAT_EQ(audio->musicVolume(), 0.25f);
+    EXPECT_TRUE(audio->musicMuted());
   }
   fs::remove_all(dir);
 }

@@ -178,4 +178,78 @@ TEST_F(TurnedTest, ATurnDrawnOnceIsKeptOnlyWhenItRepeats) {
   EXPECT_EQ(cache.turns, 1u);
 }
 
+// Our own turn against SDL's software renderer turning and blending a whole picture at its own
+// size: the same pixels to the bit, over a table of sizes (a slash's long thin one among them),
+// angles near and far from the right angles, pivots, places in fractions and off the target,
+// modulations and clips. Right angles are SDL's other way of turning and are left to it.
+TEST(OwnTurnTest, MatchesSdlPixelForPixel) {
+  constexpr int kTarget = 256;
+  std::mt19937 rng{77};
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kTarget, kTarget, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(target, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr);
+  struct Size {
+    int w, h;
+  };
+  const Size sizes[] = {{2, 2}, {3, 7}, {17, 9}, {40, 40}, {63, 31}, {163, 41}};
+  const double angles[] = {0.5, 7.5, -33.25, 45, 89.999, 90.001, 135, 179.5, 211.7, 300.1, 359.9, -721.3};
+  const blit::Mod mods[] = {{}, {255, 255, 255, 140}, {250, 90, 30, 255}, {120, 200, 255, 77}};
+  int drawn = 0;
+  std::vector<std::uint32_t> row;
+  for (const Size size : sizes)
+    for (const double angle : angles) {
+      const int k = drawn++;
+      SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " at " << angle << " degrees");
+      SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888);
+      ASSERT_NE(pic, nullptr);
+      for (int y = 0; y < size.h; ++y)
+        for (int x = 0; x < size.w; ++x) {
+          const int kind = static_cast<int>(rng() % 4);
+          const std::uint32_t a = kind == 0 ? 255 : kind == 1 ? 0 : rng() % 256;
+          ff::sdl::pixelRow(pic, y)[x] = a << 24 | (rng() & 0xFFFFFF);
+        }
+      // Every fourth case off the target's edge, every third about a pivot of its own, one in
+      // five clipped.
+      const float x = k % 4 == 3 ? -0.37f * static_cast<float>(size.w) : 128.0f - static_cast<float>(size.w) / 2 + 0.31f * static_cast<float>(k % 7);
+      const float y = k % 4 == 2 ? kTarget - 0.5f * static_cast<float>(size.h) : 128.0f - static_cast<float>(size.h) / 2 - 0.23f * static_cast<float>(k % 5);
+      const SDL_FRect dst{x, y, static_cast<float>(size.w), static_cast<float>(size.h)};
+      const bool pivoted = k % 3 == 1;
+      const SDL_FPoint pivot = pivoted ? SDL_FPoint{0.3f * static_cast<float>(size.w), 1.25f * static_cast<float>(size.h)}
+                                       : SDL_FPoint{dst.w / 2.0f, dst.h / 2.0f};
+      const SDL_Rect clip = k % 5 == 4 ? SDL_Rect{100, 90, 47, 80} : SDL_Rect{0, 0, kTarget, kTarget};
+      const blit::Mod mod = mods[k % 4];
+      std::vector<std::uint32_t> before(kTarget * kTarget);
+      for (auto& p : before) p = 0xFF000000u | (rng() & 0xFFFFFF);
+      std::copy(before.begin(), before.end(), static_cast<std::uint32_t*>(target->pixels));
+
+      SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, pic);
+      ASSERT_NE(tex, nullptr);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+      SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+      SDL_SetTextureAlphaMod(tex, mod.a);
+      SDL_RenderSetClipRect(renderer, &clip);
+      SDL_RenderCopyExF(renderer, tex, nullptr, &dst, angle, pivoted ? &pivot : nullptr, SDL_FLIP_NONE);
+      SDL_RenderFlush(renderer);
+      SDL_DestroyTexture(tex);
+      const auto* got = static_cast<const std::uint32_t*>(target->pixels);
+      const std::vector<std::uint32_t> want(got, got + kTarget * kTarget);
+
+      std::vector<std::uint32_t> ours = before;
+      ASSERT_TRUE(blit::drawTurned({static_cast<const std::uint32_t*>(pic->pixels), size.w, size.h, pic->pitch / 4},
+                                   {ours.data(), kTarget, kTarget, kTarget}, static_cast<int>(dst.x), static_cast<int>(dst.y), angle,
+                                   pivot.x, pivot.y, {clip.x, clip.y, clip.w, clip.h}, mod, row));
+      SDL_FreeSurface(pic);
+      for (int i = 0; i < kTarget * kTarget; ++i)
+        ASSERT_EQ(ours[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)]) << "pixel " << i % kTarget << "," << i / kTarget;
+    }
+  // Right angles SDL turns by another path: ours declines them.
+  std::vector<std::uint32_t> px(16, 0xFFFFFFFFu), under(16);
+  for (const double angle : {90.0, -180.0, 270.0, 360.0})
+    EXPECT_FALSE(blit::drawTurned({px.data(), 4, 4, 4}, {under.data(), 4, 4, 4}, 0, 0, angle, 2, 2, {0, 0, 4, 4}, {}, row)) << angle;
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+}
+
 }  // namespace

@@ -1,0 +1,99 @@
+#include "screens/forecast.hpp"
+
+#include "boss/gamescript_boss.hpp"
+#include "record/data_manager.hpp"
+#include "rules/data_base_script.hpp"
+#include "tables/data_table_manager.hpp"
+
+namespace forecast {
+
+namespace {
+
+std::string Fill(std::string s, const std::string& a, const std::string& b, const std::string& c) {
+  const std::string* values[3] = {&a, &b, &c};
+  constexpr const char* kMarks[3] = {"{0}", "{1}", "{2}"};
+  for (int n = 0; n < 3; ++n) {
+    const auto at = s.find(kMarks[n]);
+    if (at != std::string::npos) s.replace(at, 3, *values[n]);
+  }
+  return s;
+}
+
+}  // namespace
+
+Request Snapshot(ff::Engine& e) {
+  Request q;
+  // A dungeon fight cut short is the player's to hear of, not the forecast's.
+  for (const auto& en : e.prefs().entries())
+    if (en.key != boss_pref::Pending) q.store.push_back({en.key, en.kind, en.i, en.f, en.s, false});
+  q.device = e.device();
+  q.dataDir = e.dataDir();
+  return q;
+}
+
+std::string Text(const Result& r) {
+  DataTableManager* t = DataTableManager::instance;
+  DataBaseScript* rules = DataBaseScript::instance;
+  if (!t || !rules) return {};
+  return Fill(t->GetLanguageData(2080), rules->Get_String_Number_Gold(r.keysNow), rules->Get_String_Number_Gold(r.keysLater),
+              std::to_string(r.waveLater));
+}
+
+bool Enabled(const ff::PrefStore& prefs) { return prefs.getInt(kKey, 1) != 0; }
+
+}  // namespace forecast
+
+void Rebirth_Forecast::onEnable() {
+  since_ = Time_Repeat;  // look at once
+}
+
+std::uint64_t Rebirth_Forecast::Signature() const {
+  const GameData& g = DataManager::Instance().gameData;
+  std::uint64_t h = 1469598103934665603ull;
+  const auto mix = [&](std::int64_t v) { h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ull; };
+  mix(g.ClearStage);
+  mix(g.MAX_REBIRTH);
+  for (int lv : g.HeroLv) mix(lv);
+  for (int lv : g.HeroPlus) mix(lv);
+  return h;
+}
+
+void Rebirth_Forecast::Start() {
+  forecast::Runner& runner = engine().context<forecast::Runner>();
+  if (!runner.play) return;
+  auto state = std::make_shared<Job>();
+  jobState_ = state;
+  forecast::Request q = forecast::Snapshot(engine());
+  forecast::Player play = runner.play;
+  job_ = std::async(std::launch::async, [play, state, q = std::move(q)] { return play(q, state->stop); });
+}
+
+void Rebirth_Forecast::update(float dt) {
+  if (!Label) return;
+  if (!forecast::Enabled(engine().prefs())) {
+    ff::show(&Label->object(), false);
+    return;
+  }
+  if (job_.valid() && job_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    const forecast::Result r = job_.get();
+    if (r.done) {
+      Label->setText(forecast::Text(r));
+      shown_ = asked_;
+      any_ = true;
+    }
+  }
+  ff::show(&Label->object(), any_);
+  since_ += dt;
+  if (since_ < Time_Repeat) return;
+  since_ = 0;
+  const std::uint64_t now = Signature();
+  if (job_.valid() || (any_ && now == shown_)) return;
+  asked_ = now;
+  Start();
+}
+
+void Rebirth_Forecast::onDestroy() {
+  // The worker ends at its next frame; the battle waits only for that.
+  if (jobState_) jobState_->stop = true;
+  if (job_.valid()) job_.wait();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The rebirth panel's forecast: what a rebirth gives now and after ten more minutes of play,
+// worked out on a thread of its own from a copy of the store (the record as last saved and the
+// settings), on an engine of its own, so no frame waits for it. Shown once ready, worked out
+// again when the run changes (the wave, the rebirths, the levels bought), off with the setting
+// "REBIRTH_FORECAST" (on unless set to 0).
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.hpp"
+#include "platform/widgets.hpp"
+
+namespace forecast {
+
+inline constexpr const char* kKey = "REBIRTH_FORECAST";
+inline constexpr double kSeconds = 600;  // ten minutes of play
+inline constexpr std::uint64_t kSeed = 1;
+
+struct Request {
+  std::vector<ff::PrefStore::Write> store;
+  ff::DeviceInfo device;
+  std::string dataDir;
+  std::uint64_t seed = kSeed;
+  double seconds = kSeconds;
+};
+
+struct Result {
+  double keysNow = 0, keysLater = 0;
+  int waveNow = 0, waveLater = 0;
+  bool done = false;  // false when stopped before the end
+};
+
+// Plays the request on the calling thread; set by the battle scene, which knows how to play one
+// (`scenes::PlayForecast`). `stop` ends it early.
+using Player = std::function<Result(const Request&, const std::atomic<bool>& stop)>;
+struct Runner {
+  Player play;
+};
+
+// A copy of the store as a request from the engine's live settings.
+Request Snapshot(ff::Engine& e);
+// "Rebirth now: +100 keys · in 10 min: +196 keys (wave 70)", in the player's language.
+std::string Text(const Result& r);
+bool Enabled(const ff::PrefStore& prefs);
+
+}  // namespace forecast
+
+// The forecast line of the rebirth panel.
+class Rebirth_Forecast : public ff::Component {
+ public:
+  ff::Label* Label = nullptr;
+  float Time_Repeat = 0.5f;  // how often the run is looked at while the panel shows
+
+  void onEnable() override;
+  void update(float dt) override;
+  void onDestroy() override;
+  // Whether a forecast is being worked out.
+  bool Working() const { return job_.valid(); }
+
+ private:
+  std::uint64_t Signature() const;
+  void Start();
+
+  struct Job {
+    std::atomic<bool> stop{false};
+  };
+  std::shared_ptr<Job> jobState_;
+  std::future<forecast::Result> job_;
+  std::uint64_t shown_ = 0, asked_ = 0;
+  bool any_ = false;
+  float since_ = 0;
+};
