@@ -48,8 +48,9 @@ BENCHMARK(BM_BattleFrameHeadless);
 // Arg 0: only what changed is drawn again, as the game draws; 1: every frame drawn whole.
 void BM_BattleFrameSoftware(benchmark::State& state) {
   Battle b(true);
-  auto renderer = ff::sdl::makeSoftwareRenderer(FIVEFOLD_SOURCE_DATA_DIR, 720, 1280, ff::sdl::defaultFontFamilies(),
-                                                state.range(0) == 0 ? ff::sdl::Redraw::Changed : ff::sdl::Redraw::Whole);
+  auto renderer =
+      ff::sdl::makeSoftwareRenderer(FIVEFOLD_SOURCE_DATA_DIR, 720, 1280, ff::sdl::defaultFontFamilies(),
+                                    state.range(0) == 0 ? ff::sdl::Redraw::Changed : ff::sdl::Redraw::Whole);
   for (int i = 0; i < 60; ++i) {
     b.engine->tick(1.0f / 60.0f);
     b.engine->draw(*renderer);
@@ -61,7 +62,8 @@ void BM_BattleFrameSoftware(benchmark::State& state) {
   const auto stats = renderer->stats();
   state.counters["picture_rasters"] = static_cast<double>(stats.pictureRasters);
   // The share of the screen redrawn in an average frame.
-  state.counters["redrawn"] = static_cast<double>(stats.drawnPixels) / (static_cast<double>(stats.frames) * 720.0 * 1280.0);
+  state.counters["redrawn"] =
+      static_cast<double>(stats.drawnPixels) / (static_cast<double>(stats.frames) * 720.0 * 1280.0);
 }
 BENCHMARK(BM_BattleFrameSoftware)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -33,8 +33,8 @@ void print(const Figure& f) {
     std::printf("%-34s %s\n", f.name.c_str(), f.note.c_str());
   } else if (f.floor > 0) {
     const double ratio = f.now / f.floor;
-    std::printf("%-34s now %10.2f %-4s floor %10.2f %-4s ratio %5.2f  target <= %4.2f  %s%s%s\n", f.name.c_str(),
-                f.now, f.unit.c_str(), f.floor, f.unit.c_str(), ratio, f.target, ratio <= f.target ? "met" : "OVER",
+    std::printf("%-34s now %10.2f %-4s floor %10.2f %-4s ratio %5.2f  target <= %4.2f  %s%s%s\n", f.name.c_str(), f.now,
+                f.unit.c_str(), f.floor, f.unit.c_str(), ratio, f.target, ratio <= f.target ? "met" : "OVER",
                 f.note.empty() ? "" : "  (", f.note.empty() ? "" : (f.note + ")").c_str());
   } else {
     std::printf("%-34s now %10.0f %-12s target >= %.0f  %s%s%s\n", f.name.c_str(), f.now, f.unit.c_str(), f.target,

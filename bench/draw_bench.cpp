@@ -62,7 +62,8 @@ struct Battle {
     scenes::registerAll(*engine);
     fx::SetLooks(*engine, true);
     engine->loadScene("GamePlay");
-    renderer = ff::sdl::makeSoftwareRenderer(FIVEFOLD_SOURCE_DATA_DIR, kWidth, kHeight, ff::sdl::defaultFontFamilies(), redraw);
+    renderer = ff::sdl::makeSoftwareRenderer(FIVEFOLD_SOURCE_DATA_DIR, kWidth, kHeight, ff::sdl::defaultFontFamilies(),
+                                             redraw);
     for (int i = 0; i < 120; ++i) frame();
   }
   void frame() {
@@ -86,7 +87,8 @@ struct FullScreenCopy {
     if (raw && art) SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);
     if (raw && art && SDL_BlitScaled(raw, nullptr, art, nullptr) == 0)
       for (int y = 0; y < kHeight; ++y)
-        std::memcpy(&src[static_cast<std::size_t>(y) * kWidth], static_cast<const char*>(art->pixels) + y * art->pitch, kWidth * 4);
+        std::memcpy(&src[static_cast<std::size_t>(y) * kWidth], static_cast<const char*>(art->pixels) + y * art->pitch,
+                    kWidth * 4);
     else
       std::fprintf(stderr, "cannot rasterise %s for the floor\n", file.c_str());
     SDL_FreeSurface(art);
@@ -103,7 +105,8 @@ struct FullScreenCopy {
   FullScreenCopy& operator=(const FullScreenCopy&) = delete;
   void ours() {
     const ff::sdl::PixelRect whole{0, 0, kWidth, kHeight};
-    ff::sdl::blit::draw({src.data(), kWidth, kHeight, kWidth}, whole, {dst.data(), kWidth, kHeight, kWidth}, 0, 0, whole, true);
+    ff::sdl::blit::draw({src.data(), kWidth, kHeight, kWidth}, whole, {dst.data(), kWidth, kHeight, kWidth}, 0, 0,
+                        whole, true);
   }
   void sdls() { SDL_BlitSurface(sdlSrc, nullptr, sdlDst, nullptr); }
 };
@@ -120,12 +123,14 @@ std::vector<bench::Figure> drawFigures() {
   for (const Row row : {Row{"software frame, what changed", ff::sdl::Redraw::Changed, 1.3},
                         Row{"software frame, drawn whole", ff::sdl::Redraw::Whole, 2.0}}) {
     Battle b(row.redraw);
-    const bench::Pair withOurs = bench::alternateMedians(600, [&] { b.frame(); }, [&] { copy.ours(); });
-    const bench::Pair withSdl = bench::alternateMedians(200, [&] { b.frame(); }, [&] { copy.sdls(); });
+    const bench::Pair withOurs = bench::alternateMedians(
+        600, [&] { b.frame(); }, [&] { copy.ours(); });
+    const bench::Pair withSdl = bench::alternateMedians(
+        200, [&] { b.frame(); }, [&] { copy.sdls(); });
     std::ostringstream note;
     note.precision(2);
-    note << std::fixed << "floor: the backdrop blended over a 720x1280 screen by our blitter; by SDL's " << withSdl.b / 1000
-         << " ms, ratio " << withOurs.a / withSdl.b;
+    note << std::fixed << "floor: the backdrop blended over a 720x1280 screen by our blitter; by SDL's "
+         << withSdl.b / 1000 << " ms, ratio " << withOurs.a / withSdl.b;
     out.push_back({row.name, withOurs.a / 1000, withOurs.b / 1000, row.target, "ms", note.str()});
   }
   return out;
@@ -217,7 +222,8 @@ pid_t startGame(const std::filesystem::path& profile, bool softwareUpFront, int 
   }
   const std::string profileArg = profile.string();
   execl(FIVEFOLD_GAME_EXE, FIVEFOLD_GAME_EXE, "--profile", profileArg.c_str(), "--data", FIVEFOLD_SOURCE_DATA_DIR,
-        "--window-height", "960", "--seed", "1", "--scene", "GamePlay", "--seconds", "120", static_cast<char*>(nullptr));
+        "--window-height", "960", "--seed", "1", "--scene", "GamePlay", "--seconds", "120",
+        static_cast<char*>(nullptr));
   _exit(127);
 }
 
@@ -263,13 +269,15 @@ std::vector<bench::Figure> windowFigures() {
             {"window in the background", 0, 0, 0.3, "%", "skipped: no display"},
             {"window resident memory", 0, 0, 1.1, "MB", "skipped: no display"}};
   if (!bench::waitForDisplay(5000))
-    return {{"window start to first frame", 0, 0, 3.0, "ms", std::string("skipped: the display ") + display + " takes no connection"}};
+    return {{"window start to first frame", 0, 0, 3.0, "ms",
+             std::string("skipped: the display ") + display + " takes no connection"}};
   namespace fs = std::filesystem;
   std::vector<fs::path> profiles;
   for (const char* which : {"default", "software"}) {
     fs::path dir = fs::temp_directory_path() / ("fivefold-window-bench-" + std::to_string(getpid()) + "-" + which);
     fs::create_directories(dir);
-    const std::string set = std::string(FIVEFOLD_TOOL_EXE) + " pref set HELP 1 --profile " + dir.string() + " >/dev/null 2>&1";
+    const std::string set =
+        std::string(FIVEFOLD_TOOL_EXE) + " pref set HELP 1 --profile " + dir.string() + " >/dev/null 2>&1";
     if (std::system(set.c_str()) != 0) std::fprintf(stderr, "cannot prepare the profile %s\n", dir.string().c_str());
     profiles.push_back(dir);
   }
@@ -320,9 +328,9 @@ std::vector<bench::Figure> windowFigures() {
   const double awayCpu = 100 * (away1.cpuSeconds - away0.cpuSeconds) / kSeconds;
   std::ostringstream startNote, cpuNote, awayNote, memNote;
   startNote.precision(0);
-  startNote << std::fixed << "median of 5, the game and a bare SDL window presenting once alternately; game " << starts.front() << "-"
-            << starts.back() << " ms, bare " << bareStarts.front() << "-" << bareStarts.back() << " ms; the first start, probing, "
-            << firstStart << " ms";
+  startNote << std::fixed << "median of 5, the game and a bare SDL window presenting once alternately; game "
+            << starts.front() << "-" << starts.back() << " ms, bare " << bareStarts.front() << "-" << bareStarts.back()
+            << " ms; the first start, probing, " << firstStart << " ms";
   cpuNote << "floor: SDL clear + present at 60 fps, 540x960, software; over " << kSeconds << " s with the focus";
   awayNote << "floor: the same window with the focus; " << kSeconds << " s without it"
            << (gameWindow ? "" : "; NOT MEASURED: the game's window was not found");

@@ -9,12 +9,12 @@
 namespace bench {
 
 struct Figure {
-  std::string name;      // what is measured, e.g. "battle save"
-  double now = 0;        // the cost measured, in `unit`
-  double floor = 0;      // the floor measured in the same run (0: the figure has no floor)
-  double target = 0;     // the ratio now / floor to stay under (or, with no floor, the least rate)
-  std::string unit;      // "us", "ms", "% of a core", "game s per s", ...
-  std::string note;      // what the floor is, and anything worth a word
+  std::string name;   // what is measured, e.g. "battle save"
+  double now = 0;     // the cost measured, in `unit`
+  double floor = 0;   // the floor measured in the same run (0: the figure has no floor)
+  double target = 0;  // the ratio now / floor to stay under (or, with no floor, the least rate)
+  std::string unit;   // "us", "ms", "% of a core", "game s per s", ...
+  std::string note;   // what the floor is, and anything worth a word
 };
 
 using FigureRun = std::function<std::vector<Figure>()>;

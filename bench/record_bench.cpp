@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -114,7 +114,7 @@ void BM_SaveAgainstFloor(benchmark::State& state) {
   s.vault.state.store = &store;
   std::vector<double> saves, floors;
   for (auto _ : state) {
-    s.g.MAX_KILLMONSTER += 1;  // a changed record: an unchanged one is not written at all
+    s.g.MAX_KILLMONSTER += 1;                      // a changed record: an unchanged one is not written at all
     const std::string json = record::toJson(s.g);  // the bytes this save enciphers
     auto t0 = Clock::now();
     floorStore.setString("c", record::tdesEncrypt(s.key, json));
@@ -266,7 +266,8 @@ std::string evpTdes(const record::Digest16& key, std::string_view in, bool encry
   int n = 0, tail = 0;
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   if (!ctx || EVP_CipherInit_ex(ctx, EVP_des_ede_ecb(), nullptr, key.data(), nullptr, encrypt ? 1 : 0) != 1 ||
-      EVP_CipherUpdate(ctx, o, &n, reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())) != 1 ||
+      EVP_CipherUpdate(ctx, o, &n, reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())) !=
+          1 ||
       EVP_CipherFinal_ex(ctx, o + n, &tail) != 1)
     std::abort();
   EVP_CIPHER_CTX_free(ctx);
@@ -276,8 +277,8 @@ std::string evpTdes(const record::Digest16& key, std::string_view in, bool encry
 
 std::string evpBase64Decode(std::string_view text) {
   std::string out(text.size() / 4 * 3, '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()), reinterpret_cast<const unsigned char*>(text.data()),
-                                static_cast<int>(text.size()));
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (n < 0) std::abort();
   const std::size_t pad = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
   out.resize(static_cast<std::size_t>(n) - pad);
@@ -289,8 +290,10 @@ class OneRowTable {
  public:
   explicit OneRowTable(const std::filesystem::path& file) {
     if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK ||
-        sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                          "CREATE TABLE IF NOT EXISTS t (id INTEGER PRIMARY KEY, v BLOB)", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db_,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                     "CREATE TABLE IF NOT EXISTS t (id INTEGER PRIMARY KEY, v BLOB)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO t(id, v) VALUES(1, ?1)", -1, &put_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "SELECT v FROM t WHERE id = 1", -1, &get_, nullptr) != SQLITE_OK)
       std::abort();
@@ -311,7 +314,8 @@ class OneRowTable {
   std::string get() {
     sqlite3_reset(get_);
     if (sqlite3_step(get_) != SQLITE_ROW) std::abort();
-    std::string v(static_cast<const char*>(sqlite3_column_blob(get_, 0)), static_cast<std::size_t>(sqlite3_column_bytes(get_, 0)));
+    std::string v(static_cast<const char*>(sqlite3_column_blob(get_, 0)),
+                  static_cast<std::size_t>(sqlite3_column_bytes(get_, 0)));
     sqlite3_reset(get_);
     return v;
   }
@@ -383,7 +387,9 @@ std::vector<bench::Figure> recordFigures() {
   const Times save = alternate(
       kRuns, [&](int i) { PrefVaultPro2::SetClass("gameData", records[static_cast<std::size_t>(i)]); },
       [&](int i) { floorTable.put(evpTdes(s.key, texts[static_cast<std::size_t>(i)], true)); });
-  const auto over2ms = [](const std::vector<double>& t) { return std::count_if(t.begin(), t.end(), [](double v) { return v > 2000; }); };
+  const auto over2ms = [](const std::vector<double>& t) {
+    return std::count_if(t.begin(), t.end(), [](double v) { return v > 2000; });
+  };
 
   floorTable.put(store.getString(record::slotKeys("gameData").value));
   const record::SlotKeys slot = record::slotKeys("gameData");
@@ -407,10 +413,11 @@ std::vector<bench::Figure> recordFigures() {
   return {{"battle save, median of " + runs, at(save.a, 0.5), at(save.b, 0.5), 0.8, "us",
            "triple DES through EVP + one WAL/FULL commit of a one-row table; " + bytes},
           {"battle save, worst of " + runs, save.a.back(), save.b.back(), 0.8, "us",
-           "the floor's worst; 99.9 % " + fixed(at(save.a, 0.999)) + " us beside " + fixed(at(save.b, 0.999)) + " us, over 2 ms " +
-               std::to_string(over2ms(save.a)) + " saves beside " + std::to_string(over2ms(save.b)) + ", target none"},
-          {"load at start-up, memo empty", at(load.a, 0.5), at(load.b, 0.5), 1.1, "us", "one SELECT + Base64 + triple DES; median of " +
-                                                                                            std::to_string(kLoads)}};
+           "the floor's worst; 99.9 % " + fixed(at(save.a, 0.999)) + " us beside " + fixed(at(save.b, 0.999)) +
+               " us, over 2 ms " + std::to_string(over2ms(save.a)) + " saves beside " +
+               std::to_string(over2ms(save.b)) + ", target none"},
+          {"load at start-up, memo empty", at(load.a, 0.5), at(load.b, 0.5), 1.1, "us",
+           "one SELECT + Base64 + triple DES; median of " + std::to_string(kLoads)}};
 }
 FIVEFOLD_FIGURE("record", recordFigures);
 

@@ -71,8 +71,8 @@ void BM_TurnedSlash(benchmark::State& state) {
       SDL_RenderFlush(r);
     } else {
       ff::sdl::blit::drawTurned({static_cast<const std::uint32_t*>(pic->pixels), kW, kH, pic->pitch / 4},
-                                {static_cast<std::uint32_t*>(target->pixels), 720, 1280, target->pitch / 4}, 300, 600, angle, kW / 2.0f,
-                                kH / 2.0f, {0, 0, 720, 1280}, {}, row);
+                                {static_cast<std::uint32_t*>(target->pixels), 720, 1280, target->pitch / 4}, 300, 600,
+                                angle, kW / 2.0f, kH / 2.0f, {0, 0, 720, 1280}, {}, row);
     }
   }
   SDL_DestroyTexture(tex);

@@ -54,7 +54,8 @@ std::vector<bench::Figure> instructionFigures() {
   fs::create_directories(dir);
   const double early = instructions(dir, 300), late = instructions(dir, 1500);
   fs::remove_all(dir);
-  if (early <= 0 || late <= early) return {{name, 0, 0, 1e9 / kGoalPerGameSecond, "", "skipped: callgrind did not run"}};
+  if (early <= 0 || late <= early)
+    return {{name, 0, 0, 1e9 / kGoalPerGameSecond, "", "skipped: callgrind did not run"}};
   const double perGameSecond = (late - early) / 1200;
   char note[96];
   std::snprintf(note, sizeof note, "%.0f k instructions per game second; goal <= %.0f k", perGameSecond / 1000,

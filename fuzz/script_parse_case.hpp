@@ -2,9 +2,9 @@
 // One case for the --script parser, shared by the fuzz target and its regression test: any text
 // is read into actions or refused with a ScriptError naming its line; every action read has a
 // time that is a number of seconds from 0 and the line it came from.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <algorithm>
 #include <cstdint>
 #include <string>
 

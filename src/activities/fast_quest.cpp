@@ -70,7 +70,8 @@ std::string FastQuest::Get_String_Quest_Name(int t1, int t2) const {
     case 3: return L(372) + " [" + L(126) + "]";
     case 4: return L(374);
     case 5:
-      if ((t2 >= 0 && t2 <= 4) || t2 == 9) return DataBaseScript::instance ? DataBaseScript::instance->GetData_Dungeon_Name(t2) : std::string();
+      if ((t2 >= 0 && t2 <= 4) || t2 == 9)
+        return DataBaseScript::instance ? DataBaseScript::instance->GetData_Dungeon_Name(t2) : std::string();
       return {};
     case 6: return L(219) + " Lv.";
     default: return {};
@@ -90,8 +91,8 @@ std::string FastQuest::Get_Sprite_Reward(int type) {
 
 void FastQuest::writeGoal(bool reached, int progress) {
   if (!Label_Quest_Name) return;
-  SetFitted(Label_Quest_Name, fq_quest_text + (reached ? " ([99FF66]" : " ([FF0000]") + std::to_string(progress) + "[-] / " +
-                                  std::to_string(fq_need_value) + ")");
+  SetFitted(Label_Quest_Name, fq_quest_text + (reached ? " ([99FF66]" : " ([FF0000]") + std::to_string(progress) +
+                                  "[-] / " + std::to_string(fq_need_value) + ")");
 }
 
 void FastQuest::Check_Fast_Quest_Clear() {
@@ -131,8 +132,10 @@ void FastQuest::Check_Fast_Quest_Clear() {
 void FastQuest::Check_Fast_Quest_Clear_Enemy_Kill() {
   if (QUEST_TYPE_INS != 1 && QUEST_TYPE_INS != 2) return;
   ins_kill_enemy = rules::at(rec().Fast_Quest_Now_Value, QUEST_TYPE_INS);
-  if (ins_kill_enemy < fq_need_value) writeGoal(false, ins_kill_enemy);
-  else if (ins_kill_enemy == fq_need_value) Check_Fast_Quest_Clear();
+  if (ins_kill_enemy < fq_need_value)
+    writeGoal(false, ins_kill_enemy);
+  else if (ins_kill_enemy == fq_need_value)
+    Check_Fast_Quest_Clear();
 }
 
 void FastQuest::Reset_All_Value() {

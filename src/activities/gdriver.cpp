@@ -1,8 +1,9 @@
 #include "activities/gdriver.hpp"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <filesystem>
-#include <unistd.h>
 
 #include "flow/menu_builder.hpp"
 #include "platform/files.hpp"
@@ -70,8 +71,7 @@ void GDriver::update(float) {
   if (picture_ && picture_->ready()) {
     ff::web::Answer a = picture_->take();
     picture_.reset();
-    if (!(a.ok && Img_Texture && ShowBannerPicture(engine(), *Img_Texture, a.body)) && AD_OB)
-      AD_OB->setActive(false);
+    if (!(a.ok && Img_Texture && ShowBannerPicture(engine(), *Img_Texture, a.body)) && AD_OB) AD_OB->setActive(false);
   }
   if (sheets.ERROR_BOOL && AD_OB) AD_OB->setActive(false);
   if (engine().input().backPressed && !NextOn) {
@@ -144,8 +144,10 @@ ff::Routine GDriver::NextSceneGo() {
 }
 
 void GDriver::loadNext() {
-  if (engine().hasScene(NextScene)) engine().loadScene(NextScene);
-  else ff::log::warn("the scene \"", NextScene, "\" after the banner is not in this build");
+  if (engine().hasScene(NextScene))
+    engine().loadScene(NextScene);
+  else
+    ff::log::warn("the scene \"", NextScene, "\" after the banner is not in this build");
 }
 
 void GDriver::ToX() {

@@ -53,13 +53,20 @@ void PromotionSettings::Read(std::string_view text) {
     if (eq == std::string::npos) throw std::invalid_argument("line " + std::to_string(line) + ": no \"=\"");
     const std::string key = trimmed(std::string_view(whole).substr(0, eq));
     std::string value = trimmed(std::string_view(whole).substr(eq + 1));
-    if (key == "sheet_service") sheet_service = std::move(value);
-    else if (key == "sheet_id") sheet_id = std::move(value);
-    else if (key == "app_id") app_id = std::move(value);
-    else if (key == "file_service") file_service = std::move(value);
-    else if (key == "document_id") document_id = std::move(value);
-    else if (key == "review_url") review_url = std::move(value);
-    else throw std::invalid_argument("line " + std::to_string(line) + ": unknown setting \"" + key + "\"");
+    if (key == "sheet_service")
+      sheet_service = std::move(value);
+    else if (key == "sheet_id")
+      sheet_id = std::move(value);
+    else if (key == "app_id")
+      app_id = std::move(value);
+    else if (key == "file_service")
+      file_service = std::move(value);
+    else if (key == "document_id")
+      document_id = std::move(value);
+    else if (key == "review_url")
+      review_url = std::move(value);
+    else
+      throw std::invalid_argument("line " + std::to_string(line) + ": unknown setting \"" + key + "\"");
   }
 }
 
@@ -127,8 +134,8 @@ void GoSheets::GetCell(const std::string& url, int column, int row, Method metho
     ERROR_BOOL = true;
     return;
   }
-  pending_.push_back({std::make_unique<ff::web::Download>(url, ff::web::kTextLimits), url, column, row,
-                      std::move(method)});
+  pending_.push_back(
+      {std::make_unique<ff::web::Download>(url, ff::web::kTextLimits), url, column, row, std::move(method)});
 }
 
 void GoSheets::Poll() {

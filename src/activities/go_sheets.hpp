@@ -19,10 +19,10 @@ class Engine;
 struct PromotionSettings {
   std::string sheet_service;  // the spreadsheet service's document address, before the id
   std::string sheet_id;
-  std::string app_id;         // this game's id in the sheet
-  std::string file_service;   // the file service's address, before a file id
-  std::string document_id;    // the banner document's file id
-  std::string review_url;     // the page players review the game on; empty: no review request
+  std::string app_id;        // this game's id in the sheet
+  std::string file_service;  // the file service's address, before a file id
+  std::string document_id;   // the banner document's file id
+  std::string review_url;    // the page players review the game on; empty: no review request
 
   // The sheet as tab-separated text; empty without a service and an id.
   std::string SheetAddress() const;

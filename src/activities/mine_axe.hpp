@@ -7,11 +7,11 @@
 
 class Mine_Axe : public ff::Component {
  public:
-  std::string SFX_HIT;     // the clip played once per strike
-  ff::Template FX_HIT;     // copied at the axe's head
+  std::string SFX_HIT;  // the clip played once per strike
+  ff::Template FX_HIT;  // copied at the axe's head
   ff::Object* FX_PARENT = nullptr;
   std::string RockTag = "MineRock";
-  int Strikes = 0;         // strikes so far, for the screen's own counters
+  int Strikes = 0;  // strikes so far, for the screen's own counters
 
   void onContact(ff::Collider& other) override;
 };

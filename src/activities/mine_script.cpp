@@ -81,8 +81,8 @@ void Mine_Script::tolobby() {
 void Mine_TestOverlay::update(float) {
   const MineManager& m = MineManager::Instance();
   if (!Label_Text) return;
-  Label_Text->text = std::string("GET GEM : ") + std::to_string(m.GetGem) + std::string("\n: ") + std::to_string(m.StreamInterval) + "/" +
-                     std::to_string(m.GetInterval);
+  Label_Text->text = std::string("GET GEM : ") + std::to_string(m.GetGem) + std::string("\n: ") +
+                     std::to_string(m.StreamInterval) + "/" + std::to_string(m.GetInterval);
 }
 
 int Mine_Board::SecondsUntilFull(int gems, int cap, float interval, float stream) {

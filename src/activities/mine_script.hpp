@@ -18,7 +18,7 @@ class Mine_Script : public ff::Component {
   ff::Animator* MinerAni = nullptr;
   std::vector<ff::Object*> POS_EF;  // where on the rock a tap shows its effect
   ff::Template EF_HIT;
-  ff::Object* EffectParent = nullptr;  // where the tap effects are copied to
+  ff::Object* EffectParent = nullptr;    // where the tap effects are copied to
   ff::ProgressBar* Bar_Regen = nullptr;  // the wait toward the next gem (optional)
 
   void awake() override { instance = this; }

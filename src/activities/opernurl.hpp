@@ -18,7 +18,7 @@ class opernurl : public ff::Component {
   std::string severin;
   ff::Sprite* uitexture = nullptr;
   std::string NEXTSCENE = "3_Lobby";
-  std::string FileService;                 // base of the picture files (empty: none configured)
+  std::string FileService;  // base of the picture files (empty: none configured)
 
   void start() override;
   void update(float dt) override;
@@ -28,8 +28,7 @@ class opernurl : public ff::Component {
   ff::Routine AUTO_NEXT();
 
   std::span<const ff::OpEntry> ops() const override {
-    static constexpr ff::OpEntry table[] = {ff::op<&opernurl::intoad>("intoad"),
-                                            ff::op<&opernurl::exitbtn>("exitbtn")};
+    static constexpr ff::OpEntry table[] = {ff::op<&opernurl::intoad>("intoad"), ff::op<&opernurl::exitbtn>("exitbtn")};
     return table;
   }
 

@@ -11,7 +11,9 @@
 
 namespace {
 
-bool claimable(int q) { return DataBaseScript::instance && DataManager::HasInstance() && DataBaseScript::instance->Quest_Bool(q); }
+bool claimable(int q) {
+  return DataBaseScript::instance && DataManager::HasInstance() && DataBaseScript::instance->Quest_Bool(q);
+}
 
 }  // namespace
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 
 #include "battle/game_script.hpp"
 #include "flow/sound_bank.hpp"
@@ -101,5 +101,6 @@ void Rebirth_Loading::show(float share) {
   if (Label_Number) {
     Label_Number->setText(ff::cat("+", share >= 1.0f ? keyText_ : rules::FormatAmount(std::floor(keys_ * eased), sep)));
   }
-  if (Label_Honer_Num) Label_Honer_Num->setText(ff::cat("+", share >= 1.0f ? honor_ : static_cast<int>(honor_ * eased + 0.5)));
+  if (Label_Honer_Num)
+    Label_Honer_Num->setText(ff::cat("+", share >= 1.0f ? honor_ : static_cast<int>(honor_ * eased + 0.5)));
 }

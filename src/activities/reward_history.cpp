@@ -21,7 +21,8 @@ std::string RewardManager::Key(int i) {
 }
 
 void RewardManager::GetData(const std::string& Datastring) {
-  for (int i = kLines - 1; i > 0; --i) DebugText[static_cast<std::size_t>(i)] = DebugText[static_cast<std::size_t>(i - 1)];
+  for (int i = kLines - 1; i > 0; --i)
+    DebugText[static_cast<std::size_t>(i)] = DebugText[static_cast<std::size_t>(i - 1)];
   // The wall clock, for the player reading the history; the platform's own local format.
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -34,7 +35,8 @@ void RewardManager::GetData(const std::string& Datastring) {
 
 void RewardManager::SaveDataIn_PP() {
   std::vector<ff::PrefStore::Write> writes;
-  for (int i = 0; i < kLines; ++i) writes.push_back(ff::PrefStore::Write::text(Key(i), DebugText[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < kLines; ++i)
+    writes.push_back(ff::PrefStore::Write::text(Key(i), DebugText[static_cast<std::size_t>(i)]));
   try {
     engine().prefs().apply(writes);
   } catch (const std::exception& e) {
@@ -85,16 +87,20 @@ void RewardScene::update(float) {
 }
 
 void RewardScene::SetUI() {
-  if (RewardManager::instance) REWARDSTRING = RewardManager::instance->DebugText;
+  if (RewardManager::instance)
+    REWARDSTRING = RewardManager::instance->DebugText;
   else
-    for (int i = 0; i < RewardManager::kLines; ++i) REWARDSTRING[static_cast<std::size_t>(i)] = engine().prefs().getString(RewardManager::Key(i));
+    for (int i = 0; i < RewardManager::kLines; ++i)
+      REWARDSTRING[static_cast<std::size_t>(i)] = engine().prefs().getString(RewardManager::Key(i));
   bool any = false;
   for (std::size_t i = 0; i < Label_Reard.size(); ++i) {
     const std::string& line = REWARDSTRING[i];
     // The time a line was written is quieter than what it says.
     const std::size_t stamp = line.rfind('(', 0) == 0 ? line.find(") ") : std::string::npos;
     if (Label_Reard[i])
-      Label_Reard[i]->setText(stamp == std::string::npos ? line : ff::cat("[b9aeb4]", line.substr(0, stamp + 1), "[-]", line.substr(stamp + 1)));
+      Label_Reard[i]->setText(stamp == std::string::npos
+                                  ? line
+                                  : ff::cat("[b9aeb4]", line.substr(0, stamp + 1), "[-]", line.substr(stamp + 1)));
     any = any || !line.empty();
   }
   if (OB_EMPTY) OB_EMPTY->setActive(!any);
@@ -114,6 +120,7 @@ void RewardScene::toback_scene() {
 }
 
 std::span<const ff::OpEntry> RewardScene::ops() const {
-  static constexpr ff::OpEntry table[] = {ff::op<&RewardScene::toback_scene>("toback_scene"), ff::op<&RewardScene::Toback>("Toback")};
+  static constexpr ff::OpEntry table[] = {ff::op<&RewardScene::toback_scene>("toback_scene"),
+                                          ff::op<&RewardScene::Toback>("Toback")};
   return table;
 }

@@ -39,7 +39,7 @@ class RewardScene : public ff::Component {
   std::array<std::string, RewardManager::kLines> REWARDSTRING;
   std::array<ff::Label*, RewardManager::kLines> Label_Reard{};
   std::array<ff::Object*, RewardManager::kLines> OB_LINE{};  // each line's row, hidden while no line is kept
-  ff::Object* OB_EMPTY = nullptr;  // shown instead while the history holds no line
+  ff::Object* OB_EMPTY = nullptr;                            // shown instead while the history holds no line
 
   void start() override;
   void update(float dt) override;

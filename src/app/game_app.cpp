@@ -1,16 +1,15 @@
 #include "app/game_app.hpp"
 
-#include <CLI/CLI.hpp>
-
 #include <signal.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <random>
 
@@ -125,7 +124,8 @@ int gameMain(int argc, char** argv) {
   app.add_option("--profile", o.profile, "Profile folder holding the saves (default: $XDG_DATA_HOME/fivefold)");
   app.add_option("--scene", o.scene, "Start scene");
   app.add_flag("--headless", o.headless, "No window and no audio; fixed 1/60 s steps as fast as possible");
-  app.add_option("--seconds", o.seconds, "Quit after this many seconds of real time since start")->check(options::Seconds());
+  app.add_option("--seconds", o.seconds, "Quit after this many seconds of real time since start")
+      ->check(options::Seconds());
   app.add_option("--screenshot", o.screenshot, "Render the last frame to this PNG (needs no display)");
   app.add_option("--script", o.script, "Play a script of timed taps, keys and screenshots");
   app.add_option("--seed", o.seed, "Seed of the game's random source, for a replayable run")->check(options::Seed());
@@ -139,7 +139,8 @@ int gameMain(int argc, char** argv) {
   app.add_option("--group-separator", o.separator, "Thousands separator of the device");
   app.add_option("--window-height", o.windowHeight, "Initial window height in pixels")->check(CLI::Range(480, 8000));
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
-  app.add_option("--services-dir", o.servicesDir, "Game-services folder to sign in to (kept as a setting; \"\" signs out)");
+  app.add_option("--services-dir", o.servicesDir,
+                 "Game-services folder to sign in to (kept as a setting; \"\" signs out)");
   app.add_option("--services-name", o.servicesName, "Player name in the services folder (default: the login name)");
   app.set_version_flag("--version", std::string("fivefold ") + FIVEFOLD_VERSION);
   try {
@@ -159,7 +160,8 @@ int gameMain(int argc, char** argv) {
     {
       PrefVaultPro2::Scope vault;
       PrefVaultPro2::Init(record::configuredPassphrase());
-      const auto copies = record::recordCopies(statesOnDisk(storeFile(profileDir)), record::slotKeys(DataManager::kRecordKey));
+      const auto copies =
+          record::recordCopies(statesOnDisk(storeFile(profileDir)), record::slotKeys(DataManager::kRecordKey));
       if (record::EncipheredWithAnotherPassphrase(copies)) {
         log::error(record::kOtherPassphraseLine);
         return 1;
@@ -178,7 +180,8 @@ int gameMain(int argc, char** argv) {
     std::unique_ptr<Frontend> frontend;
     std::unique_ptr<AudioPlayer> audio;
     if (!o.headless && sdl::displayAvailable()) {
-      frontend = sdl::makeWindowFrontend(dataDir, {"Fivefold", o.windowHeight, o.fullscreen, profileDir / "renderer-probe"});
+      frontend =
+          sdl::makeWindowFrontend(dataDir, {"Fivefold", o.windowHeight, o.fullscreen, profileDir / "renderer-probe"});
       // Headless runs and a machine without sound play nothing, so they skip the synthesis; a
       // window's sound device is opened and its sounds made while the game shows its first frames.
       audio = sdl::makeAudioLater(dataDir, RegisterGameSounds);
@@ -205,7 +208,8 @@ int gameMain(int argc, char** argv) {
     // Signing in is a folder and a name, kept as settings; the folder is made absolute so a later
     // start from elsewhere finds the same one.
     if (app.count("--services-dir")) {
-      const std::string folder = o.servicesDir.empty() ? std::string() : std::filesystem::absolute(o.servicesDir).lexically_normal().string();
+      const std::string folder =
+          o.servicesDir.empty() ? std::string() : std::filesystem::absolute(o.servicesDir).lexically_normal().string();
       store.setString("GPC_FOLDER", folder);
       if (folder.empty()) store.setInt("Auto_Login", 0);
     }
@@ -240,9 +244,9 @@ int gameMain(int argc, char** argv) {
     ApplySoundVolumes(engine);  // the player's music and effects volumes, kept from the last run
     // The game keeps the time of its saves, and a start on the way in first plays the time away.
     away::ClockOf(engine).now = [] {
-      return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
-                                           std::chrono::system_clock::now().time_since_epoch())
-                                           .count());
+      return static_cast<std::int64_t>(
+          std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count());
     };
     away::ClockOf(engine).inOneStep = o.headless;  // no window: the time away plays in one frame
     engine.loadScene(o.scene == scenes::kStartScene ? scenes::kAwayScene : o.scene);

@@ -42,7 +42,8 @@ std::filesystem::path preparedStoreFile(const std::filesystem::path& profileDir)
   makePrivateFolder(profileDir);
   const fs::path db = storeFile(profileDir);
   makePrivateFile(db);
-  for (const fs::path& other : {fs::path(db.string() + "-wal"), fs::path(db.string() + "-shm"), profileDir / "device-id"}) {
+  for (const fs::path& other :
+       {fs::path(db.string() + "-wal"), fs::path(db.string() + "-shm"), profileDir / "device-id"}) {
     std::error_code ec;
     if (fs::is_regular_file(fs::symlink_status(other, ec))) makePrivateFile(other);
   }

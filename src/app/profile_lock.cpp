@@ -34,7 +34,8 @@ std::string inUseMessage(const std::filesystem::path& dir, const std::filesystem
   } catch (const FileError&) {
   }
   const std::string process = pid.empty() ? std::string() : " (process " + pid + ")";
-  if (holder == kTool) return "fivefold-tool" + process + " is changing the profile " + dir.string() + "; try again when it is done";
+  if (holder == kTool)
+    return "fivefold-tool" + process + " is changing the profile " + dir.string() + "; try again when it is done";
   std::string out = "the game is already running with the profile " + dir.string() + process;
   if (who == ProfileLock::Holder::Tool) out += "; close it first (commands that only read work meanwhile)";
   return out;
@@ -72,14 +73,17 @@ int openLockFile(const std::filesystem::path& file) {
 
 // Only the message of a process turned away reads this; the lock itself is the flock.
 void writeHolder(int fd, ProfileLock::Holder who) {
-  const std::string line = std::string(who == ProfileLock::Holder::Game ? kGame : kTool) + " " + std::to_string(::getpid()) + "\n";
+  const std::string line =
+      std::string(who == ProfileLock::Holder::Game ? kGame : kTool) + " " + std::to_string(::getpid()) + "\n";
   if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, line.data(), line.size(), 0);
 }
 
 // Whether the path names the file open as fd.
 bool samePlace(const std::filesystem::path& path, int fd) {
-  struct stat atPath {}, held {};
-  return ::stat(path.c_str(), &atPath) == 0 && ::fstat(fd, &held) == 0 && atPath.st_dev == held.st_dev && atPath.st_ino == held.st_ino;
+  struct stat atPath {
+  }, held{};
+  return ::stat(path.c_str(), &atPath) == 0 && ::fstat(fd, &held) == 0 && atPath.st_dev == held.st_dev &&
+         atPath.st_ino == held.st_ino;
 }
 
 }  // namespace
@@ -111,12 +115,15 @@ std::string ProfileLock::stillHeld() {
       makePrivateFolder(dir_);
       Fd folder{openFolder(dir_)};
       if (!lockNow(folder.fd) && errno == EWOULDBLOCK)
-        return "the profile folder " + dir_.string() + " was replaced while it ran, and another process holds the new one";
+        return "the profile folder " + dir_.string() +
+               " was replaced while it ran, and another process holds the new one";
       ::close(std::exchange(dirFd_, folder.release()));
     }
     if (!samePlace(file, fd_)) {
       Fd lock{openLockFile(file)};
-      if (!lockNow(lock.fd)) return "the lock file of the profile " + dir_.string() + " was replaced while it ran, and another process holds it";
+      if (!lockNow(lock.fd))
+        return "the lock file of the profile " + dir_.string() +
+               " was replaced while it ran, and another process holds it";
       writeHolder(lock.fd, who_);
       ::close(std::exchange(fd_, lock.release()));
     }
@@ -127,7 +134,10 @@ std::string ProfileLock::stillHeld() {
 }
 
 ProfileLock::ProfileLock(ProfileLock&& other) noexcept
-    : dir_(std::move(other.dir_)), who_(other.who_), dirFd_(std::exchange(other.dirFd_, -1)), fd_(std::exchange(other.fd_, -1)) {}
+    : dir_(std::move(other.dir_)),
+      who_(other.who_),
+      dirFd_(std::exchange(other.dirFd_, -1)),
+      fd_(std::exchange(other.fd_, -1)) {}
 
 ProfileLock::~ProfileLock() {
   // Closing the only descriptors drops the locks.
@@ -158,8 +168,10 @@ PrefStore& LockedStore::writable() {
   }
   memory_->apply(all);
   const std::string line = "This game no longer saves: " + lost + ". Close it; what it plays from now on is not kept.";
-  if (listener_) listener_(line);
-  else log::warn(line);
+  if (listener_)
+    listener_(line);
+  else
+    log::warn(line);
   return *memory_;
 }
 

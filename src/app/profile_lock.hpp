@@ -44,7 +44,8 @@ class ProfileLock {
   std::string stillHeld();
 
  private:
-  ProfileLock(std::filesystem::path dir, Holder who, int dirFd, int fd) : dir_(std::move(dir)), who_(who), dirFd_(dirFd), fd_(fd) {}
+  ProfileLock(std::filesystem::path dir, Holder who, int dirFd, int fd)
+      : dir_(std::move(dir)), who_(who), dirFd_(dirFd), fd_(fd) {}
   std::filesystem::path dir_;
   Holder who_;
   int dirFd_;
@@ -65,8 +66,12 @@ class LockedStore final : public PrefStore {
   LockedStore(PrefStore& store, ProfileLock& lock) : store_(store), lock_(lock) {}
 
   int getInt(std::string_view key, int defaultValue = 0) const override { return now().getInt(key, defaultValue); }
-  float getFloat(std::string_view key, float defaultValue = 0) const override { return now().getFloat(key, defaultValue); }
-  std::string getString(std::string_view key, std::string_view defaultValue = {}) const override { return now().getString(key, defaultValue); }
+  float getFloat(std::string_view key, float defaultValue = 0) const override {
+    return now().getFloat(key, defaultValue);
+  }
+  std::string getString(std::string_view key, std::string_view defaultValue = {}) const override {
+    return now().getString(key, defaultValue);
+  }
   void setInt(std::string_view key, int value) override { writable().setInt(key, value); }
   void setFloat(std::string_view key, float value) override { writable().setFloat(key, value); }
   void setString(std::string_view key, std::string_view value) override { writable().setString(key, value); }

@@ -23,7 +23,9 @@ std::string timeText(float seconds) {
 
 }  // namespace
 
-bool Buff_Script::IsBuffSlot(int slot) { return std::find(kBuffSlots.begin(), kBuffSlots.end(), slot) != kBuffSlots.end(); }
+bool Buff_Script::IsBuffSlot(int slot) {
+  return std::find(kBuffSlots.begin(), kBuffSlots.end(), slot) != kBuffSlots.end();
+}
 
 void Buff_Script::awake() { insntace = this; }
 

@@ -132,8 +132,10 @@ void Combatant::ATTACK() {
   const ff::Vec2 at = Skill_Pos ? Skill_Pos->worldPosition() : Center() + ff::Vec2{PlayerBool ? 0.6f : -0.6f, 0};
   fx::Slash(Num, !PlayerBool, at);
   if (Mon_Ani) Mon_Ani->setTrigger("ATTACK");
-  if (!PlayerBool) f->ATTACK_(DAM, EnemyAttackALL ? 1 : 0, 0);
-  else f->ATTACK_PLAYER(DAM, 0, Num);
+  if (!PlayerBool)
+    f->ATTACK_(DAM, EnemyAttackALL ? 1 : 0, 0);
+  else
+    f->ATTACK_PLAYER(DAM, 0, Num);
 }
 
 void Combatant::TakeDamage(int damage, int style) {

@@ -18,9 +18,9 @@ class Combatant : public ff::Component {
   bool PlayerBool = false;
   bool EnemyAttackALL = false;
   int Num = 0;
-  ff::Animator* Mon_Ani = nullptr;     // gets "ATTACK"
-  ff::Sprite* Sprite_This = nullptr;   // the body's picture: tinted red when hit
-  ff::Object* PLAYEROB = nullptr;      // the visible body
+  ff::Animator* Mon_Ani = nullptr;    // gets "ATTACK"
+  ff::Sprite* Sprite_This = nullptr;  // the body's picture: tinted red when hit
+  ff::Object* PLAYEROB = nullptr;     // the visible body
   ff::Object* GRAVEOB = nullptr;
   ff::Object* Skill_Pos = nullptr;
   ff::Object* Bar_Hp = nullptr;

@@ -77,7 +77,6 @@ FeedbackMotion& Motion(ff::Object& o, float life) {
 
 FeedbackState& FeedbackState::Of(ff::Engine& engine) { return engine.context<FeedbackState>(); }
 
-
 void FeedbackAudio::PlayOneShot(std::string_view clip) const {
   ff::Engine& engine = ff::Engine::current();
   if (mute || clip.empty() || feedback::EffectsOff(engine)) return;

@@ -44,20 +44,20 @@ class Manager_Effect : public ff::Component {
  public:
   FF_PER_ENGINE(Manager_Effect*, instance) = nullptr;
 
-  std::vector<ff::Template> FX_Slash_Hero;   // element h: hero h's slash
+  std::vector<ff::Template> FX_Slash_Hero;  // element h: hero h's slash
   ff::Template FX_Slash_Enemey;
   ff::Template FX_HIT_Normal, FX_HIT_Magic;
-  std::vector<ff::Template> EF_TEXT;         // floating numbers by style (fx::number)
-  std::vector<ff::Template> EF_ETC;          // field effects (fx::effect)
-  std::vector<ff::Template> EF_UI;           // banners (fx::banner)
-  std::vector<ff::Template> EF_SKILL_PING;   // element h: hero h's cast ping
-  std::vector<std::string> SFX_EF;           // clips (fx::battle_sound)
+  std::vector<ff::Template> EF_TEXT;        // floating numbers by style (fx::number)
+  std::vector<ff::Template> EF_ETC;         // field effects (fx::effect)
+  std::vector<ff::Template> EF_UI;          // banners (fx::banner)
+  std::vector<ff::Template> EF_SKILL_PING;  // element h: hero h's cast ping
+  std::vector<std::string> SFX_EF;          // clips (fx::battle_sound)
   FeedbackAudio Audio_This;
-  float HitRotation = 0;                     // degrees the hit sparks are turned by
+  float HitRotation = 0;  // degrees the hit sparks are turned by
 
-  ff::Object* FieldRoot = nullptr;           // where field effects go (world layer)
-  ff::Object* UiRoot = nullptr;              // where banners and flashes go (UI layer)
-  ff::Vec2 BannerAt{360, 290};               // reference point of the banners, over the field
+  ff::Object* FieldRoot = nullptr;  // where field effects go (world layer)
+  ff::Object* UiRoot = nullptr;     // where banners and flashes go (UI layer)
+  ff::Vec2 BannerAt{360, 290};      // reference point of the banners, over the field
 
   void awake() override;
   void onDestroy() override;
@@ -122,21 +122,21 @@ class EffectManager : public ff::Component {
   FF_PER_ENGINE(EffectManager*, instance) = nullptr;
 
   FeedbackAudio Audio_This;
-  std::vector<std::string> AudioSound_;         // fx::sound
+  std::vector<std::string> AudioSound_;  // fx::sound
   std::vector<std::string> AudioSound_Click;
   std::vector<std::string> AudioSound_Success;
-  std::vector<std::string> AudioSound_Error;    // fx::error_sound
-  std::vector<ff::Template> SystemMessageOb;          // system message by colour (fx::message)
-  std::vector<ff::Template> System_Text_Passive;      // special-ability caption by style (fx::passive)
-  std::vector<ff::Template> SYSOB_GETITEM;            // gain popup: 0 gold, 1 gems
-  std::vector<ff::Template> SYSOB_GET_ARMOR_MATERIAL; // gain popup by armor material (hero)
-  ff::ObjectRef OB_MSG;                               // the gain popup on screen
+  std::vector<std::string> AudioSound_Error;           // fx::error_sound
+  std::vector<ff::Template> SystemMessageOb;           // system message by colour (fx::message)
+  std::vector<ff::Template> System_Text_Passive;       // special-ability caption by style (fx::passive)
+  std::vector<ff::Template> SYSOB_GETITEM;             // gain popup: 0 gold, 1 gems
+  std::vector<ff::Template> SYSOB_GET_ARMOR_MATERIAL;  // gain popup by armor material (hero)
+  ff::ObjectRef OB_MSG;                                // the gain popup on screen
   std::string String_Msg_Ins;
   bool UI_ACTIVE = true;
 
   ff::Object* UiRoot = nullptr;  // where popups and messages appear
   ff::Vec2 PopupAt{360, 182};    // the gain popup, under the counters
-  ff::Vec2 MessageAt{360, 26};  // the first system message, over the header; a second one below it
+  ff::Vec2 MessageAt{360, 26};   // the first system message, over the header; a second one below it
   static constexpr float kMessageRow = 50;
 
   void awake() override;
@@ -166,8 +166,8 @@ class EffectManager : public ff::Component {
 // ten or more show 999999.
 class Img_Text : public ff::Component {
  public:
-  std::array<ff::Sprite*, 6> NumberRender{};       // place 0 = ones
-  std::array<std::string, 10> Sprite_;             // digit pictures 0..9
+  std::array<ff::Sprite*, 6> NumberRender{};  // place 0 = ones
+  std::array<std::string, 10> Sprite_;        // digit pictures 0..9
   ff::Object* OB_K = nullptr;
   ff::Object* OB_K_DEACTIVE = nullptr;
   // When set, the object holding the renderers (ones at its origin, higher places to the left,
@@ -358,9 +358,8 @@ FeedbackCatalogues BuildBattleFeedback(ff::Engine& engine, ff::Object& fieldRoot
 
 // A row of `count` ground tiles, `tileWidth` world units wide each, from the world point `left`
 // (the tiles' top edge) to the right, with an optional field backdrop; returns the manager.
-GroundTile_Manager& AddGroundTiles(ff::Engine& engine, ff::Object& parent, ff::Vec2 left, float tileWidth,
-                                   int count, bool withBackdrop = false, ff::Vec2 backdropTopLeft = {},
-                                   float backdropWidth = 0);
+GroundTile_Manager& AddGroundTiles(ff::Engine& engine, ff::Object& parent, ff::Vec2 left, float tileWidth, int count,
+                                   bool withBackdrop = false, ff::Vec2 backdropTopLeft = {}, float backdropWidth = 0);
 
 // The camera shake: an Animator on `rig` with the triggers and clips "CAM_0" (a short jolt, for
 // deaths and taunts), "CAM_1" (a heavy shake, for attack skills) and "CAM_2" (a long rumble). The

@@ -6,9 +6,7 @@
 
 using namespace feedback;
 
-void Slash::start() {
-  object().scale = {Step(Vec3_Scale.x), Step(Vec3_Scale.y)};
-}
+void Slash::start() { object().scale = {Step(Vec3_Scale.x), Step(Vec3_Scale.y)}; }
 
 void Slash::update(float dt) {
   Vec3_Scale.x += speed.x * dt;

@@ -100,7 +100,8 @@ ff::Template HitSpark(const char* picture, float sizePx, float life) {
 }
 
 ff::Template HeroSlash(int hero) {
-  static const char* const names[tables::kHeroes] = {"FX_Slash_0", "FX_Slash_1", "FX_Slash_2", "FX_Slash_3", "FX_Slash_4"};
+  static const char* const names[tables::kHeroes] = {"FX_Slash_0", "FX_Slash_1", "FX_Slash_2", "FX_Slash_3",
+                                                     "FX_Slash_4"};
   return [hero](Object& o) {
     Picture(o, names[hero], {150, 150}, kDepthFx);
     o.rotation = Spread(o, -25.0f, 20.0f);
@@ -148,15 +149,17 @@ struct BurstSpec {
   float popFrom = 0.5f, popPeak = 1.1f, popIn = 0.1f;
   float grow = 0;
   float spin = 0;
-  float risePx = 0;   // pixels per second
+  float risePx = 0;  // pixels per second
   float fadeAt = 0.55f;
   int depth = kDepthFx;
 };
 
 ff::Template Burst(BurstSpec b) {
   return [b](Object& o) {
-    if (b.feet) FeetPicture(o, b.picture, b.sizePx, b.depth);
-    else Picture(o, b.picture, b.sizePx, b.depth);
+    if (b.feet)
+      FeetPicture(o, b.picture, b.sizePx, b.depth);
+    else
+      Picture(o, b.picture, b.sizePx, b.depth);
     auto& m = Motion(o, b.life);
     m.popFrom = b.popFrom;
     m.popPeak = b.popPeak;

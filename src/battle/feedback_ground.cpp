@@ -57,7 +57,8 @@ void GroundTile::onEnable() {
 }
 
 std::span<const ff::OpEntry> GroundTile::ops() const {
-  static constexpr ff::OpEntry table[] = {ff::op<&GroundTile::SetMap>("SetMap"), ff::op<&GroundTile::SetTile>("SetTile")};
+  static constexpr ff::OpEntry table[] = {ff::op<&GroundTile::SetMap>("SetMap"),
+                                          ff::op<&GroundTile::SetTile>("SetTile")};
   return table;
 }
 

@@ -159,26 +159,26 @@ struct Special {
 constexpr Special SpecialOf(int hero, int slot) { return {4 * hero + slot, hero, slot}; }
 
 namespace special {
-inline constexpr Special ExtraAttack = SpecialOf(0, 0);         //  0: hero 0 strikes once more
-inline constexpr Special SkillRecharge = SpecialOf(0, 1);       //  1: hero 0's skill ready again after a cast
-inline constexpr Special Guard = SpecialOf(0, 2);               //  2: hero 0 takes less from a blow
-inline constexpr Special SkillAfterAttack = SpecialOf(0, 3);    //  3: a free cast of hero 0's skill
-inline constexpr Special SkillAfterCast = SpecialOf(1, 0);      //  4: hero 1's cast costs nothing
-inline constexpr Special ChestGem = SpecialOf(1, 1);            //  5: a gem from the chest
-inline constexpr Special ChestGold = SpecialOf(1, 2);           //  6: more gold from the chest
-inline constexpr Special ChestChance = SpecialOf(1, 3);         //  7: the chest shows more often
-inline constexpr Special SlowMonsters = SpecialOf(2, 0);        //  8: monsters attack slower
-inline constexpr Special FrailMonsters = SpecialOf(2, 1);       //  9: monsters have fewer hit points
-inline constexpr Special WeakMonsters = SpecialOf(2, 2);        // 10: monsters strike softer
-inline constexpr Special ChargeAfterAttack = SpecialOf(2, 3);   // 11: hero 2's skill charge gains 2 s
-inline constexpr Special WaveSkip = SpecialOf(3, 0);            // 12: the next wave is skipped
-inline constexpr Special SkillWhenHurt = SpecialOf(3, 1);       // 13: a blow gives hero 3 a free cast
-inline constexpr Special Evade = SpecialOf(3, 2);               // 14: hero 3 dodges a blow
-inline constexpr Special HealAfterAttack = SpecialOf(3, 3);     // 15: a hero healed after hero 3's blow
-inline constexpr Special Dodge = SpecialOf(4, 0);               // 16: hero 4 dodges a blow
-inline constexpr Special Toughness = SpecialOf(4, 1);           // 17: hero 4 takes less from a blow
-inline constexpr Special Counter = SpecialOf(4, 2);             // 18: hero 4 strikes back
-inline constexpr Special HealWhenHurt = SpecialOf(4, 3);        // 19: hero 4 heals when struck
+inline constexpr Special ExtraAttack = SpecialOf(0, 0);        //  0: hero 0 strikes once more
+inline constexpr Special SkillRecharge = SpecialOf(0, 1);      //  1: hero 0's skill ready again after a cast
+inline constexpr Special Guard = SpecialOf(0, 2);              //  2: hero 0 takes less from a blow
+inline constexpr Special SkillAfterAttack = SpecialOf(0, 3);   //  3: a free cast of hero 0's skill
+inline constexpr Special SkillAfterCast = SpecialOf(1, 0);     //  4: hero 1's cast costs nothing
+inline constexpr Special ChestGem = SpecialOf(1, 1);           //  5: a gem from the chest
+inline constexpr Special ChestGold = SpecialOf(1, 2);          //  6: more gold from the chest
+inline constexpr Special ChestChance = SpecialOf(1, 3);        //  7: the chest shows more often
+inline constexpr Special SlowMonsters = SpecialOf(2, 0);       //  8: monsters attack slower
+inline constexpr Special FrailMonsters = SpecialOf(2, 1);      //  9: monsters have fewer hit points
+inline constexpr Special WeakMonsters = SpecialOf(2, 2);       // 10: monsters strike softer
+inline constexpr Special ChargeAfterAttack = SpecialOf(2, 3);  // 11: hero 2's skill charge gains 2 s
+inline constexpr Special WaveSkip = SpecialOf(3, 0);           // 12: the next wave is skipped
+inline constexpr Special SkillWhenHurt = SpecialOf(3, 1);      // 13: a blow gives hero 3 a free cast
+inline constexpr Special Evade = SpecialOf(3, 2);              // 14: hero 3 dodges a blow
+inline constexpr Special HealAfterAttack = SpecialOf(3, 3);    // 15: a hero healed after hero 3's blow
+inline constexpr Special Dodge = SpecialOf(4, 0);              // 16: hero 4 dodges a blow
+inline constexpr Special Toughness = SpecialOf(4, 1);          // 17: hero 4 takes less from a blow
+inline constexpr Special Counter = SpecialOf(4, 2);            // 18: hero 4 strikes back
+inline constexpr Special HealWhenHurt = SpecialOf(4, 3);       // 19: hero 4 heals when struck
 inline constexpr int Count = 20;
 }  // namespace special
 

@@ -28,16 +28,20 @@ void Put(std::vector<ff::Template>& list, int n, ff::Template tmpl);
 // The local position under `parent` of a point of its layer.
 ff::Vec2 LocalFor(const ff::Object* parent, ff::Vec2 world);
 
-template <class T> void Register(T*& slot, T* self) { slot = self; }
-template <class T> void Unregister(T*& slot, T* self) {
+template <class T>
+void Register(T*& slot, T* self) {
+  slot = self;
+}
+template <class T>
+void Unregister(T*& slot, T* self) {
   if (slot == self) slot = nullptr;
 }
 
 // ---- Template pieces ------------------------------------------------------------------------
 
 inline constexpr ff::Color kHeroColour[tables::kHeroes] = {ff::Color::rgb(0x3d7be0), ff::Color::rgb(0x45a84a),
-                                             ff::Color::rgb(0x8a55d0), ff::Color::rgb(0xe9b730),
-                                             ff::Color::rgb(0xd2443a)};
+                                                           ff::Color::rgb(0x8a55d0), ff::Color::rgb(0xe9b730),
+                                                           ff::Color::rgb(0xd2443a)};
 
 // Draw order: effects over the fighters, numbers over the effects.
 inline constexpr int kDepthGround = -40;

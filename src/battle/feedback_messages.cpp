@@ -56,7 +56,9 @@ void EffectManager::ShowGainPopup(const ff::Template* tmpl, double amount) {
   o.send("SetLabelMessage", GainText(amount), true);
 }
 
-void EffectManager::POPUP_SYSMSG(int currency, double amount) { ShowGainPopup(TemplateAt(SYSOB_GETITEM, currency), amount); }
+void EffectManager::POPUP_SYSMSG(int currency, double amount) {
+  ShowGainPopup(TemplateAt(SYSOB_GETITEM, currency), amount);
+}
 void EffectManager::Popup_Msg_GetGold(double amount) { POPUP_SYSMSG(fx::gain::Gold, amount); }
 void EffectManager::Popup_Msg_GetGem(double amount) { POPUP_SYSMSG(fx::gain::Gems, amount); }
 void EffectManager::POPUP_SYSMSG_ARMOR_MATERIAL(int material, double amount) {
@@ -213,12 +215,15 @@ std::vector<ff::Template> feedback::BannerTemplates() {
   namespace b = fx::banner;
   std::vector<ff::Template> list;
   Put(list, b::StageCleared,
-      Banner("Banner_StageClear", [](const Object&) { return Text(36, "Clear!"); }, Color::rgb(0xfff6c8), 2.0f));
+      Banner(
+          "Banner_StageClear", [](const Object&) { return Text(36, "Clear!"); }, Color::rgb(0xfff6c8), 2.0f));
   Put(list, b::Defeat,
-      Banner("Banner_Defeat", [](const Object&) { return Text(251, "Failed"); }, Color::rgb(0xe8def5), 3.5f));
+      Banner(
+          "Banner_Defeat", [](const Object&) { return Text(251, "Failed"); }, Color::rgb(0xe8def5), 3.5f));
   Put(list, b::StageStart, Banner("Banner_StageStart", StageStartCaption, Color::rgb(0xffffff), 1.8f));
   Put(list, b::BossWave,
-      Banner("Banner_Boss", [](const Object&) { return Text(373, "Boss") + "!"; }, Color::rgb(0xffe0a0), 2.0f));
+      Banner(
+          "Banner_Boss", [](const Object&) { return Text(373, "Boss") + "!"; }, Color::rgb(0xffe0a0), 2.0f));
   return list;
 }
 

@@ -8,20 +8,20 @@
 
 class FeedbackMotion : public ff::Component {
  public:
-  float life = 0.5f;          // seconds until the object removes itself
-  bool destroyAtEnd = true;   // false: stop moving at the end and stay (pickups)
-  bool scales = true;         // false: leave the scale to another component (Slash)
-  float popFrom = 1;          // scale factor at birth
-  float popPeak = 1;          // reached after popIn seconds ...
+  float life = 0.5f;         // seconds until the object removes itself
+  bool destroyAtEnd = true;  // false: stop moving at the end and stay (pickups)
+  bool scales = true;        // false: leave the scale to another component (Slash)
+  float popFrom = 1;         // scale factor at birth
+  float popPeak = 1;         // reached after popIn seconds ...
   float popIn = 0;
-  float settle = 0.08f;       // ... then back to 1 over settle seconds
-  float growPerSecond = 0;    // after settling
-  float fadeIn = 0;           // seconds from transparent to opaque
-  float fadeAt = 0.6f;        // fraction of life at which the fade-out begins
-  ff::Vec2 velocity;          // layer units per second
-  float drag = 0;             // velocity lost per second, as a fraction
-  float spin = 0;             // degrees per second
-  ff::Vec2 slideFrom;         // offset at birth, eased to none over slideIn seconds
+  float settle = 0.08f;     // ... then back to 1 over settle seconds
+  float growPerSecond = 0;  // after settling
+  float fadeIn = 0;         // seconds from transparent to opaque
+  float fadeAt = 0.6f;      // fraction of life at which the fade-out begins
+  ff::Vec2 velocity;        // layer units per second
+  float drag = 0;           // velocity lost per second, as a fraction
+  float spin = 0;           // degrees per second
+  ff::Vec2 slideFrom;       // offset at birth, eased to none over slideIn seconds
   float slideIn = 0;
 
   void awake() override;

@@ -109,7 +109,7 @@ namespace {
 
 struct NumberStyle {
   Color colour;
-  float digitPx;       // drawn height of a digit
+  float digitPx;  // drawn height of a digit
   float life;
   float popFrom, popPeak;
   bool critical = false;

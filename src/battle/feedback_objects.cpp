@@ -41,7 +41,8 @@ ff::Template Pickup(const char* picture, float sizePx) {
 }
 
 ff::Template SkillLook(int hero) {
-  static const char* const slashes[tables::kHeroes] = {"FX_Slash_0", "FX_Slash_1", "FX_Hit_Magic", "FX_Heal", "FX_Slash_4"};
+  static const char* const slashes[tables::kHeroes] = {"FX_Slash_0", "FX_Slash_1", "FX_Hit_Magic", "FX_Heal",
+                                                       "FX_Slash_4"};
   return [hero](Object& o) {
     Object& ring = Child(o, "Ring");
     Picture(ring, "FX_SkillCast", {200, 200}, kDepthFx - 1).tint = kHeroColour[hero];

@@ -52,8 +52,8 @@ void Fight::StrikeHeroes(int value, int type) {
 void Fight::StrikeMonsters(int value, int type, int hero) {
   if (type == 0) {
     const combat::Target target = PlayerTarget();
-    const int t = combat::PickMonster(Fighting(), target.on, target.slot, draw5, [this](int j) { return EnemyAlive(j); },
-                                      [this] { DropTarget(); });
+    const int t = combat::PickMonster(
+        Fighting(), target.on, target.slot, draw5, [this](int j) { return EnemyAlive(j); }, [this] { DropTarget(); });
     if (Combatant* m = EnemyFighter(t)) m->HIT_NEW(value, hero);
   } else if (type == 1) {
     for (int j = 0; j < 5; ++j)

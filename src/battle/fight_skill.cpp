@@ -21,8 +21,9 @@ void FightSkill::USESKILL(int h) {
   switch (Skill_Type) {
     case SKILLTYPE::NORMALATTACK: {
       const combat::Target target = g->PlayerTarget();
-      const int t = combat::PickSkillTarget(target.on, target.slot, [this] { return engine().random().range(0, 5); },
-                                            [g](int j) { return g->EnemyAlive(j); });
+      const int t = combat::PickSkillTarget(
+          target.on, target.slot, [this] { return engine().random().range(0, 5); },
+          [g](int j) { return g->EnemyAlive(j); });
       if (Combatant* m = g->EnemyFighter(t)) {
         m->HIT_SKILL_NEW(Damage_Int, h);
         object().setWorldPosition(m->Center());

@@ -58,7 +58,8 @@ void EffectAt(int n, const ff::Object& at) {
   if (n >= 0 && n < effect::Count) ++s.counts.effects[n];
   if (!s.looks || (n == effect::ButtonFlash && ReduceMotion())) return;
   auto* m = Manager_Effect::instance;
-  if (m && n >= 0 && static_cast<std::size_t>(n) < m->EF_ETC.size()) m->SpawnAt(m->EF_ETC[static_cast<std::size_t>(n)], at);
+  if (m && n >= 0 && static_cast<std::size_t>(n) < m->EF_ETC.size())
+    m->SpawnAt(m->EF_ETC[static_cast<std::size_t>(n)], at);
 }
 
 void Banner(int n) {

@@ -20,8 +20,10 @@ Game_Script::Game_Script() = default;
 
 void Game_Script::awake() {
   // The battle reads the rules and the tables at every step; a scene without them is built wrong.
-  if (!DataBaseScript::instance) throw std::logic_error("the battle needs a rules component (DataBaseScript) in its scene, created before it");
-  if (!DataTableManager::instance) throw std::logic_error("the battle needs the reference tables (DataTableManager) loaded before it");
+  if (!DataBaseScript::instance)
+    throw std::logic_error("the battle needs a rules component (DataBaseScript) in its scene, created before it");
+  if (!DataTableManager::instance)
+    throw std::logic_error("the battle needs the reference tables (DataTableManager) loaded before it");
   instance = this;
   Purse::SetLive(&purse_);
   FeedbackState::Of(engine()).NowWave = &NowWave;
@@ -43,8 +45,8 @@ void Game_Script::onDestroy() {
 namespace {
 constexpr PurseTable<Game_Script> kLiveBlock{
     {&Game_Script::GOLD, &Game_Script::GEM, &Game_Script::KEY, &Game_Script::BONE, &Game_Script::HONER},
-    {&Game_Script::POTION, &Game_Script::SoulStone, &Game_Script::RAIDTICKET, &Game_Script::Q_KILLMONSTER, &Game_Script::Q_VIEWVIDEO,
-     &Game_Script::Q_DUNGEON_CLEAR}};
+    {&Game_Script::POTION, &Game_Script::SoulStone, &Game_Script::RAIDTICKET, &Game_Script::Q_KILLMONSTER,
+     &Game_Script::Q_VIEWVIDEO, &Game_Script::Q_DUNGEON_CLEAR}};
 }  // namespace
 
 double& Game_Script::LivePurse::Amount(Coin c) { return kLiveBlock.Of(g_, c); }
@@ -119,8 +121,19 @@ void Game_Script::StartUserData() {
 
 void Game_Script::GetArtipactData() {
   const auto b = R().GetAdded_Data();
-  int* out[13] = {&Addkey, &AddDam, &AddHp, &AddAS, &AddCT, &AddSDAM, &GetGoldPlus, &GetBonePlus, &ReduceUP,
-                  &Persent_Critical, &Damage_Critical, &Persent_Critical_magic, &Damage_Critical_magic};
+  int* out[13] = {&Addkey,
+                  &AddDam,
+                  &AddHp,
+                  &AddAS,
+                  &AddCT,
+                  &AddSDAM,
+                  &GetGoldPlus,
+                  &GetBonePlus,
+                  &ReduceUP,
+                  &Persent_Critical,
+                  &Damage_Critical,
+                  &Persent_Critical_magic,
+                  &Damage_Critical_magic};
   for (int i = 0; i < 13; ++i) *out[i] = b[static_cast<std::size_t>(i)];
 }
 
@@ -211,10 +224,25 @@ void Game_Script::applyEnemyMarks(int j, int type) {
   bool boss = false, area = false, bossArea = false, all;
   switch (type) {
     case 0:
-    case 1: k = 1; all = false; break;
-    case 2: k = 1.25f; boss = true; all = false; break;
-    case 3: k = 1.1f; area = true; all = true; break;
-    case 4: k = 1.25f; bossArea = true; all = true; break;
+    case 1:
+      k = 1;
+      all = false;
+      break;
+    case 2:
+      k = 1.25f;
+      boss = true;
+      all = false;
+      break;
+    case 3:
+      k = 1.1f;
+      area = true;
+      all = true;
+      break;
+    case 4:
+      k = 1.25f;
+      bossArea = true;
+      all = true;
+      break;
     default: return;
   }
   if (ENEMYOB_Scale[s]) ENEMYOB_Scale[s]->scale = {-k, k};
@@ -291,9 +319,7 @@ void Game_Script::PLAYDATASAVE() {
   GetArtipactData();
 }
 
-
 void Game_Script::Shake_Cam(int kind) { fx::CameraShake(ANI_CAM_SHAKE, kind); }
-
 
 // Each frame -----------------------------------------------------------------------------------------------
 

@@ -100,7 +100,7 @@ class Game_Script : public ff::Component, public FightOf<Game_Script> {
   ff::Animator* BlackAni = nullptr;
   std::array<ff::Object*, 5> PLAYEROB{};
   std::array<ff::Object*, 5> ENEMYOB{};
-  std::array<ff::Object*, 5> ENEMYOB_Scale{};   // the part of a monster slot that the type scales
+  std::array<ff::Object*, 5> ENEMYOB_Scale{};  // the part of a monster slot that the type scales
   std::array<ff::Object*, 5> PLAYEROB_TAUNTEF{};
   std::array<ff::Object*, 5> ENEMYOB_BossEF{};
   std::array<ff::Object*, 5> ENEMYOB_BossEF_AllAttack{};
@@ -116,7 +116,7 @@ class Game_Script : public ff::Component, public FightOf<Game_Script> {
   std::array<ff::Label*, 5> Label_Skill_Spd_Up{};
   std::array<ff::Object*, 5> Skill_Ef{};
   std::array<ff::Object*, 5> Skill_Bar{};
-  std::array<ff::Object*, 5> Hero_Level_Button{};   // each hero's one-level button, flashed by a purchase
+  std::array<ff::Object*, 5> Hero_Level_Button{};  // each hero's one-level button, flashed by a purchase
   ff::Object* PlayerOb_All = nullptr;
   ff::Object* EnemyOb_All = nullptr;
   ff::Object* ChestOb = nullptr;

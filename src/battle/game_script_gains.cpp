@@ -1,6 +1,5 @@
-#include "battle/game_script.hpp"
-
 #include "battle/fx_calls.hpp"
+#include "battle/game_script.hpp"
 #include "battle/game_script_parts.hpp"
 #include "battle/monster_script.hpp"
 #include "battle/pickups.hpp"
@@ -58,4 +57,3 @@ void Game_Script::ChestOut() {
     if (auto* t = DataStreamManager::instance; t && t->BuffBool[9]) chest->OpenThis();
   }
 }
-

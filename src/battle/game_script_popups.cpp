@@ -1,6 +1,5 @@
-#include "battle/game_script.hpp"
-
 #include "battle/fx_calls.hpp"
+#include "battle/game_script.hpp"
 #include "battle/game_script_parts.hpp"
 #include "platform/game_services.hpp"
 
@@ -58,10 +57,9 @@ void Game_Script::btn_tox_rec() {
 
 void Game_Script::SetInforData() {
   const GameData& g = rec();
-  const std::string values[6] = {std::to_string(g.MAX_REBIRTH), std::to_string(g.MAX_DUNGEON),
-                                 R().SecondToTime_3(g.MAX_TIME),
-                                 std::to_string(g.MAX_KILLMONSTER), std::to_string(g.MAX_CLEARNUMB),
-                                 std::to_string(g.MAX_VIEWVIDEO)};
+  const std::string values[6] = {std::to_string(g.MAX_REBIRTH),   std::to_string(g.MAX_DUNGEON),
+                                 R().SecondToTime_3(g.MAX_TIME),  std::to_string(g.MAX_KILLMONSTER),
+                                 std::to_string(g.MAX_CLEARNUMB), std::to_string(g.MAX_VIEWVIDEO)};
   for (int i = 0; i < 6; ++i)
     if (Label_Infor[static_cast<std::size_t>(i)]) Label_Infor[static_cast<std::size_t>(i)]->setText(values[i]);
 }
@@ -72,9 +70,7 @@ void Game_Script::SetUI_POPUP() {
   for (int i = 0; i <= battle_popup::Last; ++i) show(UI_POPUP[static_cast<std::size_t>(i)], i == Popup_State);
 }
 
-void Game_Script::Dps_Rank() {
-  ff::gameServices().RankEnd(leaderboard::Dps, R().GetDps());
-}
+void Game_Script::Dps_Rank() { ff::gameServices().RankEnd(leaderboard::Dps, R().GetDps()); }
 
 namespace {
 // Panels of the battle scene's own laid over everything, topmost first: the back key closes them
@@ -97,8 +93,13 @@ void Game_Script::BackKey() {
   if (open == menu_overlay::None) {
     switch (Popup_State) {
       case battle_popup::None: Popup_State = battle_popup::ExitConfirm; break;
-      case 1: case battle_popup::Pause: case battle_popup::Language: case battle_popup::Statistics: case battle_popup::ResetConfirm:
-      case battle_popup::ExitConfirm: case battle_popup::DataInfo: Popup_State = battle_popup::None; break;
+      case 1:
+      case battle_popup::Pause:
+      case battle_popup::Language:
+      case battle_popup::Statistics:
+      case battle_popup::ResetConfirm:
+      case battle_popup::ExitConfirm:
+      case battle_popup::DataInfo: Popup_State = battle_popup::None; break;
       default: break;  // the cloud wait and the save and load questions stay
     }
   } else if (open == menu_overlay::HeroInfo || open == menu_overlay::Pause || open == menu_overlay::Quests) {

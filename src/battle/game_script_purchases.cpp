@@ -1,6 +1,5 @@
-#include "battle/game_script.hpp"
-
 #include "battle/fx_calls.hpp"
+#include "battle/game_script.hpp"
 #include "battle/game_script_parts.hpp"
 #include "battle/monster_script.hpp"
 
@@ -39,7 +38,8 @@ void Game_Script::ShowLevelBought(int h) {
   SetHeroData_One(h);
   if (auto* hero = Hero(h)) fx::Effect(fx::effect::LevelUp, hero->object().worldPosition());
   fx::Sound(fx::sound::LevelUp);
-  if (ff::Object* button = Hero_Level_Button[static_cast<std::size_t>(h)]) fx::EffectAt(fx::effect::ButtonFlash, *button);
+  if (ff::Object* button = Hero_Level_Button[static_cast<std::size_t>(h)])
+    fx::EffectAt(fx::effect::ButtonFlash, *button);
   if (auto* m = menu()) m->RefreshHeroRows();
   if (UIEF_W_Script::instance) UIEF_W_Script::instance->Make_UIEF_HERO_LVUP(h, 0);
 }
@@ -73,4 +73,3 @@ void Game_Script::Upgrade_Hero_all(int h) {
   PLAYDATASAVE();
   ShowLevelBought(h);
 }
-

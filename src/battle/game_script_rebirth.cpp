@@ -45,7 +45,8 @@ void Game_Script::SetUI_Rebirth() {
   show(BTN_REBIRTH_ACTIVE, open);
   show(BTN_REBIRTH_DEACTIVE, !open);
   if (!open && Label_Rebirth_Locked)
-    Label_Rebirth_Locked->setText(ff::cat(DataTableManager::instance->GetLanguageData(235), " ", R().MIN_REBIRTH_STAGE));
+    Label_Rebirth_Locked->setText(
+        ff::cat(DataTableManager::instance->GetLanguageData(235), " ", R().MIN_REBIRTH_STAGE));
   if (Sprite_Rebirth_Gem_Btn) Sprite_Rebirth_Gem_Btn->alpha = GEM >= R().PRICE_REBIRTH2X ? 1.0f : 0.35f;
 }
 

@@ -1,7 +1,6 @@
-#include "battle/game_script.hpp"
-
 #include "battle/feedback.hpp"
 #include "battle/fx_calls.hpp"
+#include "battle/game_script.hpp"
 #include "battle/game_script_parts.hpp"
 #include "battle/monster_script.hpp"
 #include "rules/arith.hpp"
@@ -29,17 +28,17 @@ void Game_Script::SetSkillText() {
     if (Label_Skill_Coldtime[s])
       Label_Skill_Coldtime[s]->setText(L(198) + " : " + std::to_string(rules::ftrunc(Skill_Time[s])) + L(247));
     if (Label_Skill_Spd_Up[s])
-      Label_Skill_Spd_Up[s]->setText(L(376) + " : +" + std::to_string(rules::ftrunc(Skill_Spdup_Time_Stream[s] * 100 - 100)) + "%");
+      Label_Skill_Spd_Up[s]->setText(L(376) + " : +" +
+                                     std::to_string(rules::ftrunc(Skill_Spdup_Time_Stream[s] * 100 - 100)) + "%");
   }
-  const std::string ability[5] = {
-      "[99ff00]" + A(0) + "%[-] " + L(52),
-      "[99ff00]" + A(1) + "%[-] " + L(52) + " X3",
-      "[99ff00]" + A(2) + "%[-] " + L(52) + " (" + L(217) + ")",
-      L(197) + " [99ff00]" + A(3) + "%[-] (" + L(218) + ")",
-      "[99ff00]" + std::to_string(R().GetSkillAbility_Heal(4)) + "%[-] " + L(197) + " / [99ff00]" + A(4) + "[-]" +
-          L(247) + " " + L(246) + " (" + L(217) + ")"};
+  const std::string ability[5] = {"[99ff00]" + A(0) + "%[-] " + L(52), "[99ff00]" + A(1) + "%[-] " + L(52) + " X3",
+                                  "[99ff00]" + A(2) + "%[-] " + L(52) + " (" + L(217) + ")",
+                                  L(197) + " [99ff00]" + A(3) + "%[-] (" + L(218) + ")",
+                                  "[99ff00]" + std::to_string(R().GetSkillAbility_Heal(4)) + "%[-] " + L(197) +
+                                      " / [99ff00]" + A(4) + "[-]" + L(247) + " " + L(246) + " (" + L(217) + ")"};
   for (int h = 0; h < 5; ++h)
-    if (Label_Skill_Ability[static_cast<std::size_t>(h)]) Label_Skill_Ability[static_cast<std::size_t>(h)]->setText(ability[h]);
+    if (Label_Skill_Ability[static_cast<std::size_t>(h)])
+      Label_Skill_Ability[static_cast<std::size_t>(h)]->setText(ability[h]);
 }
 
 // Each frame of a running fight: every skill charges; a full one lights its button and lets the
@@ -126,4 +125,3 @@ ff::Routine Game_Script::WAIT_SP_2_3() {
   co_await ff::wait(1);
   fx::Passive(fx::passive::Orange, fx::special::WeakMonsters);
 }
-

@@ -1,8 +1,7 @@
-#include "battle/game_script.hpp"
-
 #include "battle/combat_math.hpp"
 #include "battle/combat_rules.hpp"
 #include "battle/fx_calls.hpp"
+#include "battle/game_script.hpp"
 #include "battle/game_script_parts.hpp"
 #include "battle/monster_script.hpp"
 
@@ -54,8 +53,10 @@ void Game_Script::TargettingAttack() {
   } else if (o.tag == "Player" && Popup_State == battle_popup::None) {
     auto* m = o.get<MonsterScript>();
     if (!m) return;
-    if (m->Death_Bool) Recovery_Hero(m->Num);
-    else toskill_mini(m->Num);
+    if (m->Death_Bool)
+      Recovery_Hero(m->Num);
+    else
+      toskill_mini(m->Num);
   } else if (o.tag == "CHEST" && Popup_State == battle_popup::None) {
     o.send("OpenThis");
   }
@@ -64,4 +65,3 @@ void Game_Script::TargettingAttack() {
 void Game_Script::CheckTargettingUI() {
   for (int j = 0; j < 5; ++j) show(Sprite_Select[static_cast<std::size_t>(j)], Targetting && TargettingNum == j);
 }
-

@@ -1,12 +1,11 @@
-#include "battle/game_script.hpp"
-
 #include "battle/fx_calls.hpp"
+#include "battle/game_script.hpp"
 #include "battle/game_script_parts.hpp"
 #include "battle/monster_script.hpp"
 #include "battle/plus_script.hpp"
+#include "platform/debug_log.hpp"
 #include "platform/game_services.hpp"
 #include "record/record_limits.hpp"
-#include "platform/debug_log.hpp"
 
 using namespace battle_parts;
 
@@ -67,13 +66,20 @@ void Game_Script::NextWave_Boss() { NextWave_Over(); }
 
 void Game_Script::CheckClearStage() {
   int tier = 0;
-  if (NowWave >= 1000) tier = 7;
-  else if (NowWave >= 500) tier = 6;
-  else if (NowWave >= 250) tier = 5;
-  else if (NowWave >= 200) tier = 4;
-  else if (NowWave >= 150) tier = 3;
-  else if (NowWave >= 100) tier = 2;
-  else if (NowWave >= 50) tier = 1;
+  if (NowWave >= 1000)
+    tier = 7;
+  else if (NowWave >= 500)
+    tier = 6;
+  else if (NowWave >= 250)
+    tier = 5;
+  else if (NowWave >= 200)
+    tier = 4;
+  else if (NowWave >= 150)
+    tier = 3;
+  else if (NowWave >= 100)
+    tier = 2;
+  else if (NowWave >= 50)
+    tier = 1;
   if (tier > 0) ff::gameServices().AchieveEnd(tier);
 }
 
@@ -91,8 +97,10 @@ ff::Routine Game_Script::WaitNextWave() {
   if (BlackAni) BlackAni->setTrigger("FADE2");
   co_await ff::wait(0.5);
   show(OB_MAP, false);
-  if (NowWave % 10 != 0) NextWave();
-  else NextWave_Boss_Backup();
+  if (NowWave % 10 != 0)
+    NextWave();
+  else
+    NextWave_Boss_Backup();
   show(OB_MAP, true);
 }
 
@@ -141,7 +149,6 @@ void Game_Script::toreset() {
   show(OB_MAP, false);
   show(OB_MAP, true);
 }
-
 
 void Game_Script::CheckAllDeath(bool heroSide) {
   if (heroSide) {

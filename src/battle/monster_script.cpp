@@ -49,8 +49,10 @@ void MonsterScript::loadHeroStats(bool keepDamage) {
     shownLevel_ = m.M_Lv;
     Bar_Lv->send("SetTextData", m.M_Lv);
   }
-  if (keepDamage) HP = rules::add(HP, rules::sub(m.M_HP, MaxHP));
-  else HP = m.M_HP;
+  if (keepDamage)
+    HP = rules::add(HP, rules::sub(m.M_HP, MaxHP));
+  else
+    HP = m.M_HP;
   DAM = m.M_DAM;
   AS = m.M_AS;
   DEF = m.M_DEF;
@@ -84,7 +86,8 @@ void MonsterScript::GetData() {
   LV = m.M_Lv;
   Index_Monster = m.MonsterNum;
   Rare_Monster = 0;
-  if (m.MonsterNum >= 1 && DataTableManager::instance) Rare_Monster = DataTableManager::instance->refMonster.at(m.MonsterNum).E_RARE;
+  if (m.MonsterNum >= 1 && DataTableManager::instance)
+    Rare_Monster = DataTableManager::instance->refMonster.at(m.MonsterNum).E_RARE;
   ChangeAnimation();
   MaxHP = HP;
   SetHpBar();
@@ -151,8 +154,10 @@ void MonsterScript::DROPITEM() {
   auto* g = gs();
   if (!g) return;
   record::CountUp(g->Q_KILLMONSTER);
-  if (Rare_Monster >= 3) g->Death_Enemy_Boss();
-  else g->Death_Enemy_Normal();
+  if (Rare_Monster >= 3)
+    g->Death_Enemy_Boss();
+  else
+    g->Death_Enemy_Normal();
   const int gold = combat::Payout(GOLD, buff(0), buff(3), g->GetGoldPlus);
   GOLD = gold;
   auto& rnd = engine().random();
@@ -176,7 +181,8 @@ void MonsterScript::DROPITEM() {
     const int n = combat::Payout(KEY, buff(1), false, g->GetBonePlus);
     if (pref("Q_GOLD")) {
       g->GetBone_InGame(n);
-    } else if (auto* o = spawnPickup(mag_item::TYPEITEM::BONE, object().worldPosition() + offset() + ff::Vec2{0, 0.3f})) {
+    } else if (auto* o =
+                   spawnPickup(mag_item::TYPEITEM::BONE, object().worldPosition() + offset() + ff::Vec2{0, 0.3f})) {
       o->send("SetNumber", n);
     }
   }
@@ -209,12 +215,18 @@ void MonsterScript::ChangeAnimation() {
 
 std::span<const ff::OpEntry> MonsterScript::ops() const {
   static constexpr ff::OpEntry table[] = {
-      ff::op<&MonsterScript::GetData>("GetData"),       ff::op<&MonsterScript::GetData_NotReset>("GetData_NotReset"),
-      ff::op<&MonsterScript::RESETPLAYER>("RESETPLAYER"), ff::op<&MonsterScript::RESETMON>("RESETMON"),
-      ff::op<&MonsterScript::EMPTY>("EMPTY"),           ff::op<&MonsterScript::RESETGAUGE>("RESETGAUGE"),
-      ff::op<&MonsterScript::ATTACK>("ATTACK"),         ff::op<&MonsterScript::HIT_int>("HIT"),
-      ff::op<&MonsterScript::HIT_NEW_op>("HIT_NEW"),    ff::op<&MonsterScript::HEAL_int>("HEAL"),
-      ff::op<&MonsterScript::DEATH>("DEATH"),           ff::op<&MonsterScript::DROPITEM>("DROPITEM"),
+      ff::op<&MonsterScript::GetData>("GetData"),
+      ff::op<&MonsterScript::GetData_NotReset>("GetData_NotReset"),
+      ff::op<&MonsterScript::RESETPLAYER>("RESETPLAYER"),
+      ff::op<&MonsterScript::RESETMON>("RESETMON"),
+      ff::op<&MonsterScript::EMPTY>("EMPTY"),
+      ff::op<&MonsterScript::RESETGAUGE>("RESETGAUGE"),
+      ff::op<&MonsterScript::ATTACK>("ATTACK"),
+      ff::op<&MonsterScript::HIT_int>("HIT"),
+      ff::op<&MonsterScript::HIT_NEW_op>("HIT_NEW"),
+      ff::op<&MonsterScript::HEAL_int>("HEAL"),
+      ff::op<&MonsterScript::DEATH>("DEATH"),
+      ff::op<&MonsterScript::DROPITEM>("DROPITEM"),
   };
   return table;
 }

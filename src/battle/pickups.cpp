@@ -99,25 +99,41 @@ void mag_item::Collect() {
   auto* g = Game_Script::instance;
   if (!g) return;
   switch (ItemType) {
-    case TYPEITEM::GOLD: g->GOLD += 1; fx::PickupSfx(); break;
+    case TYPEITEM::GOLD:
+      g->GOLD += 1;
+      fx::PickupSfx();
+      break;
     case TYPEITEM::GEM: g->GEM += 1; break;
     case TYPEITEM::KEY: g->KEY += 1; break;
-    case TYPEITEM::GOLD10: g->GOLD += 10; fx::PickupSfx(); break;
-    case TYPEITEM::GOLD100: g->GOLD += 100; fx::PickupSfx(); break;
-    case TYPEITEM::GOLD1000: g->GOLD += 1000; fx::PickupSfx(); break;
+    case TYPEITEM::GOLD10:
+      g->GOLD += 10;
+      fx::PickupSfx();
+      break;
+    case TYPEITEM::GOLD100:
+      g->GOLD += 100;
+      fx::PickupSfx();
+      break;
+    case TYPEITEM::GOLD1000:
+      g->GOLD += 1000;
+      fx::PickupSfx();
+      break;
     case TYPEITEM::BONE: g->BONE += Numb; break;
     case TYPEITEM::POTION:
       if (auto* potions = Potion_Script::instance) {
         potions->GetPotion(1);
       } else {
-        if (auto* r = DataBaseScript::instance) g->POTION = rules::addCapped(g->POTION, 1, r->Max_Poiton());
-        else g->POTION = rules::add(g->POTION, 1);
+        if (auto* r = DataBaseScript::instance)
+          g->POTION = rules::addCapped(g->POTION, 1, r->Max_Poiton());
+        else
+          g->POTION = rules::add(g->POTION, 1);
         g->PLAYDATASAVE();
       }
       break;
     case TYPEITEM::SOULSTONE:
-      if (Battle_Menu* m = Battle_Menu::Current()) m->GainSoulStones(1);
-      else g->Get_SoulStone(1);
+      if (Battle_Menu* m = Battle_Menu::Current())
+        m->GainSoulStones(1);
+      else
+        g->Get_SoulStone(1);
       break;
   }
 }

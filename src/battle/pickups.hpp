@@ -11,9 +11,9 @@ class mag_item : public ff::Component {
   enum class TYPEITEM { GOLD = 0, GEM, KEY, GOLD10, GOLD100, GOLD1000, BONE, POTION, SOULSTONE };
   TYPEITEM ItemType = TYPEITEM::GOLD;
   int Numb = 0;
-  float timer = 0.12f;      // share of the remaining way covered each frame
+  float timer = 0.12f;  // share of the remaining way covered each frame
   bool magnet = false;
-  ff::ObjectRef playerob;   // the collector
+  ff::ObjectRef playerob;  // the collector
   ff::Vec2 pos;
   float WaitTime = 0.6f;
   bool Plus_Buff = false, Plus_Buff2 = false;

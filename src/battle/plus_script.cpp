@@ -60,7 +60,9 @@ void Plus_Script::Set_SP_Value() {
 
 bool Plus_Script::Has(int i) { return instance && i >= 0 && i < 20 && instance->SP_BOOL[static_cast<std::size_t>(i)]; }
 
-int Plus_Script::Value(int i) { return instance && i >= 0 && i < 20 ? instance->SP_VALUE[static_cast<std::size_t>(i)] : 0; }
+int Plus_Script::Value(int i) {
+  return instance && i >= 0 && i < 20 ? instance->SP_VALUE[static_cast<std::size_t>(i)] : 0;
+}
 
 bool Plus_Script::Roll(int i) { return ff::Engine::current().random().range(0, 100) <= Value(i); }
 
@@ -121,7 +123,8 @@ void Plus_Script::SetUI_IN_Plus(int h) {
 
   Price_Upgrade = r.Get_Price_Hero_Plus(plus);
   SetFitted(Label_Price_Upgrade, std::to_string(Price_Upgrade));
-  if (Sprite_Upgradebtn_Alpha) Sprite_Upgradebtn_Alpha->alpha = Purse::Current().Amount(Coin::Key) >= Price_Upgrade ? 1.0f : 0.5f;
+  if (Sprite_Upgradebtn_Alpha)
+    Sprite_Upgradebtn_Alpha->alpha = Purse::Current().Amount(Coin::Key) >= Price_Upgrade ? 1.0f : 0.5f;
   if (Label_Plus_Next) {
     const auto next = r.Get_Plus_Normal_Ability(rules::add(plus, 1));
     auto* t = DataTableManager::instance;
@@ -286,11 +289,11 @@ std::span<const ff::OpEntry> Plus_Script::ops() const {
 
 std::string_view Plus_Script::Icon(int i) {
   static constexpr std::string_view kIcons[20] = {
-      "SP_Double_Strike", "SP_Skill_Refresh",   "SP_Guard",     "SP_Skill_Burst",   // hero 0
-      "SP_Echo_Shot",     "SP_Gem_Finder",      "SP_Treasure_Hunter", "SP_Keen_Eye", // hero 1
-      "SP_Slow",          "SP_Wither",          "SP_Curse",     "SP_Mana_Surge",    // hero 2
-      "SP_Leap",          "SP_Divine_Grace",    "SP_Evasion",   "SP_Blessing",      // hero 3
-      "SP_Block",         "SP_Stone_Skin",      "SP_Counter",   "SP_Regeneration",  // hero 4
+      "SP_Double_Strike", "SP_Skill_Refresh", "SP_Guard",           "SP_Skill_Burst",   // hero 0
+      "SP_Echo_Shot",     "SP_Gem_Finder",    "SP_Treasure_Hunter", "SP_Keen_Eye",      // hero 1
+      "SP_Slow",          "SP_Wither",        "SP_Curse",           "SP_Mana_Surge",    // hero 2
+      "SP_Leap",          "SP_Divine_Grace",  "SP_Evasion",         "SP_Blessing",      // hero 3
+      "SP_Block",         "SP_Stone_Skin",    "SP_Counter",         "SP_Regeneration",  // hero 4
   };
   return i >= 0 && i < 20 ? kIcons[i] : std::string_view{};
 }

@@ -47,15 +47,15 @@ class Plus_Script : public ff::Component {
   ff::Sprite* Sprite_Upgradebtn_Alpha = nullptr;
   std::array<ff::Label*, kMilestones> Label_PlusData{};
   std::array<ff::Sprite*, kMilestones> Sprite_Flame_Plus{};
-  ff::Label* Label_Plus_Next = nullptr;   // what the next plus level adds, now and after
-  ff::Label* Label_Honer_Infor = nullptr; // the honor held, beside the keys
+  ff::Label* Label_Plus_Next = nullptr;    // what the next plus level adds, now and after
+  ff::Label* Label_Honer_Infor = nullptr;  // the honor held, beside the keys
 
   // The special page.
   std::vector<ff::Object*> INVEN_Speacial;  // one sub-page per hero
   ff::Object* Btn_Sp_Up = nullptr;
   ff::Object* Btn_Sp_Up_Locked = nullptr;
-  ff::Template UI_SP_BUY;                   // the result popup; answers "SetUI_SP"
-  ff::Object* UI_SP_BUY_Parent = nullptr;   // where it appears
+  ff::Template UI_SP_BUY;                  // the result popup; answers "SetUI_SP"
+  ff::Object* UI_SP_BUY_Parent = nullptr;  // where it appears
 
   void awake() override {
     instance = this;

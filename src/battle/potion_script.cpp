@@ -28,15 +28,19 @@ void bar(ff::ProgressBar* b, float v) {
 }
 bool validHero(int h) { return h >= 0 && h < Potion_Script::kHeroes; }
 
-std::string autoKey(int h) { return DataBaseScript::instance ? R().String_Auto_Potion[static_cast<std::size_t>(h)] : ff::cat("POTION_AUTO_", h); }
+std::string autoKey(int h) {
+  return DataBaseScript::instance ? R().String_Auto_Potion[static_cast<std::size_t>(h)] : ff::cat("POTION_AUTO_", h);
+}
 std::string thresholdKey(int h) {
-  return DataBaseScript::instance ? R().String_Auto_Potion_Value[static_cast<std::size_t>(h)] : ff::cat("POTION_USE_FLOAT_", h);
+  return DataBaseScript::instance ? R().String_Auto_Potion_Value[static_cast<std::size_t>(h)]
+                                  : ff::cat("POTION_USE_FLOAT_", h);
 }
 
 }  // namespace
 
 void Potion_Script::awake() {
-  if (!DataBaseScript::instance) throw std::logic_error("the potion panel needs a rules component (DataBaseScript) in its scene, created before it");
+  if (!DataBaseScript::instance)
+    throw std::logic_error("the potion panel needs a rules component (DataBaseScript) in its scene, created before it");
   instance = this;
 }
 
@@ -99,8 +103,10 @@ void Potion_Script::healthPanel(float dt) {
     // The trailing bar follows the health at its own pace, so a blow or a heal reads as a change.
     const float hp = static_cast<float>(m->HP);
     const float speed = (Speed_Afterbar > 0 ? Speed_Afterbar : 0.5f * static_cast<float>(maxHp)) * dt;
-    if (AfterHp[s] < hp) AfterHp[s] = std::min(hp, AfterHp[s] + speed);
-    else if (AfterHp[s] > hp) AfterHp[s] = std::max(hp, AfterHp[s] - speed);
+    if (AfterHp[s] < hp)
+      AfterHp[s] = std::min(hp, AfterHp[s] + speed);
+    else if (AfterHp[s] > hp)
+      AfterHp[s] = std::max(hp, AfterHp[s] - speed);
     const float ratio = hp / static_cast<float>(maxHp);
     bar(BAR_HP[s], ratio);
     bar(BAR_HP_after[s], AfterHp[s] / static_cast<float>(maxHp));
@@ -121,8 +127,10 @@ void Potion_Script::Check_Auto_Potion(int h, float ratio, float dt) {
   Float_Hp_Potion_Use = t;
   if (ratio >= t || !AutoOn(h)) return;
   float& delay = Stream_Time_Auto_Potion[static_cast<std::size_t>(h)];
-  if (delay >= 0.5f) eat_potion(h);
-  else delay += dt;
+  if (delay >= 0.5f)
+    eat_potion(h);
+  else
+    delay += dt;
 }
 
 void Potion_Script::eat_potion(int h) {

@@ -80,8 +80,10 @@ void FullAD_Ingame::Video_End_Admob(int type) {
 
 void FullAD_Ingame::SetGrant(int type, Grant grant) {
   auto& table = grants().byType;
-  if (grant) table[type] = std::move(grant);
-  else table.erase(type);
+  if (grant)
+    table[type] = std::move(grant);
+  else
+    table.erase(type);
 }
 
 FullAD_Ingame::Grant FullAD_Ingame::GrantOf(int type) {

@@ -17,7 +17,7 @@ class FullAD_Ingame : public ff::Component {
     SoulStone = 1,
     Gold = 2,
     Gem = 3,
-    Buff = 4,      // the key is the buff slot
+    Buff = 4,  // the key is the buff slot
     Potion = 5,
     RaidTicket = 6,
     Rebirth = 7,
@@ -45,15 +45,15 @@ class OrbitAds_Corvalune : public ff::Component {
   FF_PER_ENGINE(OrbitAds_Corvalune*, instance) = nullptr;
 
   // Asks, one per offer type.
-  void view_soulstone();          // 1
-  void ViewViedeo();              // 2
-  void ViewViedeo_gem();          // 3
-  void ViewViedeo_Buff(int slot); // 4
-  void ViewViedeo_Potion();       // 5
-  void ViewViedeo_Dstone();       // 6
-  void ViewViedeo_Key();          // 7
-  void ViewViedeo_2x_boss();      // 8
-  void ViewViedeo_Quest(int quest); // 10
+  void view_soulstone();             // 1
+  void ViewViedeo();                 // 2
+  void ViewViedeo_gem();             // 3
+  void ViewViedeo_Buff(int slot);    // 4
+  void ViewViedeo_Potion();          // 5
+  void ViewViedeo_Dstone();          // 6
+  void ViewViedeo_Key();             // 7
+  void ViewViedeo_2x_boss();         // 8
+  void ViewViedeo_Quest(int quest);  // 10
 
   // Grants, called by the dispatcher.
   void view_soulstone_end();

@@ -8,9 +8,13 @@
 #include "battle/fx_calls.hpp"
 #include "record/data_stream_manager.hpp"
 
-float SkillGauge::ChargeFactor() { return DataStreamManager::instance && DataStreamManager::instance->BuffBool[2] ? 2.0f : 1.0f; }
+float SkillGauge::ChargeFactor() {
+  return DataStreamManager::instance && DataStreamManager::instance->BuffBool[2] ? 2.0f : 1.0f;
+}
 
-bool SkillGauge::Full(int h) const { return valid(h) && have_[static_cast<std::size_t>(h)] >= need_[static_cast<std::size_t>(h)]; }
+bool SkillGauge::Full(int h) const {
+  return valid(h) && have_[static_cast<std::size_t>(h)] >= need_[static_cast<std::size_t>(h)];
+}
 
 void SkillGauge::Fire(int h) {
   fx::BattleSfx(fx::battle_sound::SkillCast);
@@ -23,8 +27,10 @@ void SkillGauge::CastMini(int h) {
   have_[static_cast<std::size_t>(h)] = 0;
   if (Combatant* m = fight_.HeroFighter(h)) fx::SkillPing(h, m->Center());
   using namespace fx::special;
-  if (h == 0 && fight_.Has(SkillRecharge) && fight_.Roll(SkillRecharge)) owner_.startRoutine(WaitResetSkillColdtime_1(0));
-  if (h == 1 && fight_.Has(SkillAfterCast) && fight_.Roll(SkillAfterCast)) owner_.startRoutine(WaitResetSkill_sp_1_0(1));
+  if (h == 0 && fight_.Has(SkillRecharge) && fight_.Roll(SkillRecharge))
+    owner_.startRoutine(WaitResetSkillColdtime_1(0));
+  if (h == 1 && fight_.Has(SkillAfterCast) && fight_.Roll(SkillAfterCast))
+    owner_.startRoutine(WaitResetSkill_sp_1_0(1));
 }
 
 void SkillGauge::NoCost(int h) {

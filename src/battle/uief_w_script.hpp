@@ -14,8 +14,8 @@ class UIEF_W_Script : public ff::Component {
   FF_PER_ENGINE(UIEF_W_Script*, instance) = nullptr;
   std::array<ff::Object*, tables::kHeroes> POS_EFFECT_PASSIVE{};  // caption anchors over the heroes
   std::array<ff::Object*, tables::kHeroes> POS_HERO_LVUP{};       // level-up flash anchors
-  std::array<ff::Template, fx::passive::Count> Text_Passive;       // caption styles (fx::passive)
-  std::array<ff::Template, 3> UIEF_EFFECT;                         // hero flashes: 0 level-up, 1 plus, 2 special
+  std::array<ff::Template, fx::passive::Count> Text_Passive;      // caption styles (fx::passive)
+  std::array<ff::Template, 3> UIEF_EFFECT;                        // hero flashes: 0 level-up, 1 plus, 2 special
 
   void awake() override { instance = this; }
   void onDestroy() override {

@@ -43,8 +43,10 @@ void Potion_Boss_Script::update(float dt) {
     }
     const float hp = static_cast<float>(m->HP);
     const float step = fighting ? Speed_Afterbar * dt : 0.0f;
-    if (AfterHp[s] < hp) AfterHp[s] += step;
-    else if (AfterHp[s] > hp) AfterHp[s] -= step;
+    if (AfterHp[s] < hp)
+      AfterHp[s] += step;
+    else if (AfterHp[s] > hp)
+      AfterHp[s] -= step;
     const float max = m->MaxHP > 0 ? static_cast<float>(m->MaxHP) : 1.0f;
     setBar(BAR_HP[s], hp / max);
     setBar(BAR_HP_after[s], AfterHp[s] / max);

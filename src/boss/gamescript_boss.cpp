@@ -14,8 +14,8 @@
 #include "record/data_manager.hpp"
 #include "record/record_limits.hpp"
 #include "rules/arith.hpp"
-#include "rules/data_base_script.hpp"
 #include "rules/contrast.hpp"
+#include "rules/data_base_script.hpp"
 #include "tables/data_table_manager.hpp"
 #include "tables/heroes.hpp"
 
@@ -32,7 +32,9 @@ void addTo(std::vector<std::int32_t>& v, int i, std::int32_t amount) {
 }
 // "+" before an amount.
 std::string signed_(std::string amount) { return amount.insert(0, 1, '+'); }
-std::string L(int n) { return DataTableManager::instance ? DataTableManager::instance->GetLanguageData(n) : std::string(); }
+std::string L(int n) {
+  return DataTableManager::instance ? DataTableManager::instance->GetLanguageData(n) : std::string();
+}
 
 // Leaderboards of boss mode: the party damage, and the highest clear of each dungeon type.
 constexpr int kBoardDps = 9;
@@ -44,7 +46,8 @@ struct Speed {
   const char* picture;
   const char* caption;
 };
-constexpr Speed kSpeeds[3] = {{1.0f, "Btn_Gray_Off", "1x"}, {1.5f, "Btn_Green_On", "1.5x"}, {2.0f, "Btn_Blue_On", "2.0x"}};
+constexpr Speed kSpeeds[3] = {
+    {1.0f, "Btn_Gray_Off", "1x"}, {1.5f, "Btn_Green_On", "1.5x"}, {2.0f, "Btn_Blue_On", "2.0x"}};
 // Camera zooms of "WideCam" 0..3 (view half-height, camera height, button look).
 struct Zoom {
   float halfHeight, y;
@@ -92,8 +95,10 @@ void Gamescript_Boss::BossPurse::Save() {
 // Scene start ------------------------------------------------------------------------------------
 
 void Gamescript_Boss::awake() {
-  if (!DataBaseScript::instance) throw std::logic_error("the boss fight needs a rules component (DataBaseScript) in its scene, created before it");
-  if (!DataTableManager::instance) throw std::logic_error("the boss fight needs the reference tables (DataTableManager) loaded before it");
+  if (!DataBaseScript::instance)
+    throw std::logic_error("the boss fight needs a rules component (DataBaseScript) in its scene, created before it");
+  if (!DataTableManager::instance)
+    throw std::logic_error("the boss fight needs the reference tables (DataTableManager) loaded before it");
   instance = this;
   Purse::SetLive(&purse_);
   FullAD_Ingame::SetGrant(8, [](int) {
@@ -121,8 +126,19 @@ void Gamescript_Boss::start() {
   Game_State = boss_state::Intro;
   SetUI();
   const auto b = R().GetAdded_Data();
-  int* out[13] = {&Addkey, &AddDam, &AddHp, &AddAS, &AddCT, &AddSDAM, &GetGoldPlus, &GetBonePlus, &ReduceUP,
-                  &Persent_Critical, &Damage_Critical, &Persent_Critical_magic, &Damage_Critical_magic};
+  int* out[13] = {&Addkey,
+                  &AddDam,
+                  &AddHp,
+                  &AddAS,
+                  &AddCT,
+                  &AddSDAM,
+                  &GetGoldPlus,
+                  &GetBonePlus,
+                  &ReduceUP,
+                  &Persent_Critical,
+                  &Damage_Critical,
+                  &Persent_Critical_magic,
+                  &Damage_Critical_magic};
   for (int i = 0; i < 13; ++i) *out[i] = b[static_cast<std::size_t>(i)];
   startRoutine(Intro());
   ff::gameServices().RankEnd(kBoardDps, R().GetDps_With_Lv(R().RAID_DEFAULT_LV));
@@ -229,10 +245,25 @@ void Gamescript_Boss::applyEnemyLooks(int k, int type) {
   bool boss = false, area = false, bossArea = false, all;
   switch (type) {
     case 0:
-    case 1: scale = 1; all = false; break;
-    case 2: scale = 1.25f; boss = true; all = false; break;
-    case 3: scale = 1.1f; area = true; all = true; break;
-    case 4: scale = 1.25f; bossArea = true; all = true; break;
+    case 1:
+      scale = 1;
+      all = false;
+      break;
+    case 2:
+      scale = 1.25f;
+      boss = true;
+      all = false;
+      break;
+    case 3:
+      scale = 1.1f;
+      area = true;
+      all = true;
+      break;
+    case 4:
+      scale = 1.25f;
+      bossArea = true;
+      all = true;
+      break;
     default: return;
   }
   if (ENEMYOB_Scale[s]) ENEMYOB_Scale[s]->scale = {-scale, scale};
@@ -270,8 +301,8 @@ void Gamescript_Boss::SetStaticTexts() {
     setText(Label_Hero_Name[s], L(180 + i));
     const int rank = rules::at(g.HeroRank, i);
     if (Sprite_Hero[s]) Sprite_Hero[s]->picture = tables::HeroPicture(i, rank + 1);
-    static const ff::Color kRank[5] = {ff::colors::white, ff::colors::green, ff::Color::rgb(0x3f8cff), ff::colors::yellow,
-                                       ff::colors::red};
+    static const ff::Color kRank[5] = {ff::colors::white, ff::colors::green, ff::Color::rgb(0x3f8cff),
+                                       ff::colors::yellow, ff::colors::red};
     const ff::Color c = rank >= 0 && rank < 5 ? kRank[rank] : ff::Color::rgb(0xff00ff);
     if (Sprite_Flame_Character[s]) Sprite_Flame_Character[s]->tint = c;
     if (Sprite_Flame_bg_Character[s]) Sprite_Flame_bg_Character[s]->tint = c;
@@ -286,7 +317,8 @@ void Gamescript_Boss::SetStaticTexts() {
   setText(Label_DungeonNumb_Over, title + " " + L(251));
   for (ff::Label* l : {Label_DungeonNumb, Label_DungeonNumb_Clear, Label_DungeonNumb_Over})
     if (l) l->color = menu::ReadableOn(colour, menu::kBossTitlePlate);
-  setText(Label_Dps, L(186) + "(" + L(375) + ") : " + R().Get_String_Number_Gold(R().GetDps_With_Lv(Player_Default_Lv)));
+  setText(Label_Dps,
+          L(186) + "(" + L(375) + ") : " + R().Get_String_Number_Gold(R().GetDps_With_Lv(Player_Default_Lv)));
 }
 
 void Gamescript_Boss::SetUI() {
@@ -378,8 +410,10 @@ void Gamescript_Boss::TapAt(ff::Vec2 p) {
     fx::Sound(fx::sound::Click);
     CheckTargettingUI();
   } else if (o.tag == "Player") {
-    if (m->Death_Bool) Recovery_Hero(m->Num);
-    else toskill_mini(m->Num);
+    if (m->Death_Bool)
+      Recovery_Hero(m->Num);
+    else
+      toskill_mini(m->Num);
   }
 }
 
@@ -491,7 +525,8 @@ void Gamescript_Boss::SetUI_Clear() {
   g.SoulStone = SoulStone;
   addTo(g.Material_Armor, Item_Type, Item_Number);
   if (rules::at(g.Dungeon_Clear, Map_Type) < Map_Number && Map_Type >= 0) {
-    if (static_cast<std::size_t>(Map_Type) >= g.Dungeon_Clear.size()) g.Dungeon_Clear.resize(static_cast<std::size_t>(Map_Type) + 1);
+    if (static_cast<std::size_t>(Map_Type) >= g.Dungeon_Clear.size())
+      g.Dungeon_Clear.resize(static_cast<std::size_t>(Map_Type) + 1);
     g.Dungeon_Clear[static_cast<std::size_t>(Map_Type)] = Map_Number;
   }
   DataManager::Instance().WriteWithNextSave(ff::PrefStore::Write::remove(boss_pref::Pending));
@@ -560,7 +595,8 @@ void Gamescript_Boss::tocam() {
 
 void Gamescript_Boss::SetOptionButtons() {
   show(BTN_AUTOSKILL, true);
-  if (Sprite_AutoSkill_Btn) Sprite_AutoSkill_Btn->picture = prefs().getInt(boss_pref::AutoSkill) != 0 ? "Btn_Green_On" : "Btn_Gray_Off";
+  if (Sprite_AutoSkill_Btn)
+    Sprite_AutoSkill_Btn->picture = prefs().getInt(boss_pref::AutoSkill) != 0 ? "Btn_Green_On" : "Btn_Gray_Off";
   const int spd = prefs().getInt(boss_pref::PlaySpeed);
   if (spd >= 0 && spd <= 2) {
     if (Sprite_Spd_Btn) Sprite_Spd_Btn->picture = kSpeeds[spd].picture;
@@ -602,14 +638,16 @@ void Gamescript_Boss::toexit_save() {
 MonsterScript_bossmode* Gamescript_Boss::Hero(int slot) const {
   if (slot < 0 || slot > 4) return nullptr;
   auto& c = heroes_[static_cast<std::size_t>(slot)];
-  if (!c && PLAYEROB[static_cast<std::size_t>(slot)]) c = PLAYEROB[static_cast<std::size_t>(slot)]->get<MonsterScript_bossmode>();
+  if (!c && PLAYEROB[static_cast<std::size_t>(slot)])
+    c = PLAYEROB[static_cast<std::size_t>(slot)]->get<MonsterScript_bossmode>();
   return c;
 }
 
 MonsterScript_bossmode* Gamescript_Boss::Enemy(int slot) const {
   if (slot < 0 || slot > 4) return nullptr;
   auto& c = enemies_[static_cast<std::size_t>(slot)];
-  if (!c && ENEMYOB[static_cast<std::size_t>(slot)]) c = ENEMYOB[static_cast<std::size_t>(slot)]->get<MonsterScript_bossmode>();
+  if (!c && ENEMYOB[static_cast<std::size_t>(slot)])
+    c = ENEMYOB[static_cast<std::size_t>(slot)]->get<MonsterScript_bossmode>();
   return c;
 }
 
@@ -618,13 +656,20 @@ Combatant* Gamescript_Boss::EnemyFighter(int slot) const { return Enemy(slot); }
 
 std::span<const ff::OpEntry> Gamescript_Boss::ops() const {
   static constexpr ff::OpEntry table[] = {
-      ff::op<&Gamescript_Boss::op_Recovery_Hero>("Recovery_Hero"), ff::op<&Gamescript_Boss::op_toskill>("toskill"),
-      ff::op<&Gamescript_Boss::op_Shake_Cam>("Shake_Cam"),         ff::op<&Gamescript_Boss::recoveryend>("recoveryend"),
-      ff::op<&Gamescript_Boss::topause>("topause"),               ff::op<&Gamescript_Boss::tox>("tox"),
-      ff::op<&Gamescript_Boss::toautoskill>("toautoskill"),       ff::op<&Gamescript_Boss::tospd>("tospd"),
-      ff::op<&Gamescript_Boss::tocam>("tocam"),                   ff::op<&Gamescript_Boss::toexit>("toexit"),
-      ff::op<&Gamescript_Boss::toexit_save>("toexit_save"),       ff::op<&Gamescript_Boss::to2x>("to2x"),
-      ff::op<&Gamescript_Boss::to2x_end>("to2x_end"),             ff::op<&Gamescript_Boss::Time_Reset>("Time_Reset"),
+      ff::op<&Gamescript_Boss::op_Recovery_Hero>("Recovery_Hero"),
+      ff::op<&Gamescript_Boss::op_toskill>("toskill"),
+      ff::op<&Gamescript_Boss::op_Shake_Cam>("Shake_Cam"),
+      ff::op<&Gamescript_Boss::recoveryend>("recoveryend"),
+      ff::op<&Gamescript_Boss::topause>("topause"),
+      ff::op<&Gamescript_Boss::tox>("tox"),
+      ff::op<&Gamescript_Boss::toautoskill>("toautoskill"),
+      ff::op<&Gamescript_Boss::tospd>("tospd"),
+      ff::op<&Gamescript_Boss::tocam>("tocam"),
+      ff::op<&Gamescript_Boss::toexit>("toexit"),
+      ff::op<&Gamescript_Boss::toexit_save>("toexit_save"),
+      ff::op<&Gamescript_Boss::to2x>("to2x"),
+      ff::op<&Gamescript_Boss::to2x_end>("to2x_end"),
+      ff::op<&Gamescript_Boss::Time_Reset>("Time_Reset"),
   };
   return table;
 }

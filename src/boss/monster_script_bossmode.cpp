@@ -14,7 +14,9 @@ Gamescript_Boss* gb() { return Gamescript_Boss::instance; }
 
 Fight* MonsterScript_bossmode::fight() const { return Gamescript_Boss::instance; }
 
-ff::Vec2 MonsterScript_bossmode::Center() const { return object().worldPosition() + ff::Vec2{0, PlayerBool ? 0.5f : 0.7f}; }
+ff::Vec2 MonsterScript_bossmode::Center() const {
+  return object().worldPosition() + ff::Vec2{0, PlayerBool ? 0.5f : 0.7f};
+}
 
 void MonsterScript_bossmode::GetData() {
   auto* g = gb();
@@ -62,10 +64,14 @@ void MonsterScript_bossmode::RESETMON() {
 
 std::span<const ff::OpEntry> MonsterScript_bossmode::ops() const {
   static constexpr ff::OpEntry table[] = {
-      ff::op<&MonsterScript_bossmode::GetData>("GetData"),     ff::op<&MonsterScript_bossmode::RESETMON>("RESETMON"),
-      ff::op<&MonsterScript_bossmode::RESETPLAYER>("RESETPLAYER"), ff::op<&MonsterScript_bossmode::EMPTY>("EMPTY"),
-      ff::op<&MonsterScript_bossmode::HIT_int>("HIT"),         ff::op<&MonsterScript_bossmode::HEAL_int>("HEAL"),
-      ff::op<&MonsterScript_bossmode::ATTACK>("ATTACK"),       ff::op<&MonsterScript_bossmode::DEATH>("DEATH"),
+      ff::op<&MonsterScript_bossmode::GetData>("GetData"),
+      ff::op<&MonsterScript_bossmode::RESETMON>("RESETMON"),
+      ff::op<&MonsterScript_bossmode::RESETPLAYER>("RESETPLAYER"),
+      ff::op<&MonsterScript_bossmode::EMPTY>("EMPTY"),
+      ff::op<&MonsterScript_bossmode::HIT_int>("HIT"),
+      ff::op<&MonsterScript_bossmode::HEAL_int>("HEAL"),
+      ff::op<&MonsterScript_bossmode::ATTACK>("ATTACK"),
+      ff::op<&MonsterScript_bossmode::DEATH>("DEATH"),
   };
   return table;
 }

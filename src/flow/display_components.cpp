@@ -40,7 +40,8 @@ void TipText::start() {
   // components do.
   const int language = engine().prefs().getInt("Language");
   if (language >= 0 && language <= 10)
-    Label_TipText->font = FontManager::Instance ? FontManager::Instance->Font_UI[static_cast<std::size_t>(language)] : language;
+    Label_TipText->font =
+        FontManager::Instance ? FontManager::Instance->Font_UI[static_cast<std::size_t>(language)] : language;
 }
 
 void Label_Message::SetLabelMessage(const std::string& text) {

@@ -45,16 +45,21 @@ void Lobby_Script::awake() {
 
 void Lobby_Script::onDestroy() {
   if (instance == this) instance = nullptr;
-  if (GPC_SaveLoad::HasInstance() && GPC_SaveLoad::Instance().Outcome == this) GPC_SaveLoad::Instance().Outcome = nullptr;
+  if (GPC_SaveLoad::HasInstance() && GPC_SaveLoad::Instance().Outcome == this)
+    GPC_SaveLoad::Instance().Outcome = nullptr;
 }
 
 void Lobby_Script::update(float dt) {
   const bool awayOpen = UI_AWAY && UI_AWAY->activeSelf();
-  if (engine().input().backPressed && awayOpen) UI_AWAY->setActive(false);
-  else if (engine().input().backPressed && Lobby_State == lobby_state::Normal) Lobby_State = lobby_state::Exit;
-  else if (engine().input().backPressed && Lobby_State == lobby_state::SignIn) tox_gpc();
+  if (engine().input().backPressed && awayOpen)
+    UI_AWAY->setActive(false);
+  else if (engine().input().backPressed && Lobby_State == lobby_state::Normal)
+    Lobby_State = lobby_state::Exit;
+  else if (engine().input().backPressed && Lobby_State == lobby_state::SignIn)
+    tox_gpc();
   SetUI();
-  if (GPC_SaveLoad::Instance().IsLogined() != shownSignedIn_ || ff::gameServices().Folder() != shownFolder_) SetUI_Account();
+  if (GPC_SaveLoad::Instance().IsLogined() != shownSignedIn_ || ff::gameServices().Folder() != shownFolder_)
+    SetUI_Account();
   // Leaving the load panel drops the cloud text it was showing.
   if (Lobby_State != lobby_state::Load && OB_LOAD_COMPARE && OB_LOAD_COMPARE->activeSelf()) {
     Cloud_Text.clear();
@@ -196,7 +201,8 @@ void Lobby_Script::SetUI_Account() {
   GPC_SaveLoad& gpc = GPC_SaveLoad::Instance();
   shownSignedIn_ = gpc.IsLogined();
   shownFolder_ = ff::gameServices().Folder();
-  if (Label_Account) Label_Account->setText(shownSignedIn_ ? Text(kSignedInAs) + " " + gpc.Get_User_Name() : Text(kNotSignedIn));
+  if (Label_Account)
+    Label_Account->setText(shownSignedIn_ ? Text(kSignedInAs) + " " + gpc.Get_User_Name() : Text(kNotSignedIn));
   if (Label_Folder) {
     const std::string folder = shownSignedIn_ ? shownFolder_ : engine().prefs().getString(services_pref::Folder);
     Label_Folder->setText(Text(kFolder) + ": " + (folder.empty() ? std::string("-") : folder));
@@ -310,8 +316,10 @@ void Lobby_Script::loginend(bool ok, const std::string& errorOrName) {
   if (!ok && Lobby_State == lobby_state::Loading) Lobby_State = lobby_state::Option;
   // What went wrong is in the log; the player reads it in words of the game's.
   const std::string said = ok ? Text(kSignedInAs) + " " + errorOrName : Text(kSignInFailed);
-  if (Lobby_State == lobby_state::SignIn && Label_Found) Label_Found->setText(said);
-  else Toast(said);
+  if (Lobby_State == lobby_state::SignIn && Label_Found)
+    Label_Found->setText(said);
+  else
+    Toast(said);
 }
 
 void Lobby_Script::toexit() { startRoutine(Quit()); }
@@ -329,20 +337,32 @@ void Lobby_Script::Toast(const std::string& text) {
 }
 
 std::span<const ff::OpEntry> Lobby_Script::ops() const {
-  static constexpr ff::OpEntry table[] = {
-      ff::op<&Lobby_Script::Btn_Lobby_>("Btn_Lobby_"), ff::op<&Lobby_Script::tox>("tox"),
-      ff::op<&Lobby_Script::to_s_save>("to_s_save"), ff::op<&Lobby_Script::to_s_load>("to_s_load"),
-      ff::op<&Lobby_Script::tosave>("tosave"), ff::op<&Lobby_Script::toload>("toload"),
-      ff::op<&Lobby_Script::toweapon>("toweapon"), ff::op<&Lobby_Script::tochar>("tochar"),
-      ff::op<&Lobby_Script::toplay>("toplay"), ff::op<&Lobby_Script::tomine>("tomine"),
-      ff::op<&Lobby_Script::toupgrade>("toupgrade"), ff::op<&Lobby_Script::toarmor>("toarmor"),
-      ff::op<&Lobby_Script::BTN_LANGUAGE>("BTN_LANGUAGE"),
-      ff::op<&Lobby_Script::BTN_BGM>("BTN_BGM"), ff::op<&Lobby_Script::BTN_EFFECT>("BTN_EFFECT"),
-      ff::op<&Lobby_Script::tofacebook>("tofacebook"), ff::op<&Lobby_Script::tocommu>("tocommu"),
-      ff::op<&Lobby_Script::toreview>("toreview"), ff::op<&Lobby_Script::toachieve>("toachieve"),
-      ff::op<&Lobby_Script::toleader>("toleader"), ff::op<&Lobby_Script::toexit>("toexit"),
-      ff::op<&Lobby_Script::to_cloud_apply>("to_cloud_apply"), ff::op<&Lobby_Script::tologin>("tologin"),
-      ff::op<&Lobby_Script::tologout>("tologout"), ff::op<&Lobby_Script::to_own_folder>("to_own_folder"),
-      ff::op<&Lobby_Script::to_typed_folder>("to_typed_folder"), ff::op<&Lobby_Script::tox_gpc>("tox_gpc")};
+  static constexpr ff::OpEntry table[] = {ff::op<&Lobby_Script::Btn_Lobby_>("Btn_Lobby_"),
+                                          ff::op<&Lobby_Script::tox>("tox"),
+                                          ff::op<&Lobby_Script::to_s_save>("to_s_save"),
+                                          ff::op<&Lobby_Script::to_s_load>("to_s_load"),
+                                          ff::op<&Lobby_Script::tosave>("tosave"),
+                                          ff::op<&Lobby_Script::toload>("toload"),
+                                          ff::op<&Lobby_Script::toweapon>("toweapon"),
+                                          ff::op<&Lobby_Script::tochar>("tochar"),
+                                          ff::op<&Lobby_Script::toplay>("toplay"),
+                                          ff::op<&Lobby_Script::tomine>("tomine"),
+                                          ff::op<&Lobby_Script::toupgrade>("toupgrade"),
+                                          ff::op<&Lobby_Script::toarmor>("toarmor"),
+                                          ff::op<&Lobby_Script::BTN_LANGUAGE>("BTN_LANGUAGE"),
+                                          ff::op<&Lobby_Script::BTN_BGM>("BTN_BGM"),
+                                          ff::op<&Lobby_Script::BTN_EFFECT>("BTN_EFFECT"),
+                                          ff::op<&Lobby_Script::tofacebook>("tofacebook"),
+                                          ff::op<&Lobby_Script::tocommu>("tocommu"),
+                                          ff::op<&Lobby_Script::toreview>("toreview"),
+                                          ff::op<&Lobby_Script::toachieve>("toachieve"),
+                                          ff::op<&Lobby_Script::toleader>("toleader"),
+                                          ff::op<&Lobby_Script::toexit>("toexit"),
+                                          ff::op<&Lobby_Script::to_cloud_apply>("to_cloud_apply"),
+                                          ff::op<&Lobby_Script::tologin>("tologin"),
+                                          ff::op<&Lobby_Script::tologout>("tologout"),
+                                          ff::op<&Lobby_Script::to_own_folder>("to_own_folder"),
+                                          ff::op<&Lobby_Script::to_typed_folder>("to_typed_folder"),
+                                          ff::op<&Lobby_Script::tox_gpc>("tox_gpc")};
   return table;
 }

@@ -4,22 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "flow/menu_text.hpp"
 #include "flow/relays.hpp"
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
-#include "flow/menu_text.hpp"
 
 namespace menu {
 
 // The menu's root sits at the centre of the lower panel; everything below is placed in
 // reference pixels relative to it (the panel spans y 810..1280 of the 720 x 1280 screen).
 inline constexpr ff::Vec2 kRootAt{360, 1045};
-inline constexpr float kSubRowY = -205;      // sub-tab row
-inline constexpr float kRowTop = -147;       // centre of the first hero row
+inline constexpr float kSubRowY = -205;  // sub-tab row
+inline constexpr float kRowTop = -147;   // centre of the first hero row
 inline constexpr float kRowStep = 66;
-inline constexpr float kBarY = 195;          // bottom tab bar
-inline constexpr float kPageMidY = -15;      // middle of a page under the sub-tabs
-inline constexpr float kFieldY = -405;       // the screen's centre, for the overlays
+inline constexpr float kBarY = 195;      // bottom tab bar
+inline constexpr float kPageMidY = -15;  // middle of a page under the sub-tabs
+inline constexpr float kFieldY = -405;   // the screen's centre, for the overlays
 
 // Depths: pages over the lower panel, the bar over the pages, buttons over the field stay
 // above the fade between waves, overlays above everything but the battle's own popups.

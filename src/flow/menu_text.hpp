@@ -13,7 +13,7 @@ void SetFitted(ff::Label* label, std::string text);
 class MenuCaption : public ff::Component {
  public:
   int CSVNUM = 0;
-  bool DataText = false;     // a data text instead of a language text
+  bool DataText = false;  // a data text instead of a language text
   std::string String_Front, String_Back;
   void start() override;
 };

@@ -23,8 +23,11 @@ void BGM_MANAGER::SetBgm() {
 }
 
 void BGM_SET::start() {
-  if (STATE_BGM_ == 0) engine().prefs().setInt("bgm", 1);
-  else if (STATE_BGM_ == 1) engine().prefs().setInt("bgm", 0);
-  else return;
+  if (STATE_BGM_ == 0)
+    engine().prefs().setInt("bgm", 1);
+  else if (STATE_BGM_ == 1)
+    engine().prefs().setInt("bgm", 0);
+  else
+    return;
   if (BGM_MANAGER::instance) BGM_MANAGER::instance->SetBgm();
 }

@@ -5,22 +5,30 @@
 void NextScene_Alpha::start() {
   if (!ThisSprite) ThisSprite = object().get<ff::Sprite>();
   if (!ThisPanel) ThisPanel = object().get<ff::Panel>();
-  if (ThisPanel) ThisColor = ThisPanel->color;
-  else if (ThisSprite) ThisColor = ThisSprite->tint;
+  if (ThisPanel)
+    ThisColor = ThisPanel->color;
+  else if (ThisSprite)
+    ThisColor = ThisSprite->tint;
   UseIt = false;
-  if (ThisType == TYPE::FadeIn) AlphaFloat = 0;
-  else if (ThisType == TYPE::FadeOut) AlphaFloat = 1;
+  if (ThisType == TYPE::FadeIn)
+    AlphaFloat = 0;
+  else if (ThisType == TYPE::FadeOut)
+    AlphaFloat = 1;
   Paint();
 }
 
 void NextScene_Alpha::update(float dt) {
   const float step = TransTime > 0 ? dt / TransTime : 1.0f;
-  if (ThisType == TYPE::FadeOut) AlphaFloat -= step;
-  else if (ThisType == TYPE::FadeIn) AlphaFloat += step;
+  if (ThisType == TYPE::FadeOut)
+    AlphaFloat -= step;
+  else if (ThisType == TYPE::FadeIn)
+    AlphaFloat += step;
   Paint();
   if (UseIt) return;
-  if (ThisType == TYPE::FadeOut && AlphaFloat <= 0) Finished(false);
-  else if (ThisType == TYPE::FadeIn && AlphaFloat >= 1) Finished(true);
+  if (ThisType == TYPE::FadeOut && AlphaFloat <= 0)
+    Finished(false);
+  else if (ThisType == TYPE::FadeIn && AlphaFloat >= 1)
+    Finished(true);
 }
 
 void NextScene_Alpha::Paint() {
@@ -35,8 +43,10 @@ void NextScene_Alpha::Paint() {
 void NextScene_Alpha::Finished(bool fadeIn) {
   UseIt = true;
   ThisType = TYPE::R3;
-  if (fadeIn) toscene_go();
-  else startRoutine(GOnext(WaitTime));
+  if (fadeIn)
+    toscene_go();
+  else
+    startRoutine(GOnext(WaitTime));
 }
 
 ff::Routine NextScene_Alpha::GOnext(float wait) {

@@ -11,7 +11,9 @@ bool OpenLink(ff::Engine& engine, const std::string& url) {
   }
   auto& opener = engine.context<LinkOpener>();
   opener.opened.push_back(url);
-  if (opener.open) opener.open(url);
-  else if (!ff::web::OpenInBrowser(url)) ff::log::warn("could not start xdg-open for ", url);
+  if (opener.open)
+    opener.open(url);
+  else if (!ff::web::OpenInBrowser(url))
+    ff::log::warn("could not start xdg-open for ", url);
   return true;
 }

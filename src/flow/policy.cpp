@@ -26,9 +26,9 @@ bool IsEuropeanCountry(std::string_view code) {
 
 bool IsEuropeanLanguage(std::string_view language) {
   static constexpr std::string_view kNames[] = {
-      "Greek",   "Dutch",    "Danish",   "German",  "Latvian", "Romanian", "Letzebuergesch", "Lithuanian",
-      "Bulgarian", "Swedish", "Spanish", "Slovak",  "Slovenian", "Estonian", "Italian",      "Czech",
-      "SerboCroatian", "Portuguese", "Polish", "French", "Finnish", "Hungarian"};
+      "Greek",         "Dutch",      "Danish",  "German", "Latvian",   "Romanian", "Letzebuergesch", "Lithuanian",
+      "Bulgarian",     "Swedish",    "Spanish", "Slovak", "Slovenian", "Estonian", "Italian",        "Czech",
+      "SerboCroatian", "Portuguese", "Polish",  "French", "Finnish",   "Hungarian"};
   return std::find(std::begin(kNames), std::end(kNames), language) != std::end(kNames);
 }
 
@@ -64,13 +64,24 @@ void Policy_Main::start() {
 
 void Policy_Main::update(float) {
   if (engine().input().backPressed) {
-    if (State_All == 0) State_All = 1;
-    else if (State_All == 1) State_All = 0;
+    if (State_All == 0)
+      State_All = 1;
+    else if (State_All == 1)
+      State_All = 0;
   }
   switch (State_All) {
-    case 0: SetShown(UI_0_ALL, true); SetShown(UI_1_EXIT, false); break;
-    case 1: SetShown(UI_0_ALL, false); SetShown(UI_1_EXIT, true); break;
-    case 2: SetShown(UI_0_ALL, false); SetShown(UI_1_EXIT, false); break;
+    case 0:
+      SetShown(UI_0_ALL, true);
+      SetShown(UI_1_EXIT, false);
+      break;
+    case 1:
+      SetShown(UI_0_ALL, false);
+      SetShown(UI_1_EXIT, true);
+      break;
+    case 2:
+      SetShown(UI_0_ALL, false);
+      SetShown(UI_1_EXIT, false);
+      break;
     default: break;
   }
 }
@@ -90,8 +101,10 @@ void Policy_Main::btn_korea_check(int n) {
   if (!checked_kor[0] || !checked_kor[1]) return;
   engine().prefs().setInt("GDPR_AGREE_KOREA", 1);
   Agreed_Korean = 1;
-  if (!Check_Eu()) tonext();
-  else ShowEuropean();
+  if (!Check_Eu())
+    tonext();
+  else
+    ShowEuropean();
 }
 
 void Policy_Main::ShowEuropean() {

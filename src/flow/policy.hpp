@@ -46,10 +46,13 @@ class Policy_Main : public ff::Component {
   void SetUI_Policy();
 
   std::span<const ff::OpEntry> ops() const override {
-    static constexpr ff::OpEntry table[] = {
-        ff::op<&Policy_Main::btn_korea_check>("btn_korea_check"), ff::op<&Policy_Main::tonext>("tonext"),
-        ff::op<&Policy_Main::toexit>("toexit"), ff::op<&Policy_Main::tox>("tox"), ff::op<&Policy_Main::toquit>("toquit"),
-        ff::op<&Policy_Main::togdpr_site>("togdpr_site"), ff::op<&Policy_Main::tomoregames>("tomoregames")};
+    static constexpr ff::OpEntry table[] = {ff::op<&Policy_Main::btn_korea_check>("btn_korea_check"),
+                                            ff::op<&Policy_Main::tonext>("tonext"),
+                                            ff::op<&Policy_Main::toexit>("toexit"),
+                                            ff::op<&Policy_Main::tox>("tox"),
+                                            ff::op<&Policy_Main::toquit>("toquit"),
+                                            ff::op<&Policy_Main::togdpr_site>("togdpr_site"),
+                                            ff::op<&Policy_Main::tomoregames>("tomoregames")};
     return table;
   }
 

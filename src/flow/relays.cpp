@@ -7,7 +7,8 @@ void UIButtonMessageInt::start() {
   mStarted = true;
   if (!target) target = &object();
   if (!functionName.empty() && !engine().knownOperation(functionName))
-    ff::log::warn("relay on \"", object().path(), "\" names the operation \"", functionName, "\", which no component has");
+    ff::log::warn("relay on \"", object().path(), "\" names the operation \"", functionName,
+                  "\", which no component has");
 }
 
 void UIButtonMessageInt::onEnable() {
@@ -19,10 +20,10 @@ void UIButtonMessageInt::onPointer(ff::PointerEvent e) {
   using E = ff::PointerEvent;
   if (e == E::HoverIn) highlighted_ = true;
   if (e == E::HoverOut) highlighted_ = false;
-  const bool fires = (e == E::Click && trigger == Trigger::OnClick) ||
-                     (e == E::DoubleClick && trigger == Trigger::OnDoubleClick) ||
-                     (e == E::Press && trigger == Trigger::OnPress) || (e == E::Release && trigger == Trigger::OnRelease) ||
-                     (e == E::HoverIn && trigger == Trigger::OnMouseOver) || (e == E::HoverOut && trigger == Trigger::OnMouseOut);
+  const bool fires =
+      (e == E::Click && trigger == Trigger::OnClick) || (e == E::DoubleClick && trigger == Trigger::OnDoubleClick) ||
+      (e == E::Press && trigger == Trigger::OnPress) || (e == E::Release && trigger == Trigger::OnRelease) ||
+      (e == E::HoverIn && trigger == Trigger::OnMouseOver) || (e == E::HoverOut && trigger == Trigger::OnMouseOut);
   if (fires && MaySend()) Send();
 }
 

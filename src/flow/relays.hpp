@@ -9,8 +9,8 @@ enum class Trigger { OnClick = 0, OnMouseOver = 1, OnMouseOut = 2, OnPress = 3, 
 
 class UIButtonMessageInt : public ff::Component {
  public:
-  ff::ObjectRef target;        // the relay's own object when empty
-  std::string functionName;    // nothing is sent when empty
+  ff::ObjectRef target;      // the relay's own object when empty
+  std::string functionName;  // nothing is sent when empty
   Trigger trigger = Trigger::OnClick;
   bool includeChildren = false;
   int num = 0;

@@ -43,11 +43,26 @@ void Select_Script::SetUI_Difficult() {
     if (Sprite_Dif[i]) Sprite_Dif[i]->tint = static_cast<int>(i) == d ? ff::colors::green : ff::colors::white;
   if (!Label_Dif) return;
   switch (d) {
-    case 0: Label_Dif->setText("EASY"); Label_Dif->color = ff::colors::green; break;
-    case 1: Label_Dif->setText("NORMAL"); Label_Dif->color = ff::colors::yellow; break;
-    case 2: Label_Dif->setText("HARD"); Label_Dif->color = ff::colors::red; break;
-    case 3: Label_Dif->setText("HELL"); Label_Dif->color = kNamedBlue; break;
-    case 4: Label_Dif->setText("HELL FIRE"); Label_Dif->color = kNamedMagenta; break;
+    case 0:
+      Label_Dif->setText("EASY");
+      Label_Dif->color = ff::colors::green;
+      break;
+    case 1:
+      Label_Dif->setText("NORMAL");
+      Label_Dif->color = ff::colors::yellow;
+      break;
+    case 2:
+      Label_Dif->setText("HARD");
+      Label_Dif->color = ff::colors::red;
+      break;
+    case 3:
+      Label_Dif->setText("HELL");
+      Label_Dif->color = kNamedBlue;
+      break;
+    case 4:
+      Label_Dif->setText("HELL FIRE");
+      Label_Dif->color = kNamedMagenta;
+      break;
     default: break;
   }
 }
@@ -97,7 +112,8 @@ bool Select_StageButton::MaySend() {
 
 void Select_Script::ShowLocked(int stage) {
   if (!Label_Locked) return;
-  std::string t = DataTableManager::instance ? DataTableManager::instance->GetLanguageData(kClearFirstText) : std::string();
+  std::string t =
+      DataTableManager::instance ? DataTableManager::instance->GetLanguageData(kClearFirstText) : std::string();
   if (t.empty()) t = "Clear stage {0} first";
   const std::size_t at = t.find("{0}");
   if (at != std::string::npos) t.replace(at, 3, std::to_string(stage - 1));

@@ -94,7 +94,8 @@ void Choose(ff::Engine& engine, const Look& look) {
   if (!gpc.IsLogined()) SocialManager::Instance().Login_Go();
 }
 
-ff::TextField& FolderField(ff::Engine& engine, ff::Object& parent, const FieldLook& look, std::function<void()> onEnter) {
+ff::TextField& FolderField(ff::Engine& engine, ff::Object& parent, const FieldLook& look,
+                           std::function<void()> onEnter) {
   auto& field = engine.createUI("Field_Folder", &parent);
   field.position = look.at;
   field.add<ff::Panel>(look.size, ff::Color::rgb(0x0d0a10), look.depth);

@@ -13,12 +13,12 @@ namespace services_choice {
 
 // What a look at a folder found.
 enum class Found {
-  Services,     // a services database is there: signing in joins it
-  Empty,        // a folder the game can write, without one yet: signing in makes it
-  NotFull,      // not a full path (it must start with "/" or "~/")
-  Missing,      // no such folder
-  NotFolder,    // something else is there
-  ReadOnly,     // the game may not write there
+  Services,   // a services database is there: signing in joins it
+  Empty,      // a folder the game can write, without one yet: signing in makes it
+  NotFull,    // not a full path (it must start with "/" or "~/")
+  Missing,    // no such folder
+  NotFolder,  // something else is there
+  ReadOnly,   // the game may not write there
 };
 
 struct Look {
@@ -49,6 +49,7 @@ struct FieldLook {
   int fontSize = 20;
   float textX = 0, textWidth = 0;
 };
-ff::TextField& FolderField(ff::Engine& engine, ff::Object& parent, const FieldLook& look, std::function<void()> onEnter);
+ff::TextField& FolderField(ff::Engine& engine, ff::Object& parent, const FieldLook& look,
+                           std::function<void()> onEnter);
 
 }  // namespace services_choice

@@ -28,9 +28,15 @@ constexpr float kClipCeilingDb = -1;
 // Building blocks
 // ---------------------------------------------------------------------------------------------
 
-Filter lowpass(float hz, float toHz = 0, float resonance = 0.2f) { return {Filter::Kind::Lowpass, hz, toHz, 0, resonance}; }
-Filter highpass(float hz, float toHz = 0, float resonance = 0.2f) { return {Filter::Kind::Highpass, hz, toHz, 0, resonance}; }
-Filter bandpass(float hz, float toHz = 0, float resonance = 0.4f) { return {Filter::Kind::Bandpass, hz, toHz, 0, resonance}; }
+Filter lowpass(float hz, float toHz = 0, float resonance = 0.2f) {
+  return {Filter::Kind::Lowpass, hz, toHz, 0, resonance};
+}
+Filter highpass(float hz, float toHz = 0, float resonance = 0.2f) {
+  return {Filter::Kind::Highpass, hz, toHz, 0, resonance};
+}
+Filter bandpass(float hz, float toHz = 0, float resonance = 0.4f) {
+  return {Filter::Kind::Bandpass, hz, toHz, 0, resonance};
+}
 
 // Struck: up in `attack`, down to silence over `decay`.
 Tone pluck(Wave wave, float hz, float attack, float decay, float volume) {
@@ -300,7 +306,8 @@ std::vector<float> rebirth() {
     at += 0.07f;
   }
   const char* chord[] = {"C5", "E5", "G5", "C6"};
-  for (const char* n : chord) e.add(1.2f, vibrato(held(Wave::Triangle, hz(n), 0.02f, 0.5f, 0.45f, 0.35f, 0.75f), 5, 0.12f, 0.1f));
+  for (const char* n : chord)
+    e.add(1.2f, vibrato(held(Wave::Triangle, hz(n), 0.02f, 0.5f, 0.45f, 0.35f, 0.75f), 5, 0.12f, 0.1f));
   e.add(1.2f, filtered(held(Wave::Square, hz("C3"), 0.02f, 0.5f, 0.45f, 0.3f, 0.75f), lowpass(800)));
   return e.done(Level::Rare);
 }
@@ -373,7 +380,8 @@ std::vector<float> fanfare() {
     e.add(at, filtered(held(Wave::Square, hz(n), 0.003f, 0.07f, 0.02f, 0.5f), lowpass(5000)));
     at += 0.09f;
   }
-  e.add(at, vibrato(filtered(held(Wave::Square, hz("G5"), 0.004f, 0.5f, 0.2f, 0.5f, 0.7f), lowpass(5000)), 6, 0.2f, 0.12f));
+  e.add(at,
+        vibrato(filtered(held(Wave::Square, hz("G5"), 0.004f, 0.5f, 0.2f, 0.5f, 0.7f), lowpass(5000)), 6, 0.2f, 0.12f));
   e.add(at, duty(held(Wave::Square, hz("E5"), 0.004f, 0.5f, 0.2f, 0.3f, 0.7f), 0.25f));
   e.add(at, held(Wave::Triangle, hz("C4"), 0.004f, 0.5f, 0.2f, 0.5f, 0.8f));
   return e.done(Level::Rare);
@@ -388,7 +396,8 @@ std::vector<float> stageClear() {
     at += 0.1f;
   }
   const char* bass[] = {"C3", "G3", "C4"};
-  for (int i = 0; i < 3; ++i) e.add(0.2f * static_cast<float>(i), held(Wave::Triangle, hz(bass[i]), 0.003f, 0.16f, 0.03f, 0.6f));
+  for (int i = 0; i < 3; ++i)
+    e.add(0.2f * static_cast<float>(i), held(Wave::Triangle, hz(bass[i]), 0.003f, 0.16f, 0.03f, 0.6f));
   e.add(at, vibrato(held(Wave::Square, hz("C6"), 0.004f, 0.55f, 0.3f, 0.45f, 0.7f), 6, 0.2f, 0.15f));
   e.add(at, duty(held(Wave::Square, hz("G5"), 0.004f, 0.55f, 0.3f, 0.25f, 0.7f), 0.25f));
   e.add(at, held(Wave::Triangle, hz("C4"), 0.004f, 0.55f, 0.3f, 0.6f, 0.8f));
@@ -403,7 +412,8 @@ std::vector<float> defeat() {
     e.add(at, filtered(held(Wave::Square, hz(n), 0.01f, 0.24f, 0.04f, 0.45f), lowpass(1600)));
     at += 0.3f;
   }
-  e.add(at, vibrato(filtered(held(Wave::Square, hz("E4"), 0.01f, 0.7f, 0.4f, 0.45f, 0.75f), lowpass(1600, 500)), 4.5f, 0.3f, 0.2f));
+  e.add(at, vibrato(filtered(held(Wave::Square, hz("E4"), 0.01f, 0.7f, 0.4f, 0.45f, 0.75f), lowpass(1600, 500)), 4.5f,
+                    0.3f, 0.2f));
   const char* bass[] = {"C3", "B2", "Bb2", "A2"};
   for (int i = 0; i < 4; ++i) {
     const float gate = i < 3 ? 0.24f : 0.7f;
@@ -440,7 +450,8 @@ int degree(std::string_view token, bool minor) {
 
 // A one-bar figure over a chord progression (one chord per bar), with its own figure for the last
 // bar so the loop can come to rest before it starts again.
-std::vector<Note> riff(std::span<const Chord> chords, std::string_view bar, std::string_view lastBar, int transpose = 0) {
+std::vector<Note> riff(std::span<const Chord> chords, std::string_view bar, std::string_view lastBar,
+                       int transpose = 0) {
   std::vector<Note> notes;
   for (std::size_t b = 0; b < chords.size(); ++b) {
     const std::string_view figure = b + 1 == chords.size() ? lastBar : bar;
@@ -519,8 +530,12 @@ Tone arpTriangle() { return held(Wave::Triangle, 440, 0.003f, 0.1f, 0.04f, 1, 0.
 Tone arpSine() { return held(Wave::Sine, 440, 0.01f, 0.1f, 0.08f, 1, 0.5f); }
 Tone stab() { return duty(filtered(held(Wave::Square, 440, 0.002f, 0.1f, 0.02f, 1, 0.25f), lowpass(3500)), 0.25f); }
 Tone bassTriangle() { return held(Wave::Triangle, 110, 0.003f, 0.1f, 0.03f, 1, 0.85f); }
-Tone bassPulse(float cutoff) { return filtered(held(Wave::Square, 110, 0.003f, 0.1f, 0.03f, 1, 0.8f), lowpass(cutoff, 0, 0.35f)); }
-Tone bassSaw(float cutoff) { return filtered(held(Wave::Saw, 110, 0.003f, 0.1f, 0.03f, 1, 0.8f), lowpass(cutoff, 0, 0.3f)); }
+Tone bassPulse(float cutoff) {
+  return filtered(held(Wave::Square, 110, 0.003f, 0.1f, 0.03f, 1, 0.8f), lowpass(cutoff, 0, 0.35f));
+}
+Tone bassSaw(float cutoff) {
+  return filtered(held(Wave::Saw, 110, 0.003f, 0.1f, 0.03f, 1, 0.8f), lowpass(cutoff, 0, 0.3f));
+}
 Tone kick() {
   Tone t = sweep(pluck(Wave::Sine, 150, 0.001f, 0.13f, 1), 42, 0.07f);
   t.envelope.release = 0.01f;
@@ -542,7 +557,8 @@ Track pad(std::span<const Chord> chords, float volume, int transpose = 12) {
   for (std::size_t b = 0; b < chords.size(); ++b) {
     const bool last = b + 1 == chords.size();
     for (const char* d : {"1", "3", "5"})
-      notes.push_back({static_cast<int>(b) * kBar, last ? kBar + 6 : kBar, chords[b].root + transpose + degree(d, chords[b].minor), 1.0f});
+      notes.push_back({static_cast<int>(b) * kBar, last ? kBar + 6 : kBar,
+                       chords[b].root + transpose + degree(d, chords[b].minor), 1.0f});
   }
   return track(t, volume, std::move(notes), 1.0f);
 }
@@ -565,20 +581,23 @@ std::vector<float> battleOnward() {
   Pattern p;
   p.bpm = 144;
   p.steps = 8 * kBar;
-  p.tracks.push_back(track(leadPulse(0.25f), 0.5f,
-      melody("E5 - A5 - G5 E5 C5 D5 | E5 - - - C5 - A4 . | G4 - C5 - E5 D5 C5 E5 | D5 - - - B4 - G4 . |"
-             "E5 - A5 - B5 A5 G5 E5 | F5 - E5 - D5 C5 A4 C5 | B4 - D5 - G5 - F5 D5 | E5 - G#5 - B5 - . .")));
+  p.tracks.push_back(
+      track(leadPulse(0.25f), 0.5f,
+            melody("E5 - A5 - G5 E5 C5 D5 | E5 - - - C5 - A4 . | G4 - C5 - E5 D5 C5 E5 | D5 - - - B4 - G4 . |"
+                   "E5 - A5 - B5 A5 G5 E5 | F5 - E5 - D5 C5 A4 C5 | B4 - D5 - G5 - F5 D5 | E5 - G#5 - B5 - . .")));
   p.tracks.push_back(track(arpPulse(), 0.18f,
-      riff(chords, "1 5 8 5 10 5 8 5 1 5 8 5 10 5 8 5", "1 5 8 5 10 5 8 5 1 5 8 5 . . . .", 24)));
+                           riff(chords, "1 5 8 5 10 5 8 5 1 5 8 5 10 5 8 5", "1 5 8 5 10 5 8 5 1 5 8 5 . . . .", 24)));
   p.tracks.push_back(pad(chords, 0.09f));
-  p.tracks.push_back(track(bassTriangle(), 0.55f,
-      riff(chords, "1 . 8 . 1 . 8 . 1 . 8 . 5 . 8 .", "1 . 8 . 1 . 8 . 5 . 8 . 5 . . .")));
-  p.tracks.push_back(track(kick(), 0.8f, beat("x . . . . . . . x . x . . . . .", "x . . . . . . . x . x . . . . .", 8)));
+  p.tracks.push_back(
+      track(bassTriangle(), 0.55f, riff(chords, "1 . 8 . 1 . 8 . 1 . 8 . 5 . 8 .", "1 . 8 . 1 . 8 . 5 . 8 . 5 . . .")));
+  p.tracks.push_back(
+      track(kick(), 0.8f, beat("x . . . . . . . x . x . . . . .", "x . . . . . . . x . x . . . . .", 8)));
   const char* snares = ". . . . x . . . . . . . x . . .";
   const char* fill = ". . . . x . . . . . x . x x . .";
   p.tracks.push_back(track(snare(), 0.3f, beat(snares, fill, 8)));
   p.tracks.push_back(track(snareBody(), 0.25f, beat(snares, fill, 8)));
-  p.tracks.push_back(track(hat(), 0.12f, beat("x . o . x . o . x . o . x . o .", "x . o . x . o . x . o . x . . .", 8)));
+  p.tracks.push_back(
+      track(hat(), 0.12f, beat("x . o . x . o . x . o . x . o .", "x . o . x . o . x . o . x . . .", 8)));
   return finish(p);
 }
 
@@ -592,11 +611,13 @@ std::vector<float> battleMeadow() {
   p.steps = 8 * kBar;
   p.tracks.push_back(track(leadPulse(0.5f), 0.42f, melody(tune)));
   p.tracks.push_back(track(softLead(), 0.3f, melody(tune, -12)));
-  p.tracks.push_back(track(stab(), 0.16f, riff(chords, ". . 10 . . . 10 . . . 10 . . . 10 .", ". . 10 . . . 10 . . . 10 . . . . .", 12)));
+  p.tracks.push_back(track(
+      stab(), 0.16f, riff(chords, ". . 10 . . . 10 . . . 10 . . . 10 .", ". . 10 . . . 10 . . . 10 . . . . .", 12)));
   p.tracks.push_back(pad(chords, 0.09f));
-  p.tracks.push_back(track(bassTriangle(), 0.55f,
-      riff(chords, "1 . . 5 8 . 5 . 1 . . 5 8 . 5 .", "1 . . 5 8 . 5 . 1 . 5 . 1 . . .")));
-  p.tracks.push_back(track(kick(), 0.75f, beat("x . . . . . . . x . . . . . . .", "x . . . . . . . x . . . . . . .", 8)));
+  p.tracks.push_back(
+      track(bassTriangle(), 0.55f, riff(chords, "1 . . 5 8 . 5 . 1 . . 5 8 . 5 .", "1 . . 5 8 . 5 . 1 . 5 . 1 . . .")));
+  p.tracks.push_back(
+      track(kick(), 0.75f, beat("x . . . . . . . x . . . . . . .", "x . . . . . . . x . . . . . . .", 8)));
   const char* snares = ". . . . x . . . . . . . x . . .";
   const char* fill = ". . . . x . . . . . . . x . x .";
   p.tracks.push_back(track(snare(), 0.28f, beat(snares, fill, 8)));
@@ -610,18 +631,23 @@ std::vector<float> battleCrystal() {
   Pattern p;
   p.bpm = 126;
   p.steps = 8 * kBar;
-  p.tracks.push_back(track(leadSaw(2300), 0.45f,
-      melody("B4 - E5 - F#5 G5 F#5 E5 | G5 - - - E5 - C5 - | D5 - G5 - A5 B5 A5 G5 | F#5 - - - D5 - A4 - |"
-             "B4 - E5 - G5 - B5 - | C6 - B5 G5 E5 - G5 - | F#5 - A5 - D6 - C6 A5 | B5 - - - D#5 - . .")));
+  p.tracks.push_back(
+      track(leadSaw(2300), 0.45f,
+            melody("B4 - E5 - F#5 G5 F#5 E5 | G5 - - - E5 - C5 - | D5 - G5 - A5 B5 A5 G5 | F#5 - - - D5 - A4 - |"
+                   "B4 - E5 - G5 - B5 - | C6 - B5 G5 E5 - G5 - | F#5 - A5 - D6 - C6 A5 | B5 - - - D#5 - . .")));
   p.tracks.push_back(track(arpTriangle(), 0.24f,
-      riff(chords, "1 5 8 12 8 5 1 5 8 12 8 5 8 5 1 5", "1 5 8 12 8 5 1 5 8 12 8 5 . . . .", 24)));
+                           riff(chords, "1 5 8 12 8 5 1 5 8 12 8 5 8 5 1 5", "1 5 8 12 8 5 1 5 8 12 8 5 . . . .", 24)));
   p.tracks.push_back(pad(chords, 0.09f));
-  p.tracks.push_back(track(bassPulse(800), 0.45f,
-      riff(chords, "1 - . 1 . . 8 . 1 - . 1 . . 5 .", "1 - . 1 . . 8 . 1 - . 5 . . . .")));
-  p.tracks.push_back(track(kick(), 0.8f, beat("x . . . . . . x . . x . . . . .", "x . . . . . . x . . x . . . . .", 8)));
-  p.tracks.push_back(track(snare(), 0.32f, beat(". . . . . . . . x . . . . . . .", ". . . . . . . . x . . . . . . .", 8)));
-  p.tracks.push_back(track(snareBody(), 0.25f, beat(". . . . . . . . x . . . . . . .", ". . . . . . . . x . . . . . . .", 8)));
-  p.tracks.push_back(track(hat(), 0.09f, beat("o o x o o o x o o o x o o o x o", "o o x o o o x o o o x o o o . .", 8)));
+  p.tracks.push_back(
+      track(bassPulse(800), 0.45f, riff(chords, "1 - . 1 . . 8 . 1 - . 1 . . 5 .", "1 - . 1 . . 8 . 1 - . 5 . . . .")));
+  p.tracks.push_back(
+      track(kick(), 0.8f, beat("x . . . . . . x . . x . . . . .", "x . . . . . . x . . x . . . . .", 8)));
+  p.tracks.push_back(
+      track(snare(), 0.32f, beat(". . . . . . . . x . . . . . . .", ". . . . . . . . x . . . . . . .", 8)));
+  p.tracks.push_back(
+      track(snareBody(), 0.25f, beat(". . . . . . . . x . . . . . . .", ". . . . . . . . x . . . . . . .", 8)));
+  p.tracks.push_back(
+      track(hat(), 0.09f, beat("o o x o o o x o o o x o o o x o", "o o x o o o x o o o x o o o . .", 8)));
   return finish(p);
 }
 
@@ -637,8 +663,9 @@ std::vector<float> bossIronGate() {
   p.tracks.push_back(track(leadPulse(0.5f), 0.22f, melody(tune, -12)));
   p.tracks.push_back(pad(chords, 0.09f));
   p.tracks.push_back(track(bassPulse(900), 0.45f,
-      riff(chords, "1 1 8 1 1 1 8 1 1 1 8 1 5 5 7 8", "1 1 8 1 1 1 8 1 1 1 8 1 5 . . ."), 0.7f));
-  p.tracks.push_back(track(kick(), 0.85f, beat("x . . . x . . . x . . . x . . .", "x . . . x . . . x . . . x . . .", 8)));
+                           riff(chords, "1 1 8 1 1 1 8 1 1 1 8 1 5 5 7 8", "1 1 8 1 1 1 8 1 1 1 8 1 5 . . ."), 0.7f));
+  p.tracks.push_back(
+      track(kick(), 0.85f, beat("x . . . x . . . x . . . x . . .", "x . . . x . . . x . . . x . . .", 8)));
   const char* snares = ". . . . x . . . . . . . x . . .";
   const char* fill = ". . . . x . . . x . x x x x . .";
   p.tracks.push_back(track(snare(), 0.32f, beat(snares, fill, 8)));
@@ -655,19 +682,22 @@ std::vector<float> bossRedMoon() {
   Tone lead = leadPulse(0.25f);
   lead.vibratoHz = 7.5f;
   lead.vibratoDepth = 0.25f;
-  p.tracks.push_back(track(lead, 0.5f,
-      melody("D5 - A4 - D5 E5 F5 - | F5 E5 D5 - Bb4 - - . | G4 - Bb4 - D5 - G5 F5 | E5 - - C#5 - - A4 - |"
-             "D5 - F5 - A5 - G5 F5 | Bb5 - A5 G5 F5 - D5 - | G5 - F5 E5 D5 - Bb4 - | C#5 - E5 - A5 - . .")));
-  p.tracks.push_back(track(arpPulse(), 0.17f,
-      riff(chords, "8 5 3 1 8 5 3 1 8 5 3 1 8 5 3 1", "8 5 3 1 8 5 3 1 8 5 3 1 . . . .", 24)));
+  p.tracks.push_back(
+      track(lead, 0.5f,
+            melody("D5 - A4 - D5 E5 F5 - | F5 E5 D5 - Bb4 - - . | G4 - Bb4 - D5 - G5 F5 | E5 - - C#5 - - A4 - |"
+                   "D5 - F5 - A5 - G5 F5 | Bb5 - A5 G5 F5 - D5 - | G5 - F5 E5 D5 - Bb4 - | C#5 - E5 - A5 - . .")));
+  p.tracks.push_back(
+      track(arpPulse(), 0.17f, riff(chords, "8 5 3 1 8 5 3 1 8 5 3 1 8 5 3 1", "8 5 3 1 8 5 3 1 8 5 3 1 . . . .", 24)));
   p.tracks.push_back(pad(chords, 0.09f));
-  p.tracks.push_back(track(bassSaw(650), 0.5f,
-      riff(chords, "1 . 1 8 1 . 1 8 1 . 1 8 5 . 7 .", "1 . 1 8 1 . 1 8 5 . 5 . 3 . . .")));
-  p.tracks.push_back(track(kick(), 0.85f, beat("x . . x . . x . x . . x . . x .", "x . . x . . x . x . . x . . . .", 8)));
+  p.tracks.push_back(
+      track(bassSaw(650), 0.5f, riff(chords, "1 . 1 8 1 . 1 8 1 . 1 8 5 . 7 .", "1 . 1 8 1 . 1 8 5 . 5 . 3 . . .")));
+  p.tracks.push_back(
+      track(kick(), 0.85f, beat("x . . x . . x . x . . x . . x .", "x . . x . . x . x . . x . . . .", 8)));
   const char* snares = ". . . . x . . . . . . . x . . .";
   p.tracks.push_back(track(snare(), 0.3f, beat(snares, snares, 8)));
   p.tracks.push_back(track(snareBody(), 0.22f, beat(snares, snares, 8)));
-  p.tracks.push_back(track(hat(), 0.08f, beat("x o x o x o x o x o x o x o x o", "x o x o x o x o x o x o x o . .", 8)));
+  p.tracks.push_back(
+      track(hat(), 0.08f, beat("x o x o x o x o x o x o x o x o", "x o x o x o x o x o x o x o . .", 8)));
   return finish(p);
 }
 
@@ -676,14 +706,16 @@ std::vector<float> menuTheme() {
   Pattern p;
   p.bpm = 84;
   p.steps = 4 * kBar;
-  p.tracks.push_back(track(softLead(), 0.55f,
-      melody("C5 - - A4 C5 - F5 - | E5 - D5 - A4 - - - | D5 - - C5 Bb4 - D5 - | C5 - - - - - . .")));
-  p.tracks.push_back(track(arpSine(), 0.2f,
-      riff(chords, "1 5 8 10 12 10 8 5 1 5 8 10 12 10 8 5", "1 5 8 10 12 10 8 5 1 5 8 10 . . . .", 24)));
+  p.tracks.push_back(track(
+      softLead(), 0.55f, melody("C5 - - A4 C5 - F5 - | E5 - D5 - A4 - - - | D5 - - C5 Bb4 - D5 - | C5 - - - - - . .")));
+  p.tracks.push_back(
+      track(arpSine(), 0.2f,
+            riff(chords, "1 5 8 10 12 10 8 5 1 5 8 10 12 10 8 5", "1 5 8 10 12 10 8 5 1 5 8 10 . . . .", 24)));
   p.tracks.push_back(pad(chords, 0.09f));
-  p.tracks.push_back(track(bassTriangle(), 0.35f,
-      riff(chords, "1 - - - - - - - 5 - - - - - - -", "1 - - - - - - - 5 - - - - - . .")));
-  p.tracks.push_back(track(shaker(), 0.07f, beat("o . . . o . . . o . . . o . . .", "o . . . o . . . o . . . o . . .", 4)));
+  p.tracks.push_back(
+      track(bassTriangle(), 0.35f, riff(chords, "1 - - - - - - - 5 - - - - - - -", "1 - - - - - - - 5 - - - - - . .")));
+  p.tracks.push_back(
+      track(shaker(), 0.07f, beat("o . . . o . . . o . . . o . . .", "o . . . o . . . o . . . o . . .", 4)));
   return finish(p);
 }
 
@@ -731,29 +763,27 @@ constexpr Recipe kRecipes[] = {
     {clips::MenuMusic, true, menuTheme},
 };
 
-constexpr std::string_view kAudioSound[] = {clips::Click, clips::Gain, clips::Error, "", clips::LevelUp, "",
-                                            clips::MineTap, "", "", "", clips::Fanfare};
+constexpr std::string_view kAudioSound[] = {clips::Click,   clips::Gain, clips::Error, "", clips::LevelUp, "",
+                                            clips::MineTap, "",          "",           "", clips::Fanfare};
 constexpr std::string_view kAudioSoundClick[] = {clips::Click};
 constexpr std::string_view kAudioSoundSuccess[] = {clips::Fanfare};
 constexpr std::string_view kAudioSoundError[] = {clips::Error};
-constexpr std::string_view kBattleSfx[] = {clips::SkillCast, clips::Hit, clips::HitMagic, clips::HitCritical,
-                                           clips::MonsterDeath, clips::ChestOpen, clips::HeroDeath, clips::Revive,
-                                           clips::Heal, clips::Potion, clips::StageClear, clips::Defeat,
+constexpr std::string_view kBattleSfx[] = {clips::SkillCast,    clips::Hit,       clips::HitMagic,   clips::HitCritical,
+                                           clips::MonsterDeath, clips::ChestOpen, clips::HeroDeath,  clips::Revive,
+                                           clips::Heal,         clips::Potion,    clips::StageClear, clips::Defeat,
                                            clips::Rebirth};
 constexpr std::string_view kPickupSfx[] = {clips::Coin};
 constexpr std::string_view kMenuSfx[] = {clips::Heal, clips::Revive};
-constexpr std::string_view kMenuSkillSfx[] = {clips::SkillHero[0], clips::SkillHero[1], clips::SkillHero[2], clips::SkillHero[3],
-                                              clips::SkillHero[4]};
+constexpr std::string_view kMenuSkillSfx[] = {clips::SkillHero[0], clips::SkillHero[1], clips::SkillHero[2],
+                                              clips::SkillHero[3], clips::SkillHero[4]};
 // Track 9 leads back to track 0 (wave 101 plays track 0 again), so the last slot takes the loop
 // that neither of its neighbours plays.
-constexpr std::string_view kGameBgm[] = {clips::BattleMusic[0], clips::BattleMusic[1], clips::BattleMusic[2],
-                                         clips::BattleMusic[0], clips::BattleMusic[1], clips::BattleMusic[2],
-                                         clips::BattleMusic[0], clips::BattleMusic[1], clips::BattleMusic[2],
-                                         clips::BattleMusic[1]};
-constexpr std::string_view kGameBgmBoss[] = {clips::BossMusic[0], clips::BossMusic[1], clips::BossMusic[0],
-                                             clips::BossMusic[1], clips::BossMusic[0], clips::BossMusic[1],
-                                             clips::BossMusic[0], clips::BossMusic[1], clips::BossMusic[0],
-                                             clips::BossMusic[1]};
+constexpr std::string_view kGameBgm[] = {
+    clips::BattleMusic[0], clips::BattleMusic[1], clips::BattleMusic[2], clips::BattleMusic[0], clips::BattleMusic[1],
+    clips::BattleMusic[2], clips::BattleMusic[0], clips::BattleMusic[1], clips::BattleMusic[2], clips::BattleMusic[1]};
+constexpr std::string_view kGameBgmBoss[] = {
+    clips::BossMusic[0], clips::BossMusic[1], clips::BossMusic[0], clips::BossMusic[1], clips::BossMusic[0],
+    clips::BossMusic[1], clips::BossMusic[0], clips::BossMusic[1], clips::BossMusic[0], clips::BossMusic[1]};
 constexpr std::string_view kMenuBgm[] = {clips::MenuMusic};
 
 constexpr SoundList kLists[] = {
@@ -785,7 +815,9 @@ std::string_view BattleEffectClip(int n) { return pick(kBattleSfx, n); }
 std::string_view PickupEffectClip(int n) { return pick(kPickupSfx, n); }
 std::string_view MenuEffectClip(int n) { return pick(kMenuSfx, n); }
 std::string_view MenuSkillClip(int n) { return pick(kMenuSkillSfx, n); }
-std::string_view BattleMusicClip(int track, bool boss) { return boss ? pick(kGameBgmBoss, track) : pick(kGameBgm, track); }
+std::string_view BattleMusicClip(int track, bool boss) {
+  return boss ? pick(kGameBgmBoss, track) : pick(kGameBgm, track);
+}
 
 std::span<const SoundList> GameSoundLists() { return kLists; }
 

@@ -65,8 +65,8 @@ inline constexpr std::string_view MineTap = "sfx_mine_tap";
 inline constexpr std::string_view Fanfare = "sfx_fanfare";
 inline constexpr std::string_view StageClear = "sfx_stage_clear";
 inline constexpr std::string_view Defeat = "sfx_defeat";
-inline constexpr std::string_view SkillHero[5] = {"sfx_skill_blade", "sfx_skill_bow", "sfx_skill_arcane", "sfx_skill_holy",
-                                                  "sfx_skill_shield"};
+inline constexpr std::string_view SkillHero[5] = {"sfx_skill_blade", "sfx_skill_bow", "sfx_skill_arcane",
+                                                  "sfx_skill_holy", "sfx_skill_shield"};
 
 inline constexpr std::string_view BattleMusic[3] = {"bgm_battle_1", "bgm_battle_2", "bgm_battle_3"};
 inline constexpr std::string_view BossMusic[2] = {"bgm_boss_1", "bgm_boss_2"};
@@ -108,7 +108,7 @@ std::span<const SoundList> GameSoundLists();
 
 struct GameSound {
   std::string name;
-  bool music = false;  // a seamless loop for playMusic; otherwise a one-shot effect
+  bool music = false;                 // a seamless loop for playMusic; otherwise a one-shot effect
   std::vector<std::int16_t> samples;  // mono at kSoundRate
 };
 

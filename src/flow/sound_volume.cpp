@@ -26,8 +26,10 @@ void Volume_Slider::Set(float v) {
   value = std::clamp(v, 0.0f, 1.0f);
   if (Bar) Bar->value = value;
   if (Label_Value) Label_Value->setText(std::to_string(static_cast<int>(std::lround(value * 100))) + "%");
-  if (Key == kMusicVolumeKey) engine().audio().setMusicVolume(value);
-  else if (Key == kEffectVolumeKey) engine().audio().setEffectVolume(value);
+  if (Key == kMusicVolumeKey)
+    engine().audio().setMusicVolume(value);
+  else if (Key == kEffectVolumeKey)
+    engine().audio().setEffectVolume(value);
 }
 
 void Volume_Slider::follow() {
@@ -63,12 +65,12 @@ void Volume_Slider::update(float) {
   follow();
 }
 
-Volume_Slider& AddVolumeRow(menu::Builder& b, ff::Object& parent, const std::string& name, ff::Vec2 at, std::string_view key,
-                            int text, const VolumeRowLayout& layout) {
+Volume_Slider& AddVolumeRow(menu::Builder& b, ff::Object& parent, const std::string& name, ff::Vec2 at,
+                            std::string_view key, int text, const VolumeRowLayout& layout) {
   auto& row = b.node(parent, name, at);
   const float barX = layout.right - 70 - layout.barWidth / 2;  // the bar ends where the percentage begins
-  b.caption(row, "Label", {layout.left, 0}, layout.captionSize, text, layout.captionWidth, ff::Align::Left, ff::colors::white,
-            layout.depth + 1);
+  b.caption(row, "Label", {layout.left, 0}, layout.captionSize, text, layout.captionWidth, ff::Align::Left,
+            ff::colors::white, layout.depth + 1);
   auto& bar = b.node(row, "Slider", {barX, 0});
   bar.add<ff::Collider>(ff::Vec2{layout.barWidth + 20, 50}, layout.depth);
   auto& pb = bar.add<ff::ProgressBar>();
@@ -80,6 +82,7 @@ Volume_Slider& AddVolumeRow(menu::Builder& b, ff::Object& parent, const std::str
   slider.Key = std::string(key);
   slider.width = layout.barWidth;
   slider.Bar = &pb;
-  slider.Label_Value = &b.label(row, "Label_Value", {layout.right, 0}, 20, ff::Align::Right, ff::colors::white, layout.depth + 2, 60);
+  slider.Label_Value =
+      &b.label(row, "Label_Value", {layout.right, 0}, 20, ff::Align::Right, ff::colors::white, layout.depth + 2, 60);
   return slider;
 }

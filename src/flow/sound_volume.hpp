@@ -53,5 +53,5 @@ struct VolumeRowLayout {
   float captionSize = 22;
   int depth = 60;
 };
-Volume_Slider& AddVolumeRow(menu::Builder& b, ff::Object& parent, const std::string& name, ff::Vec2 at, std::string_view key,
-                            int text, const VolumeRowLayout& layout);
+Volume_Slider& AddVolumeRow(menu::Builder& b, ff::Object& parent, const std::string& name, ff::Vec2 at,
+                            std::string_view key, int text, const VolumeRowLayout& layout);

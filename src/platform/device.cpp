@@ -13,13 +13,15 @@ namespace ff {
 
 std::string languageFromLocale(std::string_view locale) {
   static constexpr std::pair<std::string_view, std::string_view> names[] = {
-      {"en", "English"},   {"ko", "Korean"},     {"ja", "Japanese"}, {"zh", "Chinese"},  {"th", "Thai"},
-      {"id", "Indonesian"}, {"ru", "Russian"},   {"vi", "Vietnamese"}, {"pt", "Portuguese"}, {"de", "German"},
-      {"tr", "Turkish"},   {"fr", "French"},     {"es", "Spanish"},  {"it", "Italian"},  {"nl", "Dutch"},
-      {"pl", "Polish"},    {"sv", "Swedish"},    {"da", "Danish"},   {"fi", "Finnish"},  {"el", "Greek"},
-      {"cs", "Czech"},     {"hu", "Hungarian"},  {"ro", "Romanian"}, {"bg", "Bulgarian"}, {"sk", "Slovak"},
-      {"sl", "Slovenian"}, {"et", "Estonian"},   {"lv", "Latvian"},  {"lt", "Lithuanian"}, {"hr", "SerboCroatian"},
-      {"sr", "SerboCroatian"}, {"lb", "Letzebuergesch"}, {"ar", "Arabic"}, {"he", "Hebrew"}, {"uk", "Ukrainian"},
+      {"en", "English"},    {"ko", "Korean"},        {"ja", "Japanese"},      {"zh", "Chinese"},
+      {"th", "Thai"},       {"id", "Indonesian"},    {"ru", "Russian"},       {"vi", "Vietnamese"},
+      {"pt", "Portuguese"}, {"de", "German"},        {"tr", "Turkish"},       {"fr", "French"},
+      {"es", "Spanish"},    {"it", "Italian"},       {"nl", "Dutch"},         {"pl", "Polish"},
+      {"sv", "Swedish"},    {"da", "Danish"},        {"fi", "Finnish"},       {"el", "Greek"},
+      {"cs", "Czech"},      {"hu", "Hungarian"},     {"ro", "Romanian"},      {"bg", "Bulgarian"},
+      {"sk", "Slovak"},     {"sl", "Slovenian"},     {"et", "Estonian"},      {"lv", "Latvian"},
+      {"lt", "Lithuanian"}, {"hr", "SerboCroatian"}, {"sr", "SerboCroatian"}, {"lb", "Letzebuergesch"},
+      {"ar", "Arabic"},     {"he", "Hebrew"},        {"uk", "Ukrainian"},
   };
   const std::string_view code = locale.substr(0, locale.find_first_of("_.@-"));
   for (auto [c, n] : names)

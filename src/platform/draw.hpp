@@ -18,17 +18,17 @@ struct DrawItem {
   Layer layer = Layer::World;
   int depth = 0;
   std::uint32_t seq = 0;
-  Box box;                    // reference pixels: centre and size
-  Color color;                // tint, text colour or rectangle colour, alpha included
+  Box box;      // reference pixels: centre and size
+  Color color;  // tint, text colour or rectangle colour, alpha included
   float fill = 1;
   FillMode fillMode = FillMode::Horizontal;
   float rotation = 0;
   bool flipX = false;
   const std::string* name = nullptr;  // picture name or label text (markup)
   int font = 0;
-  float fontSize = 0;         // reference pixels
+  float fontSize = 0;  // reference pixels
   Align align = Align::Center;
-  float wrapWidth = 0;        // 0: lines break only where the text says
+  float wrapWidth = 0;  // 0: lines break only where the text says
   bool shadow = false;
 };
 
@@ -60,7 +60,9 @@ class Renderer : public TextMetrics {
   virtual Vec2 measureText(const std::string& markup, int font, float fontSize, float wrapWidth) = 0;
 
   int fontFor(std::string_view text, int slot) override { return estimatedMetrics().fontFor(text, slot); }
-  float width(std::string_view text, int font, float size) override { return estimatedMetrics().width(text, font, size); }
+  float width(std::string_view text, int font, float size) override {
+    return estimatedMetrics().width(text, font, size);
+  }
   float height(int lines, int font, float size) override { return estimatedMetrics().height(lines, font, size); }
 };
 

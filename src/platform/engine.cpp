@@ -45,9 +45,7 @@ constexpr double kDoubleClickSeconds = 0.35;
 // ---------------------------------------------------------------------------------------------
 // Component
 
-bool Component::activeAndEnabled() const {
-  return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
-}
+bool Component::activeAndEnabled() const { return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy(); }
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -275,8 +273,13 @@ Engine::CurrentScope::~CurrentScope() { makeCurrent(before_); }
 // ---------------------------------------------------------------------------------------------
 // Engine: construction, scenes, objects
 
-Engine::Engine(Config config) : config_(std::move(config)), random_(config_.seed), soundRandom_(config_.seed ^ 0x9e3779b97f4a7c15ull), drawList_(std::make_unique<DrawList>()) {
-  if (!config_.prefs || !config_.audio) throw std::invalid_argument("the engine needs a preference store and an audio player");
+Engine::Engine(Config config)
+    : config_(std::move(config)),
+      random_(config_.seed),
+      soundRandom_(config_.seed ^ 0x9e3779b97f4a7c15ull),
+      drawList_(std::make_unique<DrawList>()) {
+  if (!config_.prefs || !config_.audio)
+    throw std::invalid_argument("the engine needs a preference store and an audio player");
   const std::size_t n = g_slotCount.load(std::memory_order_acquire);
   for (std::size_t i = 0; i < n; ++i) parked_[i] = g_slots[i].initial;
   {
@@ -299,7 +302,8 @@ Engine::~Engine() {
     g_live.erase(std::find(g_live.begin(), g_live.end(), std::make_pair(static_cast<const Engine*>(this), serial_)));
     if (before == this) {
       const bool lives = madeInside_ && std::find(g_live.begin(), g_live.end(),
-                                                  std::make_pair(static_cast<const Engine*>(madeInside_), madeInsideSerial_)) != g_live.end();
+                                                  std::make_pair(static_cast<const Engine*>(madeInside_),
+                                                                 madeInsideSerial_)) != g_live.end();
       before = lives && !madeInside_->held_.load() ? madeInside_ : nullptr;
     }
   }
@@ -564,7 +568,8 @@ void Engine::destroyNow(Object& o) {
 namespace {
 // std::lower_bound for entries that are mostly among the newest: gallops back from the end, then
 // searches the stretch it found, so a removal near the end costs a few steps.
-template <class It, class K, class Less> It lowerBoundFromBack(It first, It last, const K& k, Less less) {
+template <class It, class K, class Less>
+It lowerBoundFromBack(It first, It last, const K& k, Less less) {
   It hi = last;  // everything from hi on is not less than k
   std::ptrdiff_t step = 1;
   while (hi != first) {
@@ -578,11 +583,13 @@ template <class It, class K, class Less> It lowerBoundFromBack(It first, It last
 
 // Takes `doomed` (sorted by key) out of `v` (sorted by the same key): each is found by binary
 // search and only the tail after the first is moved up, so the list's other entries are not read.
-template <class V, class D, class Key> void removeSorted(V& v, const std::vector<D*>& doomed, Key key, std::vector<std::size_t>& at) {
+template <class V, class D, class Key>
+void removeSorted(V& v, const std::vector<D*>& doomed, Key key, std::vector<std::size_t>& at) {
   if (doomed.empty() || v.empty()) return;
   at.clear();
   for (const D* d : doomed) {
-    const auto it = lowerBoundFromBack(v.begin(), v.end(), key(d), [&](const auto& x, std::uint64_t k) { return key(&*x) < k; });
+    const auto it =
+        lowerBoundFromBack(v.begin(), v.end(), key(d), [&](const auto& x, std::uint64_t k) { return key(&*x) < k; });
     if (it != v.end() && &**it == d) at.push_back(static_cast<std::size_t>(it - v.begin()));
   }
   if (at.empty()) return;
@@ -599,7 +606,8 @@ template <class V, class D, class Key> void removeSorted(V& v, const std::vector
 }
 // As removeSorted, for a list that keeps its keys beside it: the search reads only the keys.
 template <class V, class D, class Key>
-void removeKeyed(V& v, std::vector<std::uint64_t>& keys, const std::vector<D*>& doomed, Key key, std::vector<std::size_t>& at) {
+void removeKeyed(V& v, std::vector<std::uint64_t>& keys, const std::vector<D*>& doomed, Key key,
+                 std::vector<std::size_t>& at) {
   if (doomed.empty() || v.empty()) return;
   at.clear();
   for (const D* d : doomed) {
@@ -654,7 +662,8 @@ void Engine::endOfFrame() {
     }
     auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
     std::sort(doomedComponents_.begin(), doomedComponents_.end(), byOrder);
-    std::sort(doomedObjects_.begin(), doomedObjects_.end(), [](const Object* a, const Object* b) { return a->id_ < b->id_; });
+    std::sort(doomedObjects_.begin(), doomedObjects_.end(),
+              [](const Object* a, const Object* b) { return a->id_ < b->id_; });
     auto order = [](const Component* c) { return c->order_; };
     removeKeyed(components_, componentOrders_, doomedComponents_, order, removeAt_);
     removeSorted(updating_, doomedComponents_, order, removeAt_);  // they are freed next
@@ -663,9 +672,11 @@ void Engine::endOfFrame() {
     if (!posers_.empty()) std::erase_if(posers_, [](Component* c) { return c->destroyed_; });
     if (!reporters_.empty()) std::erase_if(reporters_, [](Collider* c) { return c->destroyed_; });
     if (!pendingAwake_.empty()) std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
-    if (!contacts_.empty()) std::erase_if(contacts_, [](auto& p) { return p.first->destroyed_ || p.second->destroyed_; });
+    if (!contacts_.empty())
+      std::erase_if(contacts_, [](auto& p) { return p.first->destroyed_ || p.second->destroyed_; });
     doomedComponents_.clear();
-    removeKeyed(objects_, objectIds_, doomedObjects_, [](const Object* o) { return o->id_; }, removeAt_);
+    removeKeyed(
+        objects_, objectIds_, doomedObjects_, [](const Object* o) { return o->id_; }, removeAt_);
     doomedObjects_.clear();
   }
   if (routinesDied_) {
@@ -730,7 +741,8 @@ void Engine::runRoutines() {
     switch (e.waitKind) {
       case WaitKind::Scaled: ready = time_.time + kTimeEpsilon >= e.resumeAt; break;
       case WaitKind::Unscaled: ready = time_.unscaledTime + kTimeEpsilon >= e.resumeAt; break;
-      case WaitKind::NextFrame: case WaitKind::None: ready = true; break;
+      case WaitKind::NextFrame:
+      case WaitKind::None: ready = true; break;
       case WaitKind::Until: {
         auto& p = e.handle.promise();
         ready = !p.until || p.until();
@@ -755,7 +767,8 @@ void Engine::stopRoutines(Component& owner) {
 }
 
 std::size_t Engine::routineCount() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const Scheduled& s) { return !s.dead; }));
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const Scheduled& s) { return !s.dead; }));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -876,7 +889,8 @@ void Engine::checkContacts() {
       if (!live[i].second.overlaps(live[j].second)) continue;
       // A contact handled earlier in this pass may have removed either of them.
       if (!a->activeAndEnabled() || !b->activeAndEnabled()) continue;
-      const std::pair<const Collider*, const Collider*> key{std::min<const Collider*>(a, b), std::max<const Collider*>(a, b)};
+      const std::pair<const Collider*, const Collider*> key{std::min<const Collider*>(a, b),
+                                                            std::max<const Collider*>(a, b)};
       now.push_back(key);
       if (std::find(contacts_.begin(), contacts_.end(), key) != contacts_.end()) continue;
       for (std::size_t k = 0; k < a->object().components_.size(); ++k)

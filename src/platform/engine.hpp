@@ -109,13 +109,13 @@ class Component {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool live_ = false;       // onEnable has been called and onDisable not yet
+  bool live_ = false;  // onEnable has been called and onDisable not yet
   bool destroyed_ = false;
-  bool updates_ = true;     // false once the base update has run: nothing to update
-  bool listed_ = false;     // in the engine's update list
-  bool resting_ = false;    // out of the updates by its own wish (restUpdates)
-  bool startListed_ = false; // in the engine's list of those alive and waiting to start
-  std::uint64_t order_ = 0; // creation order, which is update order
+  bool updates_ = true;       // false once the base update has run: nothing to update
+  bool listed_ = false;       // in the engine's update list
+  bool resting_ = false;      // out of the updates by its own wish (restUpdates)
+  bool startListed_ = false;  // in the engine's list of those alive and waiting to start
+  std::uint64_t order_ = 0;   // creation order, which is update order
 };
 
 using ObjectId = std::uint64_t;
@@ -124,10 +124,10 @@ class Object {
  public:
   std::string name;
   std::string tag;
-  Vec2 position;            // local, relative to the parent
-  Vec2 scale{1, 1};         // local
-  float rotation = 0;       // degrees, applied to this object's own drawing
-  float alpha = 1;          // multiplies the alpha of everything drawn at and below this object
+  Vec2 position;       // local, relative to the parent
+  Vec2 scale{1, 1};    // local
+  float rotation = 0;  // degrees, applied to this object's own drawing
+  float alpha = 1;     // multiplies the alpha of everything drawn at and below this object
   Layer layer = Layer::World;
 
   Object(const Object&) = delete;
@@ -154,7 +154,8 @@ class Object {
   float worldAlpha() const;
   void setWorldPosition(Vec2 p);
   // Sets the world position to to(the world position now), walking up the parents once.
-  template <class F> void moveInWorld(F&& to) {
+  template <class F>
+  void moveInWorld(F&& to) {
     if (!parent_) {
       position = to(position);
       return;
@@ -164,19 +165,22 @@ class Object {
     setWorldPositionUnder(to(base + position * s), base, s);
   }
 
-  template <class T, class... A> T& add(A&&... args) {
+  template <class T, class... A>
+  T& add(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *c;
     attach(std::move(c));
     return ref;
   }
-  template <class T> T* get() const {
+  template <class T>
+  T* get() const {
     for (auto& c : components_)
       if (!c->destroyed_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
-  template <class T> T* getInChildren() const {
+  template <class T>
+  T* getInChildren() const {
     if (auto* t = get<T>()) return t;
     for (auto* ch : children_)
       if (auto* t = ch->getInChildren<T>()) return t;
@@ -267,13 +271,13 @@ struct Camera {
 
 // Input as the game reads it each frame. Positions are in reference UI coordinates.
 struct Input {
-  bool pressed = false;     // the pointer went down this frame
-  bool released = false;    // the pointer went up this frame
+  bool pressed = false;   // the pointer went down this frame
+  bool released = false;  // the pointer went up this frame
   bool held = false;
-  bool overUi = false;      // the current press began on a UI collider
+  bool overUi = false;  // the current press began on a UI collider
   Vec2 position;
-  bool backPressed = false; // the device's back key (Escape, Backspace)
-  KeySet keys = 0;          // the game's other keys pressed this frame
+  bool backPressed = false;  // the device's back key (Escape, Backspace)
+  KeySet keys = 0;           // the game's other keys pressed this frame
   bool keyPressed(Key k) const { return (keys & keyBit(k)) != 0; }
   // Text entry, only while a text field asks for it (Engine::setTextInput): the UTF-8 text
   // typed this frame, how many characters were erased, and whether Enter went down.
@@ -287,7 +291,8 @@ using SceneSetup = void (*)(Engine&);
 namespace detail {
 // Each type used with Engine::context gets a small index of its own, the first time it is used.
 std::size_t nextContextSlot();
-template <class T> std::size_t contextSlot() {
+template <class T>
+std::size_t contextSlot() {
   static const std::size_t slot = nextContextSlot();
   return slot;
 }
@@ -349,7 +354,8 @@ class Engine {
   Object* find(std::string_view path) const;
   Object* byId(ObjectId id) const;
   const std::vector<Object*>& roots() const { return roots_; }
-  template <class T> T* findComponent() const {
+  template <class T>
+  T* findComponent() const {
     for (auto* c : components_)
       if (!c->destroyed_)
         if (auto* t = dynamic_cast<T*>(c)) return t;
@@ -398,7 +404,8 @@ class Engine {
   // Per-run state of the game's own, one T per engine: made on first use (T must be default
   // constructible), destroyed with the engine after every object, so a second run in the same
   // process (a test, a replay) starts from fresh state.
-  template <class T> T& context() {
+  template <class T>
+  T& context() {
     const std::size_t slot = detail::contextSlot<T>();
     if (slot >= contexts_.size()) contexts_.resize(slot + 1);
     auto& held = contexts_[slot];
@@ -485,14 +492,14 @@ class Engine {
   Random random_;
   Random soundRandom_;
   std::map<std::string, SceneSetup, std::less<>> scenes_;
-  std::set<std::string, std::less<>> operations_;  // every name a component of this run answers to
+  std::set<std::string, std::less<>> operations_;                 // every name a component of this run answers to
   std::set<std::pair<const OpEntry*, std::size_t>> notedTables_;  // the ops() tables already in operations_
   std::string sceneName_;
   std::string pendingScene_;
   std::vector<std::unique_ptr<Object>> objects_;
   std::unordered_map<ObjectId, Object*> byId_;
   std::vector<Object*> roots_;
-  std::vector<Component*> components_;      // creation order = update order
+  std::vector<Component*> components_;          // creation order = update order
   std::vector<std::uint64_t> componentOrders_;  // their orders, side by side, for searches
   std::vector<std::uint64_t> objectIds_;        // the ids of objects_, side by side
   // The live components with an update of their own, in creation order. The frame's update loop
@@ -502,14 +509,14 @@ class Engine {
   std::size_t updateCursor_ = 0, updateEnd_ = 0;
   bool inUpdateLoop_ = false;
   std::uint64_t nextOrder_ = 0;
-  bool startScan_ = false;                  // a component came alive: one may be ready to start
+  bool startScan_ = false;  // a component came alive: one may be ready to start
   void listForUpdates(Component& c);
   std::vector<Component*> pendingAwake_;
   // What destroy() was called on since the frame's end, and what the end then destroys.
   std::vector<Object*> doomedTops_;
   std::vector<Object*> doomedObjects_;
   std::vector<Component*> doomedComponents_;
-  std::vector<std::size_t> removeAt_;       // the frame's end's places to remove, kept between frames
+  std::vector<std::size_t> removeAt_;  // the frame's end's places to remove, kept between frames
   // The components alive and not started yet, in creation order: the start pass reads only
   // these, not every hidden one that has never started. A component that comes alive during the
   // pass goes into its place, and the cursor moves with it, as in the update loop.
@@ -536,16 +543,16 @@ class Engine {
   std::vector<std::pair<const Collider*, const Collider*>> contacts_;
   std::vector<std::pair<const Collider*, const Collider*>> contactsNow_;
   std::vector<Collider*> colliders_;
-  std::vector<Collider*> reporters_;        // colliders that have asked for contacts at some time
+  std::vector<Collider*> reporters_;  // colliders that have asked for contacts at some time
   std::vector<Component*> posers_;
   std::vector<std::pair<Collider*, Box>> contactLive_;
   bool loadingScene_ = false;
-  int dispatchDepth_ = 0;     // named operations being delivered right now
+  int dispatchDepth_ = 0;  // named operations being delivered right now
   std::unique_ptr<DrawList> drawList_;
   std::array<std::uint64_t, kMaxEngineSlots> parked_{};  // the slots' values while another engine is current
-  std::atomic<bool> held_{false};                         // current on some thread
-  std::uint64_t serial_ = 0;                              // one per engine of the process
-  Engine* madeInside_ = nullptr;                          // the engine current when this one was made
+  std::atomic<bool> held_{false};                        // current on some thread
+  std::uint64_t serial_ = 0;                             // one per engine of the process
+  Engine* madeInside_ = nullptr;                         // the engine current when this one was made
   std::uint64_t madeInsideSerial_ = 0;
   std::vector<std::shared_ptr<void>> contexts_;      // by slot
   std::vector<std::shared_ptr<void>> contextOrder_;  // in creation order, released in reverse

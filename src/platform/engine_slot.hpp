@@ -39,8 +39,8 @@ class EngineSlot {
 
 }  // namespace ff
 
-#define FF_PER_ENGINE(Type, name)                                                                           \
+#define FF_PER_ENGINE(Type, name)                                                                         \
   static_assert(std::is_trivially_copyable_v<Type> && sizeof(Type) <= 8, "an engine slot holds 8 bytes"); \
-  static void* name##EngineCell_() { return &name; }                                                        \
-  static inline const ::ff::EngineSlot name##EngineSlot_{&name##EngineCell_, sizeof(Type)};                 \
+  static void* name##EngineCell_() { return &name; }                                                      \
+  static inline const ::ff::EngineSlot name##EngineSlot_{&name##EngineCell_, sizeof(Type)};               \
   static inline thread_local Type name

@@ -153,7 +153,8 @@ void makePrivateFolder(const std::filesystem::path& given) {
   if (dir.has_parent_path() && dir.parent_path() != dir) std::filesystem::create_directories(dir.parent_path(), ec);
   if (::mkdir(dir.c_str(), 0700) == 0) {
     // The umask may have taken more than the group's and others' bits.
-    if (::chmod(dir.c_str(), 0700) != 0) throw FileError(dir, "cannot set the folder's mode (" + errorText(errno) + ")");
+    if (::chmod(dir.c_str(), 0700) != 0)
+      throw FileError(dir, "cannot set the folder's mode (" + errorText(errno) + ")");
     return;
   }
   const int err = errno;

@@ -12,7 +12,7 @@ namespace ff {
 namespace {
 // Per thread, as the engines are: a game installs its client on the thread it runs on.
 thread_local GameServices* g_services = nullptr;
-}
+}  // namespace
 
 std::string LeaderboardId(int number) { return "leaderboard." + std::to_string(number); }
 std::string AchievementId(int number) { return "achievement." + std::to_string(number); }
@@ -28,7 +28,8 @@ std::string LocalTimeText(std::int64_t ms) {
 }
 
 std::int64_t GameServices::NowMs() const {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 GameServices& gameServices() {
@@ -62,9 +63,7 @@ FolderGameServices::FolderGameServices() {
 
 FolderGameServices::~FolderGameServices() = default;
 
-std::int64_t FolderGameServices::now() const {
-  return clock ? clock() : GameServices::NowMs();
-}
+std::int64_t FolderGameServices::now() const { return clock ? clock() : GameServices::NowMs(); }
 
 void FolderGameServices::log(const std::string& line) const {
   if (listener()) listener()->servicesLog(line);
@@ -115,7 +114,8 @@ void FolderGameServices::Pump() {
         deliver = std::move(p.job->deliver);
         error = p.job->error;
       } else if (t >= p.deadline) {
-        error = "the services folder did not answer within " + std::to_string(timeout.count() / 1000.0).substr(0, 3) + " s";
+        error =
+            "the services folder did not answer within " + std::to_string(timeout.count() / 1000.0).substr(0, 3) + " s";
       } else {
         break;
       }
@@ -123,8 +123,10 @@ void FolderGameServices::Pump() {
     std::unique_ptr<Pending> done = std::move(pending_.front());
     pending_.erase(pending_.begin());
     if (done->session != session_) continue;
-    if (deliver) deliver();
-    else if (done->failed) done->failed(error);
+    if (deliver)
+      deliver();
+    else if (done->failed)
+      done->failed(error);
   }
 }
 
@@ -137,7 +139,7 @@ void FolderGameServices::SignIn(const std::string& folder, const std::string& pl
     auto p = std::make_unique<Pending>();
     p->job = std::make_shared<Job>();
     p->job->done = true;
-    p->job->error = folder.empty()  ? "no services folder chosen"
+    p->job->error = folder.empty()   ? "no services folder chosen"
                     : player.empty() ? "no player name"
                                      : "a player name of at most 40 bytes without control characters";
     p->failed = [this](const std::string& e) {

@@ -104,9 +104,9 @@ class OfflineGameServices final : public GameServices {
 class FolderGameServices final : public GameServices {
  public:
   std::string slotName = "My_Saved_Game";
-  std::string machine;                          // names this copy of the game in conflict copies
+  std::string machine;  // names this copy of the game in conflict copies
   std::chrono::milliseconds timeout{5000};
-  std::function<std::int64_t()> clock;          // milliseconds since the epoch; the system's by default
+  std::function<std::int64_t()> clock;  // milliseconds since the epoch; the system's by default
 
   FolderGameServices();
   ~FolderGameServices() override;
@@ -148,7 +148,7 @@ class FolderGameServices final : public GameServices {
   std::string player_;
   std::optional<std::int64_t> opened_;  // the slot's revision as this copy last saw it
   std::int64_t writtenAt_ = 0;
-  std::uint64_t session_ = 0;           // a sign-out or a new sign-in drops the answers still out
+  std::uint64_t session_ = 0;  // a sign-out or a new sign-in drops the answers still out
   std::uint64_t pumps_ = 0;
   std::vector<std::unique_ptr<Pending>> pending_;
 };

@@ -13,7 +13,9 @@ void setQuiet(bool q) { quiet = q; }
 
 void write(Level level, std::string_view text) {
   if (level == Level::Info && quiet) return;
-  const char* prefix = level == Level::Info ? "fivefold: " : level == Level::Warn ? "fivefold: warning: " : "fivefold: error: ";
+  const char* prefix = level == Level::Info   ? "fivefold: "
+                       : level == Level::Warn ? "fivefold: warning: "
+                                              : "fivefold: error: ";
   std::string line = prefix;
   line.append(text);
   line += '\n';

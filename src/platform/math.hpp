@@ -18,8 +18,8 @@ struct Box {
   Vec2 center;
   Vec2 size;
   constexpr bool contains(Vec2 p) const {
-    return p.x >= center.x - size.x * 0.5f && p.x <= center.x + size.x * 0.5f &&
-           p.y >= center.y - size.y * 0.5f && p.y <= center.y + size.y * 0.5f;
+    return p.x >= center.x - size.x * 0.5f && p.x <= center.x + size.x * 0.5f && p.y >= center.y - size.y * 0.5f &&
+           p.y <= center.y + size.y * 0.5f;
   }
   constexpr bool overlaps(const Box& o) const {
     return (center.x - o.center.x) * 2 <= size.x + o.size.x && (o.center.x - center.x) * 2 <= size.x + o.size.x &&
@@ -32,7 +32,8 @@ struct Color {
   std::uint8_t r = 255, g = 255, b = 255, a = 255;
   constexpr bool operator==(const Color&) const = default;
   static constexpr Color rgb(std::uint32_t hex, std::uint8_t alpha = 255) {
-    return {static_cast<std::uint8_t>(hex >> 16), static_cast<std::uint8_t>(hex >> 8), static_cast<std::uint8_t>(hex), alpha};
+    return {static_cast<std::uint8_t>(hex >> 16), static_cast<std::uint8_t>(hex >> 8), static_cast<std::uint8_t>(hex),
+            alpha};
   }
   constexpr Color withAlpha(float alpha) const {
     float v = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha);

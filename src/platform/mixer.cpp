@@ -12,7 +12,8 @@ namespace ff {
 
 PeakLimiter::PeakLimiter(int rate, float ceilingDb, float lookaheadMs, float releaseMs)
     : ceiling_(synth::dbToGain(ceilingDb)),
-      lookahead_(std::clamp<std::size_t>(static_cast<std::size_t>(static_cast<float>(rate) * lookaheadMs / 1000), 1, kRing - kCentre - 2)),
+      lookahead_(std::clamp<std::size_t>(static_cast<std::size_t>(static_cast<float>(rate) * lookaheadMs / 1000), 1,
+                                         kRing - kCentre - 2)),
       release_(1 - std::exp(-1000.0f / (std::max(1.0f, releaseMs) * static_cast<float>(rate)))) {
   box_.fill(1.0f);
   boxSum_ = static_cast<double>(lookahead_ + 1);
@@ -127,7 +128,8 @@ bool Mixer::playEffect(std::string_view name, float volume, Random* random) {
       break;
     }
   if (!slot)
-    slot = &*std::min_element(voices_.begin(), voices_.end(), [](const Voice& a, const Voice& b) { return a.start < b.start; });
+    slot = &*std::min_element(voices_.begin(), voices_.end(),
+                              [](const Voice& a, const Voice& b) { return a.start < b.start; });
   *slot = {clip, start, 0, gain};
   return true;
 }
@@ -167,7 +169,8 @@ void Mixer::setStaging(float musicDb, float effectDb) {
 
 std::size_t Mixer::voicesPlaying() const {
   std::lock_guard lock(mutex_);
-  return static_cast<std::size_t>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip >= 0; }));
+  return static_cast<std::size_t>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip >= 0; }));
 }
 
 float Mixer::limiterDeepest() const {
@@ -178,8 +181,10 @@ float Mixer::limiterDeepest() const {
 // A volume slider moved or music muted: the gain glides there over 10 ms, one step per frame.
 float Mixer::busGain(float& now, float target, std::size_t) {
   const float step = 1.0f / (0.010f * static_cast<float>(rate_));
-  if (now < target) now = std::min(target, now + step);
-  else if (now > target) now = std::max(target, now - step);
+  if (now < target)
+    now = std::min(target, now + step);
+  else if (now > target)
+    now = std::max(target, now - step);
   return now;
 }
 

@@ -30,27 +30,38 @@ struct OpEntry {
 };
 
 namespace detail {
-template <class A> constexpr ArgKind argKind() {
+template <class A>
+constexpr ArgKind argKind() {
   using T = std::remove_cvref_t<A>;
-  if constexpr (std::is_same_v<T, int>) return ArgKind::Int;
-  else if constexpr (std::is_same_v<T, std::vector<int>>) return ArgKind::IntArray;
-  else if constexpr (std::is_same_v<T, std::string>) return ArgKind::Text;
-  else if constexpr (std::is_same_v<T, Vec2>) return ArgKind::Position;
-  else static_assert(sizeof(T) == 0, "an operation takes no argument, an int, a std::vector<int>, a std::string or a Vec2");
+  if constexpr (std::is_same_v<T, int>)
+    return ArgKind::Int;
+  else if constexpr (std::is_same_v<T, std::vector<int>>)
+    return ArgKind::IntArray;
+  else if constexpr (std::is_same_v<T, std::string>)
+    return ArgKind::Text;
+  else if constexpr (std::is_same_v<T, Vec2>)
+    return ArgKind::Position;
+  else
+    static_assert(sizeof(T) == 0,
+                  "an operation takes no argument, an int, a std::vector<int>, a std::string or a Vec2");
 }
 
-template <auto M> struct OpThunk;
-template <class C, void (C::*M)()> struct OpThunk<M> {
+template <auto M>
+struct OpThunk;
+template <class C, void (C::*M)()>
+struct OpThunk<M> {
   static constexpr ArgKind kind = ArgKind::None;
   static void call(Component& c, const OpArg&) { (static_cast<C&>(c).*M)(); }
 };
-template <class C, class A, void (C::*M)(A)> struct OpThunk<M> {
+template <class C, class A, void (C::*M)(A)>
+struct OpThunk<M> {
   static constexpr ArgKind kind = argKind<A>();
   static void call(Component& c, const OpArg& a) { (static_cast<C&>(c).*M)(std::get<std::remove_cvref_t<A>>(a)); }
 };
 }  // namespace detail
 
-template <auto M> constexpr OpEntry op(std::string_view name) {
+template <auto M>
+constexpr OpEntry op(std::string_view name) {
   return OpEntry{name, detail::OpThunk<M>::kind, &detail::OpThunk<M>::call};
 }
 

@@ -24,8 +24,8 @@ class Routine {
  public:
   struct promise_type {
     WaitKind waitKind = WaitKind::None;
-    double resumeAt = 0;      // engine clock (scaled or unscaled) at which to resume
-    double waitSeconds = 0;   // set by the awaiter; the scheduler turns it into resumeAt
+    double resumeAt = 0;     // engine clock (scaled or unscaled) at which to resume
+    double waitSeconds = 0;  // set by the awaiter; the scheduler turns it into resumeAt
     std::uint64_t suspendedFrame = 0;
     std::function<bool()> until;
     std::exception_ptr error;
@@ -80,6 +80,8 @@ inline detail::WaitAwaiter wait(double seconds) { return {WaitKind::Scaled, seco
 inline detail::WaitAwaiter waitUnscaled(double seconds) { return {WaitKind::Unscaled, seconds, {}}; }
 inline detail::WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0, {}}; }
 // Resumes on the first frame at which the condition holds.
-inline detail::WaitAwaiter waitUntil(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
+inline detail::WaitAwaiter waitUntil(std::function<bool()> condition) {
+  return {WaitKind::Until, 0, std::move(condition)};
+}
 
 }  // namespace ff

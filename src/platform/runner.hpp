@@ -10,8 +10,8 @@
 namespace ff {
 
 struct RunOptions {
-  double seconds = -1;              // quit after this much real time; < 0 runs until quit
-  std::string screenshot;           // the last frame to this PNG
+  double seconds = -1;     // quit after this much real time; < 0 runs until quit
+  std::string screenshot;  // the last frame to this PNG
   std::vector<ScriptAction> script;
 };
 

@@ -22,8 +22,8 @@ struct ScriptAction {
   enum class Kind { Tap, TapObject, KeyBack, Key, Erase, Enter, Type, Screenshot, Quit } kind;
   double at = 0;
   Vec2 point;
-  std::string text;   // object path, screenshot file or typed text
-  ff::Key key{};      // for Kind::Key
+  std::string text;  // object path, screenshot file or typed text
+  ff::Key key{};     // for Kind::Key
   int line = 0;
 };
 

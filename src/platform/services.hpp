@@ -112,15 +112,15 @@ class AudioPlayer {
 
 // What the game may know of the device. Every field can be overridden from the command line.
 struct DeviceInfo {
-  std::string uniqueId;        // generated once, kept in the profile
+  std::string uniqueId;  // generated once, kept in the profile
   std::string language = "English";
   std::string model;
   std::string os;
   int screenWidth = 720;
   int screenHeight = 1280;
-  std::string countryCode;     // mobile network country; empty without one
+  std::string countryCode;  // mobile network country; empty without one
   std::string groupSeparator = ",";
-  std::string profileDir;      // the profile folder; empty when the game keeps none (a test)
+  std::string profileDir;  // the profile folder; empty when the game keeps none (a test)
 };
 
 }  // namespace ff

@@ -64,7 +64,9 @@ class Statement {
   std::size_t bytes(int c) const { return static_cast<std::size_t>(sqlite3_column_bytes(s_, c)); }
 
  private:
-  [[noreturn]] void fail(const char* what) const { throw ServicesError(std::string(what) + ": " + sqlite3_errmsg(db_)); }
+  [[noreturn]] void fail(const char* what) const {
+    throw ServicesError(std::string(what) + ": " + sqlite3_errmsg(db_));
+  }
   sqlite3* db_;
   sqlite3_stmt* s_ = nullptr;
 };
@@ -113,11 +115,16 @@ bool Printable(const std::string& text, std::size_t max) {
     if (c < 0x20 || c == 0x7f) return false;
     int more = 0;
     unsigned cp = c;
-    if (c < 0x80) more = 0;
-    else if ((c & 0xe0) == 0xc0) more = 1, cp = c & 0x1f;
-    else if ((c & 0xf0) == 0xe0) more = 2, cp = c & 0x0f;
-    else if ((c & 0xf8) == 0xf0) more = 3, cp = c & 0x07;
-    else return false;
+    if (c < 0x80)
+      more = 0;
+    else if ((c & 0xe0) == 0xc0)
+      more = 1, cp = c & 0x1f;
+    else if ((c & 0xf0) == 0xe0)
+      more = 2, cp = c & 0x0f;
+    else if ((c & 0xf8) == 0xf0)
+      more = 3, cp = c & 0x07;
+    else
+      return false;
     if (end - p <= more) return false;  // cut short
     for (int i = 1; i <= more; ++i) {
       if ((p[i] & 0xc0) != 0x80) return false;
@@ -136,8 +143,9 @@ namespace {
 namespace bounds = services_bounds;
 bool stamp(std::int64_t ms) { return ms >= 0; }
 bool slotRow(const std::string& player, const std::string& name, const SlotInfo& s) {
-  return bounds::PlayerName(player) && bounds::Printable(name, bounds::kId) && bounds::Printable(s.machine, bounds::kMachine) &&
-         s.revision >= 0 && stamp(s.writtenAt) && s.bytes <= bounds::kSlotBytes;
+  return bounds::PlayerName(player) && bounds::Printable(name, bounds::kId) &&
+         bounds::Printable(s.machine, bounds::kMachine) && s.revision >= 0 && stamp(s.writtenAt) &&
+         s.bytes <= bounds::kSlotBytes;
 }
 }  // namespace
 
@@ -149,7 +157,9 @@ ServicesFolder::ServicesFolder(const fs::path& folder, bool create) : file_(fold
   open(folder, create, false);
 }
 
-ServicesFolder::ServicesFolder(const fs::path& folder, ReadOnly) : file_(folder / kFileName) { open(folder, false, true); }
+ServicesFolder::ServicesFolder(const fs::path& folder, ReadOnly) : file_(folder / kFileName) {
+  open(folder, false, true);
+}
 
 void ServicesFolder::open(const fs::path& folder, bool create, bool readOnly) {
   std::error_code ec;
@@ -284,7 +294,8 @@ SlotRead ServicesFolder::read(const std::string& player, const std::string& name
   // Measured before it is fetched: a slot larger than any saved game is not read into memory.
   if (r.info.bytes > bounds::kSlotBytes) {
     ++skipped_;
-    throw ServicesError("the saved game there is larger than the game reads (" + std::to_string(r.info.bytes) + " bytes)");
+    throw ServicesError("the saved game there is larger than the game reads (" + std::to_string(r.info.bytes) +
+                        " bytes)");
   }
   Statement s(db_->handle, "SELECT data FROM slots WHERE player=? AND name=?");
   s.bind(1, player).bind(2, name);
@@ -300,7 +311,12 @@ std::vector<ConflictCopy> ServicesFolder::conflicts(const std::string& player) {
   s.bind(1, player).bind(2, player);
   std::vector<ConflictCopy> out;
   while (s.step()) {
-    ConflictCopy c{s.integer(0), s.text(1), s.text(2), s.text(3), s.integer(4), s.integer(5),
+    ConflictCopy c{s.integer(0),
+                   s.text(1),
+                   s.text(2),
+                   s.text(3),
+                   s.integer(4),
+                   s.integer(5),
                    static_cast<std::size_t>(s.integer(6))};
     if (!slotRow(c.player, c.slot, {1, c.writtenAt, c.machine, c.bytes}) || !stamp(c.keptAt)) {
       ++skipped_;
@@ -311,7 +327,8 @@ std::vector<ConflictCopy> ServicesFolder::conflicts(const std::string& player) {
   return out;
 }
 
-void ServicesFolder::report(const std::string& board, const std::string& player, std::int64_t score, std::int64_t nowMs) {
+void ServicesFolder::report(const std::string& board, const std::string& player, std::int64_t score,
+                            std::int64_t nowMs) {
   Transaction t(db_->handle);
   Statement s(db_->handle,
               "INSERT INTO scores(board, player, score, at) VALUES(?,?,?,?) ON CONFLICT(board, player) DO UPDATE SET "
@@ -362,15 +379,18 @@ std::vector<Board> ServicesFolder::boards(const std::string& player, const std::
   return out;
 }
 
-std::vector<AchievementState> ServicesFolder::achievements(const std::string& player, const std::vector<std::string>& ids) {
+std::vector<AchievementState> ServicesFolder::achievements(const std::string& player,
+                                                           const std::vector<std::string>& ids) {
   std::vector<AchievementState> out;
   for (const std::string& id : ids) {
     Statement s(db_->handle, "SELECT at FROM achievements WHERE id=? AND player=?");
     s.bind(1, id).bind(2, player);
     AchievementState a{id, false, 0};
     if (s.step()) {
-      if (stamp(s.integer(0))) a = {id, true, s.integer(0)};
-      else ++skipped_;
+      if (stamp(s.integer(0)))
+        a = {id, true, s.integer(0)};
+      else
+        ++skipped_;
     }
     out.push_back(std::move(a));
   }
@@ -378,7 +398,8 @@ std::vector<AchievementState> ServicesFolder::achievements(const std::string& pl
 }
 
 std::vector<std::pair<std::string, SlotInfo>> ServicesFolder::slots() {
-  Statement s(db_->handle, "SELECT player, name, revision, written_at, machine, length(data) FROM slots ORDER BY player, name");
+  Statement s(db_->handle,
+              "SELECT player, name, revision, written_at, machine, length(data) FROM slots ORDER BY player, name");
   std::vector<std::pair<std::string, SlotInfo>> out;
   while (s.step()) {
     const std::string player = s.text(0), name = s.text(1);
@@ -393,13 +414,16 @@ std::vector<std::pair<std::string, SlotInfo>> ServicesFolder::slots() {
 }
 
 std::vector<std::string> ServicesFolder::players() {
-  Statement s(db_->handle,
-              "SELECT player FROM slots UNION SELECT player FROM scores UNION SELECT player FROM achievements ORDER BY 1");
+  Statement s(
+      db_->handle,
+      "SELECT player FROM slots UNION SELECT player FROM scores UNION SELECT player FROM achievements ORDER BY 1");
   std::vector<std::string> out;
   while (s.step()) {
     std::string name = s.text(0);
-    if (bounds::PlayerName(name)) out.push_back(std::move(name));
-    else ++skipped_;
+    if (bounds::PlayerName(name))
+      out.push_back(std::move(name));
+    else
+      ++skipped_;
   }
   return out;
 }

@@ -70,10 +70,10 @@ struct AchievementState {
 // same bounds: another machine or program may have written anything there, and a row that fails
 // them is skipped (and counted), never handed on to be drawn.
 namespace services_bounds {
-inline constexpr std::size_t kName = 40;              // a player's name, in bytes
-inline constexpr std::size_t kMachine = 255;          // a machine's name (a host name)
-inline constexpr std::size_t kId = 64;                // a slot, leaderboard or achievement id
-inline constexpr std::size_t kSlotBytes = 1 << 20;    // a saved game's bytes
+inline constexpr std::size_t kName = 40;            // a player's name, in bytes
+inline constexpr std::size_t kMachine = 255;        // a machine's name (a host name)
+inline constexpr std::size_t kId = 64;              // a slot, leaderboard or achievement id
+inline constexpr std::size_t kSlotBytes = 1 << 20;  // a saved game's bytes
 // Valid UTF-8 of 1..max bytes without control characters.
 bool Printable(const std::string& text, std::size_t max);
 inline bool PlayerName(const std::string& name) { return Printable(name, kName); }

@@ -14,7 +14,8 @@ namespace ff {
 
 std::string demangledName(const std::type_info& type);
 
-template <class T> class Singleton : public Component {
+template <class T>
+class Singleton : public Component {
  public:
   static T& Instance() {
     if (registered_) return static_cast<T&>(*registered_);

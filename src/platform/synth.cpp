@@ -41,9 +41,15 @@ inline float polyBlep(float p, float dt) {
 class Shape {
  public:
   Shape(const Envelope& e, float gate)
-      : attack_(e.attack), invAttack_(e.attack > 0 ? 1 / e.attack : 0), decayEnd_(e.attack + e.decay),
-        invDecay_(e.decay > 0 ? 1 / e.decay : 0), sustain_(e.sustain), gate_(gate), end_(gate + e.release),
-        invRelease_(e.release > 0 ? 1 / e.release : 0), atGate_(gate > 0 ? held(gate) : 0) {}
+      : attack_(e.attack),
+        invAttack_(e.attack > 0 ? 1 / e.attack : 0),
+        decayEnd_(e.attack + e.decay),
+        invDecay_(e.decay > 0 ? 1 / e.decay : 0),
+        sustain_(e.sustain),
+        gate_(gate),
+        end_(gate + e.release),
+        invRelease_(e.release > 0 ? 1 / e.release : 0),
+        atGate_(gate > 0 ? held(gate) : 0) {}
 
   float at(float t) const {
     if (t < 0) return 0;
@@ -161,7 +167,8 @@ void addTone(std::span<float> out, int rate, std::size_t start, const Tone& tone
     // Vibrato, arpeggio and filter sweeps move slowly next to the block (1.5 ms at 22 kHz).
     float bend = 1;
     if (arp) bend *= arpRatio[static_cast<std::size_t>(tb * tone.arpeggioHz) % 3];
-    if (vibrato && tb >= tone.vibratoDelay) bend *= 1 + vibratoScale * sine01(std::fmod(tone.vibratoHz * (tb - tone.vibratoDelay), 1.0f));
+    if (vibrato && tb >= tone.vibratoDelay)
+      bend *= 1 + vibratoScale * sine01(std::fmod(tone.vibratoHz * (tb - tone.vibratoDelay), 1.0f));
     if (filtered && b > 0 && b < cutoffGlide.samples) {
       cutoff *= blockCutoff;
       filter.setCutoff(cutoff, rate);
@@ -212,7 +219,8 @@ void addTone(std::span<float> out, int rate, std::size_t start, const Tone& tone
     }
     if (filtered)
       for (std::size_t k = 0; k < m; ++k) block[k] = filter.process(block[k]);
-    for (std::size_t k = 0; k < m; ++k) dst[b + k] += block[k] * env.at(static_cast<float>(b + k) * invRate) * tone.volume;
+    for (std::size_t k = 0; k < m; ++k)
+      dst[b + k] += block[k] * env.at(static_cast<float>(b + k) * invRate) * tone.volume;
   }
 }
 

@@ -62,20 +62,20 @@ struct Filter {
 
 struct Tone {
   Wave wave = Wave::Square;
-  float frequency = 440;    // Hz at the start (for Noise: how often a new value is drawn)
-  float sweepTo = 0;        // Hz at the end of the sweep; 0 keeps the pitch
-  float sweepTime = 0;      // seconds the sweep takes; 0: the whole note
-  float duty = 0.5f;        // share of the period a square spends high
-  float vibratoHz = 0;      // pitch wobble rate
-  float vibratoDepth = 0;   // in semitones
-  float vibratoDelay = 0;   // seconds before the wobble sets in
+  float frequency = 440;        // Hz at the start (for Noise: how often a new value is drawn)
+  float sweepTo = 0;            // Hz at the end of the sweep; 0 keeps the pitch
+  float sweepTime = 0;          // seconds the sweep takes; 0: the whole note
+  float duty = 0.5f;            // share of the period a square spends high
+  float vibratoHz = 0;          // pitch wobble rate
+  float vibratoDepth = 0;       // in semitones
+  float vibratoDelay = 0;       // seconds before the wobble sets in
   int arpeggio[3] = {0, 0, 0};  // semitone offsets cycled at arpeggioHz (the chip-chord)
   float arpeggioHz = 0;
   Envelope envelope;
-  float gate = 0.1f;        // seconds held before the release
+  float gate = 0.1f;  // seconds held before the release
   float volume = 1;
   Filter filter;
-  std::uint32_t seed = 1;   // for Noise
+  std::uint32_t seed = 1;  // for Noise
 
   // Samples the tone fills at this rate, its release included.
   std::size_t samples(int rate) const;
@@ -92,14 +92,14 @@ float noteHz(float midiNote);
 // ---- Step sequencer ----
 
 struct Note {
-  int step = 0;          // first step
-  int length = 1;        // steps held
-  int midi = -1;         // note number; -1 plays the instrument's own frequency (drums)
+  int step = 0;    // first step
+  int length = 1;  // steps held
+  int midi = -1;   // note number; -1 plays the instrument's own frequency (drums)
   float velocity = 1;
 };
 
 struct Track {
-  Tone instrument;       // everything but the pitch and the gate comes from here
+  Tone instrument;          // everything but the pitch and the gate comes from here
   float gateShare = 0.85f;  // part of a note's length held before its release
   float volume = 1;
   std::vector<Note> notes;
@@ -108,7 +108,7 @@ struct Track {
 struct Pattern {
   float bpm = 120;
   int stepsPerBeat = 4;
-  int steps = 64;        // the loop's length
+  int steps = 64;  // the loop's length
   std::vector<Track> tracks;
 
   double stepSeconds() const { return 60.0 / (static_cast<double>(bpm) * stepsPerBeat); }

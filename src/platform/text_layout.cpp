@@ -55,32 +55,117 @@ bool isMark(char32_t c) {
 // line (small kana, the prolonged-sound and iteration marks).
 bool isCloser(char32_t c) {
   switch (c) {
-    case ')': case ']': case '}': case ',': case '.': case ':': case ';': case '!': case '?': case '%':
-    case 0x2026: case 0x2025: case 0x203C: case 0x2047: case 0x2048: case 0x2049: case 0x00BB: case 0x203A:
-    case 0x3001: case 0x3002: case 0x3005: case 0x3009: case 0x300B: case 0x300D: case 0x300F: case 0x3011:
-    case 0x3015: case 0x3017: case 0x3019: case 0x301B: case 0x301C: case 0x301E: case 0x301F: case 0x303B:
-    case 0x3041: case 0x3043: case 0x3045: case 0x3047: case 0x3049: case 0x3063: case 0x3083: case 0x3085:
-    case 0x3087: case 0x308E: case 0x3095: case 0x3096: case 0x309B: case 0x309C: case 0x309D: case 0x309E:
-    case 0x30A0: case 0x30A1: case 0x30A3: case 0x30A5: case 0x30A7: case 0x30A9: case 0x30C3: case 0x30E3:
-    case 0x30E5: case 0x30E7: case 0x30EE: case 0x30F5: case 0x30F6: case 0x30FB: case 0x30FC: case 0x30FD:
-    case 0x30FE: case 0xFF01: case 0xFF05: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B:
-    case 0xFF1F: case 0xFF3D: case 0xFF5D: case 0xFF60: case 0xFF61: case 0xFF63: case 0xFF64: case 0xFF65:
-    case 0xFF70:
-      return true;
-    default:
-      return (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF67 && c <= 0xFF6F);
+    case ')':
+    case ']':
+    case '}':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+    case '!':
+    case '?':
+    case '%':
+    case 0x2026:
+    case 0x2025:
+    case 0x203C:
+    case 0x2047:
+    case 0x2048:
+    case 0x2049:
+    case 0x00BB:
+    case 0x203A:
+    case 0x3001:
+    case 0x3002:
+    case 0x3005:
+    case 0x3009:
+    case 0x300B:
+    case 0x300D:
+    case 0x300F:
+    case 0x3011:
+    case 0x3015:
+    case 0x3017:
+    case 0x3019:
+    case 0x301B:
+    case 0x301C:
+    case 0x301E:
+    case 0x301F:
+    case 0x303B:
+    case 0x3041:
+    case 0x3043:
+    case 0x3045:
+    case 0x3047:
+    case 0x3049:
+    case 0x3063:
+    case 0x3083:
+    case 0x3085:
+    case 0x3087:
+    case 0x308E:
+    case 0x3095:
+    case 0x3096:
+    case 0x309B:
+    case 0x309C:
+    case 0x309D:
+    case 0x309E:
+    case 0x30A0:
+    case 0x30A1:
+    case 0x30A3:
+    case 0x30A5:
+    case 0x30A7:
+    case 0x30A9:
+    case 0x30C3:
+    case 0x30E3:
+    case 0x30E5:
+    case 0x30E7:
+    case 0x30EE:
+    case 0x30F5:
+    case 0x30F6:
+    case 0x30FB:
+    case 0x30FC:
+    case 0x30FD:
+    case 0x30FE:
+    case 0xFF01:
+    case 0xFF05:
+    case 0xFF09:
+    case 0xFF0C:
+    case 0xFF0E:
+    case 0xFF1A:
+    case 0xFF1B:
+    case 0xFF1F:
+    case 0xFF3D:
+    case 0xFF5D:
+    case 0xFF60:
+    case 0xFF61:
+    case 0xFF63:
+    case 0xFF64:
+    case 0xFF65:
+    case 0xFF70: return true;
+    default: return (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF67 && c <= 0xFF6F);
   }
 }
 
 // Punctuation that opens what follows it, and Thai vowels written before their consonant.
 bool isOpener(char32_t c) {
   switch (c) {
-    case '(': case '[': case '{': case 0x00AB: case 0x2039:
-    case 0x3008: case 0x300A: case 0x300C: case 0x300E: case 0x3010: case 0x3014: case 0x3016: case 0x3018:
-    case 0x301A: case 0x301D: case 0xFF08: case 0xFF3B: case 0xFF5B: case 0xFF5F: case 0xFF62:
-      return true;
-    default:
-      return c >= 0x0E40 && c <= 0x0E44;
+    case '(':
+    case '[':
+    case '{':
+    case 0x00AB:
+    case 0x2039:
+    case 0x3008:
+    case 0x300A:
+    case 0x300C:
+    case 0x300E:
+    case 0x3010:
+    case 0x3014:
+    case 0x3016:
+    case 0x3018:
+    case 0x301A:
+    case 0x301D:
+    case 0xFF08:
+    case 0xFF3B:
+    case 0xFF5B:
+    case 0xFF5F:
+    case 0xFF62: return true;
+    default: return c >= 0x0E40 && c <= 0x0E44;
   }
 }
 
@@ -95,8 +180,8 @@ void findBreaks(Paragraph& p, const std::vector<std::size_t>& zeroWidth) {
       const bool hadZeroWidth = z < zeroWidth.size() && zeroWidth[z] == at;
       if (!isMark(c) && prev != 0x200D && !isOpener(prev)) p.clusters.push_back(at);
       const bool spaced = (isSpace(prev) || hadZeroWidth) && !isSpace(c);
-      const bool unspaced = (isHanKana(prev) || isHanKana(c)) && !isSpace(c) && !isSpace(prev) &&
-                            !(isDigit(prev) && isHanKana(c));
+      const bool unspaced =
+          (isHanKana(prev) || isHanKana(c)) && !isSpace(c) && !isSpace(prev) && !(isDigit(prev) && isHanKana(c));
       if ((spaced || unspaced) && !isCloser(c) && !isMark(c) && !isOpener(prev)) p.breaks.push_back(at);
     }
     while (z < zeroWidth.size() && zeroWidth[z] <= at) ++z;
@@ -120,8 +205,10 @@ std::vector<Paragraph> paragraphsOf(std::string_view markup, Color base) {
     p.runs.push_back({p.text.size(), run.color, run.depth > 0});
     for (std::size_t i = 0; i < run.text.size();) {
       const std::size_t at = i;
-      if (nextCodePoint(run.text, i) == kZeroWidthSpace) zeroWidth.back().push_back(p.text.size());
-      else p.text.append(run.text, at, i - at);
+      if (nextCodePoint(run.text, i) == kZeroWidthSpace)
+        zeroWidth.back().push_back(p.text.size());
+      else
+        p.text.append(run.text, at, i - at);
     }
   }
   for (std::size_t k = 0; k < out.size(); ++k) findBreaks(out[k], zeroWidth[k]);
@@ -138,9 +225,12 @@ Wrapped wrapGreedy(const Paragraph& p, float wrap, const RangeWidth& widthOf) {
   };
   auto skipSpaces = [&](std::size_t a) {
     for (;;) {
-      if (a < s.size() && (s[a] == ' ' || s[a] == '\t')) ++a;
-      else if (s.compare(a, 3, "\u3000") == 0) a += 3;
-      else return a;
+      if (a < s.size() && (s[a] == ' ' || s[a] == '\t'))
+        ++a;
+      else if (s.compare(a, 3, "\u3000") == 0)
+        a += 3;
+      else
+        return a;
     }
   };
   std::size_t start = 0, fit = 0;
@@ -314,7 +404,8 @@ struct Fitter {
       auto wrapped = [&](float s) -> std::optional<std::vector<Line>> {
         std::vector<Line> lines;
         for (const Paragraph& p : paras) {
-          const Wrapped w = wrapBalanced(p, box.width, [&](std::size_t a, std::size_t b) { return rangeWidth(m, p, a, b, font, s); });
+          const Wrapped w =
+              wrapBalanced(p, box.width, [&](std::size_t a, std::size_t b) { return rangeWidth(m, p, a, b, font, s); });
           if (w.splitWord) return std::nullopt;
           for (LineRange r : w.lines) lines.push_back({&p, r, {}});
           if (static_cast<int>(lines.size()) > box.lines) return std::nullopt;
@@ -351,7 +442,8 @@ struct Fitter {
     std::vector<Line> lines;
     for (const Paragraph& p : paras) {
       if (box.lines > 1) {
-        const Wrapped w = wrapGreedy(p, box.width, [&](std::size_t a, std::size_t b) { return rangeWidth(m, p, a, b, font, floor); });
+        const Wrapped w =
+            wrapGreedy(p, box.width, [&](std::size_t a, std::size_t b) { return rangeWidth(m, p, a, b, font, floor); });
         for (LineRange r : w.lines) lines.push_back({&p, r, {}});
       } else {
         lines.push_back({&p, {0, p.text.size()}, {}});
@@ -402,7 +494,9 @@ class Estimated final : public TextMetrics {
     for (std::size_t i = 0; i < text.size();) w += advance(nextCodePoint(text, i));
     return w * size;
   }
-  float height(int lines, int, float size) override { return lines <= 0 ? 0 : 1.17f * size * static_cast<float>(lines); }
+  float height(int lines, int, float size) override {
+    return lines <= 0 ? 0 : 1.17f * size * static_cast<float>(lines);
+  }
 };
 
 }  // namespace

@@ -40,7 +40,7 @@ struct Paragraph {
   struct Run {
     std::size_t begin = 0;  // byte offset in text where this colour starts
     Color color;
-    bool tagged = false;    // inside a colour tag (false: the label's own colour)
+    bool tagged = false;  // inside a colour tag (false: the label's own colour)
   };
   std::string text;
   std::vector<Run> runs;
@@ -87,9 +87,9 @@ std::string markupOf(const Paragraph& p, LineRange r, std::string_view tail = {}
 
 // How a text was fitted to a box.
 struct TextFit {
-  std::string markup;   // as drawn: one line per "\n", cut with "..." when it had to be
-  int font = 0;         // the font slot it is drawn with
-  float size = 0;       // the size it is drawn at
+  std::string markup;  // as drawn: one line per "\n", cut with "..." when it had to be
+  int font = 0;        // the font slot it is drawn with
+  float size = 0;      // the size it is drawn at
   int lines = 0;
   float width = 0, height = 0;
   bool shortForm = false;  // drawn with its numbers abbreviated
@@ -97,9 +97,9 @@ struct TextFit {
 };
 
 struct TextBox {
-  float width = 0;     // 0: no box; the text is drawn as it is
+  float width = 0;  // 0: no box; the text is drawn as it is
   int lines = 1;
-  float minSize = 0;   // the floor the text may be set smaller to
+  float minSize = 0;                      // the floor the text may be set smaller to
   std::string_view groupSeparator = ",";  // how the text groups the digits of its numbers
 };
 

@@ -7,10 +7,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <thread>
 #include <cctype>
+#include <cerrno>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -234,7 +234,8 @@ std::optional<PictureSize> gifSize(std::string_view b) {
 std::optional<PictureSize> HeaderSize(std::string_view b) {
   if (b.size() >= 24 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8) && b.substr(12, 4) == "IHDR")
     return PictureSize{be32(b, 16), be32(b, 20)};
-  if (b.size() >= 4 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8) return jpegSize(b);
+  if (b.size() >= 4 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8)
+    return jpegSize(b);
   if (b.size() >= 6 && (b.substr(0, 6) == "GIF87a" || b.substr(0, 6) == "GIF89a")) return gifSize(b);
   if (b.size() >= 26 && b.substr(0, 2) == "BM") {
     // A height below 0 is a picture stored top row first.

@@ -14,9 +14,9 @@
 namespace ff::web {
 
 struct Limits {
-  long connectMs = 5000;                  // to reach the server
-  long totalMs = 12000;                   // for the whole answer
-  std::size_t maxBytes = 1u << 20;        // an answer larger than this is an error
+  long connectMs = 5000;            // to reach the server
+  long totalMs = 12000;             // for the whole answer
+  std::size_t maxBytes = 1u << 20;  // an answer larger than this is an error
 };
 // Texts (the sheet, the banner document) and pictures have limits of their own.
 inline constexpr Limits kTextLimits{5000, 12000, 1u << 20};

@@ -89,7 +89,8 @@ const TextFit& Label::fitted() const {
   fitKey_ = {text, fontSize, width, minScale, u, k, lines, font, &m, m.revision()};
   // Fitted in reference pixels at the object's rest scale: a tween that grows the label grows the
   // box with it, and the fit holds.
-  fit_ = fitText(m, text, font, fontSize * k * u, {width * u, lines, fontSize * minScale * u, engine().device().groupSeparator});
+  fit_ = fitText(m, text, font, fontSize * k * u,
+                 {width * u, lines, fontSize * minScale * u, engine().device().groupSeparator});
   fit_.size /= u;
   fit_.width /= u;
   fit_.height /= u;
@@ -174,10 +175,14 @@ std::size_t textCharLength(const unsigned char* p, std::size_t left) {
   std::size_t more = 0;
   unsigned cp = c;
   if (c < 0x80) return 1;
-  if ((c & 0xe0) == 0xc0) more = 1, cp = c & 0x1f;
-  else if ((c & 0xf0) == 0xe0) more = 2, cp = c & 0x0f;
-  else if ((c & 0xf8) == 0xf0) more = 3, cp = c & 0x07;
-  else return 0;
+  if ((c & 0xe0) == 0xc0)
+    more = 1, cp = c & 0x1f;
+  else if ((c & 0xf0) == 0xe0)
+    more = 2, cp = c & 0x0f;
+  else if ((c & 0xf8) == 0xf0)
+    more = 3, cp = c & 0x07;
+  else
+    return 0;
   if (left <= more) return 0;
   for (std::size_t i = 1; i <= more; ++i) {
     if ((p[i] & 0xc0) != 0x80) return 0;
@@ -370,7 +375,9 @@ void Animator::resolve() {
 
 const std::string& Animator::current() const {
   static const std::string none;
-  return current_ >= 0 && static_cast<std::size_t>(current_) < clips.size() ? clips[static_cast<std::size_t>(current_)].name : none;
+  return current_ >= 0 && static_cast<std::size_t>(current_) < clips.size()
+             ? clips[static_cast<std::size_t>(current_)].name
+             : none;
 }
 
 void Animator::sample(int clip, float t) {
@@ -408,7 +415,8 @@ void Animator::stopResting() {
 void Animator::onDisable() { stopResting(); }
 
 void Animator::pose() {
-  if (clockDriven_ && current_ >= 0 && static_cast<std::size_t>(current_) < clips.size()) sample(current_, restingTime());
+  if (clockDriven_ && current_ >= 0 && static_cast<std::size_t>(current_) < clips.size())
+    sample(current_, restingTime());
   if (poseClip_ < 0) return;
   const int clip = std::exchange(poseClip_, -1);
   if (static_cast<std::size_t>(clip) < clips.size() && clips[static_cast<std::size_t>(clip)].sample)
@@ -459,8 +467,10 @@ void Animator::update(float dt) {
       t_ = c.duration > 0 ? std::fmod(t_, c.duration) : 0;
     } else {
       sample(clip, c.duration);
-      if (!defaultClip.empty() && defaultClip != c.name) playClip(find(defaultClip), 1);
-      else current_ = -1;
+      if (!defaultClip.empty() && defaultClip != c.name)
+        playClip(find(defaultClip), 1);
+      else
+        current_ = -1;
       return;
     }
   }

@@ -19,12 +19,12 @@ Vec2 screenScale(const Object& o);
 
 class Sprite : public Component {
  public:
-  std::string picture;       // a file name under data/art without extension
+  std::string picture;  // a file name under data/art without extension
   Vec2 size{1, 1};
   Vec2 offset;
   Color tint = colors::white;
   float alpha = 1;
-  float fill = 1;            // fill amount 0..1
+  float fill = 1;  // fill amount 0..1
   FillMode fillMode = FillMode::Horizontal;
   bool flipX = false;
   int depth = 0;
@@ -71,16 +71,17 @@ class Label : public Component {
   Color color = colors::white;
   float alpha = 1;
   Align align = Align::Center;
-  float width = 0;           // the box's width in local units; 0: no box, the text is drawn as it is
-  int lines = 1;             // how many lines the box holds
-  float minScale = 0.7f;     // the floor, as a share of fontSize
-  int font = 0;              // font slot, one per language index
+  float width = 0;        // the box's width in local units; 0: no box, the text is drawn as it is
+  int lines = 1;          // how many lines the box holds
+  float minScale = 0.7f;  // the floor, as a share of fontSize
+  int font = 0;           // font slot, one per language index
   int depth = 10;
   bool shadow = true;
   Vec2 offset;
 
   Label() = default;
-  explicit Label(std::string t, float size = 28, Align a = Align::Center) : text(std::move(t)), fontSize(size), align(a) {}
+  explicit Label(std::string t, float size = 28, Align a = Align::Center)
+      : text(std::move(t)), fontSize(size), align(a) {}
   bool draws() const override { return true; }
   void draw(DrawList& list) const override;
   Label& box(float w, int n = 1) {
@@ -116,8 +117,8 @@ class ProgressBar : public Component {
   float value = 1;
   Vec2 size{1, 0.15f};
   Vec2 offset;
-  std::string backPicture;    // empty: a plain rectangle of backColor
-  std::string frontPicture;   // empty: a plain rectangle of frontColor
+  std::string backPicture;   // empty: a plain rectangle of backColor
+  std::string frontPicture;  // empty: a plain rectangle of frontColor
   Color backColor = Color::rgb(0x202020, 200);
   Color frontColor = Color::rgb(0x3ad13a);
   int depth = 5;
@@ -148,11 +149,11 @@ class Collider : public Component {
   };
   Vec2 size{1, 1};
   Vec2 offset;
-  int order = 0;             // higher is on top for hit tests
+  int order = 0;  // higher is on top for hit tests
   ContactSwitch reportsContacts{*this};
   Collider() = default;
   explicit Collider(Vec2 sz, int ord = 0) : size(sz), order(ord) {}
-  Box worldBox() const;      // in the layer's own space (world units or reference pixels)
+  Box worldBox() const;  // in the layer's own space (world units or reference pixels)
   // The same for an object whose world position and scale are already known.
   Box worldBoxAt(Vec2 worldPosition, Vec2 worldScale) const {
     return {worldPosition + offset * worldScale, {std::fabs(size.x * worldScale.x), std::fabs(size.y * worldScale.y)}};
@@ -185,7 +186,7 @@ class TextField : public Component {
  public:
   Label* label = nullptr;
   std::string text;
-  std::string hint;            // shown dimmed while the text is empty
+  std::string hint;  // shown dimmed while the text is empty
   std::size_t maxBytes = 255;
   std::function<void()> onEnter;
   std::function<void()> onChange;
@@ -213,7 +214,7 @@ enum class TweenLoop { Once, Loop, PingPong };
 class Tween : public Component {
  public:
   TweenTarget target = TweenTarget::Position;
-  Vec2 from, to;             // alpha uses x
+  Vec2 from, to;  // alpha uses x
   float duration = 1;
   float delay = 0;
   TweenLoop loop = TweenLoop::Once;
@@ -274,14 +275,14 @@ class Animator : public Component {
   void resolve();
   void playClip(int clip, float speed);
   void sample(int clip, float t);
-  int current_ = -1;     // index into clips, -1: none
+  int current_ = -1;               // index into clips, -1: none
   std::vector<int> triggerClips_;  // per trigger, its clip (-1: none)
   std::size_t resolvedClips_ = 0, resolvedTriggers_ = 0;
   bool resolved_ = false;
   float t_ = 0;
-  int poseClip_ = -1;    // a looks-only sample not made yet: which clip, at what time
+  int poseClip_ = -1;  // a looks-only sample not made yet: which clip, at what time
   float poseAt_ = 0;
-  bool posing_ = false;  // known to the engine's pose pass
+  bool posing_ = false;       // known to the engine's pose pass
   bool clockDriven_ = false;  // out of the updates: the time is restT_ plus the clock since restClock_
   float restT_ = 0;
   double restClock_ = 0;

@@ -9,7 +9,8 @@ class PrefStore;
 namespace accessibility {
 
 inline constexpr const char* kReduceMotionKey = "REDUCE_MOTION";  // 1: no camera shake, fewer particles, no flashes
-inline constexpr const char* kClearRanksKey = "CLEAR_RANK_COLOURS";  // 1: rank colours apart in lightness as well as hue
+inline constexpr const char* kClearRanksKey =
+    "CLEAR_RANK_COLOURS";  // 1: rank colours apart in lightness as well as hue
 
 bool ReduceMotion(const ff::PrefStore& prefs);
 void SetReduceMotion(ff::PrefStore& prefs, bool on);

@@ -44,10 +44,10 @@ void StampSave(ff::Engine& engine);
 // panel says the clock went back, and the stamp of this start is the time from which the next
 // absence counts.
 struct Due {
-  double seconds = 0;      // what is played, at most the cap; 0 when the clock went back
-  double measured = 0;     // what the clock says passed (negative when it went back)
-  bool capped = false;     // more than the cap passed: only the cap is played
-  bool wentBack = false;   // the clock is behind the last save: nothing is played
+  double seconds = 0;     // what is played, at most the cap; 0 when the clock went back
+  double measured = 0;    // what the clock says passed (negative when it went back)
+  bool capped = false;    // more than the cap passed: only the cap is played
+  bool wentBack = false;  // the clock is behind the last save: nothing is played
 };
 std::optional<Due> DueNow(ff::Engine& engine);
 

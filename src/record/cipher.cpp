@@ -78,7 +78,8 @@ std::string tdesDecrypt(const Digest16& key, std::string_view cipher) { return c
 
 void TdesMemo::CtxFree::operator()(evp_cipher_ctx_st* c) const { EVP_CIPHER_CTX_free(c); }
 
-TdesMemo::TdesMemo(std::size_t capacity) : capacity_(std::max<std::size_t>(1, std::min<std::size_t>(capacity, kNone / 4))) {}
+TdesMemo::TdesMemo(std::size_t capacity)
+    : capacity_(std::max<std::size_t>(1, std::min<std::size_t>(capacity, kNone / 4))) {}
 TdesMemo::~TdesMemo() = default;
 
 void TdesMemo::useKey(const Digest16& key) {
@@ -216,7 +217,8 @@ void TdesMemo::run(const unsigned char* in, std::size_t blocks, unsigned char* o
     std::vector<unsigned char>& to = encrypt ? asideCipher_ : asidePlain_;
     from.assign(in, in + bytes);
     int n = 0;
-    if (EVP_CipherUpdate(context(encrypt), out, &n, in, static_cast<int>(bytes)) != 1 || static_cast<std::size_t>(n) != bytes)
+    if (EVP_CipherUpdate(context(encrypt), out, &n, in, static_cast<int>(bytes)) != 1 ||
+        static_cast<std::size_t>(n) != bytes)
       throw std::runtime_error(encrypt ? "triple DES encryption failed" : "triple DES decryption failed");
     to.assign(out, out + bytes);
     misses_ += blocks;
@@ -250,8 +252,10 @@ void TdesMemo::run(const unsigned char* in, std::size_t blocks, unsigned char* o
     std::memcpy(&from, missIn_.data() + 8 * m, 8);
     std::memcpy(&to, missOut_.data() + 8 * m, 8);
     std::memcpy(out + 8 * missAt_[m], &to, 8);
-    if (encrypt) insert(from, to);
-    else insert(to, from);
+    if (encrypt)
+      insert(from, to);
+    else
+      insert(to, from);
   }
 }
 
@@ -299,7 +303,8 @@ std::string base64Decode(std::string_view text) {
     std::array<unsigned char, 256> v{};
     v.fill(kBad);
     const std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (std::size_t i = 0; i < alphabet.size(); ++i) v[static_cast<unsigned char>(alphabet[i])] = static_cast<unsigned char>(i);
+    for (std::size_t i = 0; i < alphabet.size(); ++i)
+      v[static_cast<unsigned char>(alphabet[i])] = static_cast<unsigned char>(i);
     return v;
   }();
   std::string out(text.size() / 4 * 3, '\0');

@@ -4,17 +4,17 @@
 #include <cctype>
 #include <ctime>
 #include <functional>
-#include <vector>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/debug_log.hpp"
 #include "platform/game_services.hpp"
 #include "platform/log.hpp"
 #include "platform/widgets.hpp"
 #include "record/away_clock.hpp"
-#include "record/play_stats.hpp"
 #include "record/passphrase.hpp"
+#include "record/play_stats.hpp"
 #include "record/pref_vault.hpp"
 #include "record/record_limits.hpp"
 #include "record/restore_points.hpp"
@@ -26,7 +26,9 @@ struct PassphraseSetting {
   std::optional<std::string> passphrase;
 };
 
-std::optional<std::string>& passphraseSetting() { return ff::Engine::current().context<PassphraseSetting>().passphrase; }
+std::optional<std::string>& passphraseSetting() {
+  return ff::Engine::current().context<PassphraseSetting>().passphrase;
+}
 
 // The wall clock that dates restore points; a test sets its own.
 struct SaveClock {
@@ -47,8 +49,9 @@ std::uint64_t Progression(const GameData& g) {
     add(static_cast<std::int64_t>(v.size()));
     for (const auto x : v) add(static_cast<std::int64_t>(x));
   };
-  for (const auto* v : {&g.HeroLv, &g.HeroRank, &g.HeroPlus, &g.Hero_A_1, &g.Hero_A_2, &g.Hero_A_3, &g.Hero_A_4, &g.Hero_A_5,
-                        &g.ArtipactLv, &g.UpgradeLv, &g.UpgradeLv_PowerUp, &g.QuestLv, &g.Sp_1, &g.Sp_2, &g.Sp_3, &g.Sp_4, &g.Sp_5})
+  for (const auto* v :
+       {&g.HeroLv, &g.HeroRank, &g.HeroPlus, &g.Hero_A_1, &g.Hero_A_2, &g.Hero_A_3, &g.Hero_A_4, &g.Hero_A_5,
+        &g.ArtipactLv, &g.UpgradeLv, &g.UpgradeLv_PowerUp, &g.QuestLv, &g.Sp_1, &g.Sp_2, &g.Sp_3, &g.Sp_4, &g.Sp_5})
     all(*v);
   for (const auto* v : {&g.Sp_1_bool, &g.Sp_2_bool, &g.Sp_3_bool, &g.Sp_4_bool, &g.Sp_5_bool}) all(*v);
   add(g.MAX_REBIRTH);
@@ -110,7 +113,9 @@ const record::SlotKeys& DataManager::slot() {
 
 void DataManager::SetPassphrase(std::string passphrase) { passphraseSetting() = std::move(passphrase); }
 
-void DataManager::SetClock(std::function<std::int64_t()> now) { ff::Engine::current().context<SaveClock>().now = std::move(now); }
+void DataManager::SetClock(std::function<std::int64_t()> now) {
+  ff::Engine::current().context<SaveClock>().now = std::move(now);
+}
 
 void DataManager::awake() {
   if (&Instance() != this) {
@@ -152,8 +157,10 @@ void DataManager::start() {
     current = record::readCopy(store, slot.value, slot.checksum);
     if (auto n = store.entry(slot.serial); n && n->kind == ff::PrefStore::Kind::Int) current.serial = n->i;
     Opened found = open(current);
-    if (found.record) stored = std::move(found.record);
-    else problem = found.problem;
+    if (found.record)
+      stored = std::move(found.record);
+    else
+      problem = found.problem;
   }
   // A sound store's record is the last save. A damaged one may have gone back to an older one
   // (an older file put in its place, a cut log) while the copy kept outside it is newer: its
@@ -166,9 +173,11 @@ void DataManager::start() {
       return;
     }
     const auto backup = store.entry(slot.backupSerial);
-    const bool numbered = current.serial && (!store.hasKey(slot.backup) || (backup && backup->kind == ff::PrefStore::Kind::Int &&
-                                                                             backup->i + 1 == *current.serial));
-    if (record::StoredCopy outside = outsideCopy(store, slot); numbered && outside.serial > current.serial && outside.value != current.value)
+    const bool numbered =
+        current.serial && (!store.hasKey(slot.backup) ||
+                           (backup && backup->kind == ff::PrefStore::Kind::Int && backup->i + 1 == *current.serial));
+    if (record::StoredCopy outside = outsideCopy(store, slot);
+        numbered && outside.serial > current.serial && outside.value != current.value)
       copies.push_back({"the record in " + std::string(ff::PrefStore::kOutsideLabel), std::move(outside)});
   } else {
     copies = record::recordCopies(store, slot);
@@ -192,8 +201,10 @@ void DataManager::start() {
                 back.push_back({e.key, e.kind, e.i, e.f, e.s, false});
       store.apply(back);
     }
-    if (stored) tell("The save file went back to an older save; " + c.where + ", which is newer, was put back." + kept);
-    else tell("The saved game was damaged (" + problem + "); " + c.where + " was put back." + kept);
+    if (stored)
+      tell("The save file went back to an older save; " + c.where + ", which is newer, was put back." + kept);
+    else
+      tell("The saved game was damaged (" + problem + "); " + c.where + " was put back." + kept);
     StartupDamage = Damaged::EarlierSaveLoaded;
     return;
   }
@@ -205,8 +216,8 @@ void DataManager::start() {
   // the player can start again with the right one.
   if (record::EncipheredWithAnotherPassphrase(copies)) throw record::PassphraseMismatch();
   const std::string kept = keepAside();
-  tell("The saved game could not be read (" + problem + ") and no earlier copy reads either; a new game begins." + kept +
-       " (fivefold-tool save salvage can look into it.)");
+  tell("The saved game could not be read (" + problem + ") and no earlier copy reads either; a new game begins." +
+       kept + " (fivefold-tool save salvage can look into it.)");
   StartupDamage = Damaged::NewGameBegun;
   if (engine().sceneName() == ThisScene) createPlayer(false);
 }
@@ -222,8 +233,10 @@ void DataManager::createPlayer(bool firstRun) {
     CheckLanguage();
     using W = ff::PrefStore::Write;
     const W settings[] = {W::integer("WideCam", 1),
-                          W::number("POTION_USE_FLOAT_0", 0.7f), W::number("POTION_USE_FLOAT_1", 0.7f),
-                          W::number("POTION_USE_FLOAT_2", 0.7f), W::number("POTION_USE_FLOAT_3", 0.7f),
+                          W::number("POTION_USE_FLOAT_0", 0.7f),
+                          W::number("POTION_USE_FLOAT_1", 0.7f),
+                          W::number("POTION_USE_FLOAT_2", 0.7f),
+                          W::number("POTION_USE_FLOAT_3", 0.7f),
                           W::number("POTION_USE_FLOAT_4", 0.7f)};
     try {
       PrefVaultPro2::store().apply(settings);
@@ -234,7 +247,9 @@ void DataManager::createPlayer(bool firstRun) {
   Save_AutoPass();
   if (firstRun) DebugLine("NotFound : gameData Key");
   // After a damaged record the line telling it has said that a new game begins.
-  DebugLine("Data Create : 데이터 생성", firstRun ? "no saved game yet: a new game begins (device language " + engine().device().language + ")" : "");
+  DebugLine(
+      "Data Create : 데이터 생성",
+      firstRun ? "no saved game yet: a new game begins (device language " + engine().device().language + ")" : "");
 }
 
 std::string DataManager::keepAside() {
@@ -257,10 +272,21 @@ void DataManager::CheckLanguage() {
 int DataManager::LanguageIndex(std::string_view language) {
   // French and Spanish have no text column of their own and read English; Thai and
   // Indonesian have columns 4 and 5.
-  static constexpr std::pair<std::string_view, int> table[] = {
-      {"English", 0}, {"Korean", 1}, {"Japanese", 2}, {"Chinese", 3}, {"ChineseSimplified", 3},
-      {"ChineseTraditional", 3}, {"Thai", 4}, {"Indonesian", 5}, {"Russian", 6}, {"Vietnamese", 7},
-      {"Portuguese", 8}, {"German", 9}, {"Turkish", 10}, {"French", 0}, {"Spanish", 0}};
+  static constexpr std::pair<std::string_view, int> table[] = {{"English", 0},
+                                                               {"Korean", 1},
+                                                               {"Japanese", 2},
+                                                               {"Chinese", 3},
+                                                               {"ChineseSimplified", 3},
+                                                               {"ChineseTraditional", 3},
+                                                               {"Thai", 4},
+                                                               {"Indonesian", 5},
+                                                               {"Russian", 6},
+                                                               {"Vietnamese", 7},
+                                                               {"Portuguese", 8},
+                                                               {"German", 9},
+                                                               {"Turkish", 10},
+                                                               {"French", 0},
+                                                               {"Spanish", 0}};
   for (const auto& [name, index] : table)
     if (name == language) return index;
   return 0;
@@ -321,13 +347,16 @@ bool DataManager::SaveData() {
       if (auto stamp = away::StampWrite(ff::Engine::current())) points.push_back(std::move(*stamp));
       if (auto played = stats::WriteWithRecord(ff::Engine::current())) points.push_back(std::move(*played));
     }
-    if (points.empty()) PrefVaultPro2::SetClass(kRecordKey, gameData);
-    else record::commitStored(store, slot, PrefVaultPro2::GetStringData(kRecordKey, gameData), points);
+    if (points.empty())
+      PrefVaultPro2::SetClass(kRecordKey, gameData);
+    else
+      record::commitStored(store, slot, PrefVaultPro2::GetStringData(kRecordKey, gameData), points);
     // A store that cannot write keeps the record in memory and has told the player so.
     if (!store.durable()) return false;
     const std::uint64_t progression = Progression(gameData);
     const std::int64_t since = outsideAt_ ? now - *outsideAt_ : kOutsideCopySeconds;
-    if (restorePointAsked || since < 0 || since >= kOutsideCopySeconds || (progression != outsideProgression_ && since >= kOutsideCopyGap))
+    if (restorePointAsked || since < 0 || since >= kOutsideCopySeconds ||
+        (progression != outsideProgression_ && since >= kOutsideCopyGap))
       keepOutside(now, progression);
     return true;
   } catch (const std::exception& e) {
@@ -346,7 +375,8 @@ void DataManager::keepOutside(std::int64_t now, std::uint64_t progression) {
   const std::string restore = slot.logical + ".restore.", daily = slot.logical + ".daily.";
   std::vector<ff::PrefStore::Entry> rows;
   for (auto& e : store.entries())
-    if (e.key == slot.value || e.key == slot.checksum || e.key == slot.serial || e.key.starts_with(restore) || e.key.starts_with(daily))
+    if (e.key == slot.value || e.key == slot.checksum || e.key == slot.serial || e.key.starts_with(restore) ||
+        e.key.starts_with(daily))
       rows.push_back(std::move(e));
   store.keepOutsideLater(std::move(rows));  // written off the frame, after this commit
 }

@@ -21,9 +21,9 @@ class DataStreamManager : public ff::Component {
   static constexpr int kBuffs = 20;
   static constexpr int RAID_TIME = 300;  // seconds to earn one raid ticket
 
-  std::array<float, kBuffs> TimeBuff{};    // seconds left of each buff
-  std::array<bool, kBuffs> BuffBool{};     // whether each buff is running
-  float Time_raid_T = 0;                   // seconds left until the next raid ticket
+  std::array<float, kBuffs> TimeBuff{};  // seconds left of each buff
+  std::array<bool, kBuffs> BuffBool{};   // whether each buff is running
+  float Time_raid_T = 0;                 // seconds left until the next raid ticket
 
   void awake() override { instance = this; }
   void onDestroy() override {

@@ -14,53 +14,53 @@ using OptText = std::optional<std::string>;
 
 class GameData {
  public:
-  OptText UserName;                                // signed-in player's display name
-  OptText playerName;                              // device tag, set when the player is created
+  OptText UserName;    // signed-in player's display name
+  OptText playerName;  // device tag, set when the player is created
   std::int32_t playerLevel = 0;
-  double playerExp = 0;                            // reserved
+  double playerExp = 0;  // reserved
   double gold = 0;
   double gem = 0;
   double key = 0;
   double bone = 0;
-  std::vector<std::int32_t> Material_Armor;        // 30: heroes 0-4, rest reserved
-  std::vector<std::int32_t> HeroLv;                // 5
-  std::vector<std::int32_t> HeroRank;              // 5
-  std::vector<std::int32_t> HeroPlus;              // 5
-  std::vector<std::int32_t> Hero_A_1;              // 30: armor pieces 0-4 of hero 0
-  std::vector<std::int32_t> Hero_A_2;              // 30
-  std::vector<std::int32_t> Hero_A_3;              // 30
-  std::vector<std::int32_t> Hero_A_4;              // 30
-  std::vector<std::int32_t> Hero_A_5;              // 30
-  std::int32_t ClearStage = 0;                     // wave of the current run
-  std::vector<std::int32_t> Dungeon_Clear;         // 100: modes 0-4, raised only
-  std::vector<std::int32_t> ArtipactLv;            // 100: artifacts 0-17
-  std::vector<bool> ArtipactHave;                  // 100, reserved
+  std::vector<std::int32_t> Material_Armor;  // 30: heroes 0-4, rest reserved
+  std::vector<std::int32_t> HeroLv;          // 5
+  std::vector<std::int32_t> HeroRank;        // 5
+  std::vector<std::int32_t> HeroPlus;        // 5
+  std::vector<std::int32_t> Hero_A_1;        // 30: armor pieces 0-4 of hero 0
+  std::vector<std::int32_t> Hero_A_2;        // 30
+  std::vector<std::int32_t> Hero_A_3;        // 30
+  std::vector<std::int32_t> Hero_A_4;        // 30
+  std::vector<std::int32_t> Hero_A_5;        // 30
+  std::int32_t ClearStage = 0;               // wave of the current run
+  std::vector<std::int32_t> Dungeon_Clear;   // 100: modes 0-4, raised only
+  std::vector<std::int32_t> ArtipactLv;      // 100: artifacts 0-17
+  std::vector<bool> ArtipactHave;            // 100, reserved
   std::int32_t MAX_REBIRTH = 0;
-  std::int32_t MAX_DUNGEON = 0;                    // highest wave ever, raised only
-  std::int32_t MAX_GOLD = 0;                       // reserved
-  std::int32_t MAX_GEM = 0;                        // reserved
-  std::int32_t MAX_KEY = 0;                        // reserved
-  std::int32_t MAX_TIME = 0;                       // play time, whole seconds
+  std::int32_t MAX_DUNGEON = 0;  // highest wave ever, raised only
+  std::int32_t MAX_GOLD = 0;     // reserved
+  std::int32_t MAX_GEM = 0;      // reserved
+  std::int32_t MAX_KEY = 0;      // reserved
+  std::int32_t MAX_TIME = 0;     // play time, whole seconds
   std::int32_t MAX_KILLMONSTER = 0;
   std::int32_t MAX_CLEARNUMB = 0;
   std::int32_t MAX_VIEWVIDEO = 0;
-  std::vector<std::int32_t> scroll;                // 6, reserved
-  std::vector<std::int32_t> material;              // 100, reserved
+  std::vector<std::int32_t> scroll;    // 6, reserved
+  std::vector<std::int32_t> material;  // 100, reserved
   std::int32_t PotionHave = 0;
-  std::vector<std::int32_t> UpgradeLv;             // 100: 0 soul-stone cap, 1 potion cap, 2 ticket cap
-  std::vector<std::int32_t> UpgradeLv_PowerUp;     // 100: power-ups 0-7
-  std::vector<std::int32_t> WeaponHave;            // 100, reserved
-  std::vector<std::int32_t> WeaponLv;              // 100, reserved
-  std::vector<std::int32_t> RelicsHave;            // 100, reserved
-  std::vector<std::int32_t> RelicsLv;              // 100, reserved
-  std::vector<std::int32_t> PetHave;               // 100, reserved
-  std::vector<std::int32_t> PetLv;                 // 100, reserved
-  std::vector<std::int32_t> SkillEquip;            // 3, reserved
-  std::vector<std::int32_t> RelicsEquip;           // 3, reserved
-  std::vector<std::int32_t> QuestLv;               // 100: quests 0-10
+  std::vector<std::int32_t> UpgradeLv;          // 100: 0 soul-stone cap, 1 potion cap, 2 ticket cap
+  std::vector<std::int32_t> UpgradeLv_PowerUp;  // 100: power-ups 0-7
+  std::vector<std::int32_t> WeaponHave;         // 100, reserved
+  std::vector<std::int32_t> WeaponLv;           // 100, reserved
+  std::vector<std::int32_t> RelicsHave;         // 100, reserved
+  std::vector<std::int32_t> RelicsLv;           // 100, reserved
+  std::vector<std::int32_t> PetHave;            // 100, reserved
+  std::vector<std::int32_t> PetLv;              // 100, reserved
+  std::vector<std::int32_t> SkillEquip;         // 3, reserved
+  std::vector<std::int32_t> RelicsEquip;        // 3, reserved
+  std::vector<std::int32_t> QuestLv;            // 100: quests 0-10
   std::int32_t SoulStone = 0;
-  std::vector<float> BuffTime;                     // 20: seconds left of each buff
-  float RaidTime = 0;                              // seconds towards the next raid ticket
+  std::vector<float> BuffTime;  // 20: seconds left of each buff
+  float RaidTime = 0;           // seconds towards the next raid ticket
   std::int32_t RaidTicket = 0;
   double Honer = 0;
   std::vector<std::int32_t> Sp_1;                  // 4: special abilities of hero 0

@@ -105,13 +105,17 @@ void GPC_SaveLoad::servicesOpened(bool ok, const std::string& error) {
 }
 void GPC_SaveLoad::servicesSaved(bool ok, const std::string&) {
   if (!Outcome) return;
-  if (ok) Outcome->saveend();
-  else Outcome->save_error();
+  if (ok)
+    Outcome->saveend();
+  else
+    Outcome->save_error();
 }
 void GPC_SaveLoad::servicesLoaded(bool ok, const std::string& bytesOrError) {
   if (!Outcome) return;
-  if (ok) Outcome->loadend(bytesOrError);
-  else Outcome->loadend_error();
+  if (ok)
+    Outcome->loadend(bytesOrError);
+  else
+    Outcome->loadend_error();
 }
 void GPC_SaveLoad::servicesLog(const std::string& line) { DebugLine(line); }
 

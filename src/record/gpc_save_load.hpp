@@ -42,8 +42,8 @@ class GPC_SaveLoad : public ff::Singleton<GPC_SaveLoad>, public ff::ServicesList
  public:
   FF_PER_ENGINE(GPC_SaveLoad*, instance) = nullptr;
   std::string String_Name = "My_Saved_Game";
-  CloudOutcome* Outcome = nullptr;                 // set by the page that drives the cloud copy
-  std::function<void(int screen)> OpenScreen;      // set by whoever draws the services' screens
+  CloudOutcome* Outcome = nullptr;             // set by the page that drives the cloud copy
+  std::function<void(int screen)> OpenScreen;  // set by whoever draws the services' screens
 
   GPC_SaveLoad();
   void awake() override;
@@ -94,8 +94,8 @@ class SocialManager : public ff::Singleton<SocialManager> {
   bool Bool_Login_Activity = false;
   bool Dummy_Server = false;
 
-  static constexpr int kLeaderboards = 9;   // 1 floor, 2 damage, 3..7 dungeons, 8 rebirths, 9 boss damage
-  static constexpr int kAchievements = 7;   // floors 50, 100, 150, 200, 250, 500, 1000
+  static constexpr int kLeaderboards = 9;  // 1 floor, 2 damage, 3..7 dungeons, 8 rebirths, 9 boss damage
+  static constexpr int kAchievements = 7;  // floors 50, 100, 150, 200, 250, 500, 1000
 
   SocialManager();
   void awake() override;

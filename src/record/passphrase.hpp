@@ -11,7 +11,8 @@ namespace record {
 inline constexpr const char* kDefaultPassphrase = "BRONZEWICK";
 inline constexpr const char* kPassphraseVariable = "FIVEFOLD_PASSPHRASE";
 inline constexpr const char* kOtherPassphraseLine =
-    "the saved game is enciphered with another passphrase; start with the one it was saved with, or move the profile aside";
+    "the saved game is enciphered with another passphrase; start with the one it was saved with, or move the profile "
+    "aside";
 
 // $FIVEFOLD_PASSPHRASE when set and not empty, else the default. Records stored under one
 // passphrase read back only under the same one.

@@ -1,12 +1,11 @@
 #include "record/play_stats.hpp"
 
-#include <optional>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <sstream>
 
 #include "platform/engine.hpp"
@@ -78,15 +77,15 @@ bool PlayStats::operator==(const PlayStats& o) const {
                       [](const Point& x, const Point& y) { return x.seconds == y.seconds && x.wave == y.wave; });
   };
   return waves == o.waves && rebirths == o.rebirths && runStart == o.runStart && minute == o.minute && gold == o.gold &&
-         rebirthSeconds == o.rebirthSeconds &&
-         std::equal(runs.begin(), runs.end(), o.runs.begin(), o.runs.end(), same);
+         rebirthSeconds == o.rebirthSeconds && std::equal(runs.begin(), runs.end(), o.runs.begin(), o.runs.end(), same);
 }
 
 PlayStats& Of(ff::Engine& engine) { return engine.context<Held>().stats; }
 
 std::string Encode(const PlayStats& s) {
   std::string t;
-  put(t, "1|", std::to_string(s.waves), "|", std::to_string(s.rebirths), "|", num(s.runStart), "|", std::to_string(s.minute), "|");
+  put(t, "1|", std::to_string(s.waves), "|", std::to_string(s.rebirths), "|", num(s.runStart), "|",
+      std::to_string(s.minute), "|");
   for (std::size_t i = 0; i < s.gold.size(); ++i) put(t, i ? "," : "", num(s.gold[i]));
   t += "|";
   for (std::size_t i = 0; i < s.rebirthSeconds.size(); ++i) put(t, i ? "," : "", num(s.rebirthSeconds[i]));
@@ -112,7 +111,8 @@ PlayStats Decode(const std::string& text) {
     if (!f[5].empty())
       for (const std::string& g : split(f[5], ',')) s.gold.push_back(std::max(0.0, readNumber(g)));
     if (!f[6].empty())
-      for (const std::string& r : split(f[6], ',')) s.rebirthSeconds.push_back(static_cast<float>(std::max(0.0, readNumber(r))));
+      for (const std::string& r : split(f[6], ','))
+        s.rebirthSeconds.push_back(static_cast<float>(std::max(0.0, readNumber(r))));
     if (!f[7].empty())
       for (const std::string& run : split(f[7], ';')) {
         std::vector<Point>& points = s.runs.emplace_back();
@@ -120,7 +120,8 @@ PlayStats Decode(const std::string& text) {
         for (const std::string& p : split(run, ',')) {
           const std::vector<std::string> xy = split(p, '/');
           if (xy.size() != 2) throw std::invalid_argument("point");
-          points.push_back({static_cast<float>(readNumber(xy[0])), static_cast<int>(std::clamp(readNumber(xy[1]), 0.0, 1e9))});
+          points.push_back(
+              {static_cast<float>(readNumber(xy[0])), static_cast<int>(std::clamp(readNumber(xy[1]), 0.0, 1e9))});
         }
         keepLast(points, kRunPoints);
       }
@@ -194,7 +195,8 @@ std::vector<double> GoldLastHour(const PlayStats& s, double playSeconds) {
   for (std::size_t i = 0; i < s.gold.size(); ++i) {
     const long long at = s.minute - static_cast<long long>(s.gold.size() - 1 - i);
     const long long back = now - at;
-    if (back >= 0 && back < static_cast<long long>(kMinutes)) hour[kMinutes - 1 - static_cast<std::size_t>(back)] = s.gold[i];
+    if (back >= 0 && back < static_cast<long long>(kMinutes))
+      hour[kMinutes - 1 - static_cast<std::size_t>(back)] = s.gold[i];
   }
   return hour;
 }
@@ -206,11 +208,16 @@ namespace {
 std::string escape(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
   }
   return out;
 }
@@ -234,10 +241,14 @@ double niceStep(double span) {
 std::string shortNumber(double v) {
   char text[32];
   const double a = std::fabs(v);
-  if (a >= 1e9) std::snprintf(text, sizeof text, "%.3gG", v / 1e9);
-  else if (a >= 1e6) std::snprintf(text, sizeof text, "%.3gM", v / 1e6);
-  else if (a >= 1e3) std::snprintf(text, sizeof text, "%.3gk", v / 1e3);
-  else std::snprintf(text, sizeof text, "%.3g", v);
+  if (a >= 1e9)
+    std::snprintf(text, sizeof text, "%.3gG", v / 1e9);
+  else if (a >= 1e6)
+    std::snprintf(text, sizeof text, "%.3gM", v / 1e6);
+  else if (a >= 1e3)
+    std::snprintf(text, sizeof text, "%.3gk", v / 1e3);
+  else
+    std::snprintf(text, sizeof text, "%.3g", v);
   return text;
 }
 
@@ -268,18 +279,21 @@ std::string PlotsSvg(const std::vector<SvgPlot>& plots) {
     auto px = [&](double x) { return x0 + w * x / maxX; };
     auto py = [&](double y) { return y0 - h * y / maxY; };
     put(t, "<g class=\"plot\">\n<text x=\"", fixed(kW / 2), "\" y=\"", fixed(top + 26),
-        "\" fill=\"#f2d27a\" font-family=\"sans-serif\" font-size=\"18\" text-anchor=\"middle\">", escape(plot.title), "</text>\n");
+        "\" fill=\"#f2d27a\" font-family=\"sans-serif\" font-size=\"18\" text-anchor=\"middle\">", escape(plot.title),
+        "</text>\n");
     const double stepY = niceStep(maxY);
     for (double v = 0; v <= maxY + 1e-9; v += stepY) {
       put(t, "<line x1=\"", fixed(x0), "\" y1=\"", fixed(py(v)), "\" x2=\"", fixed(x0 + w), "\" y2=\"", fixed(py(v)),
           "\" stroke=\"#3a4560\" stroke-width=\"1\"/>\n");
-      put(t, "<text x=\"", fixed(x0 - 6), "\" y=\"", fixed(py(v) + 4), kSmall, "11\" text-anchor=\"end\">", shortNumber(v), "</text>\n");
+      put(t, "<text x=\"", fixed(x0 - 6), "\" y=\"", fixed(py(v) + 4), kSmall, "11\" text-anchor=\"end\">",
+          shortNumber(v), "</text>\n");
     }
     const double stepX = niceStep(maxX);
     for (double v = 0; v <= maxX + 1e-9; v += stepX)
-      put(t, "<text x=\"", fixed(px(v)), "\" y=\"", fixed(y0 + 16), kSmall, "11\" text-anchor=\"middle\">", shortNumber(v), "</text>\n");
-    put(t, "<text x=\"", fixed(x0 + w / 2), "\" y=\"", fixed(y0 + 38), kSmall, "12\" text-anchor=\"middle\">", escape(plot.xLabel),
-        "</text>\n");
+      put(t, "<text x=\"", fixed(px(v)), "\" y=\"", fixed(y0 + 16), kSmall, "11\" text-anchor=\"middle\">",
+          shortNumber(v), "</text>\n");
+    put(t, "<text x=\"", fixed(x0 + w / 2), "\" y=\"", fixed(y0 + 38), kSmall, "12\" text-anchor=\"middle\">",
+        escape(plot.xLabel), "</text>\n");
     const std::string mid = fixed(top + kTop + h / 2);
     put(t, "<text x=\"16\" y=\"", mid, kSmall, "12\" text-anchor=\"middle\" transform=\"rotate(-90 16 ", mid, ")\">",
         escape(plot.yLabel), "</text>\n");

@@ -4,8 +4,8 @@
 // ones, the gold earned in each minute of the last hour of play and how long each rebirth took.
 // They live per engine, are kept under a key of their own as one short text and are written only
 // with a save of the record, never more often.
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +17,11 @@ class PrefStore;
 namespace stats {
 
 inline constexpr const char* kKey = "PLAY_STATS";
-inline constexpr std::size_t kRuns = 5;            // the current run and the four before it
-inline constexpr std::size_t kRunPoints = 48;      // a run's points, thinned to half when full
-inline constexpr std::size_t kMinutes = 60;        // the last hour of play, a minute each
-inline constexpr std::size_t kRebirths = 20;       // the last rebirths' lengths
-inline constexpr std::size_t kMaxText = 4096;      // a longer stored text is not read
+inline constexpr std::size_t kRuns = 5;        // the current run and the four before it
+inline constexpr std::size_t kRunPoints = 48;  // a run's points, thinned to half when full
+inline constexpr std::size_t kMinutes = 60;    // the last hour of play, a minute each
+inline constexpr std::size_t kRebirths = 20;   // the last rebirths' lengths
+inline constexpr std::size_t kMaxText = 4096;  // a longer stored text is not read
 
 struct Point {
   float seconds = 0;  // play seconds since the run began
@@ -29,14 +29,14 @@ struct Point {
 };
 
 struct PlayStats {
-  long long waves = 0;                 // waves cleared since the statistics began
-  int rebirths = -1;                   // the record's rebirth count the current run began at; -1: none seen
-  double runStart = 0;                 // play seconds at the start of the current run
-  long long minute = -1;               // the play minute of the last gold bucket; -1: none yet
-  std::vector<double> gold;            // gold earned per minute, oldest first, at most kMinutes
-  std::vector<float> rebirthSeconds;   // play seconds each run took, oldest first
+  long long waves = 0;                   // waves cleared since the statistics began
+  int rebirths = -1;                     // the record's rebirth count the current run began at; -1: none seen
+  double runStart = 0;                   // play seconds at the start of the current run
+  long long minute = -1;                 // the play minute of the last gold bucket; -1: none yet
+  std::vector<double> gold;              // gold earned per minute, oldest first, at most kMinutes
+  std::vector<float> rebirthSeconds;     // play seconds each run took, oldest first
   std::vector<std::vector<Point>> runs;  // oldest first; the last is the current run
-  bool recording = false;              // a battle that draws keeps them; the sim and tests do not
+  bool recording = false;                // a battle that draws keeps them; the sim and tests do not
   bool operator==(const PlayStats& o) const;
 };
 

@@ -13,7 +13,13 @@ using Write = ff::PrefStore::Write;
 
 SlotKeys slotKeys(std::string_view logicalKey) {
   const std::string k(logicalKey);
-  return {k, storageKey(logicalKey), k + ".sha256", k + ".backup", k + ".backup.sha256", k + ".serial", k + ".backup.serial"};
+  return {k,
+          storageKey(logicalKey),
+          k + ".sha256",
+          k + ".backup",
+          k + ".backup.sha256",
+          k + ".serial",
+          k + ".backup.serial"};
 }
 
 bool StoredCopy::verifies() const { return present && (!checksum || *checksum == sha256Hex(value)); }
@@ -27,7 +33,8 @@ StoredCopy readCopy(const ff::PrefStore& store, const std::string& valueKey, con
   return c;
 }
 
-void commitStored(ff::PrefStore& store, const SlotKeys& slot, const std::string& stored, std::span<const Write> alongside) {
+void commitStored(ff::PrefStore& store, const SlotKeys& slot, const std::string& stored,
+                  std::span<const Write> alongside) {
   std::string sum = sha256Hex(stored);
   std::vector<Write> writes(alongside.begin(), alongside.end());
   writes.reserve(writes.size() + 6);
@@ -43,8 +50,10 @@ void commitStored(ff::PrefStore& store, const SlotKeys& slot, const std::string&
     w.i = old->i;
     w.f = old->f;
     writes.push_back(std::move(w));
-    if (store.hasKey(slot.checksum)) writes.push_back(Write::text(slot.backupChecksum, store.getString(slot.checksum)));
-    else writes.push_back(Write::remove(slot.backupChecksum));
+    if (store.hasKey(slot.checksum))
+      writes.push_back(Write::text(slot.backupChecksum, store.getString(slot.checksum)));
+    else
+      writes.push_back(Write::remove(slot.backupChecksum));
     writes.push_back(numbered ? Write::integer(slot.backupSerial, serial->i) : Write::remove(slot.backupSerial));
   }
   writes.push_back(Write::text(slot.value, stored));
@@ -58,7 +67,8 @@ std::vector<FoundCopy> recordCopies(std::span<const ff::PrefStore::EarlierState>
   std::set<std::string, std::less<>> seen;
   // A value with the same checksum as one listed reads the same; with another it may not.
   auto add = [&](std::string where, StoredCopy copy) {
-    if (copy.present && seen.insert(copy.value + '\0' + copy.checksum.value_or("-")).second) out.push_back({std::move(where), std::move(copy)});
+    if (copy.present && seen.insert(copy.value + '\0' + copy.checksum.value_or("-")).second)
+      out.push_back({std::move(where), std::move(copy)});
   };
   const std::string aside = slot.logical + ".damaged.";
   // The records of every state before any backup: the record of an earlier state is the newer
@@ -84,8 +94,11 @@ std::vector<FoundCopy> recordCopies(std::span<const ff::PrefStore::EarlierState>
     }
   for (const auto& state : states)
     for (const auto& e : state.entries)
-      if (e.key.rfind(aside, 0) == 0 && e.kind == ff::PrefStore::Kind::Text) add("the copy kept aside as \"" + e.key + "\"", {true, e.s, std::nullopt, std::nullopt});
-  std::stable_sort(out.begin(), out.end(), [](const FoundCopy& a, const FoundCopy& b) { return a.copy.serial.value_or(-1) > b.copy.serial.value_or(-1); });
+      if (e.key.rfind(aside, 0) == 0 && e.kind == ff::PrefStore::Kind::Text)
+        add("the copy kept aside as \"" + e.key + "\"", {true, e.s, std::nullopt, std::nullopt});
+  std::stable_sort(out.begin(), out.end(), [](const FoundCopy& a, const FoundCopy& b) {
+    return a.copy.serial.value_or(-1) > b.copy.serial.value_or(-1);
+  });
   return out;
 }
 
@@ -96,7 +109,8 @@ std::vector<FoundCopy> recordCopies(const ff::PrefStore& store, const SlotKeys& 
 }
 
 bool anyRecordRow(const ff::PrefStore& store, const SlotKeys& slot) {
-  for (const std::string* k : {&slot.value, &slot.checksum, &slot.backup, &slot.backupChecksum, &slot.serial, &slot.backupSerial})
+  for (const std::string* k :
+       {&slot.value, &slot.checksum, &slot.backup, &slot.backupChecksum, &slot.serial, &slot.backupSerial})
     if (store.hasKey(*k)) return true;
   return false;
 }
@@ -121,7 +135,8 @@ PrefVaultPro2::Scope::~Scope() { g_innermost = outer_; }
 
 VaultState& PrefVaultPro2::state() {
   if (g_innermost) return g_innermost->state;
-  if (!ff::Engine::exists()) throw std::logic_error("the record vault needs a running engine or an open PrefVaultPro2::Scope");
+  if (!ff::Engine::exists())
+    throw std::logic_error("the record vault needs a running engine or an open PrefVaultPro2::Scope");
   return ff::Engine::current().context<VaultState>();
 }
 bool PrefVaultPro2::ScopeOpen() { return g_innermost != nullptr; }
@@ -145,7 +160,8 @@ bool PrefVaultPro2::HasKey(std::string_view key) { return store().hasKey(record:
 
 void PrefVaultPro2::DeleteKey(std::string_view key) {
   const record::SlotKeys slot = record::slotKeys(key);
-  const ff::PrefStore::Write writes[] = {ff::PrefStore::Write::remove(slot.value), ff::PrefStore::Write::remove(slot.checksum),
+  const ff::PrefStore::Write writes[] = {ff::PrefStore::Write::remove(slot.value),
+                                         ff::PrefStore::Write::remove(slot.checksum),
                                          ff::PrefStore::Write::remove(slot.serial)};
   store().apply(writes);
 }

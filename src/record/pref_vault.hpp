@@ -36,7 +36,7 @@ std::string jsonText(std::string plain);
 // The keys of one record's slot in the store.
 struct SlotKeys {
   std::string logical;
-  std::string value;           // the storage key
+  std::string value;  // the storage key
   std::string checksum;
   std::string backup;
   std::string backupChecksum;
@@ -84,7 +84,7 @@ bool anyRecordRow(const ff::PrefStore& store, const SlotKeys& slot);
 // without a key); code that runs without an engine opens a PrefVaultPro2::Scope with its own.
 struct VaultState {
   std::optional<record::Digest16> secret;  // the cipher key, MD5 of the passphrase; absent until Init
-  std::string secretOf;                     // that passphrase: Init with it again keeps the key
+  std::string secretOf;                    // that passphrase: Init with it again keeps the key
   ff::PrefStore* store = nullptr;          // the running engine's store when null
   record::TdesMemo memo;                   // the blocks of this run's saves and loads, never stored
 };
@@ -127,19 +127,23 @@ class PrefVaultPro2 {
   static std::string Decode(const record::Digest16& key, std::string_view stored);
 
   // Stores the record under the logical key (with checksum and backup, see above).
-  template <class R> static void SetClass(std::string_view key, const R& r) {
+  template <class R>
+  static void SetClass(std::string_view key, const R& r) {
     record::commitStored(store(), record::slotKeys(key), GetStringData(key, r));
   }
   // The stored record under the logical key; callers check HasKey first. Throws RecordError.
-  template <class R> static R GetClass(std::string_view key) {
+  template <class R>
+  static R GetClass(std::string_view key) {
     return GetClass_String<R>(key, store().getString(record::storageKey(key)));
   }
   // The stored value of a record, without writing it (the cloud copy).
-  template <class R> static std::string GetStringData(std::string_view, const R& r) {
+  template <class R>
+  static std::string GetStringData(std::string_view, const R& r) {
     return Encode(record::toJson(r));
   }
   // A record from a stored value handed in (the cloud copy); the key plays no part.
-  template <class R> static R GetClass_String(std::string_view, std::string_view stored) {
+  template <class R>
+  static R GetClass_String(std::string_view, std::string_view stored) {
     return record::fromJson<R>(Decode(stored));
   }
 

@@ -21,7 +21,9 @@ class RecordPurse final : public Purse {
  public:
   double& Amount(Coin c) override { return kRecordPurse.Of(PurseRecord(), c); }
   int& Amount(Count c) override { return kRecordPurse.Of(PurseRecord(), c); }
-  int Material(int i) const override { return i < 0 ? 0 : element(PurseRecord().Material_Armor, static_cast<std::size_t>(i)); }
+  int Material(int i) const override {
+    return i < 0 ? 0 : element(PurseRecord().Material_Armor, static_cast<std::size_t>(i));
+  }
   void SetMaterial(int i, int amount) override {
     if (i < 0) return;
     auto& v = PurseRecord().Material_Armor;
@@ -80,8 +82,8 @@ int MaxUpValue(int k, int L) {
 }
 
 void AfterSaveList::Add(AfterSave when, const void* owner, std::function<void()> step) {
-  const auto at = std::upper_bound(steps_.begin(), steps_.end(), when,
-                                   [](AfterSave w, const auto& s) { return w < s->when; });
+  const auto at =
+      std::upper_bound(steps_.begin(), steps_.end(), when, [](AfterSave w, const auto& s) { return w < s->when; });
   steps_.insert(at, std::make_shared<const Step>(Step{when, owner, std::move(step)}));
 }
 

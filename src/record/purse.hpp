@@ -62,8 +62,8 @@ struct PurseTable {
 // The player record, the block whenever no battle runs.
 inline constexpr PurseTable<GameData> kRecordPurse{
     {&GameData::gold, &GameData::gem, &GameData::key, &GameData::bone, &GameData::Honer},
-    {&GameData::PotionHave, &GameData::SoulStone, &GameData::RaidTicket, &GameData::MAX_KILLMONSTER, &GameData::MAX_VIEWVIDEO,
-     &GameData::MAX_CLEARNUMB}};
+    {&GameData::PotionHave, &GameData::SoulStone, &GameData::RaidTicket, &GameData::MAX_KILLMONSTER,
+     &GameData::MAX_VIEWVIDEO, &GameData::MAX_CLEARNUMB}};
 
 // The record that the null members of a table stand for (the running engine's).
 GameData& PurseRecord();

@@ -1,13 +1,12 @@
 #include "record/record_json.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include <charconv>
-#include <string>
-#include <system_error>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <system_error>
 
 #include "record/utf8.hpp"
 
@@ -35,7 +34,8 @@ void appendInts(std::string& out, std::span<const std::int32_t> v) {
 
 // JSON has no NaN or infinity. A NaN is kept as null (read back as NaN); an infinite amount
 // is kept as the largest finite one, so the record always reads back.
-template <class F> static void appendReal(std::string& out, F v) {
+template <class F>
+static void appendReal(std::string& out, F v) {
   if (std::isnan(v)) {
     out.append("null");
     return;
@@ -218,8 +218,10 @@ class Reader final : public nlohmann::json_sax<json> {
  private:
   bool value(const Scalar& v) {
     if (depth_ == 0) throw RecordError("the text is not a JSON object");
-    if (depth_ == 1 && member_ >= 0) sink_.scalar(member_, v);
-    else if (depth_ == 2 && array_ >= 0) sink_.element(array_, v);
+    if (depth_ == 1 && member_ >= 0)
+      sink_.scalar(member_, v);
+    else if (depth_ == 2 && array_ >= 0)
+      sink_.element(array_, v);
     return true;
   }
 
@@ -246,7 +248,8 @@ class NoMembers final : public MemberSink {
 // before its elements, so what the record ends with is what that parser alone gives it.
 class PlainReader {
  public:
-  PlainReader(std::string_view text, MemberSink& sink) : p_(text.data()), end_(text.data() + text.size()), sink_(sink) {}
+  PlainReader(std::string_view text, MemberSink& sink)
+      : p_(text.data()), end_(text.data() + text.size()), sink_(sink) {}
 
   // False: the text holds something this reader leaves to the general parser.
   bool read() {
@@ -332,8 +335,14 @@ class PlainReader {
         v.s = &text_;
         return true;
       }
-      case 't': v.kind = Scalar::Bool; v.b = true; return word("true");
-      case 'f': v.kind = Scalar::Bool; v.b = false; return word("false");
+      case 't':
+        v.kind = Scalar::Bool;
+        v.b = true;
+        return word("true");
+      case 'f':
+        v.kind = Scalar::Bool;
+        v.b = false;
+        return word("false");
       case 'n': v.kind = Scalar::Null; return word("null");
       default: return number(v);
     }
@@ -346,7 +355,8 @@ class PlainReader {
     // Up to 18 digits add up without overflow; longer integers go through from_chars.
     std::uint64_t whole = 0;
     const char* digits = p_;
-    if (*p_ == '0') ++p_;
+    if (*p_ == '0')
+      ++p_;
     else
       while (p_ < end_ && digit(*p_)) whole = whole * 10 + static_cast<std::uint64_t>(*p_++ - '0');
     const bool small = p_ - digits <= 18;
@@ -364,7 +374,9 @@ class PlainReader {
       if (p_ == end_ || !digit(*p_)) return false;
       while (p_ < end_ && digit(*p_)) ++p_;
     }
-    if (p_ < end_ && !(*p_ == ',' || *p_ == ']' || *p_ == '}' || *p_ == ' ' || *p_ == '\n' || *p_ == '\t' || *p_ == '\r')) return false;
+    if (p_ < end_ &&
+        !(*p_ == ',' || *p_ == ']' || *p_ == '}' || *p_ == ' ' || *p_ == '\n' || *p_ == '\t' || *p_ == '\r'))
+      return false;
     if (real) {
       v.kind = Scalar::Float;
       const auto r = std::from_chars(from, p_, v.f);

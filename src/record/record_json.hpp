@@ -28,12 +28,13 @@ class RecordError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-template <class R> using MemberPtr =
-    std::variant<std::optional<std::string> R::*, std::int32_t R::*, double R::*, float R::*, bool R::*,
-                 std::vector<std::int32_t> R::*, std::vector<double> R::*, std::vector<float> R::*,
-                 std::vector<bool> R::*>;
+template <class R>
+using MemberPtr = std::variant<std::optional<std::string> R::*, std::int32_t R::*, double R::*, float R::*, bool R::*,
+                               std::vector<std::int32_t> R::*, std::vector<double> R::*, std::vector<float> R::*,
+                               std::vector<bool> R::*>;
 
-template <class R> struct Member {
+template <class R>
+struct Member {
   std::string_view name;
   MemberPtr<R> ptr;
 };
@@ -81,7 +82,8 @@ void readMembers(std::string_view text, MemberSink& sink);
 // Whether text is well-formed JSON holding one object (any members).
 bool isJsonObject(std::string_view text);
 
-template <class R> void writeJson(std::string& out, const R& r) {
+template <class R>
+void writeJson(std::string& out, const R& r) {
   out.push_back('{');
   bool first = true;
   for (const Member<R>& m : recordMembers(static_cast<const R*>(nullptr))) {
@@ -113,9 +115,12 @@ template <class R> void writeJson(std::string& out, const R& r) {
             for (std::size_t i = 0; i < v.size(); ++i) {
               if (i) out.push_back(',');
               using E = typename V::value_type;
-              if constexpr (std::is_same_v<E, double>) appendDouble(out, v[i]);
-              else if constexpr (std::is_same_v<E, float>) appendFloat(out, v[i]);
-              else appendBool(out, v[i]);
+              if constexpr (std::is_same_v<E, double>)
+                appendDouble(out, v[i]);
+              else if constexpr (std::is_same_v<E, float>)
+                appendFloat(out, v[i]);
+              else
+                appendBool(out, v[i]);
             }
             out.push_back(']');
           }
@@ -125,7 +130,8 @@ template <class R> void writeJson(std::string& out, const R& r) {
   out.push_back('}');
 }
 
-template <class R> std::string toJson(const R& r) {
+template <class R>
+std::string toJson(const R& r) {
   std::string out;
   out.reserve(8192);
   writeJson(out, r);
@@ -133,10 +139,13 @@ template <class R> std::string toJson(const R& r) {
 }
 
 namespace detail {
-template <class T> inline constexpr bool isVector = false;
-template <class E> inline constexpr bool isVector<std::vector<E>> = true;
+template <class T>
+inline constexpr bool isVector = false;
+template <class E>
+inline constexpr bool isVector<std::vector<E>> = true;
 
-template <class R> class RecordSink final : public MemberSink {
+template <class R>
+class RecordSink final : public MemberSink {
  public:
   explicit RecordSink(R& r) : r_(r), members_(recordMembers(static_cast<const R*>(nullptr))) {}
   // The writer keeps the members' order, so the search starts after the member found last.
@@ -158,11 +167,16 @@ template <class R> class RecordSink final : public MemberSink {
         [&](auto p) {
           auto& target = r_.*p;
           using V = std::decay_t<decltype(target)>;
-          if constexpr (std::is_same_v<V, std::optional<std::string>>) target = toText(v, n);
-          else if constexpr (std::is_same_v<V, std::int32_t>) target = toInt32(v, n);
-          else if constexpr (std::is_same_v<V, double>) target = toDouble(v, n);
-          else if constexpr (std::is_same_v<V, float>) target = toFloat(v, n);
-          else if constexpr (std::is_same_v<V, bool>) target = toBool(v, n);
+          if constexpr (std::is_same_v<V, std::optional<std::string>>)
+            target = toText(v, n);
+          else if constexpr (std::is_same_v<V, std::int32_t>)
+            target = toInt32(v, n);
+          else if constexpr (std::is_same_v<V, double>)
+            target = toDouble(v, n);
+          else if constexpr (std::is_same_v<V, float>)
+            target = toFloat(v, n);
+          else if constexpr (std::is_same_v<V, bool>)
+            target = toBool(v, n);
           else if (v.kind != Scalar::Null)  // a null array keeps the constructor's
             throw RecordError("member \"" + std::string(n) + "\" is not an array");
         },
@@ -188,8 +202,10 @@ template <class R> class RecordSink final : public MemberSink {
   }
   void element(int member, const Scalar& v) override {
     if (ints_ && member == intsOf_) {  // most arrays hold ints: no lookup of the member's kind
-      if (v.kind == Scalar::Uint && v.u <= 0x7fffffffu) ints_->push_back(static_cast<std::int32_t>(v.u));
-      else ints_->push_back(toInt32(v, name(member)));
+      if (v.kind == Scalar::Uint && v.u <= 0x7fffffffu)
+        ints_->push_back(static_cast<std::int32_t>(v.u));
+      else
+        ints_->push_back(toInt32(v, name(member)));
       return;
     }
     const std::string_view n = name(member);
@@ -197,10 +213,14 @@ template <class R> class RecordSink final : public MemberSink {
         [&](auto p) {
           auto& target = r_.*p;
           using V = std::decay_t<decltype(target)>;
-          if constexpr (std::is_same_v<V, std::vector<std::int32_t>>) target.push_back(toInt32(v, n));
-          else if constexpr (std::is_same_v<V, std::vector<double>>) target.push_back(toDouble(v, n));
-          else if constexpr (std::is_same_v<V, std::vector<float>>) target.push_back(toFloat(v, n));
-          else if constexpr (std::is_same_v<V, std::vector<bool>>) target.push_back(toBool(v, n));
+          if constexpr (std::is_same_v<V, std::vector<std::int32_t>>)
+            target.push_back(toInt32(v, n));
+          else if constexpr (std::is_same_v<V, std::vector<double>>)
+            target.push_back(toDouble(v, n));
+          else if constexpr (std::is_same_v<V, std::vector<float>>)
+            target.push_back(toFloat(v, n));
+          else if constexpr (std::is_same_v<V, std::vector<bool>>)
+            target.push_back(toBool(v, n));
         },
         members_[static_cast<std::size_t>(member)].ptr);
   }
@@ -215,7 +235,8 @@ template <class R> class RecordSink final : public MemberSink {
 }  // namespace detail
 
 // Builds a record from JSON text by the reading rules above.
-template <class R> R fromJson(std::string_view text) {
+template <class R>
+R fromJson(std::string_view text) {
   R r;
   detail::RecordSink<R> sink(r);
   readMembers(text, sink);

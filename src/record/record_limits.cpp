@@ -26,7 +26,8 @@ class Rules {
   bool refusing() const { return refuse_; }
 
   // An entry of an array is named with its index: "HeroLv[2]".
-  void range(std::string_view name, std::int32_t& v, std::int64_t lo, std::int64_t hi, std::optional<std::size_t> index = {}) {
+  void range(std::string_view name, std::int32_t& v, std::int64_t lo, std::int64_t hi,
+             std::optional<std::size_t> index = {}) {
     if (done() || (v >= lo && v <= hi)) return;
     std::string what(name);
     if (index) {
@@ -34,20 +35,26 @@ class Rules {
       what += std::to_string(*index);
       what.push_back(']');
     }
-    if (v < lo) fail(v, static_cast<std::int32_t>(lo), ff::cat(what, ": ", v, " is below ", lo));
-    else fail(v, static_cast<std::int32_t>(hi), ff::cat(what, ": ", v, " is above ", hi));
+    if (v < lo)
+      fail(v, static_cast<std::int32_t>(lo), ff::cat(what, ": ", v, " is below ", lo));
+    else
+      fail(v, static_cast<std::int32_t>(hi), ff::cat(what, ": ", v, " is above ", hi));
   }
   void atLeast0(std::string_view name, std::int32_t& v) { range(name, v, 0, INT32_MAX); }
   void amount(std::string_view name, double& v, double hi) {
     if (done()) return;
-    if (!std::isfinite(v)) fail(v, 0.0, ff::cat(name, ": not a finite number"));
-    else if (v < 0) fail(v, 0.0, ff::cat(name, ": ", v, " is below 0"));
-    else if (v > hi) fail(v, hi, ff::cat(name, ": ", v, " is above ", hi));
+    if (!std::isfinite(v))
+      fail(v, 0.0, ff::cat(name, ": not a finite number"));
+    else if (v < 0)
+      fail(v, 0.0, ff::cat(name, ": ", v, " is below 0"));
+    else if (v > hi)
+      fail(v, hi, ff::cat(name, ": ", v, " is above ", hi));
   }
   void atMost(std::string_view name, float& v, float hi) {
     if (!done() && v > hi) fail(v, hi, ff::cat(name, ": ", v, " is above ", hi));
   }
-  template <class F> void finite(std::string_view name, F& v) {
+  template <class F>
+  void finite(std::string_view name, F& v) {
     if (!done() && !std::isfinite(v)) fail(v, F{0}, ff::cat(name, ": not a finite number"));
   }
   void text(std::string_view name, std::optional<std::string>& v) {
@@ -61,7 +68,8 @@ class Rules {
     v->resize(n);
     changed_ = true;
   }
-  template <class T> void length(std::string_view name, std::vector<T>& v, std::size_t most) {
+  template <class T>
+  void length(std::string_view name, std::vector<T>& v, std::size_t most) {
     if (done() || v.size() <= most) return;
     if (refuse_) {
       problem_ = ff::cat(name, ": ", v.size(), " elements, more than ", most);
@@ -71,12 +79,14 @@ class Rules {
     changed_ = true;
   }
   // Entries from..to of an array (those it holds), each within lo..hi.
-  void entries(std::string_view name, std::vector<std::int32_t>& v, std::size_t from, std::size_t to, std::int64_t lo, std::int64_t hi) {
+  void entries(std::string_view name, std::vector<std::int32_t>& v, std::size_t from, std::size_t to, std::int64_t lo,
+               std::int64_t hi) {
     for (std::size_t i = from; i <= to && i < v.size() && !done(); ++i) range(name, v[i], lo, hi, i);
   }
 
  private:
-  template <class T> void fail(T& v, T to, std::string why) {
+  template <class T>
+  void fail(T& v, T to, std::string why) {
     if (refuse_) {
       problem_ = std::move(why);
       return;
@@ -91,7 +101,9 @@ class Rules {
 
 // The caps the max-ups raise (soul stones L + 5, potions 3 L + 20, tickets L + 2), at levels
 // already within their rule.
-std::int64_t maxUpLevel(const GameData& g, std::size_t k) { return k < g.UpgradeLv.size() ? std::clamp(g.UpgradeLv[k], 0, kMaxMaxUpLevel) : 0; }
+std::int64_t maxUpLevel(const GameData& g, std::size_t k) {
+  return k < g.UpgradeLv.size() ? std::clamp(g.UpgradeLv[k], 0, kMaxMaxUpLevel) : 0;
+}
 
 void apply(GameData& g, Rules& r) {
   const GameData fresh;
@@ -122,7 +134,8 @@ void apply(GameData& g, Rules& r) {
     std::visit(
         [&](auto ptr) {
           using T = std::remove_cvref_t<decltype(g.*ptr)>;
-          if constexpr (!std::is_arithmetic_v<T> && !std::is_same_v<T, std::optional<std::string>>) r.length(m.name, g.*ptr, (fresh.*ptr).size());
+          if constexpr (!std::is_arithmetic_v<T> && !std::is_same_v<T, std::optional<std::string>>)
+            r.length(m.name, g.*ptr, (fresh.*ptr).size());
         },
         m.ptr);
   }
@@ -131,13 +144,17 @@ void apply(GameData& g, Rules& r) {
   r.entries("HeroLv", g.HeroLv, 0, 4, 0, kMaxHeroLevel);
   r.entries("HeroRank", g.HeroRank, 0, 4, 0, kMaxHeroRank);
   r.entries("HeroPlus", g.HeroPlus, 0, 4, 0, kMaxHeroPlus);
-  const std::pair<const char*, std::vector<std::int32_t>*> armor[] = {
-      {"Hero_A_1", &g.Hero_A_1}, {"Hero_A_2", &g.Hero_A_2}, {"Hero_A_3", &g.Hero_A_3}, {"Hero_A_4", &g.Hero_A_4}, {"Hero_A_5", &g.Hero_A_5}};
+  const std::pair<const char*, std::vector<std::int32_t>*> armor[] = {{"Hero_A_1", &g.Hero_A_1},
+                                                                      {"Hero_A_2", &g.Hero_A_2},
+                                                                      {"Hero_A_3", &g.Hero_A_3},
+                                                                      {"Hero_A_4", &g.Hero_A_4},
+                                                                      {"Hero_A_5", &g.Hero_A_5}};
   for (const auto& [name, v] : armor) r.entries(name, *v, 0, 4, 0, kMaxArmorLevel);
   r.entries("Dungeon_Clear", g.Dungeon_Clear, 0, 4, 0, kMaxDungeonStage);
   r.entries("ArtipactLv", g.ArtipactLv, 0, 17, 0, kMaxArtifactLevel);
   r.entries("UpgradeLv", g.UpgradeLv, 0, 2, 0, kMaxMaxUpLevel);
-  for (std::size_t k = 0; k <= 7; ++k) r.entries("UpgradeLv_PowerUp", g.UpgradeLv_PowerUp, k, k, 0, k == 2 || k == 4 ? 20 : 100);
+  for (std::size_t k = 0; k <= 7; ++k)
+    r.entries("UpgradeLv_PowerUp", g.UpgradeLv_PowerUp, k, k, 0, k == 2 || k == 4 ? 20 : 100);
   r.entries("QuestLv", g.QuestLv, 0, 5, 0, kMaxQuestLevel);
   r.entries("QuestLv", g.QuestLv, 6, 10, 0, kMaxDungeonStage);
   const std::pair<const char*, std::vector<std::int32_t>*> specials[] = {

@@ -40,8 +40,8 @@ std::vector<RestorePoint> pointsUnder(const ff::PrefStore& store, const std::str
 }
 
 // A new point after `points` (newest first) under `pre`, and the deletion of those beyond `keep`.
-std::vector<Write> pointWrites(const std::vector<RestorePoint>& points, const std::string& pre, std::size_t keep, const StoredCopy& stored,
-                               std::int64_t time) {
+std::vector<Write> pointWrites(const std::vector<RestorePoint>& points, const std::string& pre, std::size_t keep,
+                               const StoredCopy& stored, std::int64_t time) {
   const std::int64_t n = points.empty() ? 1 : points.front().number + 1;
   const std::string key = pre + std::to_string(n);
   std::vector<Write> writes{Write::text(key, stored.value), Write::integer(key + ".time", time)};
@@ -56,11 +56,16 @@ std::vector<Write> pointWrites(const std::vector<RestorePoint>& points, const st
 
 }  // namespace
 
-std::vector<RestorePoint> restorePoints(const ff::PrefStore& store, const SlotKeys& slot) { return pointsUnder(store, prefix(slot)); }
+std::vector<RestorePoint> restorePoints(const ff::PrefStore& store, const SlotKeys& slot) {
+  return pointsUnder(store, prefix(slot));
+}
 
-std::vector<RestorePoint> dailyPoints(const ff::PrefStore& store, const SlotKeys& slot) { return pointsUnder(store, dailyPrefix(slot)); }
+std::vector<RestorePoint> dailyPoints(const ff::PrefStore& store, const SlotKeys& slot) {
+  return pointsUnder(store, dailyPrefix(slot));
+}
 
-std::vector<Write> restorePointWrites(const ff::PrefStore& store, const SlotKeys& slot, const StoredCopy& stored, std::int64_t time) {
+std::vector<Write> restorePointWrites(const ff::PrefStore& store, const SlotKeys& slot, const StoredCopy& stored,
+                                      std::int64_t time) {
   return pointWrites(restorePoints(store, slot), prefix(slot), kRestorePoints, stored, time);
 }
 
@@ -80,13 +85,15 @@ std::vector<Write> dailyPointWrites(const ff::PrefStore& store, const SlotKeys& 
   if (old.present) {
     const std::vector<RestorePoint> points = dailyPoints(store, slot);
     writes = pointWrites(points, dailyPrefix(slot), kDailyPoints, old, time);
-    writes.push_back(Write::integer(dailyPrefix(slot) + std::to_string(points.empty() ? 1 : points.front().number + 1) + ".day", day));
+    writes.push_back(Write::integer(
+        dailyPrefix(slot) + std::to_string(points.empty() ? 1 : points.front().number + 1) + ".day", day));
   }
   writes.push_back(Write::integer(marker, day));
   return writes;
 }
 
-void commitWithRestorePoint(ff::PrefStore& store, const SlotKeys& slot, const std::string& newStored, std::int64_t time) {
+void commitWithRestorePoint(ff::PrefStore& store, const SlotKeys& slot, const std::string& newStored,
+                            std::int64_t time) {
   const StoredCopy old = readCopy(store, slot.value, slot.checksum);
   if (!old.present) {
     commitStored(store, slot, newStored);

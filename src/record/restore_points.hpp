@@ -39,12 +39,13 @@ std::vector<RestorePoint> restorePoints(const ff::PrefStore& store, const SlotKe
 
 // The writes that keep `stored` (with its checksum) as a new restore point at `time`, and delete
 // the points beyond the newest kRestorePoints.
-std::vector<ff::PrefStore::Write> restorePointWrites(const ff::PrefStore& store, const SlotKeys& slot, const StoredCopy& stored,
-                                                     std::int64_t time);
+std::vector<ff::PrefStore::Write> restorePointWrites(const ff::PrefStore& store, const SlotKeys& slot,
+                                                     const StoredCopy& stored, std::int64_t time);
 
 // Stores `newStored` as the record (as commitStored does) and, in the same transaction, keeps the
 // record it replaces as a restore point (none when no record is stored yet).
-void commitWithRestorePoint(ff::PrefStore& store, const SlotKeys& slot, const std::string& newStored, std::int64_t time);
+void commitWithRestorePoint(ff::PrefStore& store, const SlotKeys& slot, const std::string& newStored,
+                            std::int64_t time);
 
 // The daily points in the store, newest first.
 std::vector<RestorePoint> dailyPoints(const ff::PrefStore& store, const SlotKeys& slot);

@@ -20,12 +20,16 @@ int sequenceAt(std::string_view s, std::size_t i) {
     len = 2;
   } else if (b >= 0xE0 && b <= 0xEF) {
     len = 3;
-    if (b == 0xE0) lo = 0xA0;        // no overlong forms
-    else if (b == 0xED) hi = 0x9F;   // no surrogates
+    if (b == 0xE0)
+      lo = 0xA0;  // no overlong forms
+    else if (b == 0xED)
+      hi = 0x9F;  // no surrogates
   } else if (b >= 0xF0 && b <= 0xF4) {
     len = 4;
-    if (b == 0xF0) lo = 0x90;
-    else if (b == 0xF4) hi = 0x8F;   // nothing above U+10FFFF
+    if (b == 0xF0)
+      lo = 0x90;
+    else if (b == 0xF4)
+      hi = 0x8F;  // nothing above U+10FFFF
   } else {
     return -1;
   }

@@ -20,7 +20,8 @@ namespace rules {
 static_assert(sizeof(int) == 4, "the rules count in 32-bit integers");
 
 // Unsigned steps: the wrap-around is the game's, and signed overflow would be undefined.
-template <class... T> constexpr int add(int a, T... rest) {
+template <class... T>
+constexpr int add(int a, T... rest) {
   std::uint32_t sum = static_cast<std::uint32_t>(a);
   ((sum += static_cast<std::uint32_t>(static_cast<int>(rest))), ...);
   return static_cast<int>(sum);
@@ -33,9 +34,12 @@ constexpr int addCapped(int have, int n, int cap) {
   return static_cast<int>(sum < cap ? sum : cap);
 }
 
-constexpr int sub(int a, int b) { return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b)); }
+constexpr int sub(int a, int b) {
+  return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
 
-template <class... T> constexpr int mul(int a, T... rest) {
+template <class... T>
+constexpr int mul(int a, T... rest) {
   std::uint32_t product = static_cast<std::uint32_t>(a);
   ((product *= static_cast<std::uint32_t>(static_cast<int>(rest))), ...);
   return static_cast<int>(product);
@@ -53,13 +57,17 @@ inline int ftrunc(float f) {
 // Whether a float truncates to a 32-bit integer without leaving the range.
 inline bool fitsInt(float f) { return !std::isnan(f) && f < 2147483648.0f && f >= -2147483648.0f; }
 
-template <class... T> inline float fprod(T... terms) {
+template <class... T>
+inline float fprod(T... terms) {
   float product = 1.0f;
   ((product = product * static_cast<float>(terms)), ...);
   return product;
 }
 
-template <class... T> inline int fmul(T... terms) { return ftrunc(fprod(terms...)); }
+template <class... T>
+inline int fmul(T... terms) {
+  return ftrunc(fprod(terms...));
+}
 
 inline int pct(int x, int p) { return ftrunc(static_cast<float>(mul(x, p)) * 0.01f); }
 

@@ -13,7 +13,8 @@
 #include "tables/heroes.hpp"
 
 void NoRulesComponent() {
-  throw std::logic_error("this scene needs a rules component (DataBaseScript), created before the component that uses it");
+  throw std::logic_error(
+      "this scene needs a rules component (DataBaseScript), created before the component that uses it");
 }
 
 using rules::add;
@@ -71,9 +72,8 @@ const RefMonster* monsterRow(const DataTableManager& t, int m) {
 }
 
 // Plus milestones: needed plus level, bonus type, bonus %.
-constexpr std::array<int, 3> kPlusMilestones[10] = {{10, 0, 30}, {20, 1, 30}, {30, 2, 15}, {40, 3, 30},
-                                                    {50, 4, 30}, {60, 0, 60}, {70, 1, 60}, {80, 2, 30},
-                                                    {90, 3, 60}, {100, 4, 60}};
+constexpr std::array<int, 3> kPlusMilestones[10] = {{10, 0, 30}, {20, 1, 30}, {30, 2, 15}, {40, 3, 30}, {50, 4, 30},
+                                                    {60, 0, 60}, {70, 1, 60}, {80, 2, 30}, {90, 3, 60}, {100, 4, 60}};
 // Names of the plus bonus types 0-4 (data texts).
 constexpr int kPlusTypeText[5] = {52, 53, 54, 9, 11};
 
@@ -192,9 +192,19 @@ std::array<int, 13> DataBaseScript::GetAdded_Data() {
   Damage_Critical = add(PV(3), AV(11), AV(15), 50);
   Persent_Critical_magic = add(PV(4), AV(12), AV(16), 10);
   Damage_Critical_magic = add(PV(5), AV(13), AV(17), 50);
-  return {Addkey,      AddDam,   AddHp,            AddAS,           AddCT,
-          AddSDAM,     GetGoldPlus, GetBonePlus,   ReduceUP,        Persent_Critical,
-          Damage_Critical, Persent_Critical_magic, Damage_Critical_magic};
+  return {Addkey,
+          AddDam,
+          AddHp,
+          AddAS,
+          AddCT,
+          AddSDAM,
+          GetGoldPlus,
+          GetBonePlus,
+          ReduceUP,
+          Persent_Critical,
+          Damage_Critical,
+          Persent_Critical_magic,
+          Damage_Critical_magic};
 }
 
 std::array<int, 4> DataBaseScript::GetHeroData(int h, int L) { return heroData(h, L, GetAdded_Data()); }
@@ -251,8 +261,13 @@ std::array<int, 7> DataBaseScript::GetMonsterData_Boss(int m, int M) const {
   const RefMonster* row = monsterRow(tables(), m);
   if (!row) return {0, 0, 0, 0, 0, 0, 0};
   const RefMonster& r = *row;
-  return {add(r.E_DAMAGE, fmul(r.E_DAMAGE, 0.005f, M)), r.E_ATSP, scaledHp(r.E_HP, fprod(r.E_HP, 0.2f, M)), r.E_DEF,
-          0, 0, 0};
+  return {add(r.E_DAMAGE, fmul(r.E_DAMAGE, 0.005f, M)),
+          r.E_ATSP,
+          scaledHp(r.E_HP, fprod(r.E_HP, 0.2f, M)),
+          r.E_DEF,
+          0,
+          0,
+          0};
 }
 
 int DataBaseScript::Get_Data_Int_Float_Multiple(int x, float f) const {
@@ -375,9 +390,16 @@ std::string DataBaseScript::Get_PowerUp_TEXT(int k) const {
 
 int DataBaseScript::Get_PowerUp_Value(int k, int L) const {
   switch (k) {
-    case 0: case 1: case 6: case 7: case 8: return mul(L, 5);
-    case 2: case 4: return L;
-    case 3: case 5: case 9: return mul(L, 2);
+    case 0:
+    case 1:
+    case 6:
+    case 7:
+    case 8: return mul(L, 5);
+    case 2:
+    case 4: return L;
+    case 3:
+    case 5:
+    case 9: return mul(L, 2);
     default: return 0;
   }
 }
@@ -406,16 +428,26 @@ int DataBaseScript::Max_Raid_Ticekt() const { return Get_MAXUP_Value(2, at(recor
 
 int DataBaseScript::Get_Price_Hero_Plus(int P) const {
   float x;
-  if (P < 20) x = 0.5f;
-  else if (P < 30) x = 2;
-  else if (P < 40) x = 4;
-  else if (P < 50) x = 8;
-  else if (P < 60) x = 16;
-  else if (P < 70) x = 32;
-  else if (P < 80) x = 64;
-  else if (P < 90) x = 150;
-  else if (P < 100) x = 100;
-  else x = 150;
+  if (P < 20)
+    x = 0.5f;
+  else if (P < 30)
+    x = 2;
+  else if (P < 40)
+    x = 4;
+  else if (P < 50)
+    x = 8;
+  else if (P < 60)
+    x = 16;
+  else if (P < 70)
+    x = 32;
+  else if (P < 80)
+    x = 64;
+  else if (P < 90)
+    x = 150;
+  else if (P < 100)
+    x = 100;
+  else
+    x = 150;
   return add(mul(3, P), fmul(x, P, P), 5);
 }
 
@@ -506,9 +538,7 @@ double DataBaseScript::GetKey_Rebirth(int, int type) {
   return type == 1 || type == 2 ? 2 * k : k;
 }
 
-double DataBaseScript::GetHoner_Rebirth(int s) {
-  return engine().random().range(1, add(Max_Honor_Get_Rebirth(s), 1));
-}
+double DataBaseScript::GetHoner_Rebirth(int s) { return engine().random().range(1, add(Max_Honor_Get_Rebirth(s), 1)); }
 
 int DataBaseScript::Max_Honor_Get_Rebirth(int s) const {
   if (s < 50) return 1;
@@ -521,13 +551,41 @@ std::array<int, 5> DataBaseScript::Quest_Data(int q, int L) const {
   int need = 0, progress = 0, text = 0;
   const int LL = mul(L, L);
   switch (q) {
-    case 0: need = add(mul(50, L), 50); progress = sub(g.MAX_DUNGEON, 1); text = 110; break;
-    case 1: need = add(mul(50, LL), 100); progress = g.MAX_CLEARNUMB; text = 111; break;
-    case 2: need = add(mul(50, LL), 50); progress = g.MAX_KILLMONSTER; text = 112; break;
-    case 3: need = add(mul(900, LL), 600); progress = g.MAX_TIME; text = 113; break;
-    case 4: need = add(mul(3, LL), 1); progress = g.MAX_REBIRTH; text = 114; break;
-    case 5: need = add(mul(15, LL), 20); progress = g.MAX_VIEWVIDEO; text = 115; break;
-    case 6: case 7: case 8: case 9: case 10: {
+    case 0:
+      need = add(mul(50, L), 50);
+      progress = sub(g.MAX_DUNGEON, 1);
+      text = 110;
+      break;
+    case 1:
+      need = add(mul(50, LL), 100);
+      progress = g.MAX_CLEARNUMB;
+      text = 111;
+      break;
+    case 2:
+      need = add(mul(50, LL), 50);
+      progress = g.MAX_KILLMONSTER;
+      text = 112;
+      break;
+    case 3:
+      need = add(mul(900, LL), 600);
+      progress = g.MAX_TIME;
+      text = 113;
+      break;
+    case 4:
+      need = add(mul(3, LL), 1);
+      progress = g.MAX_REBIRTH;
+      text = 114;
+      break;
+    case 5:
+      need = add(mul(15, LL), 20);
+      progress = g.MAX_VIEWVIDEO;
+      text = 115;
+      break;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10: {
       static constexpr int kText[5] = {116, 117, 118, 120, 119};
       need = add(L, 1);
       progress = at(g.Dungeon_Clear, q - 6);
@@ -542,9 +600,12 @@ std::array<int, 5> DataBaseScript::Quest_Data(int q, int L) const {
 
 bool DataBaseScript::Quest_Bool(int q) const {
   int limit;
-  if (q >= 0 && q <= 5) limit = 99999;
-  else if (q >= 6 && q <= 10) limit = Max_Stage_Boss;
-  else return false;  // no such quest, nothing to claim
+  if (q >= 0 && q <= 5)
+    limit = 99999;
+  else if (q >= 6 && q <= 10)
+    limit = Max_Stage_Boss;
+  else
+    return false;  // no such quest, nothing to claim
   const int L = at(record().QuestLv, q);
   return L <= sub(limit, 1) && Quest_Data(q, L)[3] == 0;
 }

@@ -34,19 +34,19 @@ class DataBaseScript : public ff::Component {
   std::array<std::string, 5> String_Auto_Skill;
 
   // Tuning constants; a scene may set others.
-  int Max_Stage_Boss = 30;       // highest level of the dungeon quests 6-10
-  int MIN_REBIRTH_STAGE = 50;    // lowest current wave that allows a rebirth
-  int MAX_HERO_RANK = 5;         // ranks run 0 .. MAX_HERO_RANK - 1
+  int Max_Stage_Boss = 30;     // highest level of the dungeon quests 6-10
+  int MIN_REBIRTH_STAGE = 50;  // lowest current wave that allows a rebirth
+  int MAX_HERO_RANK = 5;       // ranks run 0 .. MAX_HERO_RANK - 1
   int MAX_ARMOR_LV = 25;
   int RAID_TIME = DataStreamManager::RAID_TIME;  // seconds to earn one raid ticket
-  int RAID_DEFAULT_LV = 100;     // hero level of the party damage shown in boss mode
-  int NEED_ARTIPACT_BTN = 10;    // highest wave that opens the artifact tab
+  int RAID_DEFAULT_LV = 100;                     // hero level of the party damage shown in boss mode
+  int NEED_ARTIPACT_BTN = 10;                    // highest wave that opens the artifact tab
   int NEED_ARMOR_BTN = 10;
   int NEED_DUNGEON_BTN = 10;
-  int PRICE_POTION = 30;         // gems
-  int PRICE_SOULSTONE = 30;      // gems
-  int PRICE_DSTONE = 30;         // gems for one raid ticket
-  int PRICE_REBIRTH2X = 500;     // gems for the double-reward rebirth
+  int PRICE_POTION = 30;      // gems
+  int PRICE_SOULSTONE = 30;   // gems
+  int PRICE_DSTONE = 30;      // gems for one raid ticket
+  int PRICE_REBIRTH2X = 500;  // gems for the double-reward rebirth
   int MAX_SPEACIAL_LV = 20;
   int PRICE_SPEACIAL_OPEN = 10;  // honor
 

@@ -66,8 +66,10 @@ std::string FormatAmount(double amount, std::string_view groupSeparator) {
     whole[0] = '0';
     std::copy(digits, digits + n, whole + 1);
     if (digits[n] >= '5') roundUp(whole, n + 1);
-    if (whole[0] == '0') ++first;
-    else ++n;
+    if (whole[0] == '0')
+      ++first;
+    else
+      ++n;
   }
 
   std::string out;

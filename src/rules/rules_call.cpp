@@ -19,15 +19,22 @@ namespace {
 
 // Arguments ---------------------------------------------------------------------------------
 
-template <class A> constexpr const char* kindName() {
-  if constexpr (std::is_same_v<A, int>) return "integer";
-  else if constexpr (std::is_same_v<A, float>) return "float";
-  else if constexpr (std::is_same_v<A, double>) return "number";
-  else if constexpr (std::is_same_v<A, bool>) return "0 or 1";
-  else static_assert(sizeof(A) == 0, "an operation argument is an int, a float, a double or a bool");
+template <class A>
+constexpr const char* kindName() {
+  if constexpr (std::is_same_v<A, int>)
+    return "integer";
+  else if constexpr (std::is_same_v<A, float>)
+    return "float";
+  else if constexpr (std::is_same_v<A, double>)
+    return "number";
+  else if constexpr (std::is_same_v<A, bool>)
+    return "0 or 1";
+  else
+    static_assert(sizeof(A) == 0, "an operation argument is an int, a float, a double or a bool");
 }
 
-template <class A> std::optional<A> parse(const std::string& s) {
+template <class A>
+std::optional<A> parse(const std::string& s) {
   const char* first = s.data();
   const char* last = s.data() + s.size();
   if constexpr (std::is_same_v<A, bool>) {
@@ -37,8 +44,10 @@ template <class A> std::optional<A> parse(const std::string& s) {
   } else {
     A v{};
     std::from_chars_result r;
-    if constexpr (std::is_same_v<A, int>) r = std::from_chars(first, last, v);
-    else r = std::from_chars(first, last, v, std::chars_format::general);
+    if constexpr (std::is_same_v<A, int>)
+      r = std::from_chars(first, last, v);
+    else
+      r = std::from_chars(first, last, v, std::chars_format::general);
     if (s.empty() || r.ec != std::errc() || r.ptr != last) return std::nullopt;
     if constexpr (!std::is_same_v<A, int>)
       if (!std::isfinite(v)) return std::nullopt;
@@ -59,7 +68,8 @@ void put(std::string& out, const ff::Color& c) {
   std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c.r, c.g, c.b);
   record::appendText(out, std::string(buf));
 }
-template <class T, std::size_t N> void put(std::string& out, const std::array<T, N>& a) {
+template <class T, std::size_t N>
+void put(std::string& out, const std::array<T, N>& a) {
   out += '[';
   for (std::size_t i = 0; i < N; ++i) {
     if (i) out += ',';
@@ -71,7 +81,8 @@ template <class T, std::size_t N> void put(std::string& out, const std::array<T,
 // Operations ----------------------------------------------------------------------------------
 
 // "hero number, hero level" with the kinds: "hero number (integer), hero level (integer)".
-template <class... A> std::string describe(std::string_view params) {
+template <class... A>
+std::string describe(std::string_view params) {
   if constexpr (sizeof...(A) == 0) {
     return "no arguments";
   } else {
@@ -90,18 +101,24 @@ template <class... A> std::string describe(std::string_view params) {
   }
 }
 
-template <class A> constexpr const char* notKind() {
-  if constexpr (std::is_same_v<A, int>) return "is not an integer";
-  else if constexpr (std::is_same_v<A, float>) return "is not a float";
-  else if constexpr (std::is_same_v<A, double>) return "is not a number";
-  else return "is not 0 or 1";
+template <class A>
+constexpr const char* notKind() {
+  if constexpr (std::is_same_v<A, int>)
+    return "is not an integer";
+  else if constexpr (std::is_same_v<A, float>)
+    return "is not a float";
+  else if constexpr (std::is_same_v<A, double>)
+    return "is not a number";
+  else
+    return "is not 0 or 1";
 }
 
 [[noreturn]] void fail(std::string_view name, const std::string& problem, const std::string& takes) {
   throw CallError(std::string(name) + ": " + problem + "; it takes " + takes);
 }
 
-template <auto M, class R, class... A> struct BindingOf {
+template <auto M, class R, class... A>
+struct BindingOf {
   static constexpr std::size_t arity = sizeof...(A);
   static std::string takes(std::string_view params) { return describe<A...>(params); }
   static std::string call(DataBaseScript& r, std::span<const std::string> args, std::string_view name,
@@ -134,9 +151,12 @@ template <auto M, class R, class... A> struct BindingOf {
   }
 };
 
-template <auto M> struct Binding;
-template <class R, class... A, R (DataBaseScript::*M)(A...)> struct Binding<M> : BindingOf<M, R, A...> {};
-template <class R, class... A, R (DataBaseScript::*M)(A...) const> struct Binding<M> : BindingOf<M, R, A...> {};
+template <auto M>
+struct Binding;
+template <class R, class... A, R (DataBaseScript::*M)(A...)>
+struct Binding<M> : BindingOf<M, R, A...> {};
+template <class R, class... A, R (DataBaseScript::*M)(A...) const>
+struct Binding<M> : BindingOf<M, R, A...> {};
 
 struct Operation {
   std::string_view name;
@@ -147,10 +167,10 @@ struct Operation {
   void (*check)(std::span<const std::string>, std::string_view name, std::string_view params);
 };
 
-#define RULES_OP(NAME, PARAMS)                                                                              \
-  Operation {                                                                                               \
-    #NAME, PARAMS, Binding<&DataBaseScript::NAME>::arity, &Binding<&DataBaseScript::NAME>::takes,           \
-        &Binding<&DataBaseScript::NAME>::call, &Binding<&DataBaseScript::NAME>::check                       \
+#define RULES_OP(NAME, PARAMS)                                                                          \
+  Operation {                                                                                           \
+#NAME, PARAMS, Binding < &DataBaseScript::NAME> ::arity, &Binding < &DataBaseScript::NAME> ::takes, \
+        &Binding < &DataBaseScript::NAME> ::call, &Binding < &DataBaseScript::NAME> ::check             \
   }
 
 const Operation kOperations[] = {
@@ -237,7 +257,6 @@ const Operation kOperations[] = {
 };
 
 #undef RULES_OP
-
 
 const Operation& find(std::string_view name, std::span<const std::string> args) {
   for (const Operation& op : kOperations) {

@@ -53,8 +53,8 @@ const scenes::fight::FightLayout kLayout{
     .groundTiles = 2,
 };
 
-ff::Object& button(ff::Engine& e, ff::Object& parent, const std::string& name, ff::Object& target, const char* op, int arg,
-                   ff::Vec2 at, ff::Vec2 size, const char* picture, int depth) {
+ff::Object& button(ff::Engine& e, ff::Object& parent, const std::string& name, ff::Object& target, const char* op,
+                   int arg, ff::Vec2 at, ff::Vec2 size, const char* picture, int depth) {
   auto& b = e.createUI(name, &parent);
   b.position = at;
   b.add<ff::Sprite>(picture, size, depth);
@@ -165,8 +165,10 @@ void setupBossPlay(ff::Engine& e) {
   g.Label_Gem = labels[2];
   g.Label_Bone = labels[3];
   g.Label_Gold = labels[4];
-  g.Label_Max_Soulstone = &addUiLabel(e, header, "Label_Max_Soulstone", {counters[0].x + 74 - 360, 28}, 18, ff::Align::Center, 120);
-  g.Label_Max_Potion = &addUiLabel(e, header, "Label_Max_Potion", {counters[1].x + 74 - 360, 28}, 18, ff::Align::Center, 120);
+  g.Label_Max_Soulstone =
+      &addUiLabel(e, header, "Label_Max_Soulstone", {counters[0].x + 74 - 360, 28}, 18, ff::Align::Center, 120);
+  g.Label_Max_Potion =
+      &addUiLabel(e, header, "Label_Max_Potion", {counters[1].x + 74 - 360, 28}, 18, ff::Align::Center, 120);
   g.Label_Max_Soulstone->color = g.Label_Max_Potion->color = ff::Color::rgb(0xb0a890);
 
   auto& titleBox = e.createUI("Title", &root);
@@ -182,9 +184,10 @@ void setupBossPlay(ff::Engine& e) {
   auto& options = e.createUI("Options", &root);
   options.position = {360, 696};
   options.add<ff::Panel>(ff::Vec2{720, 64}, ff::Color::rgb(0x1a141e, 230), 20);
-  caption(e, button(e, game, "Btn_Pause", gameObject, "topause", 0, {64, 696}, {104, 52}, "Btn_Gray_Off", 30), "Pause", 1214,
-          96, 22, 32);
-  auto& autoBtn = button(e, options, "BTN_AUTOSKILL", gameObject, "toautoskill", 0, {-120, 0}, {150, 52}, "Btn_Gray_Off", 30);
+  caption(e, button(e, game, "Btn_Pause", gameObject, "topause", 0, {64, 696}, {104, 52}, "Btn_Gray_Off", 30), "Pause",
+          1214, 96, 22, 32);
+  auto& autoBtn =
+      button(e, options, "BTN_AUTOSKILL", gameObject, "toautoskill", 0, {-120, 0}, {150, 52}, "Btn_Gray_Off", 30);
   caption(e, autoBtn, "Auto skill", 1210, 140, 22, 32);
   g.BTN_AUTOSKILL = &autoBtn;
   g.Sprite_AutoSkill_Btn = autoBtn.get<ff::Sprite>();
@@ -205,8 +208,8 @@ void setupBossPlay(ff::Engine& e) {
                                    ff::Color::rgb(0xc9a24a));
   for (int h = 0; h < 5; ++h) {
     const auto s = static_cast<std::size_t>(h);
-    auto& b = button(e, bar, "Skill_" + std::to_string(h), gameObject, "toskill", h, {fight::skillButtonX(h), -10}, {84, 84},
-                     ("Skill_" + std::to_string(h)).c_str(), 23);
+    auto& b = button(e, bar, "Skill_" + std::to_string(h), gameObject, "toskill", h, {fight::skillButtonX(h), -10},
+                     {84, 84}, ("Skill_" + std::to_string(h)).c_str(), 23);
     auto& glow = fight::addSkillGlow(e, b, 110);
     fight::addSkillFrame(e, b, 84);
     g.Skill_Bar[s] = &fight::addSkillCharge(e, b, "Skill_Bar", 50, {96, 12});
@@ -266,26 +269,34 @@ void setupBossPlay(ff::Engine& e) {
   // Pause: carry on, or give up (the potions and soul stones used so far stay used).
   auto& pause = popup(e, root, "UI_PAUSE", {520, 300});
   g.UI_PAUSE = pause.parent();
-  addTextLabel(e, pause, "Title", {0, -96}, 36, ff::Align::Center, 480, "Paused", 1900, 3002).color = ff::Color::rgb(0xffe9a8);
-  caption(e, button(e, pause, "Btn_Continue", gameObject, "tox", 0, {-120, 60}, {200, 70}, "Btn_Green_On", 3002), "Continue", 1200, 180, 28, 3004);
-  caption(e, button(e, pause, "Btn_GiveUp", gameObject, "toexit_save", 0, {120, 60}, {200, 70}, "Btn_Blue_On", 3002), "Give up", 1201, 180, 28, 3004);
+  addTextLabel(e, pause, "Title", {0, -96}, 36, ff::Align::Center, 480, "Paused", 1900, 3002).color =
+      ff::Color::rgb(0xffe9a8);
+  caption(e, button(e, pause, "Btn_Continue", gameObject, "tox", 0, {-120, 60}, {200, 70}, "Btn_Green_On", 3002),
+          "Continue", 1200, 180, 28, 3004);
+  caption(e, button(e, pause, "Btn_GiveUp", gameObject, "toexit_save", 0, {120, 60}, {200, 70}, "Btn_Blue_On", 3002),
+          "Give up", 1201, 180, 28, 3004);
 
   // Revival: one soul stone brings the hero back.
   auto& revive = popup(e, root, "UI_RECOVERY", {520, 320});
   g.UI_RECOVERY = revive.parent();
-  addTextLabel(e, revive, "Title", {0, -104}, 34, ff::Align::Center, 480, "Revive this hero?", 1202, 3002).color = ff::Color::rgb(0xffe9a8);
+  addTextLabel(e, revive, "Title", {0, -104}, 34, ff::Align::Center, 480, "Revive this hero?", 1202, 3002).color =
+      ff::Color::rgb(0xffe9a8);
   auto& stone = e.createUI("Icon", &revive);
   stone.position = {-120, -30};
   stone.add<ff::Sprite>("SoulStone", ff::Vec2{48, 48}, 3002);
   addTextLabel(e, revive, "Cost", {30, -30}, 26, ff::Align::Center, 260, "1 soul stone", 1203, 3002);
-  caption(e, button(e, revive, "Btn_Revive", gameObject, "recoveryend", 0, {-120, 80}, {200, 70}, "Btn_Green_On", 3002), "Revive", 1204, 180, 28, 3004);
-  caption(e, button(e, revive, "Btn_Close", gameObject, "tox", 0, {120, 80}, {200, 70}, "Btn_Blue_On", 3002), "Close", 1205, 180, 28, 3004);
+  caption(e, button(e, revive, "Btn_Revive", gameObject, "recoveryend", 0, {-120, 80}, {200, 70}, "Btn_Green_On", 3002),
+          "Revive", 1204, 180, 28, 3004);
+  caption(e, button(e, revive, "Btn_Close", gameObject, "tox", 0, {120, 80}, {200, 70}, "Btn_Blue_On", 3002), "Close",
+          1205, 180, 28, 3004);
 
   // Clear: the reward, and its double once granted.
   auto& clear = popup(e, root, "UI_CLEAR", {560, 470});
   g.UI_CLEAR = clear.parent();
-  g.Label_DungeonNumb_Clear = &addUiLabel(e, clear, "Label_DungeonNumb_Clear", {0, -180}, 36, ff::Align::Center, 520, 1, 3002);
-  addTextLabel(e, clear, "Reward", {0, -124}, 26, ff::Align::Center, 480, "Reward", 1206, 3002).color = ff::Color::rgb(0xd8d0c0);
+  g.Label_DungeonNumb_Clear =
+      &addUiLabel(e, clear, "Label_DungeonNumb_Clear", {0, -180}, 36, ff::Align::Center, 520, 1, 3002);
+  addTextLabel(e, clear, "Reward", {0, -124}, 26, ff::Align::Center, 480, "Reward", 1206, 3002).color =
+      ff::Color::rgb(0xd8d0c0);
   auto rewardSlot = [&](const char* name, float x, ff::Sprite*& icon, ff::Label*& amount) -> ff::Object& {
     auto& o = e.createUI(name, &clear);
     o.position = {x, -40};
@@ -309,15 +320,19 @@ void setupBossPlay(ff::Engine& e) {
   caption(e, done, "Doubled!", 1208, 190, 26, 3004);
   done.setActive(false);
   g.Btn_Reward_2x_End = &done;
-  caption(e, button(e, clear, "Btn_Exit", gameObject, "toexit", 0, {120, 150}, {210, 70}, "Btn_Blue_On", 3002), "Leave", 960, 190, 28, 3004);
+  caption(e, button(e, clear, "Btn_Exit", gameObject, "toexit", 0, {120, 150}, {210, 70}, "Btn_Blue_On", 3002), "Leave",
+          960, 190, 28, 3004);
 
   // Fail: the party fell; leave.
   auto& over = popup(e, root, "UI_OVER", {540, 330});
   g.UI_OVER = over.parent();
-  g.Label_DungeonNumb_Over = &addUiLabel(e, over, "Label_DungeonNumb_Over", {0, -110}, 36, ff::Align::Center, 500, 1, 3002);
+  g.Label_DungeonNumb_Over =
+      &addUiLabel(e, over, "Label_DungeonNumb_Over", {0, -110}, 36, ff::Align::Center, 500, 1, 3002);
   addTextLabel(e, over, "Message", {0, -20}, 26, ff::Align::Center, 480,
-               "Your party has fallen. Stronger equipment will help.", 1209, 3002, 2).color = ff::Color::rgb(0xd8d0c0);
-  caption(e, button(e, over, "Btn_Exit", gameObject, "toexit", 0, {0, 100}, {220, 70}, "Btn_Blue_On", 3002), "Leave", 960, 200, 28, 3004);
+               "Your party has fallen. Stronger equipment will help.", 1209, 3002, 2)
+      .color = ff::Color::rgb(0xd8d0c0);
+  caption(e, button(e, over, "Btn_Exit", gameObject, "toexit", 0, {0, 100}, {220, 70}, "Btn_Blue_On", 3002), "Leave",
+          960, 200, 28, 3004);
 }
 
 }  // namespace scenes

@@ -60,7 +60,8 @@ void setupConsent(ff::Engine& e) {
   b.caption(kbox, "Hint", {0, 245}, 24, 1251, 580, ff::Align::Center, ff::Color::rgb(0xfff2c0), 102).box(580, 2);
   for (int i = 0; i < 2; ++i) {
     const float y = 345.0f + 115.0f * static_cast<float>(i);
-    auto& row = b.button(kbox, "Check_" + std::to_string(i), {0, y}, {600, 104}, &policyObject, "btn_korea_check", i, 110);
+    auto& row =
+        b.button(kbox, "Check_" + std::to_string(i), {0, y}, {600, 104}, &policyObject, "btn_korea_check", i, 110);
     b.sprite(row, "Frame", "Row_Frame", {600, 100}, {0, 0}, 101);
     b.sprite(row, "Box", "Panel_Dark", {64, 64}, {-250, 0}, 102);
     auto& mark = b.sprite(row, "OB_CHECK_BTN_KOR", "Check_Mark", {56, 56}, {-250, 0}, 103);
@@ -77,7 +78,8 @@ void setupConsent(ff::Engine& e) {
   b.caption(gbox, "Body", {0, -70}, 27, 1256, 560, ff::Align::Center, ff::colors::white, 102).box(560, 6);
   addBigButton(b, gbox, "Btn_Accept", {0, 190}, {360, 100}, "Btn_Green_On", 1257, 34, &policyObject, "tonext", 0, 110);
   if (!p.URL_GDPR_ANDROID.empty())
-    addBigButton(b, gbox, "Btn_Policy", {0, 80}, {300, 70}, "Btn_Blue_On", 1258, 24, &policyObject, "togdpr_site", 0, 110);
+    addBigButton(b, gbox, "Btn_Policy", {0, 80}, {300, 70}, "Btn_Blue_On", 1258, 24, &policyObject, "togdpr_site", 0,
+                 110);
 
   // The back key's question.
   auto& exit = addPanelBox(b, root, "UI_1_EXIT", {560, 260}, 1259);

@@ -6,10 +6,11 @@
 //   2.5 s  boss wave: slashes, skill casts, critical hits and a heavy shake
 //   5.0 s  stage cleared: chest, level-up, potion, revive, party heal, rebirth
 //   7.5 s  defeat
+#include "battle/feedback.hpp"
+
 #include <array>
 #include <string>
 
-#include "battle/feedback.hpp"
 #include "battle/feedback_motion.hpp"
 #include "battle/fx_calls.hpp"
 #include "platform/widgets.hpp"
@@ -67,7 +68,8 @@ class FeedbackShow : public ff::Component {
     wave = w;
     int picture = 0;
     const auto& rows = DataTableManager::instance->refLevel;
-    if (auto row = rows.find(DataBaseScript::instance->WaveToStage(w)); row != rows.end()) picture = row->second.MAP_GR_IMG;
+    if (auto row = rows.find(DataBaseScript::instance->WaveToStage(w)); row != rows.end())
+      picture = row->second.MAP_GR_IMG;
     ground->SetMap(picture);
     InGameBgm::instance->SetBgm();
   }
@@ -84,7 +86,8 @@ class FeedbackShow : public ff::Component {
   void Caption(int style, int hero, const std::string& text) {
     if (engine().prefs().getInt("Q_TEXTIMG") != 0) return;
     const auto& list = EffectManager::instance->System_Text_Passive;
-    ff::Object& o = engine().instantiate(list[static_cast<std::size_t>(style)], {}, heroes[static_cast<std::size_t>(hero)]);
+    ff::Object& o =
+        engine().instantiate(list[static_cast<std::size_t>(style)], {}, heroes[static_cast<std::size_t>(hero)]);
     o.sendRequired("SetText", text, true);
   }
 
@@ -132,7 +135,8 @@ class FeedbackShow : public ff::Component {
       for (int h = 0; h < tables::kHeroes; ++h) {
         fx.PlaySfx(fx::battle_sound::SkillCast);
         fx.Make_EF_ETC(ef::SkillCast, Hero(h) + Vec2{0, 0.45f});
-        ff::Object& skill = *fx.Spawn(InGame_ObjectManager::instance->Ob_Skill[static_cast<std::size_t>(h)], Monster(h) + Vec2{0, 0.5f});
+        ff::Object& skill = *fx.Spawn(InGame_ObjectManager::instance->Ob_Skill[static_cast<std::size_t>(h)],
+                                      Monster(h) + Vec2{0, 0.5f});
         skill.add<Des_Time>().DESTIME = 0.8f;
         Blow(h, h, h % 2 ? num::MagicCritical : num::Critical, 120000 * (h + 1) + 777, h % 2 == 1);
         Shake(fx::shake::Heavy);
@@ -168,8 +172,8 @@ class FeedbackShow : public ff::Component {
   }
 };
 
-ff::Object& Fighter(ff::Engine& e, ff::Object& field, const char* name, const std::string& picture, Vec2 px, Vec2 sizePx,
-                    bool flip) {
+ff::Object& Fighter(ff::Engine& e, ff::Object& field, const char* name, const std::string& picture, Vec2 px,
+                    Vec2 sizePx, bool flip) {
   ff::Object& o = e.create(name, &field);
   o.position = FieldPoint(e, px);
   const float u = 1.0f / e.camera().pixelsPerUnit();
@@ -180,7 +184,8 @@ ff::Object& Fighter(ff::Engine& e, ff::Object& field, const char* name, const st
 }
 
 // A digit number of a style, kept still on the interface with a caption naming it.
-void StillNumber(ff::Engine& e, ff::Object& ui, const Manager_Effect& fx, int style, Vec2 at, int value, const std::string& caption) {
+void StillNumber(ff::Engine& e, ff::Object& ui, const Manager_Effect& fx, int style, Vec2 at, int value,
+                 const std::string& caption) {
   ff::Object& o = e.instantiate(fx.EF_TEXT[static_cast<std::size_t>(style)], at, &ui);
   if (auto* m = o.get<FeedbackMotion>()) {
     m->life = 1e9f;
@@ -222,8 +227,8 @@ void setupFeedbackTest(ff::Engine& e) {
   show.ground = &ground;
   // Each hero in a rank of its own, so the show holds every rank's look.
   for (int h = 0; h < tables::kHeroes; ++h) {
-    show.heroes[static_cast<std::size_t>(h)] =
-        &Fighter(e, field, "Hero", tables::HeroPicture(h, h + 1), kHeroAt[static_cast<std::size_t>(h)], {104, 130}, false);
+    show.heroes[static_cast<std::size_t>(h)] = &Fighter(e, field, "Hero", tables::HeroPicture(h, h + 1),
+                                                        kHeroAt[static_cast<std::size_t>(h)], {104, 130}, false);
   }
   static constexpr int kinds[5] = {6, 7, 8, 9, 10};
   for (int m = 0; m < 5; ++m) {
@@ -239,9 +244,9 @@ void setupFeedbackTest(ff::Engine& e) {
   title.position = {360, 700};
   title.add<ff::Label>("[FFFF66]Combat feedback[-]", 30).box(600);
   const InGame_ObjectManager& objects = *cat.objects;
-  const ff::Template* pickups[] = {&objects.Ob_GOLD[0], &objects.Ob_GOLD[1], &objects.Ob_GOLD[2], &objects.Ob_GOLD[3],
-                                   &objects.Ob_GEM,     &objects.Ob_BONE,    &objects.Ob_HEAL,    &objects.Ob_POTION,
-                                   &objects.Ob_SOULSTONE};
+  const ff::Template* pickups[] = {&objects.Ob_GOLD[0], &objects.Ob_GOLD[1], &objects.Ob_GOLD[2],
+                                   &objects.Ob_GOLD[3], &objects.Ob_GEM,     &objects.Ob_BONE,
+                                   &objects.Ob_HEAL,    &objects.Ob_POTION,  &objects.Ob_SOULSTONE};
   for (int i = 0; i < 9; ++i) e.instantiate(*pickups[i], {80.0f + 70.0f * static_cast<float>(i), 760}, &ui);
   StillNumber(e, ui, *cat.effects, num::MonsterHurt, {130, 850}, 999999, "999 999");
   StillNumber(e, ui, *cat.effects, num::MonsterHurt, {360, 850}, 1000000, "1 000 000");

@@ -29,16 +29,18 @@ class LevelLabel : public ff::Component {
 ff::Animator& addBodyAnimator(ff::Object& body, float phase, bool onlyLooks) {
   auto& a = body.add<ff::Animator>();
   a.clips.push_back(bobClip(0.05f, 1.2f, phase, onlyLooks));
-  a.clips.push_back({"Attack", 0.3f, false, [](ff::Object& o, float t) {
+  a.clips.push_back({"Attack", 0.3f, false,
+                     [](ff::Object& o, float t) {
                        o.position = {0.3f * std::sin(t / 0.3f * 3.1415926f), 0.04f * std::sin(t / 0.3f * 3.1415926f)};
-                     }, onlyLooks});
+                     },
+                     onlyLooks});
   a.triggers = {{"ATTACK", "Attack"}};
   a.defaultClip = "Idle";
   return a;
 }
 
-ff::ProgressBar& addFieldBar(ff::Engine& e, ff::Object& parent, const char* name, float y, float height, const char* front,
-                             float width) {
+ff::ProgressBar& addFieldBar(ff::Engine& e, ff::Object& parent, const char* name, float y, float height,
+                             const char* front, float width) {
   auto& o = e.create(name, &parent);
   o.position = {0, y};
   auto& b = o.add<ff::ProgressBar>();
@@ -83,8 +85,8 @@ ff::Object& addSlot(ff::Engine& e, ff::Object& group, const std::string& name, f
 
 void translated(ff::Label& l, int text) { l.object().add<Language_Set_Csv>().CSVNUM = text; }
 
-ff::Label& addUiLabel(ff::Engine& e, ff::Object& parent, const std::string& name, ff::Vec2 at, float size, ff::Align align,
-                      float width, int lines, int depth) {
+ff::Label& addUiLabel(ff::Engine& e, ff::Object& parent, const std::string& name, ff::Vec2 at, float size,
+                      ff::Align align, float width, int lines, int depth) {
   auto& o = e.createUI(name, &parent);
   o.position = at;
   auto& l = o.add<ff::Label>("", size, align);
@@ -95,8 +97,8 @@ ff::Label& addUiLabel(ff::Engine& e, ff::Object& parent, const std::string& name
   return l;
 }
 
-ff::Label& addTextLabel(ff::Engine& e, ff::Object& parent, const std::string& name, ff::Vec2 at, float size, ff::Align align,
-                        float width, const char* english, int text, int depth, int lines) {
+ff::Label& addTextLabel(ff::Engine& e, ff::Object& parent, const std::string& name, ff::Vec2 at, float size,
+                        ff::Align align, float width, const char* english, int text, int depth, int lines) {
   auto& l = addUiLabel(e, parent, name, at, size, align, width, lines, depth);
   l.text = english;
   translated(l, text);
@@ -104,12 +106,14 @@ ff::Label& addTextLabel(ff::Engine& e, ff::Object& parent, const std::string& na
 }
 
 ff::AnimClip bobClip(float amount, float period, float phase, bool onlyLooks) {
-  return {"Idle", period, true, [amount, period, phase](ff::Object& o, float t) {
+  return {"Idle", period, true,
+          [amount, period, phase](ff::Object& o, float t) {
             float u = t / period + phase;
             u -= std::floor(u);
             const float tri = u < 0.5f ? 2 * u : 2 - 2 * u;
             o.position = {0, amount * tri * tri * (3 - 2 * tri)};
-          }, onlyLooks};
+          },
+          onlyLooks};
 }
 
 void addFightManagers(ff::Engine& e) {
@@ -118,8 +122,8 @@ void addFightManagers(ff::Engine& e) {
   rules::ApplyTuning(e.create("DataBaseScript").add<DataBaseScript>());
 }
 
-ff::Object& addLinedPanel(ff::Engine& e, ff::Object& parent, const char* name, ff::Vec2 at, ff::Vec2 size, ff::Color color,
-                          int depth, float lineY, float lineHeight, ff::Color lineColor) {
+ff::Object& addLinedPanel(ff::Engine& e, ff::Object& parent, const char* name, ff::Vec2 at, ff::Vec2 size,
+                          ff::Color color, int depth, float lineY, float lineHeight, ff::Color lineColor) {
   auto& panel = e.createUI(name, &parent);
   panel.position = at;
   panel.add<ff::Panel>(size, color, depth);
@@ -165,7 +169,8 @@ ff::ProgressBar& addSkillCharge(ff::Engine& e, ff::Object& button, const char* n
   return pb;
 }
 
-FighterParts buildHeroSlot(ff::Engine& e, ff::Object& group, int h, const FightLayout& l, const AddFighter& addFighter) {
+FighterParts buildHeroSlot(ff::Engine& e, ff::Object& group, int h, const FightLayout& l,
+                           const AddFighter& addFighter) {
   const auto s = static_cast<std::size_t>(h);
   const ff::Vec2 feet = l.heroFeet[s];
   const int depth = 100 + static_cast<int>(feet.y);
@@ -194,7 +199,8 @@ FighterParts buildHeroSlot(ff::Engine& e, ff::Object& group, int h, const FightL
   return p;
 }
 
-FighterParts buildMonsterSlot(ff::Engine& e, ff::Object& group, int j, const FightLayout& l, const AddFighter& addFighter) {
+FighterParts buildMonsterSlot(ff::Engine& e, ff::Object& group, int j, const FightLayout& l,
+                              const AddFighter& addFighter) {
   const ff::Vec2 feet = l.monsterFeet[static_cast<std::size_t>(j)];
   const int depth = 100 + static_cast<int>(feet.y);
   FighterParts p;

@@ -24,22 +24,22 @@ inline ff::Vec2 world(float refX, float refY) { return {(refX - 360.0f) * kPx, (
 
 // Where the fighters stand and what their slots carry.
 struct FightLayout {
-  std::array<ff::Vec2, 5> heroFeet;     // reference pixels
-  std::array<ff::Vec2, 5> monsterFeet;  // reference pixels
-  std::array<float, 5> heroWidth;       // body width in reference pixels
-  float heroHeight = 130;               // body height in reference pixels; the bars ride over the head
-  float barWidth = 0.58f;               // the bars and level plates over every fighter, world units
-  float passiveY = 1.5f;                // the special abilities' captions over a hero
-  const char* monsterPicture = "Mon_1"; // until the first wave dresses the slot
-  float monsterSize = 130;              // reference pixels, square
-  ff::Vec2 bossMarkAt, areaMarkAt;      // beside the head (+x is the mirrored monster's back)
+  std::array<ff::Vec2, 5> heroFeet;      // reference pixels
+  std::array<ff::Vec2, 5> monsterFeet;   // reference pixels
+  std::array<float, 5> heroWidth;        // body width in reference pixels
+  float heroHeight = 130;                // body height in reference pixels; the bars ride over the head
+  float barWidth = 0.58f;                // the bars and level plates over every fighter, world units
+  float passiveY = 1.5f;                 // the special abilities' captions over a hero
+  const char* monsterPicture = "Mon_1";  // until the first wave dresses the slot
+  float monsterSize = 130;               // reference pixels, square
+  ff::Vec2 bossMarkAt, areaMarkAt;       // beside the head (+x is the mirrored monster's back)
   float monsterHpY = 1.16f, monsterGaugeY = 1.07f;
-  bool monsterGrave = false;            // an empty grave object under each monster slot
-  bool levelPlates = false;             // "LV.12" over every fighter
-  bool heroSkillBars = false;           // a skill gauge under each hero's bars
-  bool looksOnlyClips = false;          // the bodies' clips only change looks (sampled when drawn)
-  ff::Vec2 groundLeft, farLeft;         // the ground tiles' row and the far row behind them
-  float groundTile = 180;               // one ground tile's width in reference pixels (half as high)
+  bool monsterGrave = false;     // an empty grave object under each monster slot
+  bool levelPlates = false;      // "LV.12" over every fighter
+  bool heroSkillBars = false;    // a skill gauge under each hero's bars
+  bool looksOnlyClips = false;   // the bodies' clips only change looks (sampled when drawn)
+  ff::Vec2 groundLeft, farLeft;  // the ground tiles' row and the far row behind them
+  float groundTile = 180;        // one ground tile's width in reference pixels (half as high)
   int groundTiles = 4;
 };
 
@@ -78,12 +78,12 @@ struct FightField {
 void translated(ff::Label& l, int text);
 
 // A one-box label of the interface whose font follows the player's language.
-ff::Label& addUiLabel(ff::Engine& e, ff::Object& parent, const std::string& name, ff::Vec2 at, float size, ff::Align align,
-                      float width, int lines = 1, int depth = 60);
+ff::Label& addUiLabel(ff::Engine& e, ff::Object& parent, const std::string& name, ff::Vec2 at, float size,
+                      ff::Align align, float width, int lines = 1, int depth = 60);
 
 // The same with its English text, replaced by text n of the player's language once the scene starts.
-ff::Label& addTextLabel(ff::Engine& e, ff::Object& parent, const std::string& name, ff::Vec2 at, float size, ff::Align align,
-                        float width, const char* english, int text, int depth, int lines = 1);
+ff::Label& addTextLabel(ff::Engine& e, ff::Object& parent, const std::string& name, ff::Vec2 at, float size,
+                        ff::Align align, float width, const char* english, int text, int depth, int lines = 1);
 
 // A smoothstep up and down: reads as a breath and costs no sine per fighter per frame.
 ff::AnimClip bobClip(float amount, float period, float phase, bool onlyLooks);
@@ -92,8 +92,8 @@ ff::AnimClip bobClip(float amount, float period, float phase, bool onlyLooks);
 void addFightManagers(ff::Engine& e);
 
 // A panel with a line across it (the header, the skill bar, the lower panel).
-ff::Object& addLinedPanel(ff::Engine& e, ff::Object& parent, const char* name, ff::Vec2 at, ff::Vec2 size, ff::Color color,
-                          int depth, float lineY, float lineHeight, ff::Color lineColor);
+ff::Object& addLinedPanel(ff::Engine& e, ff::Object& parent, const char* name, ff::Vec2 at, ff::Vec2 size,
+                          ff::Color color, int depth, float lineY, float lineHeight, ff::Color lineColor);
 
 // A popup over the dimmed fight (blocksTaps: the fight below takes none), still shown: returns its
 // body ("Box"), whose parent is the popup.
@@ -109,7 +109,8 @@ ff::ProgressBar& addSkillCharge(ff::Engine& e, ff::Object& button, const char* n
 // The slots. addFighter puts the combatant on the slot, right after its collider.
 using AddFighter = std::function<void(ff::Object& slot)>;
 FighterParts buildHeroSlot(ff::Engine& e, ff::Object& group, int h, const FightLayout& l, const AddFighter& addFighter);
-FighterParts buildMonsterSlot(ff::Engine& e, ff::Object& group, int j, const FightLayout& l, const AddFighter& addFighter);
+FighterParts buildMonsterSlot(ff::Engine& e, ff::Object& group, int j, const FightLayout& l,
+                              const AddFighter& addFighter);
 
 // The clear colour, the camera, the roots, the combat feedback, the camera shake, the ground and the
 // two groups; the slots come after.
@@ -187,7 +188,10 @@ ff::Template skillTemplate(int h, ff::Vec2 burstAt) {
       T type;
       int added;
       float size;
-    } kinds[5] = {{T::NORMALATTACK, 0, 200}, {T::NORMALATTACK, 2, 150}, {T::ALLATTACK, 0, 220}, {T::ALLHEAL, 0, 180},
+    } kinds[5] = {{T::NORMALATTACK, 0, 200},
+                  {T::NORMALATTACK, 2, 150},
+                  {T::ALLATTACK, 0, 220},
+                  {T::ALLHEAL, 0, 180},
                   {T::TAUNTHEAL, 0, 180}};
     const auto& k = kinds[h];
     auto& s = o.add<Skill>();

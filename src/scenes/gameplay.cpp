@@ -24,11 +24,11 @@
 #include "scenes/save_notice.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
-#include "screens/upgrade_rows.hpp"
+#include "screens/automation.hpp"
+#include "screens/away_panel.hpp"
 #include "screens/game_script_ui.hpp"
 #include "screens/in_game_menu.hpp"
-#include "screens/away_panel.hpp"
-#include "screens/automation.hpp"
+#include "screens/upgrade_rows.hpp"
 #include "tables/data_table_manager.hpp"
 #include "tables/heroes.hpp"
 #include "tables/language_labels.hpp"
@@ -240,8 +240,8 @@ void setupGamePlay(ff::Engine& e) {
   addCollector(e, field, "POS_ITEM_BONE", raised(464, 50));
 
   // The interface -----------------------------------------------------------------------------
-  auto& header = fight::addLinedPanel(e, root, "Header", {360, 50}, {720, 100}, ff::Color::rgb(0x1c1620, 235), 40, 49, 3,
-                                      ff::Color::rgb(0xc9a24a));
+  auto& header = fight::addLinedPanel(e, root, "Header", {360, 50}, {720, 100}, ff::Color::rgb(0x1c1620, 235), 40, 49,
+                                      3, ff::Color::rgb(0xc9a24a));
   auto icon = [&](const char* name, const char* pic, float x) {
     auto& o = e.createUI(name, &header);
     o.position = {x - 360, 0};
@@ -295,9 +295,10 @@ void setupGamePlay(ff::Engine& e) {
   fade.add<ff::Panel>(ff::Vec2{720, 560}, ff::Color::rgb(0x000000), 700);
   fade.alpha = 0;
   auto& fadeAni = fade.add<ff::Animator>();
-  fadeAni.clips = {{"Clear", 1, true, [](ff::Object& o, float) { o.alpha = 0; }, true},
-                   {"FADE1", 0.5f, false, [](ff::Object& o, float t) { o.alpha = std::min(1.0f, t / 0.5f); }, true},
-                   {"FADE2", 0.5f, false, [](ff::Object& o, float t) { o.alpha = std::max(0.0f, 1 - t / 0.5f); }, true}};
+  fadeAni.clips = {
+      {"Clear", 1, true, [](ff::Object& o, float) { o.alpha = 0; }, true},
+      {"FADE1", 0.5f, false, [](ff::Object& o, float t) { o.alpha = std::min(1.0f, t / 0.5f); }, true},
+      {"FADE2", 0.5f, false, [](ff::Object& o, float t) { o.alpha = std::max(0.0f, 1 - t / 0.5f); }, true}};
   fadeAni.triggers = {{"FADE1", "FADE1"}, {"FADE2", "FADE2"}};
   fadeAni.defaultClip = "Clear";
   g.BlackAni = &fadeAni;
@@ -329,8 +330,8 @@ void setupGamePlay(ff::Engine& e) {
   addTextLabel(e, *paused, "Hint", {0, 115}, 26, ff::Align::Center, 470, "Tap or press Space to go on", 1901, 3002, 2);
   auto* stats = popup(5, "Records", 939, 360);
   // In the order SetInforData fills the values.
-  static const char* statNames[6] = {"Rebirths", "Best floor", "Play time", "Monsters defeated", "Floors cleared",
-                                     "Rewards claimed"};
+  static const char* statNames[6] = {"Rebirths",          "Best floor",     "Play time",
+                                     "Monsters defeated", "Floors cleared", "Rewards claimed"};
   for (int i = 0; i < 6; ++i) {
     addTextLabel(e, *stats, statNames[i], {-200, -70.0f + 36.0f * static_cast<float>(i)}, 26, ff::Align::Left, 250,
                  statNames[i], 940 + i, 3002);
@@ -339,7 +340,8 @@ void setupGamePlay(ff::Engine& e) {
     g.Label_Infor[static_cast<std::size_t>(i)] = &v;
   }
   auto* exitBox = popup(8, "Leave the battle?", 946, 290);
-  addTextLabel(e, *exitBox, "Hint", {0, -22}, 26, ff::Align::Center, 480, "Your heroes keep their progress.", 947, 3002, 2);
+  addTextLabel(e, *exitBox, "Hint", {0, -22}, 26, ff::Align::Center, 480, "Your heroes keep their progress.", 947, 3002,
+               2);
   addExitButtons(e, *exitBox, gameObject, 75);
 
   // The game services live for the whole run; the battle signs in when it starts.

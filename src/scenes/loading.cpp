@@ -1,11 +1,12 @@
 // "Loading": the short screen between two battles (after a defeat, a language change or a cloud
 // load). The record stays in memory with its manager; the tables are read again by the battle.
 #include "flow/loading.hpp"
+
 #include "platform/widgets.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/scenes.hpp"
-#include "tables/language_labels.hpp"
 #include "tables/heroes.hpp"
+#include "tables/language_labels.hpp"
 
 namespace scenes {
 

@@ -1,6 +1,7 @@
 // "8_Loading_togame": the loading screen between the stage selection and the chosen map: the
 // map's picture, a bar and a tip, then the map scene of the stored stage.
 #include "flow/loading_togame.hpp"
+
 #include "flow/scene_buttons.hpp"
 #include "platform/widgets.hpp"
 #include "scenes/flow_parts.hpp"

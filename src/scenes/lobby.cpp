@@ -27,8 +27,9 @@ namespace scenes {
 namespace {
 
 // The languages by their own names, in the order of the text tables' columns.
-constexpr std::array<const char*, 11> kLanguageNames = {"English", "한국어", "日本語", "中文", "ไทย", "Bahasa Indonesia",
-                                                        "Русский", "Tiếng Việt", "Português", "Deutsch", "Türkçe"};
+constexpr std::array<const char*, 11> kLanguageNames = {"English",   "한국어",           "日本語",  "中文",
+                                                        "ไทย",       "Bahasa Indonesia", "Русский", "Tiếng Việt",
+                                                        "Português", "Deutsch",          "Türkçe"};
 
 void addSwitch(menu::Builder& b, ff::Object& parent, const char* name, ff::Vec2 at, int text, ff::Object* lobby,
                const char* op, ff::Sprite*& sprite) {
@@ -93,8 +94,10 @@ void setupLobby(ff::Engine& e) {
     int text;
     const char* op;
   };
-  constexpr Page kPages[4] = {{"Btn_Weapon", 1265, "toweapon"}, {"Btn_Char", 1266, "tochar"},
-                              {"Btn_Upgrade", 1267, "toupgrade"}, {"Btn_Armor", 1268, "toarmor"}};
+  constexpr Page kPages[4] = {{"Btn_Weapon", 1265, "toweapon"},
+                              {"Btn_Char", 1266, "tochar"},
+                              {"Btn_Upgrade", 1267, "toupgrade"},
+                              {"Btn_Armor", 1268, "toarmor"}};
   for (int i = 0; i < 4; ++i)
     addBigButton(b, normal, kPages[i].name, {96.0f + 176.0f * static_cast<float>(i), 1048}, {168, 84}, "Btn_Blue_On",
                  kPages[i].text, 24, L, kPages[i].op);
@@ -124,13 +127,14 @@ void setupLobby(ff::Engine& e) {
     const char* op;
     int num;
   };
-  constexpr Service kServices[8] = {{"Btn_SignIn", 1273, "Btn_Lobby_", 2},  {"Btn_Achieve", 1276, "toachieve", 0},
-                                    {"Btn_Save", 1274, "to_s_save", 0},     {"Btn_Leader", 1277, "toleader", 0},
-                                    {"Btn_Load", 1275, "to_s_load", 0},     {"Btn_Review", 1280, "Btn_Lobby_", 3},
-                                    {"Btn_News", 1294, "tofacebook", 0},    {"Btn_Commu", 1293, "tocommu", 0}};
+  constexpr Service kServices[8] = {{"Btn_SignIn", 1273, "Btn_Lobby_", 2}, {"Btn_Achieve", 1276, "toachieve", 0},
+                                    {"Btn_Save", 1274, "to_s_save", 0},    {"Btn_Leader", 1277, "toleader", 0},
+                                    {"Btn_Load", 1275, "to_s_load", 0},    {"Btn_Review", 1280, "Btn_Lobby_", 3},
+                                    {"Btn_News", 1294, "tofacebook", 0},   {"Btn_Commu", 1293, "tocommu", 0}};
   for (int i = 0; i < 8; ++i)
-    addBigButton(b, option, kServices[i].name, {-150.0f + 300.0f * static_cast<float>(i % 2), -20.0f + 86.0f * static_cast<float>(i / 2)},
-                 {280, 76}, "Btn_SS", kServices[i].text, 24, L, kServices[i].op, kServices[i].num, 520);
+    addBigButton(b, option, kServices[i].name,
+                 {-150.0f + 300.0f * static_cast<float>(i % 2), -20.0f + 86.0f * static_cast<float>(i / 2)}, {280, 76},
+                 "Btn_SS", kServices[i].text, 24, L, kServices[i].op, kServices[i].num, 520);
   // The music and effects volumes, under the buttons.
   const VolumeRowLayout volume{-280, 280, 270, 190, 24, 520};
   AddVolumeRow(b, option, "Row_Music_Volume", {0, 300}, kMusicVolumeKey, kMusicVolumeText, volume);
@@ -142,20 +146,24 @@ void setupLobby(ff::Engine& e) {
   // and the button that fits. Back returns to the panel it was opened from.
   auto& gpc = addPanelBox(b, root, "UI_GPC", {640, 900}, 1273);
   lobby.UI_GPC = &gpc;
-  lobby.Label_Account = &b.label(gpc, "Label_State", {0, -262}, 28, ff::Align::Center, ff::Color::rgb(0xff9933), 502, 580);
-  lobby.Label_Folder = &b.label(gpc, "Label_Folder", {0, -212}, 20, ff::Align::Center, ff::Color::rgb(0xb9b0c0), 502, 580);
+  lobby.Label_Account =
+      &b.label(gpc, "Label_State", {0, -262}, 28, ff::Align::Center, ff::Color::rgb(0xff9933), 502, 580);
+  lobby.Label_Folder =
+      &b.label(gpc, "Label_Folder", {0, -212}, 20, ff::Align::Center, ff::Color::rgb(0xb9b0c0), 502, 580);
   lobby.Label_Folder->box(580, 2);
   lobby.Label_Folder->font = 0;
   b.caption(gpc, "Label_Hint", {0, -124}, 22, 1504, 580, ff::Align::Center, ff::colors::white, 502).box(580, 3);
   addBigButton(b, gpc, "Btn_OwnFolder", {0, -22}, {560, 80}, "Btn_Blue_On", 1851, 26, L, "to_own_folder", 0, 520);
   b.caption(gpc, "Label_Or", {0, 52}, 20, 1852, 580, ff::Align::Center, ff::Color::rgb(0xb9b0c0), 502).box(580, 1);
   lobby.Field_Folder = &services_choice::FolderField(e, gpc, {{0, 108}, {560, 64}, 515, 520, 22, -266, 532},
-                                                    [&lobby] { lobby.to_typed_folder(); });
+                                                     [&lobby] { lobby.to_typed_folder(); });
   addBigButton(b, gpc, "Btn_UseFolder", {0, 192}, {360, 76}, "Btn_Green_On", 1850, 26, L, "to_typed_folder", 0, 520);
   lobby.Label_Found = &b.label(gpc, "Label_Found", {0, 270}, 22, ff::Align::Center, ff::Color::rgb(0xffe9a8), 502, 580);
   lobby.Label_Found->box(580, 2);
-  lobby.OB_BTN_LOGIN = &addBigButton(b, gpc, "Btn_Login", {-140, 364}, {260, 90}, "Btn_Green_On", 1369, 28, L, "tologin", 0, 520);
-  lobby.OB_BTN_LOGOUT = &addBigButton(b, gpc, "Btn_Logout", {-140, 364}, {260, 90}, "Btn_Blue_On", 1370, 28, L, "tologout", 0, 520);
+  lobby.OB_BTN_LOGIN =
+      &addBigButton(b, gpc, "Btn_Login", {-140, 364}, {260, 90}, "Btn_Green_On", 1369, 28, L, "tologin", 0, 520);
+  lobby.OB_BTN_LOGOUT =
+      &addBigButton(b, gpc, "Btn_Logout", {-140, 364}, {260, 90}, "Btn_Blue_On", 1370, 28, L, "tologout", 0, 520);
   addBigButton(b, gpc, "Btn_Close", {140, 364}, {260, 90}, "Btn_Gray_Off", 1291, 30, L, "tox_gpc", 0, 520);
 
   auto& review = addPanelBox(b, root, "UI_REVIEW", {600, 420}, 1280);
@@ -191,12 +199,14 @@ void setupLobby(ff::Engine& e) {
   lobby.OB_LOAD_COMPARE = &compare;
   menu::CloudCompareRows(b, compare, 502, lobby.Label_Compare);
   b.caption(compare, "Note", {0, 236}, 20, 1395, 560, ff::Align::Center, ff::Color::rgb(0xb9b0c0), 504).box(560, 2);
-  addBigButton(b, compare, "to_cloud_apply", {-140, 330}, {270, 80}, "Btn_Green_On", 1392, 24, L, "to_cloud_apply", 0, 520);
+  addBigButton(b, compare, "to_cloud_apply", {-140, 330}, {270, 80}, "Btn_Green_On", 1392, 24, L, "to_cloud_apply", 0,
+               520);
   addBigButton(b, compare, "Btn_Keep", {140, 330}, {270, 80}, "Btn_Gray_Off", 1393, 24, L, "tox", 0, 520);
   compare.setActive(false);
   lobby.Compare = [&lobby](const std::string& cloud) { return FillCloudCompare(cloud, lobby.Label_Compare); };
 
-  for (ff::Object* o : {&option, &gpc, &review, &exit, &loadingCover, lobby.UI_R_SAVE, lobby.UI_R_LOAD}) o->setActive(false);
+  for (ff::Object* o : {&option, &gpc, &review, &exit, &loadingCover, lobby.UI_R_SAVE, lobby.UI_R_LOAD})
+    o->setActive(false);
 
   // The services' own screens, and the sign-in a player asked for at an earlier start.
   menu::BuildServicesScreen(b, root);

@@ -48,7 +48,8 @@ class OpenJumpPage : public ff::Component {
   }
 };
 
-template <const char* Name> void setupJump(ff::Engine& e) {
+template <const char* Name>
+void setupJump(ff::Engine& e) {
   addStartUpManagers(e, Name);
   addPlainUiRoot(e, ff::Color::rgb(0x15121c));
   e.create("JumpIntoBattle").add<JumpIntoBattle>().from = Name;

@@ -11,7 +11,8 @@ namespace scenes {
 std::string MapSceneName(int map) { return "Map_" + std::to_string(map + 1); }
 
 namespace {
-template <int Map> void setupMap(ff::Engine& e) {
+template <int Map>
+void setupMap(ff::Engine& e) {
   addStartUpManagers(e, MapSceneName(Map));
   auto& root = addPlainUiRoot(e, kNight);
   menu::Builder b = FlowBuilder(e);

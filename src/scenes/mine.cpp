@@ -39,7 +39,9 @@ ff::Animator& minerLooks(ff::Object& miner, ff::Object& axe) {
   ani.clips.push_back({"Mining", 0.9f, true,
                        [pose](ff::Object& m, float t) {
                          // Wind up slowly, strike fast, hold a moment on the rock.
-                         const float k = t < 0.55f ? 0.1f * (t / 0.55f) : t < 0.7f ? 0.1f + 0.9f * ((t - 0.55f) / 0.15f) : 1.0f - (t - 0.7f) / 0.2f * 1.0f;
+                         const float k = t < 0.55f  ? 0.1f * (t / 0.55f)
+                                         : t < 0.7f ? 0.1f + 0.9f * ((t - 0.55f) / 0.15f)
+                                                    : 1.0f - (t - 0.7f) / 0.2f * 1.0f;
                          pose(m, k < 0 ? 0 : k);
                        },
                        false});
@@ -184,14 +186,13 @@ void setupMine(ff::Engine& e) {
   bar.frontPicture = "Bar_Gauge";
   bar.depth = kDepth + 1;
   script.Bar_Regen = &bar;
-  script.LABEL_REGENGEM =
-      &b.label(root, "LABEL_REGENGEM", {360, 898}, 24, ff::Align::Center, kSoft, kDepth + 1, 300);
+  script.LABEL_REGENGEM = &b.label(root, "LABEL_REGENGEM", {360, 898}, 24, ff::Align::Center, kSoft, kDepth + 1, 300);
   b.caption(root, "Label_Hint", {360, 400}, 24, 1303, 640, ff::Align::Center, kSoft, kDepth + 1);
 
-  script.BTN_START = &bigButton(b, root, "BTN_START", {360, 975}, {300, 100}, &scriptObject, "tostart",
-                                "Btn_Green_On", 1301);
-  script.BTN_GETGEM = &bigButton(b, root, "BTN_GETGEM", {360, 975}, {300, 100}, &scriptObject, "GetGem",
-                                 "Btn_SS", 1302);
+  script.BTN_START =
+      &bigButton(b, root, "BTN_START", {360, 975}, {300, 100}, &scriptObject, "tostart", "Btn_Green_On", 1301);
+  script.BTN_GETGEM =
+      &bigButton(b, root, "BTN_GETGEM", {360, 975}, {300, 100}, &scriptObject, "GetGem", "Btn_SS", 1302);
 
   // The upgrades.
   auto& shopPanel = b.node(root, "Shop", {360, 1170});

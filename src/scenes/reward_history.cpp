@@ -1,6 +1,7 @@
 // "RewardHistory": the last ten reward lines, newest first. Reached from the rebirth page; its
 // back button and the device's back key return to the battle.
 #include "activities/reward_history.hpp"
+
 #include "flow/menu_builder.hpp"
 #include "platform/widgets.hpp"
 #include "scenes/scene_parts.hpp"

@@ -29,9 +29,11 @@ void Save_Notice::start() {
   // Told once: the finding is the manager's for the whole run, the notice comes with each scene.
   const auto found = std::exchange(DataManager::Instance().StartupDamage, DataManager::Damaged::None);
   if (found == DataManager::Damaged::None || !OB_NOTICE || !Label_Notice) return;
-  Label_Notice->text = found == DataManager::Damaged::EarlierSaveLoaded
-                           ? Text(kEarlierSaveLoaded, "A damaged save was kept aside. The last save that could be read was loaded instead.")
-                           : Text(kNewGameBegun, "A damaged save was kept aside. No earlier save could be read: a new game begins.");
+  Label_Notice->text =
+      found == DataManager::Damaged::EarlierSaveLoaded
+          ? Text(kEarlierSaveLoaded,
+                 "A damaged save was kept aside. The last save that could be read was loaded instead.")
+          : Text(kNewGameBegun, "A damaged save was kept aside. No earlier save could be read: a new game begins.");
   Label_Notice->font = LanguageSetFontSlot(CurrentLanguageIndex());
   OB_NOTICE->setActive(true);
   left_ = ShowSeconds;

@@ -8,9 +8,9 @@
 class Save_Notice : public ff::Component {
  public:
   FF_PER_ENGINE(Save_Notice*, instance) = nullptr;
-  ff::Object* OB_NOTICE = nullptr;   // the band, hidden while there is nothing to tell
+  ff::Object* OB_NOTICE = nullptr;  // the band, hidden while there is nothing to tell
   ff::Label* Label_Notice = nullptr;
-  float ShowSeconds = 10;            // of scaled time: a frozen game keeps it up
+  float ShowSeconds = 10;  // of scaled time: a frozen game keeps it up
 
   void awake() override { instance = this; }
   void onDestroy() override {

@@ -2,8 +2,8 @@
 // tables as the game's start does, and shows the engine at work: texts in five scripts, the five
 // heroes named in the player's language, a bar filled by a routine and a button whose relay
 // changes a label.
-#include "flow/display_components.hpp"
 #include "flow/device_facts.hpp"
+#include "flow/display_components.hpp"
 #include "flow/relays.hpp"
 #include "platform/widgets.hpp"
 #include "scenes/scene_parts.hpp"
@@ -46,7 +46,8 @@ class ShowcaseCounter : public ff::Component {
   }
 };
 
-ff::Label& addLabel(ff::Engine& e, ff::Object* parent, const char* name, ff::Vec2 at, std::string text, float size, int font) {
+ff::Label& addLabel(ff::Engine& e, ff::Object* parent, const char* name, ff::Vec2 at, std::string text, float size,
+                    int font) {
   auto& o = e.createUI(name, parent);
   o.position = at;
   auto& l = o.add<ff::Label>(std::move(text), size);

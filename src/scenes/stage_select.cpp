@@ -29,8 +29,8 @@ void setupStageSelect(ff::Engine& e) {
     b.sprite(map, "Picture", "BG_" + std::to_string(2 * m + 1), {600, 467}, {0, 400}, 10);
     auto& plate = b.node(map, "Plate", {0, 190});
     plate.add<ff::Panel>(ff::Vec2{600, 64}, ff::Color::rgb(0x000000, 150), 12);
-    b.caption(plate, "Label_MapName", {0, 0}, 34, 1283 + m, 560, ff::Align::Center, ff::colors::white, 13,
-              false, std::to_string(m + 1) + ". ");
+    b.caption(plate, "Label_MapName", {0, 0}, 34, 1283 + m, 560, ff::Align::Center, ff::colors::white, 13, false,
+              std::to_string(m + 1) + ". ");
     b.caption(map, "Label_Stages", {0, 676}, 26, 1289, 560, ff::Align::Center, menu::kBlue, 13);
     for (int k = 0; k < 10; ++k) {
       const float x = -248.0f + 124.0f * static_cast<float>(k % 5);

@@ -85,8 +85,8 @@ void AddAccessRows(Builder& b, Scroll_Page& page) {
   caption(size, 1611, 240);
   constexpr const char* kSizes[ff::kTextSizeSteps] = {"100 %", "125 %", "150 %"};
   for (int n = 0; n < ff::kTextSizeSteps; ++n) {
-    auto& btn = b.button(size, "BTN_TEXT_SIZE_" + std::to_string(n), {62 + 82.0f * static_cast<float>(n), 0}, {76, 48}, t,
-                         "BTN_TEXT_SIZE", n, 60);
+    auto& btn = b.button(size, "BTN_TEXT_SIZE_" + std::to_string(n), {62 + 82.0f * static_cast<float>(n), 0}, {76, 48},
+                         t, "BTN_TEXT_SIZE", n, 60);
     o.Sprite_TextSize[static_cast<std::size_t>(n)] = &btn.add<ff::Sprite>("Tab_Bg", ff::Vec2{72, 42}, kRowDepth + 1);
     auto& l = b.label(btn, "Label", {0, -1}, 19, ff::Align::Center, ff::colors::white, kRowDepth + 2, 66);
     l.text = kSizes[n];
@@ -101,7 +101,8 @@ void AddAccessRows(Builder& b, Scroll_Page& page) {
   for (std::size_t r = 0; r < o.Panel_Rank.size(); ++r) {
     auto& swatch = b.node(ranks, "Rank_" + std::to_string(r), {kCaptionX + 14 + 34.0f * static_cast<float>(r), 22});
     swatch.add<ff::Panel>(ff::Vec2{30, 14}, ff::Color::rgb(0x000000), kRowDepth + 2);
-    o.Panel_Rank[r] = &b.node(swatch, "Colour", {0, 0}).add<ff::Panel>(ff::Vec2{26, 10}, ff::colors::white, kRowDepth + 3);
+    o.Panel_Rank[r] =
+        &b.node(swatch, "Colour", {0, 0}).add<ff::Panel>(ff::Vec2{26, 10}, ff::colors::white, kRowDepth + 3);
   }
   o.Sprite_ClearRanks = &onOffButton(ranks, "BTN_CLEAR_RANKS");
 }

@@ -58,8 +58,10 @@ void ClaimQuests(bool doubled) {
   if (auto* q = Quest_Script::instance)
     for (int n = 0; n < q->Max_Quest_Inven; ++n)
       for (int guard = 0; guard < 100 && R().Quest_Bool(n); ++guard) {
-        if (doubled) q->QuestEnd_Video(n);
-        else q->QuestEnd(n);
+        if (doubled)
+          q->QuestEnd_Video(n);
+        else
+          q->QuestEnd(n);
       }
   if (auto* f = FastQuest::instance)
     for (int guard = 0; guard < 100 && f->Bool_Clear_This_Quest && !f->Bool_All_Clear; ++guard) f->toget_reward();

@@ -10,7 +10,7 @@ class Game_Script;
 
 namespace automation {
 
-inline constexpr const char* kLevelKey = "AUTO_LEVEL";           // 0/1
+inline constexpr const char* kLevelKey = "AUTO_LEVEL";            // 0/1
 inline constexpr const char* kRebirthKey = "AUTO_REBIRTH_FLOOR";  // 0 off, -1 best, else the floor
 inline constexpr const char* kSweepKey = "AUTO_SWEEP";            // 0/1
 inline constexpr const char* kQuestKey = "AUTO_QUEST";            // 0/1

@@ -30,7 +30,9 @@ constexpr std::array<Kind, 4> kKinds = {{{Switch::Level, automation::kLevelKey, 
                                          {Switch::Sweep, automation::kSweepKey, "Row_AutoSweep", 2072, 2076},
                                          {Switch::Quest, automation::kQuestKey, "Row_AutoQuest", 2073, 2077}}};
 
-std::string Text(int n) { return DataTableManager::instance ? DataTableManager::instance->GetLanguageData(n) : std::string(); }
+std::string Text(int n) {
+  return DataTableManager::instance ? DataTableManager::instance->GetLanguageData(n) : std::string();
+}
 
 int MinFloor() { return DataBaseScript::instance ? DataBaseScript::instance->MIN_REBIRTH_STAGE : 50; }
 
@@ -51,9 +53,12 @@ class Automation_Row : public ff::Component {
     int next = now != 0 ? 0 : 1;
     if (k.which == Switch::Rebirth) {
       const int top = std::max(MinFloor(), rec().MAX_DUNGEON);
-      if (now == 0) next = automation::kRebirthBest;
-      else if (now < 0) next = MinFloor();
-      else next = NextRebirthFloor(automation::RebirthFloor(now), top);
+      if (now == 0)
+        next = automation::kRebirthBest;
+      else if (now < 0)
+        next = MinFloor();
+      else
+        next = NextRebirthFloor(automation::RebirthFloor(now), top);
     }
     prefs.setInt(k.key, next);
     Show();
@@ -73,8 +78,10 @@ class Automation_Row : public ff::Component {
       std::string s = Text(2079);
       const auto at = s.find("{0}");
       const std::string floor = std::to_string(automation::RebirthFloor(v));
-      if (at == std::string::npos) s = floor;
-      else s.replace(at, 3, floor);
+      if (at == std::string::npos)
+        s = floor;
+      else
+        s.replace(at, 3, floor);
       value->setText(s);
     }
   }

@@ -105,7 +105,8 @@ ff::Object* BuildAwayPanel(ff::Engine& e, ff::Object& uiRoot) {
   int i = 0;
   for (const auto& line : lines) {
     b.caption(o, "Caption_" + std::to_string(i), {-250, y}, 26, line.text, 330, ff::Align::Left, ff::colors::white, d);
-    auto& v = b.label(o, "Value_" + std::to_string(i), {250, y}, 26, ff::Align::Right, ff::Color::rgb(0x99ff00), d, 180);
+    auto& v =
+        b.label(o, "Value_" + std::to_string(i), {250, y}, 26, ff::Align::Right, ff::Color::rgb(0x99ff00), d, 180);
     v.text = line.value;
     v.font = 0;
     y += 52;

@@ -35,8 +35,8 @@ std::string Text(const Result& r) {
   DataTableManager* t = DataTableManager::instance;
   DataBaseScript* rules = DataBaseScript::instance;
   if (!t || !rules) return {};
-  return Fill(t->GetLanguageData(2080), rules->Get_String_Number_Gold(r.keysNow), rules->Get_String_Number_Gold(r.keysLater),
-              std::to_string(r.waveLater));
+  return Fill(t->GetLanguageData(2080), rules->Get_String_Number_Gold(r.keysNow),
+              rules->Get_String_Number_Gold(r.keysLater), std::to_string(r.waveLater));
 }
 
 bool Enabled(const ff::PrefStore& prefs) { return prefs.getInt(kKey, 1) != 0; }

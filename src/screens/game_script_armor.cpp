@@ -4,10 +4,10 @@
 
 #include "battle/feedback.hpp"
 #include "battle/fx_calls.hpp"
-#include "platform/log.hpp"
 #include "battle/game_script.hpp"
 #include "battle/monster_script.hpp"
 #include "flow/menu_text.hpp"
+#include "platform/log.hpp"
 #include "record/access_options.hpp"
 #include "record/purse.hpp"
 #include "rules/arith.hpp"
@@ -90,14 +90,16 @@ void Game_Script_Armor::Buy_Hero(int h) {
   GetHeroArmor();
   fx::Sound(fx::sound::LevelUp);
   if (tables::IsHero(h))
-    if (ff::Object* button = Button_HeroArmor[static_cast<std::size_t>(h)]) fx::EffectAt(fx::effect::ButtonFlash, *button);
+    if (ff::Object* button = Button_HeroArmor[static_cast<std::size_t>(h)])
+      fx::EffectAt(fx::effect::ButtonFlash, *button);
   // The hero in the field shows its new look.
   if (auto* g = Game_Script::instance)
     if (auto* m = g->Hero(h)) fx::Effect(fx::effect::LevelUp, m->object().worldPosition());
 }
 
 void Game_Script_Armor::GetHeroArmor() {
-  for (int h = 0; h < 5; ++h) Price_Hero_Armor[static_cast<std::size_t>(h)] = R().GetPriceHeroArmor(h, upgrades::ArmorRank(h));
+  for (int h = 0; h < 5; ++h)
+    Price_Hero_Armor[static_cast<std::size_t>(h)] = R().GetPriceHeroArmor(h, upgrades::ArmorRank(h));
   SetChangeSprite();
   CheckButton_Lv();
   CheckButton();
@@ -109,7 +111,8 @@ void Game_Script_Armor::SetChangeSprite() {
     const auto s = static_cast<std::size_t>(h);
     const int rank = upgrades::ArmorRank(h);
     const std::string now = rankPicture(h, rank);
-    for (ff::Sprite* p : {Sprite_Hero_[s], Sprite_Hero_Armor_[s], Sprite_Hero_Skill_[s], Sprite_Hero_Potion_[s]}) picture(p, now);
+    for (ff::Sprite* p : {Sprite_Hero_[s], Sprite_Hero_Armor_[s], Sprite_Hero_Skill_[s], Sprite_Hero_Potion_[s]})
+      picture(p, now);
     picture(Sprite_Hero_Armor_next[s], rankPicture(h, rules::add(rank, 1)));
     SetFitted(Label_Hero_Armor_Price[s], r.Get_String_Number_Gold(Price_Hero_Armor[s]));
     SetFitted(Label_Hero_Armor_Name[s], r.Get_String_Name_Hero(h, rank));

@@ -15,7 +15,8 @@
 class Game_Script_Armor : public ff::Component {
  public:
   FF_PER_ENGINE(Game_Script_Armor*, instance) = nullptr;
-  template <class T> using Five = std::array<T*, 5>;
+  template <class T>
+  using Five = std::array<T*, 5>;
 
   std::array<int, 5> Price_Hero_Armor{};
   std::array<std::string, 5> string_value;

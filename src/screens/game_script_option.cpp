@@ -5,18 +5,18 @@
 #include <cmath>
 #include <filesystem>
 
+#include "activities/go_sheets.hpp"
 #include "battle/battle_states.hpp"
 #include "battle/feedback.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "battle/reward_offers.hpp"
-#include "activities/go_sheets.hpp"
 #include "flow/frame_rate.hpp"
 #include "flow/menu_text.hpp"
 #include "flow/open_link.hpp"
+#include "flow/services_choice.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/files.hpp"
-#include "flow/services_choice.hpp"
 #include "platform/log.hpp"
 #include "platform/routine.hpp"
 #include "platform/web.hpp"
@@ -54,8 +54,9 @@ void tint(ff::Sprite* s, bool chosen, const ff::Color& other) {
   if (s) s->tint = chosen ? ff::Color::rgb(0x3ad13a) : other;
 }
 // Each language by its own name, the way its speakers look for it.
-constexpr const char* kLanguageNames[11] = {"English", "한국어", "日本語", "中文", "ไทย", "Bahasa Indonesia",
-                                            "Русский", "Tiếng Việt", "Português", "Deutsch", "Türkçe"};
+constexpr const char* kLanguageNames[11] = {"English",   "한국어",           "日本語",  "中文",
+                                            "ไทย",       "Bahasa Indonesia", "Русский", "Tiếng Việt",
+                                            "Português", "Deutsch",          "Türkçe"};
 
 // The multi-upgrade choices 0..4 as the hero buttons buy them.
 int multyCount(int n) { return R().Get_Upgrade_Multy_Numb(n); }
@@ -129,7 +130,8 @@ void Game_Script_Option::awake() {
 
 void Game_Script_Option::onDestroy() {
   if (instance == this) instance = nullptr;
-  if (GPC_SaveLoad::HasInstance() && GPC_SaveLoad::Instance().Outcome == this) GPC_SaveLoad::Instance().Outcome = nullptr;
+  if (GPC_SaveLoad::HasInstance() && GPC_SaveLoad::Instance().Outcome == this)
+    GPC_SaveLoad::Instance().Outcome = nullptr;
 }
 
 bool Game_Script_Option::signedIn() const { return GPC_SaveLoad::Instance().IsLogined(); }
@@ -151,7 +153,8 @@ void Game_Script_Option::start() {
     const float v = prefs().getFloat(R().String_Auto_Potion_Value[n]);
     if (Slider_Potion_Auto[n]) Slider_Potion_Auto[n]->Set(std::max(v, kSliderFloor));
     if (n < Label_Potion_Value.size() && Label_Potion_Value[n])
-      Label_Potion_Value[n]->setText(std::to_string(static_cast<int>(std::lround(std::max(v, kSliderFloor) * 100))) + "%");
+      Label_Potion_Value[n]->setText(std::to_string(static_cast<int>(std::lround(std::max(v, kSliderFloor) * 100))) +
+                                     "%");
   }
   startRoutine(WaitInfor());
   if (FrameManager::instance) FrameManager::instance->SetFrame();
@@ -177,7 +180,8 @@ void Game_Script_Option::update(float) {
     show(OB_LOAD_COMPARE, false);
     show(OB_LOAD_ASK, true);
   }
-  if (Game_Script::instance && Game_Script::instance->Popup_State == battle_popup::DataInfo && !dataShown_) SetUI_DataInfor();
+  if (Game_Script::instance && Game_Script::instance->Popup_State == battle_popup::DataInfo && !dataShown_)
+    SetUI_DataInfor();
   dataShown_ = Game_Script::instance && Game_Script::instance->Popup_State == battle_popup::DataInfo;
   const bool in = signedIn();
   const std::string folder = ff::gameServices().Folder();
@@ -192,7 +196,8 @@ void Game_Script_Option::SetUI_Switches() {
   picture(Sprite_Sound_Icon, prefs().getInt("bgmoff") != 0 ? "volume-off" : "volume-on");
   picture(Sprite_Effect_Icon, prefs().getInt("effectoff") != 0 ? "off" : "on");
   const int fps = prefs().getInt("fps");
-  for (std::size_t i = 0; i < Sprite_Fps.size(); ++i) tint(Sprite_Fps[i], static_cast<int>(i) == fps, ff::colors::white);
+  for (std::size_t i = 0; i < Sprite_Fps.size(); ++i)
+    tint(Sprite_Fps[i], static_cast<int>(i) == fps, ff::colors::white);
   const int lang = prefs().getInt("Language");
   for (std::size_t i = 0; i < Sprite_Language_Color.size(); ++i)
     tint(Sprite_Language_Color[i], static_cast<int>(i) == lang, ff::Color::rgb(0x8a8a8a));
@@ -219,7 +224,8 @@ void Game_Script_Option::SetUI_Panel() {
   SetUI_WideCam();
   const int chosen = prefs().getInt("UPGRADE_MULTY");
   for (std::size_t n = 0; n < Label_Option_Upgrade_Multy.size(); ++n)
-    if (Label_Option_Upgrade_Multy[n]) Label_Option_Upgrade_Multy[n]->setText(ff::cat("+", multyCount(static_cast<int>(n))));
+    if (Label_Option_Upgrade_Multy[n])
+      Label_Option_Upgrade_Multy[n]->setText(ff::cat("+", multyCount(static_cast<int>(n))));
   for (ff::Label* l : Label_Upgrade_Multy)
     if (l) l->setText(ff::cat("+", multyCount(chosen)));
   for (std::size_t n = 0; n < Sprite_Option_Upgrade_Multy.size(); ++n)
@@ -232,8 +238,10 @@ void Game_Script_Option::SetUI_INFOR() {
   GameData& g = rec();
   if ((!g.UserName || g.UserName->empty()) && !name.empty()) {
     g.UserName = name;
-    if (Game_Script::instance) Game_Script::instance->PLAYDATASAVE();
-    else DataManager::Instance().SaveData();
+    if (Game_Script::instance)
+      Game_Script::instance->PLAYDATASAVE();
+    else
+      DataManager::Instance().SaveData();
   }
   const std::string& model = engine().device().model;
   const std::string code = model.size() >= 5 ? model.substr(0, 4) : std::string();
@@ -246,7 +254,8 @@ void Game_Script_Option::SetUI_INFOR() {
 void Game_Script_Option::SetUI_Account() {
   shownSignedIn_ = signedIn();
   shownFolder_ = ff::gameServices().Folder();
-  if (GPCNAME) GPCNAME->setText(shownSignedIn_ ? GPC_SaveLoad::Instance().Get_User_Name() : text(1375, "Not signed in"));
+  if (GPCNAME)
+    GPCNAME->setText(shownSignedIn_ ? GPC_SaveLoad::Instance().Get_User_Name() : text(1375, "Not signed in"));
   if (Label_Folder) {
     const std::string folder = shownSignedIn_ ? shownFolder_ : prefs().getString(services_pref::Folder);
     Label_Folder->setText(text(1398, "Services folder") + ": " + (folder.empty() ? std::string("-") : folder));
@@ -259,7 +268,8 @@ void Game_Script_Option::SetUI_DataInfor() {
   const GameData& g = rec();
   const std::string lines[4] = {
       UserName_String.empty() ? ff::cat("ID : ", g.playerName.value_or("")) : UserName_String,
-      text(219, "Player") + ": " + (signedIn() ? GPC_SaveLoad::Instance().Get_User_Name() : text(1375, "Not signed in")),
+      text(219, "Player") + ": " +
+          (signedIn() ? GPC_SaveLoad::Instance().Get_User_Name() : text(1375, "Not signed in")),
       text(1398, "Services folder") + ": " + (ff::gameServices().Folder().empty() ? "-" : ff::gameServices().Folder()),
       text(1391, "Cloud save") + ": " + ff::LocalTimeText(ff::gameServices().SlotWrittenAt())};
   for (std::size_t i = 0; i < Label_Data_Infor.size() && i < 4; ++i)
@@ -295,9 +305,7 @@ void Game_Script_Option::setPopup(int state) {
   if (Game_Script::instance) Game_Script::instance->Popup_State = state;
 }
 
-void Game_Script_Option::toggle(const char* key) {
-  prefs().setInt(key, prefs().getInt(key) != 0 ? 0 : 1);
-}
+void Game_Script_Option::toggle(const char* key) { prefs().setInt(key, prefs().getInt(key) != 0 ? 0 : 1); }
 
 // Buttons ------------------------------------------------------------------------------------------
 
@@ -516,7 +524,8 @@ void Game_Script_Option::loadend(const std::string& data) {
 
 // The comparison popup, titled for the cloud or for an imported save.
 void Game_Script_Option::showCompare(bool imported) {
-  auto caption = [imported](ff::Label* l, int cloudText, const char* cloudFallback, int importText, const char* importFallback) {
+  auto caption = [imported](ff::Label* l, int cloudText, const char* cloudFallback, int importText,
+                            const char* importFallback) {
     if (!l) return;
     l->text = imported ? text(importText, importFallback) : text(cloudText, cloudFallback);
     // A caption not shown yet takes its text when it first shows: the same one.
@@ -540,7 +549,8 @@ std::string SaveTextPasted(const std::string& pasted) {
 
 std::optional<std::string> SaveTextRefusal(const std::string& stored, GameData& read) {
   if (stored.empty()) return text(2007, "There is no save on the clipboard or in the save file.");
-  if (stored.size() > record::kMaxStoredValue) return text(2008, "The save is larger than the game reads; nothing was changed.");
+  if (stored.size() > record::kMaxStoredValue)
+    return text(2008, "The save is larger than the game reads; nothing was changed.");
   try {
     read = PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, stored);
   } catch (const record::RecordError& e) {
@@ -571,7 +581,8 @@ void Game_Script_Option::toexport_file() {
   if (Game_Script::instance) Game_Script::instance->PLAYDATASAVE();
   try {
     if (file.empty()) throw ff::FileError(file, "no save file here", false);
-    ff::writePrivateFile(file, PrefVaultPro2::GetStringData(DataManager::kRecordKey, DataManager::Instance().gameData) + "\n");
+    ff::writePrivateFile(
+        file, PrefVaultPro2::GetStringData(DataManager::kRecordKey, DataManager::Instance().gameData) + "\n");
   } catch (const ff::FileError& e) {
     ff::log::warn("the save could not be written to a file: ", e.what());
     message(2006, "The save could not be written to a file.", fx::message::Refusal);
@@ -579,7 +590,8 @@ void Game_Script_Option::toexport_file() {
     return;
   }
   if (EffectManager::instance)
-    EffectManager::instance->SystemMessage(text(2005, "The save is written to") + " " + file.string(), fx::message::Refusal);
+    EffectManager::instance->SystemMessage(text(2005, "The save is written to") + " " + file.string(),
+                                           fx::message::Refusal);
 }
 
 // The clipboard's save, else the save file's, shown beside the record here; refused, naming
@@ -604,8 +616,9 @@ void Game_Script_Option::toimport_save() {
       }
     } catch (const ff::FileError& e) {
       if (EffectManager::instance)
-        EffectManager::instance->SystemMessage(text(2009, "The save could not be read; nothing was changed.") + " (" + e.what() + ")",
-                                               fx::message::Refusal);
+        EffectManager::instance->SystemMessage(
+            text(2009, "The save could not be read; nothing was changed.") + " (" + e.what() + ")",
+            fx::message::Refusal);
       fx::Sound(fx::sound::Error);
       return;
     }
@@ -650,14 +663,16 @@ void Game_Script_Option::loginend(bool ok, const std::string& errorOrName) {
     SetUI_INFOR();
     return;
   }
-  if (Game_Script::instance && Game_Script::instance->Popup_State == battle_popup::CloudWait) setPopup(battle_popup::None);
+  if (Game_Script::instance && Game_Script::instance->Popup_State == battle_popup::CloudWait)
+    setPopup(battle_popup::None);
   // What went wrong is in the log; the player reads it in the game's words.
   message(1859, "Sign-in failed: the services folder could not be used.", fx::message::Refusal);
 }
 
 void Game_Script_Option::openend(bool ok, const std::string& error) {
   if (ok) return;
-  if (Game_Script::instance && Game_Script::instance->Popup_State == battle_popup::CloudWait) setPopup(battle_popup::None);
+  if (Game_Script::instance && Game_Script::instance->Popup_State == battle_popup::CloudWait)
+    setPopup(battle_popup::None);
   message(1382, "save_error", fx::message::Gain);
   (void)error;
 }
@@ -713,7 +728,8 @@ void Game_Script_Option::chooseFolder(const std::string& typed, bool own) {
   if (Field_Folder) Field_Folder->setValue(look.folder);
   services_choice::Choose(engine(), look);
   // Already signed in there: nothing more will answer.
-  if (signedIn() && Label_Found) Label_Found->setText(text(1503, "Signed in as") + " " + GPC_SaveLoad::Instance().Get_User_Name());
+  if (signedIn() && Label_Found)
+    Label_Found->setText(text(1503, "Signed in as") + " " + GPC_SaveLoad::Instance().Get_User_Name());
   SetUI_Account();
 }
 

@@ -115,9 +115,9 @@ class Game_Script_Option : public ff::Component, public CloudOutcome {
   ff::Object* OB_BTN_FACEBOOK = nullptr;
   ff::Object* OB_BTN_COMMU = nullptr;
   ff::Object* OB_BTN_REVIEW = nullptr;
-  ff::Object* OB_LINKS = nullptr;          // the links' group, hidden when no link is set
-  ff::Object* OB_BTN_LOGIN = nullptr;      // shown while signed out
-  ff::Object* OB_BTN_LOGOUT = nullptr;     // shown while signed in
+  ff::Object* OB_LINKS = nullptr;       // the links' group, hidden when no link is set
+  ff::Object* OB_BTN_LOGIN = nullptr;   // shown while signed out
+  ff::Object* OB_BTN_LOGOUT = nullptr;  // shown while signed in
   // The data information popup's lines, the cloud comparison's two columns and its views.
   std::vector<ff::Label*> Label_Data_Infor;
   std::array<std::vector<ff::Label*>, 2> Label_Compare;

@@ -6,14 +6,14 @@
 
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
-#include "battle/potion_script.hpp"
 #include "battle/plus_script.hpp"
+#include "battle/potion_script.hpp"
+#include "flow/menu_text.hpp"
 #include "platform/log.hpp"
 #include "record/data_manager.hpp"
-#include "rules/arith.hpp"
 #include "record/purse.hpp"
+#include "rules/arith.hpp"
 #include "rules/data_base_script.hpp"
-#include "flow/menu_text.hpp"
 #include "screens/shop_script_ingame.hpp"
 #include "tables/data_table_manager.hpp"
 #include "tables/heroes.hpp"
@@ -51,7 +51,8 @@ void click() { fx::Sound(fx::sound::Click); }
 
 void Game_Script_UI::awake() {
   // The menu draws prices, caps and amounts from the rules at every step.
-  if (!DataBaseScript::instance) throw std::logic_error("the in-game menu needs a rules component (DataBaseScript) in its scene, created before it");
+  if (!DataBaseScript::instance)
+    throw std::logic_error("the in-game menu needs a rules component (DataBaseScript) in its scene, created before it");
   instance = this;
   Battle_Menu::Set(this);
   AfterSaveList& after = AfterSaveList::Current();
@@ -182,8 +183,9 @@ void Game_Script_UI::tocharinfor(int hero) {
     const int rank = rules::at(rec().HeroRank, hero);
     if (Sprite_Infor_Portrait) Sprite_Infor_Portrait->picture = R().Get_Sprite_Name_Hero(hero, rank);
     if (Label_Infor_Name && DataTableManager::instance)
-      SetFitted(Label_Infor_Name, DataTableManager::instance->GetLanguageData_Data(tables::kHeroTable[hero].nameDataText) + "  [FFFF66]LV." +
-                                std::to_string(rules::at(rec().HeroLv, hero)) + "[-]");
+      SetFitted(Label_Infor_Name,
+                DataTableManager::instance->GetLanguageData_Data(tables::kHeroTable[hero].nameDataText) +
+                    "  [FFFF66]LV." + std::to_string(rules::at(rec().HeroLv, hero)) + "[-]");
   }
   if (Plus_Script::instance) Plus_Script::instance->SetUI_IN_Plus(hero);
   click();
@@ -299,7 +301,8 @@ void Game_Script_UI::SETUI_Update() {
   // A run that draws nothing has none of these labels: nothing to read or format.
   const bool anyLabel = Label_DungeonNum || Label_Gold || Label_Gem || Label_Gem_Quest || Label_Bone || Label_Key ||
                         Label_Key_Infor || Label_Honer || Label_Dps || Label_Potion || Label_SoulStone ||
-                        std::any_of(Label_Material_Armor.begin(), Label_Material_Armor.end(), [](const ff::Label* l) { return l != nullptr; });
+                        std::any_of(Label_Material_Armor.begin(), Label_Material_Armor.end(),
+                                    [](const ff::Label* l) { return l != nullptr; });
   if (!anyLabel) return;
   DataBaseScript& r = R();
   Purse& p = purse();
@@ -317,7 +320,8 @@ void Game_Script_UI::SETUI_Update() {
     if (Label_Gem) SetFitted(Label_Gem, fmt(p.Amount(Coin::Gem)));
     if (Label_Gem_Artifact) SetFitted(Label_Gem_Artifact, fmt(p.Amount(Coin::Gem)));
   }
-  if (UI_State_All == menu_overlay::Quests && changed(16, p.Amount(Coin::Gem)) && Label_Gem_Quest) SetFitted(Label_Gem_Quest, fmt(p.Amount(Coin::Gem)));
+  if (UI_State_All == menu_overlay::Quests && changed(16, p.Amount(Coin::Gem)) && Label_Gem_Quest)
+    SetFitted(Label_Gem_Quest, fmt(p.Amount(Coin::Gem)));
   if (changed(3, p.Amount(Coin::Bone)) && Label_Bone) SetFitted(Label_Bone, fmt(p.Amount(Coin::Bone)));
   if (changed(4, p.Amount(Coin::Key))) {
     if (Label_Key) SetFitted(Label_Key, fmt(p.Amount(Coin::Key)));
@@ -330,7 +334,8 @@ void Game_Script_UI::SETUI_Update() {
     capPotion_ = r.Max_Poiton();
     capStone_ = r.Max_Soulstone();
     const int dps = r.GetDps();
-    if (changed(10, dps) && Label_Dps) SetFitted(Label_Dps, L(186) + ": " + fmt(dps));  // no language of ours spaces a colon
+    if (changed(10, dps) && Label_Dps)
+      SetFitted(Label_Dps, L(186) + ": " + fmt(dps));  // no language of ours spaces a colon
   }
   if ((changed(6, p.Amount(Count::Potion)) | changed(7, capPotion_)) && Label_Potion)
     SetFitted(Label_Potion, std::to_string(p.Amount(Count::Potion)) + " / " + std::to_string(capPotion_));
@@ -352,7 +357,8 @@ void Game_Script_UI::CheckHeroData() {
   refreshSoon_ = true;  // a new level moves the party's damage at once
   for (int i = 0; i < 5; ++i) {
     const auto s = static_cast<std::size_t>(i);
-    if (Label_Name_Player[s] && t) SetFitted(Label_Name_Player[s], t->GetLanguageData_Data(tables::kHeroTable[i].nameDataText));
+    if (Label_Name_Player[s] && t)
+      SetFitted(Label_Name_Player[s], t->GetLanguageData_Data(tables::kHeroTable[i].nameDataText));
     const int level = g->Player_Data[s].M_Lv;
     const auto now = r->GetHeroData_JustAbility(i, level);
     const auto next = r->GetHeroData_JustAbility(i, rules::add(level, 1));

@@ -32,7 +32,7 @@ class Game_Script_UI : public ff::Component, public Battle_Menu {
   int UI_State_Skill = 0;
   int UI_State_Artipact = 0;
   int UI_State_Armor = 0;
-  int UI_State_All = menu_overlay::None;   // the overlay over the battle (battle/battle_states.hpp)
+  int UI_State_All = menu_overlay::None;  // the overlay over the battle (battle/battle_states.hpp)
   int UI_State_All_Hero = 0;
   int UI_State_All_Inven = 0;
   int UI_State_Quest = 0;
@@ -46,7 +46,7 @@ class Game_Script_UI : public ff::Component, public Battle_Menu {
   int Max_Cleared_Stage_ = 0;
   bool Bool_RedOn_Dungeon = false;
   std::string string_floor;
-  bool HelpOnFirstRun = true;   // a new player ("HELP" 0) meets the help pages at scene start
+  bool HelpOnFirstRun = true;  // a new player ("HELP" 0) meets the help pages at scene start
 
   // Widget groups: panels and their tab backgrounds.
   std::vector<ff::Object*> UI_INVEN;
@@ -63,7 +63,7 @@ class Game_Script_UI : public ff::Component, public Battle_Menu {
   std::vector<ff::Sprite*> Sprite_Inven_Artipact_Background;
   std::vector<ff::Object*> UI_INVEN_ARMOR;
   std::vector<ff::Sprite*> Sprite_Inven_Armor_Background;
-  std::vector<ff::Object*> UI_INVEN_ALL;            // element 0 is the empty overlay
+  std::vector<ff::Object*> UI_INVEN_ALL;  // element 0 is the empty overlay
   std::vector<ff::Object*> UI_INVEN_ALL_HELP_INVEN;
   std::vector<ff::Object*> UI_INVEN_ALL_HERO;
   std::vector<ff::Sprite*> Sprite_Inven_HeroPlus_Background;
@@ -95,10 +95,10 @@ class Game_Script_UI : public ff::Component, public Battle_Menu {
   std::array<ff::Label*, 5> Label_Price_Upgrade_Player{};
   std::array<ff::Sprite*, 5> Sprite_Button_Upgrade_Player{};
   std::array<ff::Sprite*, 5> Sprite_Button_Upgrade_Player_All{};
-  std::array<ff::Label*, 5> Label_Upgrade_Multy{};   // "x100" on the many-levels buttons
-  std::array<ff::Object*, 5> OB_MAX_Player{};         // shown in place of both buy buttons when no level is for sale
+  std::array<ff::Label*, 5> Label_Upgrade_Multy{};  // "x100" on the many-levels buttons
+  std::array<ff::Object*, 5> OB_MAX_Player{};       // shown in place of both buy buttons when no level is for sale
   std::array<ff::Sprite*, 5> Sprite_Portrait_Player{};
-  std::array<ff::Sprite*, 5> Sprite_Portrait_Armor{};   // the armor page's portraits
+  std::array<ff::Sprite*, 5> Sprite_Portrait_Armor{};  // the armor page's portraits
 
   // Red dots, soul-stone offers, locks.
   ff::Object* RedPoint_HeroUpgrade = nullptr;

@@ -65,7 +65,11 @@ bool Hotkeys::Press(ff::Key key) {
   Game_Script& g = *G();
   Game_Script_UI& m = *M();
   switch (key) {
-    case ff::Key::Digit1: case ff::Key::Digit2: case ff::Key::Digit3: case ff::Key::Digit4: case ff::Key::Digit5: {
+    case ff::Key::Digit1:
+    case ff::Key::Digit2:
+    case ff::Key::Digit3:
+    case ff::Key::Digit4:
+    case ff::Key::Digit5: {
       const int h = static_cast<int>(key) - static_cast<int>(ff::Key::Digit1);
       ff::Object* button = Skill_Button[static_cast<std::size_t>(h)];
       if (!Tappable(button)) return false;
@@ -106,8 +110,10 @@ bool Hotkeys::pause() {
 void Pause_Hold::update(float) {
   const Game_Script* g = G();
   const bool paused = g && g->Popup_State == battle_popup::Pause;
-  if (paused && !held_) hold();
-  else if (!paused && held_) release();
+  if (paused && !held_)
+    hold();
+  else if (!paused && held_)
+    release();
   // Nothing sets the time while the cover takes every tap; should anything, the pause still holds.
   if (held_) engine().time().timeScale = 0;
 }
@@ -154,7 +160,8 @@ bool Hotkeys::buyCheapest() {
   int cheapest = -1;
   for (int h = 0; h < 5; ++h) {
     const int price = g.Player_Data[static_cast<std::size_t>(h)].Price_Upgrade;
-    if (price > 0 && (cheapest < 0 || price < g.Player_Data[static_cast<std::size_t>(cheapest)].Price_Upgrade)) cheapest = h;
+    if (price > 0 && (cheapest < 0 || price < g.Player_Data[static_cast<std::size_t>(cheapest)].Price_Upgrade))
+      cheapest = h;
   }
   if (cheapest < 0) return false;
   M()->toupgrade_hero_all(cheapest);

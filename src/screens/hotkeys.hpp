@@ -24,7 +24,7 @@ class Hotkeys : public ff::Component {
   std::array<ff::Object*, 8> Tab_Button{};    // by bottom_tab index; 7 (rebirth) has none
   ff::Object* Btn_Quest = nullptr;
   ff::Object* Btn_Quest_Close = nullptr;
-  int Help_Page = -1;                          // the keys' page of the help overlay
+  int Help_Page = -1;  // the keys' page of the help overlay
 
   void update(float dt) override;
 

@@ -7,16 +7,16 @@
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "battle/uief_w_script.hpp"
+#include "flow/menu_builder.hpp"
+#include "flow/menu_text.hpp"
 #include "flow/relays.hpp"
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
+#include "screens/away_panel.hpp"
 #include "screens/game_script_ui.hpp"
 #include "screens/hotkeys.hpp"
-#include "flow/menu_builder.hpp"
 #include "screens/menu_pages.hpp"
 #include "screens/pages_options.hpp"
-#include "screens/away_panel.hpp"
-#include "flow/menu_text.hpp"
 #include "screens/shop_script_ingame.hpp"
 #include "screens/small_displays.hpp"
 #include "tables/heroes.hpp"
@@ -25,7 +25,6 @@
 namespace {
 
 using namespace menu;
-
 
 void buildHeroRows(Builder& b, Game_Script_UI& m, ff::Object& pageLevels) {
   for (int h = 0; h < 5; ++h) {
@@ -37,8 +36,8 @@ void buildHeroRows(Builder& b, Game_Script_UI& m, ff::Object& pageLevels) {
     faceBack.add<ff::Panel>(ff::Vec2{50, 54}, ff::Color::rgb(0x120e14), kPage + 1);
     m.Sprite_Portrait_Player[s] = &face.add<ff::Sprite>(tables::HeroPicture(h, 1), ff::Vec2{42, 52}, kPage + 2);
     m.Sprite_Portrait_Player[s]->offset = {0, 1};
-    m.Label_Plus_Player[s] = &b.label(face, "Label_Plus_Player", {14, 19}, 17, ff::Align::Center,
-                                      ff::Color::rgb(0xffcc33), kPage + 3, 40);
+    m.Label_Plus_Player[s] =
+        &b.label(face, "Label_Plus_Player", {14, 19}, 17, ff::Align::Center, ff::Color::rgb(0xffcc33), kPage + 3, 40);
     // Narrower than the column, so a name drawn large keeps clear of the sword beside it.
     m.Label_Name_Player[s] = &b.label(row, "Label_Name_Player", {-294, -13}, 21, ff::Align::Left, kGold, kPage + 2, 86);
     m.Label_Lv_Player[s] = &b.label(row, "Label_Lv_Player", {-294, 14}, 19, ff::Align::Left, kBlue, kPage + 2, 96);
@@ -46,7 +45,8 @@ void buildHeroRows(Builder& b, Game_Script_UI& m, ff::Object& pageLevels) {
     b.sprite(row, "Icon_Hp", "Icon_Heart", {22, 22}, {-184, 14}, kPage + 2);
     m.Label_Damage_Player[s] =
         &b.label(row, "Label_Damage_Player", {-168, -13}, 19, ff::Align::Left, ff::colors::white, kPage + 2, 236);
-    m.Label_Hp_Player[s] = &b.label(row, "Label_Hp_Player", {-168, 14}, 19, ff::Align::Left, ff::colors::white, kPage + 2, 236);
+    m.Label_Hp_Player[s] =
+        &b.label(row, "Label_Hp_Player", {-168, 14}, 19, ff::Align::Left, ff::colors::white, kPage + 2, 236);
     b.sprite(row, "Icon_As", "Icon_Speed", {22, 22}, {96, -13}, kPage + 2);
     m.Label_As_Player[s] = &b.label(row, "Label_As_Player", {96, 14}, 17, ff::Align::Center, kDim, kPage + 2, 56);
 
@@ -57,7 +57,8 @@ void buildHeroRows(Builder& b, Game_Script_UI& m, ff::Object& pageLevels) {
         &b.label(one, "Label_Price_Upgrade_Player", {12, -2}, 20, ff::Align::Center, ff::colors::white, kPage + 3, 78);
     auto& many = b.button(row, "Btn_Upgrade_All", {308, 0}, {88, 56}, b.ui, "toupgrade_hero_all", h);
     m.Sprite_Button_Upgrade_Player_All[s] = &many.add<ff::Sprite>("Btn_SS", ff::Vec2{88, 52}, kPage + 1);
-    m.Label_Upgrade_Multy[s] = &b.label(many, "Label_Multy", {0, -2}, 22, ff::Align::Center, ff::colors::white, kPage + 3, 76);
+    m.Label_Upgrade_Multy[s] =
+        &b.label(many, "Label_Multy", {0, -2}, 22, ff::Align::Center, ff::colors::white, kPage + 3, 76);
   }
 }
 
@@ -103,7 +104,8 @@ void buildSkillRows(Builder& b, Game_Script& g, ff::Object& page) {
     g.Label_Skill_Name[s] = &b.label(row, "Label_Skill_Name", {-286, -13}, 21, ff::Align::Left, kGold, kPage + 2, 200);
     g.Label_Skill_Ability[s] =
         &b.label(row, "Label_Skill_Ability", {-286, 14}, 18, ff::Align::Left, ff::colors::white, kPage + 2, 420);
-    g.Label_Skill_Coldtime[s] = &b.label(row, "Label_Skill_Coldtime", {150, -13}, 17, ff::Align::Left, kBlue, kPage + 2, 200);
+    g.Label_Skill_Coldtime[s] =
+        &b.label(row, "Label_Skill_Coldtime", {150, -13}, 17, ff::Align::Left, kBlue, kPage + 2, 200);
     g.Label_Skill_Spd_Up[s] = &b.label(row, "Label_Skill_Spd_Up", {150, 14}, 17, ff::Align::Left, kDim, kPage + 2, 200);
   }
 }
@@ -131,8 +133,9 @@ void buildBottomBar(Builder& b, Game_Script_UI& m, ff::Object& bar) {
     int text;
     const char* icon;
   };
-  constexpr Tab kTabs[7] = {{0, 900, "Tab_Hero"},     {6, 901, "Tab_Skill"},   {1, 902, "Tab_Power"}, {5, 903, "Tab_Armor"},
-                            {3, 904, "Tab_Artifact"}, {2, 905, "Tab_Dungeon"}, {4, 906, "Tab_Shop"}};
+  constexpr Tab kTabs[7] = {{0, 900, "Tab_Hero"},  {6, 901, "Tab_Skill"},    {1, 902, "Tab_Power"},
+                            {5, 903, "Tab_Armor"}, {3, 904, "Tab_Artifact"}, {2, 905, "Tab_Dungeon"},
+                            {4, 906, "Tab_Shop"}};
   constexpr float w = 720.0f / 7.0f;
   bar.add<ff::Panel>(ff::Vec2{720, 90}, ff::Color::rgb(0x0f0b10), kBar - 1).offset = {0, kBarY};
   m.Sprite_Inven_Background.assign(8, nullptr);
@@ -140,7 +143,8 @@ void buildBottomBar(Builder& b, Game_Script_UI& m, ff::Object& bar) {
     const Tab& t = kTabs[k];
     auto& o = b.button(bar, "Tab_" + std::to_string(t.index), {-360 + w / 2 + w * static_cast<float>(k), kBarY},
                        {w - 2, 84}, b.ui, "Select_Bot", t.index);
-    m.Sprite_Inven_Background[static_cast<std::size_t>(t.index)] = &o.add<ff::Sprite>("Tab_Bg", ff::Vec2{w - 6, 80}, kBar);
+    m.Sprite_Inven_Background[static_cast<std::size_t>(t.index)] =
+        &o.add<ff::Sprite>("Tab_Bg", ff::Vec2{w - 6, 80}, kBar);
     b.sprite(o, "Icon", t.icon, {42, 42}, {0, -13}, kBar + 1);
     b.caption(o, "Label", {0, 24}, 18, t.text, w - 12, ff::Align::Center, ff::colors::white, kBar + 2);
     auto lock = [&](ff::Object*& cover, ff::Label*& text, ff::Collider*& area) {
@@ -186,7 +190,8 @@ void buildHelp(Builder& b, Game_Script_UI& m, ff::Object& o) {
                             {"Lock", {84, 98}, nullptr, {}}};
   for (int p = 0; p < 4; ++p) {
     auto& pg = b.node(o, "Help_" + std::to_string(p), {0, 0});
-    if (kPics[p].extra) b.sprite(pg, "Under", kPics[p].extra, kPics[p].extraSize, {0, -110 + (p == 0 ? 58.0f : 0.0f)}, kOverlay + 2);
+    if (kPics[p].extra)
+      b.sprite(pg, "Under", kPics[p].extra, kPics[p].extraSize, {0, -110 + (p == 0 ? 58.0f : 0.0f)}, kOverlay + 2);
     b.sprite(pg, "Picture", kPics[p].pic, kPics[p].size, {0, -110}, kOverlay + 3);
     auto& text = b.caption(pg, "Text", {0, 70}, 27, 916 + p, 0, ff::Align::Center, ff::colors::white, kOverlay + 3);
     text.box(560, 4);
@@ -214,17 +219,18 @@ void buildPause(Pages& pages, ff::Object& o) {
     bool data;
     ff::Label* Infor_Ability::*field;
   };
-  const Line kLines[13] = {{52, true, &Infor_Ability::Label_Damage_Per},       {53, true, &Infor_Ability::Label_Hp_Per},
-                           {54, true, &Infor_Ability::Label_Attack_Speed_Per}, {64, true, &Infor_Ability::Label_Skill_Spd_up},
-                           {69, true, &Infor_Ability::Label_Skill_Damage_Per}, {930, false, &Infor_Ability::Label_Get_Gold},
-                           {931, false, &Infor_Ability::Label_Get_Key},        {932, false, &Infor_Ability::Label_Get_Reduce},
-                           {933, false, &Infor_Ability::Label_Cri_Per},        {934, false, &Infor_Ability::Label_Cri_Dam},
-                           {935, false, &Infor_Ability::Label_MCri_Per},       {936, false, &Infor_Ability::Label_MCri_Dam},
-                           {937, false, &Infor_Ability::Label_TimeSpeed}};
+  const Line kLines[13] = {
+      {52, true, &Infor_Ability::Label_Damage_Per},       {53, true, &Infor_Ability::Label_Hp_Per},
+      {54, true, &Infor_Ability::Label_Attack_Speed_Per}, {64, true, &Infor_Ability::Label_Skill_Spd_up},
+      {69, true, &Infor_Ability::Label_Skill_Damage_Per}, {930, false, &Infor_Ability::Label_Get_Gold},
+      {931, false, &Infor_Ability::Label_Get_Key},        {932, false, &Infor_Ability::Label_Get_Reduce},
+      {933, false, &Infor_Ability::Label_Cri_Per},        {934, false, &Infor_Ability::Label_Cri_Dam},
+      {935, false, &Infor_Ability::Label_MCri_Per},       {936, false, &Infor_Ability::Label_MCri_Dam},
+      {937, false, &Infor_Ability::Label_TimeSpeed}};
   for (int i = 0; i < 13; ++i) {
     auto& row = ScrollRow(b, page, "Bonus_" + std::to_string(i), 36);
-    b.caption(row, "Caption_" + std::to_string(i), {-276, 0}, 23, kLines[i].text, 400, ff::Align::Left, ff::colors::white,
-              kOverlay + 2, kLines[i].data);
+    b.caption(row, "Caption_" + std::to_string(i), {-276, 0}, 23, kLines[i].text, 400, ff::Align::Left,
+              ff::colors::white, kOverlay + 2, kLines[i].data);
     info.*(kLines[i].field) = &b.label(row, "Value_" + std::to_string(i), {276, 0}, 23, ff::Align::Right,
                                        ff::Color::rgb(0x99ff00), kOverlay + 2, 110);
   }
@@ -285,13 +291,16 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   // Soul stones, and the offers that refill them.
   b.sprite(hero, "Icon_SoulStone", "SoulStone", {30, 30}, {118, kSubRowY}, kPage + 1);
   // Squeezed between the tabs and the offers: a long count takes a second line.
-  m.Label_SoulStone = &b.label(hero, "Label_SoulStone", {136, kSubRowY}, 21, ff::Align::Left, ff::colors::white, kPage + 2, 66);
+  m.Label_SoulStone =
+      &b.label(hero, "Label_SoulStone", {136, kSubRowY}, 21, ff::Align::Left, ff::colors::white, kPage + 2, 66);
   m.Label_SoulStone->lines = 2;
   // The soul-stone offer, which waits on buff slot 7 (pages_buffs.cpp lays its plate over it).
-  auto& video = b.button(hero, "BTN_VIDEO_SOULSTONE", {254, kSubRowY}, {100, 44}, e.find("OrbitAds_Corvalune"), "view_soulstone");
+  auto& video =
+      b.button(hero, "BTN_VIDEO_SOULSTONE", {254, kSubRowY}, {100, 44}, e.find("OrbitAds_Corvalune"), "view_soulstone");
   video.add<ff::Sprite>("Btn_Green_On", ff::Vec2{100, 40}, kPage + 1);
   // A long word for "free" takes a second line rather than being cut.
-  b.caption(video, "Label", {0, -1}, 17, 927, 92, ff::Align::Center, ff::colors::white, kPage + 2, false, "+3 ").box(92, 2);
+  b.caption(video, "Label", {0, -1}, 17, 927, 92, ff::Align::Center, ff::colors::white, kPage + 2, false, "+3 ")
+      .box(92, 2);
   m.BTN_VIDEO_SOULSTONE = &video;
   auto& inShop = b.button(hero, "BTN_SOULSTONE_INSHIP", {332, kSubRowY}, {48, 44}, b.ui, "toplus_ticket");
   inShop.add<ff::Sprite>("Btn_Blue_On", ff::Vec2{46, 40}, kPage + 1);
@@ -336,7 +345,8 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   auto& dungeon = b.page(menu, "UI_INVEN_2_Dungeon");
   m.UI_INVEN[2] = &dungeon;
   b.sprite(dungeon, "Icon", "Tab_Dungeon", {40, 40}, {-330, kSubRowY}, kPage + 1);
-  m.Label_DungeonNum = &b.label(dungeon, "Label_DungeonNum", {-302, kSubRowY}, 24, ff::Align::Left, kGold, kPage + 2, 196);
+  m.Label_DungeonNum =
+      &b.label(dungeon, "Label_DungeonNum", {-302, kSubRowY}, 24, ff::Align::Left, kGold, kPage + 2, 196);
   BuildDungeonPage(pages, dungeon);
 
   // Artifacts.
@@ -398,7 +408,8 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   // A dark band keeps the figure legible over a bright sky.
   auto& dpsBand = b.node(menu, "DpsBand", {186 - kRootAt.x, 172 - kRootAt.y});
   dpsBand.add<ff::Panel>(ff::Vec2{350, 32}, ff::Color::rgb(0x000000, 110), kFieldButtons - 1);
-  m.Label_Dps = &b.label(menu, "Label_Dps", {20 - kRootAt.x, 172 - kRootAt.y}, 21, ff::Align::Left, kGold, kFieldButtons, 326);
+  m.Label_Dps =
+      &b.label(menu, "Label_Dps", {20 - kRootAt.x, 172 - kRootAt.y}, 21, ff::Align::Left, kGold, kFieldButtons, 326);
   struct Round {
     const char* name;
     const char* pic;
@@ -413,8 +424,8 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
                            {"Btn_Pause", "Icon_Menu", "topause_new", 0}};
   for (int i = 0; i < 4; ++i) {
     ff::Object* target = i == 1 && battle ? b.battle : b.ui;
-    auto& r = b.button(menu, kRound[i].name, {530 + 54.0f * static_cast<float>(i) - kRootAt.x, 128 - kRootAt.y}, {52, 52},
-                       target, kRound[i].op, kRound[i].num, 5);
+    auto& r = b.button(menu, kRound[i].name, {530 + 54.0f * static_cast<float>(i) - kRootAt.x, 128 - kRootAt.y},
+                       {52, 52}, target, kRound[i].op, kRound[i].num, 5);
     r.add<ff::Sprite>(kRound[i].pic, ff::Vec2{46, 46}, kFieldButtons);
   }
 
@@ -426,8 +437,10 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   auto& info = overlay(b, menu, "UI_INVEN_ALL_1_HeroInfor", {660, 1020});
   auto& faceBack = b.node(info, "PortraitBack", {-215, -380});
   faceBack.add<ff::Panel>(ff::Vec2{130, 150}, ff::Color::rgb(0x120e14), kOverlay + 2);
-  m.Sprite_Infor_Portrait = &b.sprite(info, "Portrait", tables::HeroPicture(0, 1), {104, 130}, {-215, -380}, kOverlay + 3);
-  m.Label_Infor_Name = &b.label(info, "Label_Infor_Name", {-135, -420}, 32, ff::Align::Left, ff::colors::white, kOverlay + 3, 330);
+  m.Sprite_Infor_Portrait =
+      &b.sprite(info, "Portrait", tables::HeroPicture(0, 1), {104, 130}, {-215, -380}, kOverlay + 3);
+  m.Label_Infor_Name =
+      &b.label(info, "Label_Infor_Name", {-135, -420}, 32, ff::Align::Left, ff::colors::white, kOverlay + 3, 330);
   b.sprite(info, "Icon_Key", "Key", {34, 34}, {-118, -336}, kOverlay + 3);
   m.Label_Key_Infor = &b.label(info, "Label_Key_Infor", {-96, -336}, 26, ff::Align::Left, kGold, kOverlay + 3, 140);
   m.Sprite_Inven_HeroPlus_Background.assign(2, nullptr);
@@ -435,11 +448,14 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   for (int p = 0; p < 2; ++p) {
     auto& t = b.button(info, "Tab_" + std::to_string(p), {-130 + 260.0f * static_cast<float>(p), -232}, {240, 56}, b.ui,
                        "Select_Top_plus", p, 60);
-    m.Sprite_Inven_HeroPlus_Background[static_cast<std::size_t>(p)] = &t.add<ff::Sprite>("Tab_Bg", ff::Vec2{240, 52}, kOverlay + 2);
+    m.Sprite_Inven_HeroPlus_Background[static_cast<std::size_t>(p)] =
+        &t.add<ff::Sprite>("Tab_Bg", ff::Vec2{240, 52}, kOverlay + 2);
     b.caption(t, "Label", {0, 0}, 24, 923 + p, 220, ff::Align::Center, ff::colors::white, kOverlay + 3);
     auto& pg = b.page(info, "Page_" + std::to_string(p));
-    if (p == 0) BuildPlusPage(pages, pg);
-    else BuildSpecialPage(pages, pg);
+    if (p == 0)
+      BuildPlusPage(pages, pg);
+    else
+      BuildSpecialPage(pages, pg);
     m.UI_INVEN_ALL_HERO[static_cast<std::size_t>(p)] = &pg;
   }
   b.button(info, "Btn_Close", {300, -480}, {70, 70}, b.ui, "tox_charinfor", 0, 60)
@@ -454,7 +470,8 @@ void BuildInGameMenu(ff::Engine& e, ff::Object& uiRoot) {
   auto& quest = overlay(b, menu, "UI_INVEN_ALL_3_Quest", {660, 1000});
   b.caption(quest, "Title", {0, -440}, 34, 922, 360, ff::Align::Center, kGold, kOverlay + 2);
   b.sprite(quest, "Icon_Gem", "Gem", {32, 32}, {-290, -440}, kOverlay + 3);
-  m.Label_Gem_Quest = &b.label(quest, "Label_Gem_Quest", {-268, -440}, 24, ff::Align::Left, ff::colors::white, kOverlay + 3, 130);
+  m.Label_Gem_Quest =
+      &b.label(quest, "Label_Gem_Quest", {-268, -440}, 24, ff::Align::Left, ff::colors::white, kOverlay + 3, 130);
   m.Sprite_Inven_Quest_Background.assign(1, nullptr);
   auto& questTab = b.button(quest, "Tab_0", {-180, -375}, {240, 52}, b.ui, "to_quest", 0, 60);
   m.Sprite_Inven_Quest_Background[0] = &questTab.add<ff::Sprite>("Tab_Bg", ff::Vec2{240, 50}, kOverlay + 2);

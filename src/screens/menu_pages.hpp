@@ -17,11 +17,11 @@ struct Pages {
 };
 
 // Components the rules need in every run; no widgets.
-void AddBuffRules(Pages& p);        // pages_buffs.cpp: buffs, potions, reward offers
-void AddRebirthRules(Pages& p);     // pages_rebirth.cpp
-void AddUpgradeRules(Pages& p);     // pages_upgrades.cpp: power-ups, max-ups, artifacts, armor, equipment
-void AddHeroInforRules(Pages& p);   // pages_hero_infor.cpp: plus levels and special abilities
-void AddQuestRules(Pages& p);       // pages_quests.cpp: quests and fast quests
+void AddBuffRules(Pages& p);       // pages_buffs.cpp: buffs, potions, reward offers
+void AddRebirthRules(Pages& p);    // pages_rebirth.cpp
+void AddUpgradeRules(Pages& p);    // pages_upgrades.cpp: power-ups, max-ups, artifacts, armor, equipment
+void AddHeroInforRules(Pages& p);  // pages_hero_infor.cpp: plus levels and special abilities
+void AddQuestRules(Pages& p);      // pages_quests.cpp: quests and fast quests
 
 // Widgets.
 void BuildEquipmentPage(Pages& p, ff::Object& page);  // hero sub-tab 1

@@ -49,8 +49,8 @@ ff::Object& offerButton(Builder& b, ff::Object& parent, const char* name, ff::Ve
 }
 
 // A blue gem button with its price; returns the price label.
-ff::Label& gemButton(Builder& b, ff::Object& parent, ff::Object*& button, ff::Sprite*& sprite, ff::Vec2 at, ff::Vec2 size,
-                     ff::Object* target, const char* op, int num = 0) {
+ff::Label& gemButton(Builder& b, ff::Object& parent, ff::Object*& button, ff::Sprite*& sprite, ff::Vec2 at,
+                     ff::Vec2 size, ff::Object* target, const char* op, int num = 0) {
   auto& o = b.button(parent, "Btn_Buy", at, size, target, op, num);
   sprite = &o.add<ff::Sprite>("Btn_Blue_On", size - ff::Vec2{0, 4}, kPage + 1);
   b.sprite(o, "Gem", "Gem", {26, 26}, {-24, -2}, kPage + 2);
@@ -167,7 +167,8 @@ void BuildPotionPage(Pages& p, ff::Object& page) {
   pot->Panel = &page;
   constexpr float top = -150;
   b.sprite(page, "Icon_Potion", "Potion", {40, 40}, {-330, top}, kPage + 1);
-  p.m.Label_Potion = &b.label(page, "Label_Potion", {-304, top}, 26, ff::Align::Left, ff::colors::white, kPage + 2, 150);
+  p.m.Label_Potion =
+      &b.label(page, "Label_Potion", {-304, top}, 26, ff::Align::Left, ff::colors::white, kPage + 2, 150);
   // The potion offer and its wait.
   auto& offer = offerButton(b, page, "Btn_Offer_Potion", {84, top}, {132, 44}, "ViewViedeo_Potion", 0, 927, "+5 ");
   if (Buff_Script* buff = buffs(b)) {
@@ -178,10 +179,12 @@ void BuildPotionPage(Pages& p, ff::Object& page) {
   auto& buyRow = b.node(page, "Buy", {262, top});
   auto& buy = b.button(buyRow, "Btn_Buy", {0, 0}, {180, 44}, target, "buypotion_gem");
   buy.add<ff::Sprite>("Btn_Blue_On", ff::Vec2{180, 40}, kPage + 1);
-  pot->Label_Amount_Potion[0] = &b.label(buy, "Label_Amount", {-44, -3}, 20, ff::Align::Center, ff::colors::white, kPage + 2, 70);
+  pot->Label_Amount_Potion[0] =
+      &b.label(buy, "Label_Amount", {-44, -3}, 20, ff::Align::Center, ff::colors::white, kPage + 2, 70);
   pot->Label_Amount_Potion[0]->text = "+100";
   b.sprite(buy, "Gem", "Gem", {24, 24}, {14, -2}, kPage + 2);
-  pot->Label_Price_Potion_Panel = &b.label(buy, "Label_Price", {52, -3}, 20, ff::Align::Center, ff::colors::white, kPage + 2, 44);
+  pot->Label_Price_Potion_Panel =
+      &b.label(buy, "Label_Price", {52, -3}, 20, ff::Align::Center, ff::colors::white, kPage + 2, 44);
   pot->BTN_BUY[0] = &buy;
   pot->BTN_LOCK[0] = &maxPlate(b, buyRow, {0, 0}, {180, 44});
 

@@ -55,8 +55,8 @@ void buildHeading(Pages& p, Plus_Script& s, ff::Object& info) {
   auto& stars = b.node(info, "Star_Script", {-215, -287});
   auto& grade = stars.add<SetGradeStar>();
   for (int k = 0; k < 5; ++k)
-    grade.Sprite_Star[static_cast<std::size_t>(k)] =
-        &b.sprite(stars, "Star_" + std::to_string(k), "star_empty", {22, 22}, {-48 + 24.0f * static_cast<float>(k), 0}, kD + 3);
+    grade.Sprite_Star[static_cast<std::size_t>(k)] = &b.sprite(
+        stars, "Star_" + std::to_string(k), "star_empty", {22, 22}, {-48 + 24.0f * static_cast<float>(k), 0}, kD + 3);
   s.Star_Script = &stars;
   ff::Object& plus = s.object();
   auto& left = b.button(info, "Btn_Left", {-306, -380}, {44, 90}, &plus, "toleft", 0, 60);
@@ -155,20 +155,23 @@ void BuildPlusPage(Pages& p, ff::Object& page) {
   for (int i = 0; i < 3; ++i) {
     const float y = -48 + 48.0f * static_cast<float>(i);
     b.sprite(stats, std::string("Icon_") + kLines[i].name, kLines[i].icon, {28, 28}, {-284, y}, kD + 3);
-    s->*(kLines[i].field) = &b.label(stats, kLines[i].name, {-262, y}, 22, ff::Align::Left, ff::colors::white, kD + 3, 570);
+    s->*(kLines[i].field) =
+        &b.label(stats, kLines[i].name, {-262, y}, 22, ff::Align::Left, ff::colors::white, kD + 3, 570);
   }
 
   b.caption(page, "Caption_Milestones", {0, -22}, 22, 1152, 600, ff::Align::Center, kGold, kD + 3);
   for (int i = 0; i < Plus_Script::kMilestones; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    auto& m = b.node(page, "Plus_" + std::to_string(i), {i < 5 ? -157.0f : 157.0f, 25 + 52.0f * static_cast<float>(i % 5)});
+    auto& m =
+        b.node(page, "Plus_" + std::to_string(i), {i < 5 ? -157.0f : 157.0f, 25 + 52.0f * static_cast<float>(i % 5)});
     s->Sprite_Flame_Plus[k] = &m.add<ff::Sprite>("Row_Frame", ff::Vec2{306, 46}, kD + 2);
     b.label(m, "Label_Need", {-140, 0}, 19, ff::Align::Left, kOrange, kD + 3, 60).text = ff::cat("+", 10 * (i + 1));
     s->Label_PlusData[k] = &b.label(m, "Label_PlusData", {-76, 0}, 19, ff::Align::Left, ff::colors::white, kD + 3, 220);
     s->Label_PlusData[k]->lines = 2;  // the longest names take a second line
   }
 
-  s->Label_Plus_Next = &b.label(page, "Label_Plus_Next", {0, 298}, 20, ff::Align::Center, ff::colors::white, kD + 3, 610);
+  s->Label_Plus_Next =
+      &b.label(page, "Label_Plus_Next", {0, 298}, 20, ff::Align::Center, ff::colors::white, kD + 3, 610);
   auto& buy = b.button(page, "Btn_Upgrade_Plus", {0, 378}, {320, 84}, &s->object(), "upgrade_plus", 0, 60);
   s->Sprite_Upgradebtn_Alpha = &buy.add<ff::Sprite>("Btn_Green_On", ff::Vec2{320, 82}, kD + 2);
   b.caption(buy, "Label", {0, -18}, 21, 1150, 290, ff::Align::Center, ff::colors::white, kD + 3);

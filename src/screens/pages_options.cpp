@@ -1,10 +1,5 @@
 #include "screens/pages_options.hpp"
 
-#include "screens/access_rows.hpp"
-#include "screens/automation_rows.hpp"
-#include "screens/away_panel.hpp"
-#include "screens/stats_page.hpp"
-
 #include <algorithm>
 #include <cmath>
 
@@ -17,8 +12,12 @@
 #include "platform/log.hpp"
 #include "record/gpc_save_load.hpp"
 #include "rules/data_base_script.hpp"
+#include "screens/access_rows.hpp"
+#include "screens/automation_rows.hpp"
+#include "screens/away_panel.hpp"
 #include "screens/game_script_option.hpp"
 #include "screens/game_script_ui.hpp"
+#include "screens/stats_page.hpp"
 #include "tables/data_table_manager.hpp"
 #include "tables/heroes.hpp"
 
@@ -47,7 +46,8 @@ ff::Sprite& switchButton(Builder& b, ff::Object& row, const char* name, ff::Obje
 }
 
 ff::Object& textButton(Builder& b, ff::Object& parent, const char* name, ff::Vec2 at, ff::Vec2 size, ff::Object* target,
-                       const char* op, int textNum, const char* pic = "Btn_Blue_On", int depth = kRowDepth, int num = 0) {
+                       const char* op, int textNum, const char* pic = "Btn_Blue_On", int depth = kRowDepth,
+                       int num = 0) {
   auto& o = b.button(parent, name, at, size, target, op, num, 60);
   o.add<ff::Sprite>(pic, ff::Vec2{size.x, size.y - 4}, depth + 1);
   b.caption(o, "Label", {0, -2}, 22, textNum, size.x - 16, ff::Align::Center, ff::colors::white, depth + 2);
@@ -107,8 +107,10 @@ void Scroll_Page::Scroll(int direction) {
 void Scroll_Page::ShowRow(const ff::Object& row) {
   for (const Row& r : Rows)
     if (r.object == &row) {
-      if (r.y - r.height / 2 < Offset) Offset = r.y - r.height / 2;
-      else if (r.y + r.height / 2 > Offset + (Bottom - Top)) Offset = r.y + r.height / 2 - (Bottom - Top);
+      if (r.y - r.height / 2 < Offset)
+        Offset = r.y - r.height / 2;
+      else if (r.y + r.height / 2 > Offset + (Bottom - Top))
+        Offset = r.y + r.height / 2 - (Bottom - Top);
     }
   Place();
 }
@@ -116,8 +118,8 @@ void Scroll_Page::ShowRow(const ff::Object& row) {
 void Scroll_Page::update(float) {
   const ff::Input& in = engine().input();
   const ff::Vec2 at = object().worldPosition();
-  const bool inWindow = in.position.y >= at.y + Top && in.position.y <= at.y + Bottom &&
-                        std::fabs(in.position.x - at.x) <= kRowW / 2;
+  const bool inWindow =
+      in.position.y >= at.y + Top && in.position.y <= at.y + Bottom && std::fabs(in.position.x - at.x) <= kRowW / 2;
   if (in.pressed && inWindow) {
     dragging_ = true;
     dragFrom_ = in.position.y;
@@ -254,7 +256,8 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
       slider.Op = "Change_Auto_Portion";
       slider.Index = h;
       o.Slider_Potion_Auto.push_back(&slider);
-      o.Label_Potion_Value.push_back(&b.label(row, "Label_Value", {270, 0}, 19, ff::Align::Right, ff::colors::white, kRowDepth + 2, 46));
+      o.Label_Potion_Value.push_back(
+          &b.label(row, "Label_Value", {270, 0}, 19, ff::Align::Right, ff::colors::white, kRowDepth + 2, 46));
     }
     // The switches earned by play.
     AddAutomationRows(b, page, kRowW, kRowDepth);
@@ -284,7 +287,8 @@ void BuildOptionsPage(Pages& p, Scroll_Page& page) {
   ScrollGroup(b, page, "Group_Language", 1366);
   {
     auto& lang = framed("Row_Language");
-    o.Label_Language = &b.label(lang, "Label_Language", {kCaptionX, 0}, 24, ff::Align::Left, ff::colors::white, kRowDepth + 1, 360);
+    o.Label_Language =
+        &b.label(lang, "Label_Language", {kCaptionX, 0}, 24, ff::Align::Left, ff::colors::white, kRowDepth + 1, 360);
     auto& open = b.button(lang, "tolang", {kControlX, 0}, {104, 50}, b.battle, "tolang", 0, 60);
     open.add<ff::Sprite>("Btn_Blue_On", ff::Vec2{96, 44}, kRowDepth + 1);
     b.sprite(open, "Arrow", "Arrow_Right", {22, 26}, {0, 0}, kRowDepth + 2);
@@ -440,7 +444,8 @@ void BuildOptionPopups(Pages& p, ff::Object& uiRoot) {
     CloudCompareRows(b, compare, d, o->Label_Compare);
     auto& note = b.caption(compare, "Note", {0, 236}, 20, 1395, 560, ff::Align::Center, kDim, d + 2);
     note.lines = 2;
-    auto& apply = textButton(b, compare, "to_cloud_apply", {-140, 330}, {260, 64}, option, "to_cloud_apply", 1392, "Btn_Green_On", d);
+    auto& apply = textButton(b, compare, "to_cloud_apply", {-140, 330}, {260, 64}, option, "to_cloud_apply", 1392,
+                             "Btn_Green_On", d);
     o->Label_Compare_Apply = apply.getInChildren<ff::Label>();
     if (ff::Object* other = compare.find("Cloud")) o->Label_Compare_Other = other->get<ff::Label>();
     textButton(b, compare, "Btn_Keep", {140, 330}, {260, 64}, b.battle, "tox", 1393, "Btn_Gray_Off", d);
@@ -459,7 +464,7 @@ void CloudCompareRows(Builder& b, ff::Object& compare, int d, std::array<std::ve
     int text;
     bool data;
   };
-  const Line kLines[10] = {{941, false}, {1, true},    {2, true},    {3, true},     {4, true},
+  const Line kLines[10] = {{941, false}, {1, true},   {2, true},     {3, true},    {4, true},
                            {5, true},    {79, false}, {1053, false}, {940, false}, {1394, false}};
   for (int i = 0; i < 10; ++i) {
     const float y = -250 + 46.0f * static_cast<float>(i);
@@ -468,8 +473,8 @@ void CloudCompareRows(Builder& b, ff::Object& compare, int d, std::array<std::ve
     b.caption(back, "Caption", {-286, 0}, 21, kLines[i].text, 190, ff::Align::Left, ff::colors::white, d + 2,
               kLines[i].data);
     for (int c = 0; c < 2; ++c) {
-      auto& v = b.label(back, "Value_" + std::to_string(c), {20 + 168.0f * static_cast<float>(c), 0}, 21, ff::Align::Center,
-                        ff::colors::white, d + 2, 156);
+      auto& v = b.label(back, "Value_" + std::to_string(c), {20 + 168.0f * static_cast<float>(c), 0}, 21,
+                        ff::Align::Center, ff::colors::white, d + 2, 156);
       v.font = 0;
       columns[static_cast<std::size_t>(c)].push_back(&v);
     }
@@ -502,8 +507,10 @@ void BuildServicesScreen(Builder& b, ff::Object& uiRoot) {
   }
   auto& arrows = b.node(pop, "Arrows", {0, 0});
   screen.OB_ARROWS = &arrows;
-  b.button(arrows, "Btn_Left", {-260, -400}, {70, 70}, &pop, "toboard", -1, 80).add<ff::Sprite>("Arrow_Left", ff::Vec2{44, 52}, s + 3);
-  b.button(arrows, "Btn_Right", {260, -400}, {70, 70}, &pop, "toboard", 1, 80).add<ff::Sprite>("Arrow_Right", ff::Vec2{44, 52}, s + 3);
+  b.button(arrows, "Btn_Left", {-260, -400}, {70, 70}, &pop, "toboard", -1, 80)
+      .add<ff::Sprite>("Arrow_Left", ff::Vec2{44, 52}, s + 3);
+  b.button(arrows, "Btn_Right", {260, -400}, {70, 70}, &pop, "toboard", 1, 80)
+      .add<ff::Sprite>("Arrow_Right", ff::Vec2{44, 52}, s + 3);
   textButton(b, pop, "Btn_Close", {0, 395}, {240, 64}, &pop, "tox_services", 920, "Btn_Gray_Off", s + 1);
   // Built shown: its awake registers it with the client, then hides it until asked for.
 }
@@ -526,7 +533,8 @@ std::string boardName(int n) {
 }
 // A score as the game writes amounts; plain digits where the rules are not loaded (the lobby).
 std::string score(std::int64_t v) {
-  return DataBaseScript::instance ? DataBaseScript::instance->Get_String_Number_Gold(static_cast<double>(v)) : std::to_string(v);
+  return DataBaseScript::instance ? DataBaseScript::instance->Get_String_Number_Gold(static_cast<double>(v))
+                                  : std::to_string(v);
 }
 constexpr int kAchievementFloors[SocialManager::kAchievements] = {50, 100, 150, 200, 250, 500, 1000};
 }  // namespace
@@ -586,8 +594,9 @@ void Services_Screen::fetch() {
                          SetFitted(Label_Status, ok ? std::string() : error);
                          if (!ok || list.empty()) return;
                          const ff::Board& bd = list.front();
-                         SetFitted(Label_Own, text(219, "Player") + " " + me + ": " +
-                                                  (bd.rank > 0 ? ff::cat("#", bd.rank, "  ") + score(bd.own) : std::string("-")));
+                         SetFitted(Label_Own,
+                                   text(219, "Player") + " " + me + ": " +
+                                       (bd.rank > 0 ? ff::cat("#", bd.rank, "  ") + score(bd.own) : std::string("-")));
                          if (bd.best.empty()) SetFitted(Label_Status, "-");
                          for (std::size_t i = 0; i < bd.best.size() && i < Label_Names.size(); ++i) {
                            Label_Names[i]->object().parent()->setActive(true);
@@ -599,22 +608,23 @@ void Services_Screen::fetch() {
                        });
   } else {
     std::vector<std::string> ids(social.A_ACHIEVEMENT.begin() + 1, social.A_ACHIEVEMENT.end());
-    client.FetchAchievements(std::move(ids), [this, ask](bool ok, std::vector<ff::AchievementState> list, std::string error) {
-      if (ask != asked_ || instance != this) return;
-      SetFitted(Label_Status, ok ? std::string() : error);
-      if (!ok) return;
-      int unlocked = 0;
-      for (std::size_t i = 0; i < list.size() && i < Label_Names.size(); ++i) {
-        Label_Names[i]->object().parent()->setActive(true);
-        Sprite_States[i]->object().setActive(true);
-        Sprite_States[i]->picture = list[i].unlocked ? "Check_Mark" : "Lock";
-        SetFitted(Label_Names[i], text(1057, "Floor") + " " + std::to_string(kAchievementFloors[i]));
-        Label_Names[i]->color = list[i].unlocked ? ff::colors::white : kDim;
-        SetFitted(Label_Values[i], list[i].unlocked ? ff::LocalTimeText(list[i].at) : text(1399, "Locked"));
-        unlocked += list[i].unlocked ? 1 : 0;
-      }
-      SetFitted(Label_Own, std::to_string(unlocked) + " / " + std::to_string(list.size()));
-    });
+    client.FetchAchievements(
+        std::move(ids), [this, ask](bool ok, std::vector<ff::AchievementState> list, std::string error) {
+          if (ask != asked_ || instance != this) return;
+          SetFitted(Label_Status, ok ? std::string() : error);
+          if (!ok) return;
+          int unlocked = 0;
+          for (std::size_t i = 0; i < list.size() && i < Label_Names.size(); ++i) {
+            Label_Names[i]->object().parent()->setActive(true);
+            Sprite_States[i]->object().setActive(true);
+            Sprite_States[i]->picture = list[i].unlocked ? "Check_Mark" : "Lock";
+            SetFitted(Label_Names[i], text(1057, "Floor") + " " + std::to_string(kAchievementFloors[i]));
+            Label_Names[i]->color = list[i].unlocked ? ff::colors::white : kDim;
+            SetFitted(Label_Values[i], list[i].unlocked ? ff::LocalTimeText(list[i].at) : text(1399, "Locked"));
+            unlocked += list[i].unlocked ? 1 : 0;
+          }
+          SetFitted(Label_Own, std::to_string(unlocked) + " / " + std::to_string(list.size()));
+        });
   }
 }
 

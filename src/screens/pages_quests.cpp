@@ -107,7 +107,8 @@ void BuildFieldBoxes(Pages& p, ff::Object& menuRoot) {
 
   if (ff::Object* quest = b.e.find("Quest_Script"))
     if (auto* qs = quest->get<Quest_Script>())
-      if (ff::Object* round = menuRoot.find("Btn_Quest")) qs->Red_Icon = &redDot(b, *round, {17, -17}, kFieldButtons + 2);
+      if (ff::Object* round = menuRoot.find("Btn_Quest"))
+        qs->Red_Icon = &redDot(b, *round, {17, -17}, kFieldButtons + 2);
 
   ff::Object* fqObject = b.e.find("FastQuest");
   auto* fq = fqObject ? fqObject->get<FastQuest>() : nullptr;
@@ -128,7 +129,8 @@ void BuildFieldBoxes(Pages& p, ff::Object& menuRoot) {
   off.add<ff::Sprite>("Btn_Gray_Off", ff::Vec2{92, 40}, d);
   fq->BTN_REWARD_OFF = &off;
   fq->Sprite_Icon_Quest = &b.sprite(open, "Sprite_Icon_Quest", "Icon_Gem", {24, 24}, {320, -1}, d + 1);
-  fq->Label_Quest_Reward = &b.label(open, "Label_Quest_Reward", {334, -1}, 19, ff::Align::Left, ff::colors::white, d + 1, 50);
+  fq->Label_Quest_Reward =
+      &b.label(open, "Label_Quest_Reward", {334, -1}, 19, ff::Align::Left, ff::colors::white, d + 1, 50);
   auto& fold = b.button(open, "Btn_Fold", {416, 0}, {34, 46}, fqObject, "toopenclose", FastQuest::Folded, 5);
   fold.add<ff::Sprite>("Arrow_Left", ff::Vec2{20, 32}, d);
   fq->UI_INVENS_OPEN = &open;

@@ -16,7 +16,9 @@ namespace menu {
 
 namespace {
 
-std::string L(int n) { return DataTableManager::instance ? DataTableManager::instance->GetLanguageData(n) : std::string(); }
+std::string L(int n) {
+  return DataTableManager::instance ? DataTableManager::instance->GetLanguageData(n) : std::string();
+}
 
 // The page's own button: the reward history, a scene of its own, after the battle has saved.
 class Rebirth_Page : public ff::Component {
@@ -37,7 +39,8 @@ const ff::Color kGain = ff::Color::rgb(0x99ff00);
 const ff::Color kPanel = ff::Color::rgb(0x2a1f24);
 
 // One row of a column: a caption on the left, the amount on the right.
-ff::Label& row(Builder& b, ff::Object& col, const std::string& name, float y, int text, ff::Color value, const char* icon = nullptr) {
+ff::Label& row(Builder& b, ff::Object& col, const std::string& name, float y, int text, ff::Color value,
+               const char* icon = nullptr) {
   float x = -158;
   if (icon) {
     b.sprite(col, name + "_Icon", icon, {28, 28}, {x + 14, y}, kPage + 2);
@@ -57,7 +60,8 @@ void AddRebirthRules(Pages& p) {
     RewardManager* history = RewardManager::instance;
     if (!history) return;
     const std::string sep = ff::Engine::current().device().groupSeparator;
-    history->GetData(ff::cat(L(913), ": ", wave, L(249), ", +", rules::FormatAmount(keys, sep), " ", L(1053), ", +", honor, " ", L(1054)));
+    history->GetData(ff::cat(L(913), ": ", wave, L(249), ", +", rules::FormatAmount(keys, sep), " ", L(1053), ", +",
+                             honor, " ", L(1054)));
   };
 }
 
@@ -119,14 +123,16 @@ void BuildRebirthPage(Pages& p, ff::Object& page) {
   b.caption(pictures[0]->object(), "Label", {0, 11}, 20, 913, 200, ff::Align::Center, ff::colors::white, kPage + 3);
   ff::Object& gems = pictures[1]->object();
   b.sprite(gems, "Icon_Gem", "Gem", {24, 24}, {-30, 11}, kPage + 2);
-  preview.Label_Price_Gem = &b.label(gems, "Label_Price", {-12, 10}, 21, ff::Align::Left, ff::colors::white, kPage + 3, 80);
+  preview.Label_Price_Gem =
+      &b.label(gems, "Label_Price", {-12, 10}, 21, ff::Align::Left, ff::colors::white, kPage + 3, 80);
   DimWithFace(gems, *pictures[1]);
   b.caption(pictures[2]->object(), "Label", {0, 11}, 20, 927, 200, ff::Align::Center, ff::colors::white, kPage + 3);
 
   auto& locked = b.node(page, "BTN_REBIRTH_DEACTIVE", {0, 100});
   locked.add<ff::Sprite>("Btn_Gray_Off", ff::Vec2{690, 74}, kPage + 1);
   b.sprite(locked, "Lock", "Lock", {30, 34}, {-300, -2}, kPage + 2);
-  auto& lockText = b.label(locked, "Label_Rebirth_Locked", {20, -3}, 24, ff::Align::Center, ff::Color::rgb(0x3b2f36), kPage + 3, 560);
+  auto& lockText = b.label(locked, "Label_Rebirth_Locked", {20, -3}, 24, ff::Align::Center, ff::Color::rgb(0x3b2f36),
+                           kPage + 3, 560);
   locked.setActive(false);
 
   if (g) {

@@ -36,7 +36,8 @@ const ff::Color kGreen = ff::Color::rgb(0x99ff00);
 
 float rowY(int i) { return kListTop + kListStep * static_cast<float>(i % kPerPage); }
 
-template <class T> T* component(Builder& b, const char* object) {
+template <class T>
+T* component(Builder& b, const char* object) {
   ff::Object* o = b.e.find(object);
   return o ? o->get<T>() : nullptr;
 }
@@ -59,14 +60,15 @@ Row_Pages& pager(Builder& b, ff::Object& list, std::vector<ff::Object*> pages, b
 // Pages of five under `list`, named Page_0, Page_1 ...
 std::vector<ff::Object*> pagesFor(Builder& b, ff::Object& list, int rows) {
   std::vector<ff::Object*> pages;
-  for (int i = 0; i < (rows + kPerPage - 1) / kPerPage; ++i) pages.push_back(&b.page(list, "Page_" + std::to_string(i)));
+  for (int i = 0; i < (rows + kPerPage - 1) / kPerPage; ++i)
+    pages.push_back(&b.page(list, "Page_" + std::to_string(i)));
   return pages;
 }
 
 struct RowLook {
-  const char* icon = nullptr;   // the item's picture
-  const char* coin = nullptr;   // the currency's picture on the buy button
-  ff::Object* target = nullptr; // who the buy button calls
+  const char* icon = nullptr;    // the item's picture
+  const char* coin = nullptr;    // the currency's picture on the buy button
+  ff::Object* target = nullptr;  // who the buy button calls
   const char* op = nullptr;
   int num = 0;
   bool description = true;
@@ -83,7 +85,8 @@ void buildRow(Builder& b, UpgradeRow& row, float y, const RowLook& look, ff::Spr
     auto& icon = b.sprite(o, "Icon", look.icon, {44, 44}, {-326, 0}, kPage + 1);
     if (iconPic) *iconPic = &icon;
   }
-  row.Label_Name = &b.label(o, "Label_Name", {-294, look.description ? -12.0f : 0.0f}, 20, ff::Align::Left, kGold, kPage + 2, 292);
+  row.Label_Name =
+      &b.label(o, "Label_Name", {-294, look.description ? -12.0f : 0.0f}, 20, ff::Align::Left, kGold, kPage + 2, 292);
   if (look.description) {
     // A long description takes a second, smaller line.
     row.Label_Text = &b.label(o, "Label_Text", {-294, 12}, 15, ff::Align::Left, kDim, kPage + 2);
@@ -110,8 +113,8 @@ void buildRow(Builder& b, UpgradeRow& row, float y, const RowLook& look, ff::Spr
 }
 
 // The power-ups' pictures.
-constexpr const char* kPowerUpIcons[upgrades::kPowerUps] = {"Icon_Sword", "Icon_Heart", "Mark_Target", "Num_Cri",
-                                                            "Skill_Ready_Glow", "Skill_0", "Icon_Gold", "Bone"};
+constexpr const char* kPowerUpIcons[upgrades::kPowerUps] = {"Icon_Sword",       "Icon_Heart", "Mark_Target", "Num_Cri",
+                                                            "Skill_Ready_Glow", "Skill_0",    "Icon_Gold",   "Bone"};
 
 }  // namespace
 
@@ -269,8 +272,8 @@ void BuildDungeonPage(Pages& p, ff::Object& page) {
   auto& modePages = pager(b, all, modes, false);
   std::vector<ff::Sprite*> tabs;
   for (int mode = 0; mode < 5; ++mode) {
-    auto& t = b.button(page, "Mode_" + std::to_string(mode), {-318 + 62.0f * static_cast<float>(mode), kStripY}, {58, 40},
-                       &modePages.object(), "topage", mode);
+    auto& t = b.button(page, "Mode_" + std::to_string(mode), {-318 + 62.0f * static_cast<float>(mode), kStripY},
+                       {58, 40}, &modePages.object(), "topage", mode);
     auto& back = t.add<ff::Sprite>("Tab_Bg", ff::Vec2{56, 38}, kPage + 1);
     back.tint = r->Get_Color_Dungeon_Mode(mode);
     tabs.push_back(&back);
@@ -294,31 +297,39 @@ void BuildArmorPage(Pages& p, ff::Object& page) {
     const float x = -288 + 144.0f * static_cast<float>(h);
     auto& col = b.node(page, "Hero_" + std::to_string(h), {x, -20});
     col.add<ff::Panel>(ff::Vec2{138, 318}, ff::Color::rgb(0x2a1f24), kPage);
-    armor->Label_Hero_Armor_Name[s] = &b.label(col, "Label_Hero_Armor_Name", {0, -152}, 19, ff::Align::Center, kGold, kPage + 2, 128);
+    armor->Label_Hero_Armor_Name[s] =
+        &b.label(col, "Label_Hero_Armor_Name", {0, -152}, 19, ff::Align::Center, kGold, kPage + 2, 128);
     // The rank now, framed in its colour, and the next one beside it.
     armor->Sprite_Flame_H_H_bg[s] = &b.sprite(col, "Frame_bg", "Tab_Bg", {70, 84}, {-28, -100}, kPage + 1);
-    b.node(col, "Frame_Back", {-28, -100}).add<ff::Panel>(ff::Vec2{62, 76}, ff::Color::rgb(0x120e14), kPage + 1).depth = kPage + 2;
-    armor->Sprite_Hero_Armor_[s] = &b.sprite(col, "Sprite_Hero_Armor_", tables::HeroPicture(h, 1), {54, 68}, {-28, -100}, kPage + 3);
+    b.node(col, "Frame_Back", {-28, -100}).add<ff::Panel>(ff::Vec2{62, 76}, ff::Color::rgb(0x120e14), kPage + 1).depth =
+        kPage + 2;
+    armor->Sprite_Hero_Armor_[s] =
+        &b.sprite(col, "Sprite_Hero_Armor_", tables::HeroPicture(h, 1), {54, 68}, {-28, -100}, kPage + 3);
     armor->Sprite_Flame_H_C_2_bg[s] = &b.sprite(col, "Next_bg", "Tab_Bg", {48, 58}, {38, -110}, kPage + 1);
-    b.node(col, "Next_Back", {38, -110}).add<ff::Panel>(ff::Vec2{42, 52}, ff::Color::rgb(0x120e14), kPage + 1).depth = kPage + 2;
-    armor->Sprite_Hero_Armor_next[s] = &b.sprite(col, "Sprite_Hero_Armor_next", tables::HeroPicture(h, 2), {36, 46}, {38, -110}, kPage + 3);
+    b.node(col, "Next_Back", {38, -110}).add<ff::Panel>(ff::Vec2{42, 52}, ff::Color::rgb(0x120e14), kPage + 1).depth =
+        kPage + 2;
+    armor->Sprite_Hero_Armor_next[s] =
+        &b.sprite(col, "Sprite_Hero_Armor_next", tables::HeroPicture(h, 2), {36, 46}, {38, -110}, kPage + 3);
     auto stars = [&](const char* name, ff::Vec2 at, float size) -> ff::Object& {
       auto& row = b.node(col, name, at);
       auto& grade = row.add<SetGradeStar>();
       grade.HeroNum = h;
       for (int k = 0; k < 5; ++k)
         grade.Sprite_Star[static_cast<std::size_t>(k)] =
-            &b.sprite(row, "Star_" + std::to_string(k), "star_empty", {size, size}, {(static_cast<float>(k) - 2) * (size + 1), 0}, kPage + 2);
+            &b.sprite(row, "Star_" + std::to_string(k), "star_empty", {size, size},
+                      {(static_cast<float>(k) - 2) * (size + 1), 0}, kPage + 2);
       return row;
     };
     armor->Ob_HeroArmor_Star[s] = &stars("Ob_HeroArmor_Star", {-28, -44}, 15);
     armor->Ob_HeroArmor_Star_next[s] = &stars("Ob_HeroArmor_Star_next", {38, -72}, 9);
-    armor->Label_Hero_Armor_Text[s] = &b.label(col, "Label_Hero_Armor_Text", {0, 16}, 15, ff::Align::Center, ff::colors::white, kPage + 2);
+    armor->Label_Hero_Armor_Text[s] =
+        &b.label(col, "Label_Hero_Armor_Text", {0, 16}, 15, ff::Align::Center, ff::colors::white, kPage + 2);
     armor->Label_Hero_Armor_Text[s]->box(130, 3);
     auto& buy = b.button(col, "Button_HeroArmor", {0, 100}, {128, 48}, target, "Buy_Hero", h);
     armor->Sprite_Button_HeroArmor[s] = &buy.add<ff::Sprite>("Btn_Green_On", ff::Vec2{128, 46}, kPage + 1);
     b.sprite(buy, "Coin", "Bone", {24, 24}, {-44, -1}, kPage + 2);
-    armor->Label_Hero_Armor_Price[s] = &b.label(buy, "Label_Price", {12, -2}, 19, ff::Align::Center, ff::colors::white, kPage + 3, 84);
+    armor->Label_Hero_Armor_Price[s] =
+        &b.label(buy, "Label_Price", {12, -2}, 19, ff::Align::Center, ff::colors::white, kPage + 3, 84);
     DimWithFace(buy, *armor->Sprite_Button_HeroArmor[s]);
     armor->Button_HeroArmor[s] = &buy;
     auto& plate = b.node(col, "Button_MAXLV_HeroArmor", {0, 100});

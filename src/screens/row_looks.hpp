@@ -25,9 +25,7 @@ class Dimmed_Face : public ff::Component {
 };
 
 // What lies on the button's face dims with the face.
-inline void DimWithFace(ff::Object& button, ff::Sprite& face) {
-  button.add<Dimmed_Face>().Face = &face;
-}
+inline void DimWithFace(ff::Object& button, ff::Sprite& face) { button.add<Dimmed_Face>().Face = &face; }
 
 // A name over its description in a row too low for both at full size on three lines: a
 // description that wraps is set smaller, and the pair moves up so the lines do not touch.
@@ -35,9 +33,9 @@ class Name_Over_Text : public ff::Component {
  public:
   ff::Label* Name = nullptr;
   ff::Label* Text = nullptr;
-  float TextSize = 15;      // the description's size on one line
-  float WrappedSize = 13;   // ... and on two
-  float NameRise = 4;       // how far the name moves up over a wrapped description
+  float TextSize = 15;     // the description's size on one line
+  float WrappedSize = 13;  // ... and on two
+  float NameRise = 4;      // how far the name moves up over a wrapped description
   float TextRise = 2;
 
   void awake() override { engine().poseBeforeDraw(*this); }

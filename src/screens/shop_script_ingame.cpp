@@ -6,10 +6,10 @@
 #include "battle/feedback.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
+#include "flow/menu_text.hpp"
 #include "platform/log.hpp"
 #include "record/purse.hpp"
 #include "rules/data_base_script.hpp"
-#include "flow/menu_text.hpp"
 #include "tables/data_table_manager.hpp"
 
 namespace {
@@ -26,7 +26,8 @@ void message(const std::string& text, int colour) {
 }  // namespace
 
 void Shop_Script_InGame::awake() {
-  if (!DataBaseScript::instance) throw std::logic_error("the shop needs a rules component (DataBaseScript) in its scene, created before it");
+  if (!DataBaseScript::instance)
+    throw std::logic_error("the shop needs a rules component (DataBaseScript) in its scene, created before it");
   instance = this;
 }
 
@@ -41,8 +42,7 @@ void Shop_Script_InGame::SetGoldValue() {
   DataBaseScript* r = DataBaseScript::instance;
   for (std::size_t i = 0; i < 4; ++i) {
     GoldBuy[i] = r->GetGold_Dps(GemPrice[i]);
-    if (Label_Gold_Buy[i])
-      SetFitted(Label_Gold_Buy[i], ff::cat("(+", GoldBuy[i], " ", L(78), ")"));
+    if (Label_Gold_Buy[i]) SetFitted(Label_Gold_Buy[i], ff::cat("(+", GoldBuy[i], " ", L(78), ")"));
   }
 }
 

@@ -1,9 +1,9 @@
 #include "screens/small_displays.hpp"
 
-#include "record/purse.hpp"
 #include "platform/game_services.hpp"
 #include "platform/log.hpp"
 #include "record/data_manager.hpp"
+#include "record/purse.hpp"
 #include "rules/arith.hpp"
 #include "rules/data_base_script.hpp"
 
@@ -18,9 +18,9 @@ void Infor_Ability::SetUI() {
   auto put = [](ff::Label* l, int v) {
     if (l) l->setText(ff::cat("+", v, "%"));
   };
-  ff::Label* labels[12] = {Label_Damage_Per, Label_Hp_Per,   Label_Attack_Speed_Per, Label_Skill_Spd_up,
-                           Label_Skill_Damage_Per, Label_Get_Gold, Label_Get_Key, Label_Get_Reduce,
-                           Label_Cri_Per,    Label_Cri_Dam,  Label_MCri_Per,         Label_MCri_Dam};
+  ff::Label* labels[12] = {Label_Damage_Per,       Label_Hp_Per,   Label_Attack_Speed_Per, Label_Skill_Spd_up,
+                           Label_Skill_Damage_Per, Label_Get_Gold, Label_Get_Key,          Label_Get_Reduce,
+                           Label_Cri_Per,          Label_Cri_Dam,  Label_MCri_Per,         Label_MCri_Dam};
   for (std::size_t i = 0; i < 12; ++i) put(labels[i], a[i + 1]);
   put(Label_TimeSpeed, r->Get_Total_Time_Speed_Up());
 }
@@ -75,8 +75,10 @@ void Lv_Text::SetTextData(int v) {
   const int parts[3] = {shown, shown / 10, shown / 100};
   for (std::size_t i = 0; i < 3; ++i)
     if (NumberRender[i]) NumberRender[i]->picture = Sprite[digitOf(parts[i])];
-  if (OB_K && Bool_With_K) show(OB_K, thousands);
-  else if (OB_K) show(OB_K, false);
+  if (OB_K && Bool_With_K)
+    show(OB_K, thousands);
+  else if (OB_K)
+    show(OB_K, false);
 }
 
 std::span<const ff::OpEntry> Lv_Text::ops() const {

@@ -47,7 +47,7 @@ class SetGradeStar : public ff::Component {
 // thousands are shown as a count of thousands and the mark.
 class Lv_Text : public ff::Component {
  public:
-  std::array<ff::Sprite*, 3> NumberRender{};   // ones, tens, hundreds
+  std::array<ff::Sprite*, 3> NumberRender{};  // ones, tens, hundreds
   std::array<std::string, 10> Sprite{"Num_0", "Num_1", "Num_2", "Num_3", "Num_4",
                                      "Num_5", "Num_6", "Num_7", "Num_8", "Num_9"};
   ff::Object* OB_K = nullptr;

@@ -45,8 +45,8 @@ void Btn_Speacial::SetUI() {
   SetFitted(Label_Name, ff::cat(r->GetData_Speacial_Name(Type_, Numb), " (Lv.", L, " / ", Max_Lv, ")"));
   // Hero 4's fourth ability is a count, not a percentage.
   const bool percent = !(Type_ == 4 && Numb == 3);
-  SetFitted(Label_Text, ff::cat(r->GetData_Speacial_Text(Type_, Numb), " [99ff00]+", r->GetData_Speacial_Data(Type_, Numb, L), "[-]",
-                                percent ? "%" : ""));
+  SetFitted(Label_Text, ff::cat(r->GetData_Speacial_Text(Type_, Numb), " [99ff00]+",
+                                r->GetData_Speacial_Data(Type_, Numb, L), "[-]", percent ? "%" : ""));
   auto colour = [this](ff::Color c) {
     if (Sprite_Frame) Sprite_Frame->tint = c;
     if (Label_Name) Label_Name->color = c;
@@ -111,11 +111,14 @@ ff::Routine Sp_Popup_ob::WaitClose() {
 }
 
 std::span<const ff::OpEntry> Sp_Popup_ob::ops() const {
-  static constexpr ff::OpEntry table[] = {ff::op<&Sp_Popup_ob::SetUI_SP>("SetUI_SP"), ff::op<&Sp_Popup_ob::toclose>("toclose")};
+  static constexpr ff::OpEntry table[] = {ff::op<&Sp_Popup_ob::SetUI_SP>("SetUI_SP"),
+                                          ff::op<&Sp_Popup_ob::toclose>("toclose")};
   return table;
 }
 
-void Label_Passive_Speacial::SetText(const std::string& text) { SetFitted(Label_This ? Label_This : object().get<ff::Label>(), text); }
+void Label_Passive_Speacial::SetText(const std::string& text) {
+  SetFitted(Label_This ? Label_This : object().get<ff::Label>(), text);
+}
 
 std::span<const ff::OpEntry> Label_Passive_Speacial::ops() const {
   static constexpr ff::OpEntry table[] = {ff::op<&Label_Passive_Speacial::SetText>("SetText")};

@@ -137,9 +137,12 @@ class Stats_Page : public ff::Component {
     const Game_Script* g = Game_Script::instance;
     const double played = g ? g->TIME_STREAM : rec.MAX_TIME;
     stats::PlayStats& s = stats::Load(engine());
-    const double values[6] = {static_cast<double>(g ? g->Q_KILLMONSTER : rec.MAX_KILLMONSTER), static_cast<double>(s.waves),
-                              static_cast<double>(rec.MAX_REBIRTH), static_cast<double>(g ? g->Q_VIEWVIDEO : rec.MAX_VIEWVIDEO),
-                              played, static_cast<double>(std::max(rec.MAX_DUNGEON, g ? g->NowWave : 0))};
+    const double values[6] = {static_cast<double>(g ? g->Q_KILLMONSTER : rec.MAX_KILLMONSTER),
+                              static_cast<double>(s.waves),
+                              static_cast<double>(rec.MAX_REBIRTH),
+                              static_cast<double>(g ? g->Q_VIEWVIDEO : rec.MAX_VIEWVIDEO),
+                              played,
+                              static_cast<double>(std::max(rec.MAX_DUNGEON, g ? g->NowWave : 0))};
     for (std::size_t i = 0; i < Values.size() && i < 6; ++i)
       SetFitted(Values[i], i == 4 ? AwayDuration(values[i]) : amount(values[i]));
 
@@ -152,8 +155,10 @@ class Stats_Page : public ff::Component {
         for (const stats::Point& p : s.runs[r]) line.points.emplace_back(p.seconds, p.wave);
         const bool current = r + 1 == n;
         const std::size_t back = n - 1 - r;  // runs before the current one
-        if (current) line.until = std::max(0.0, played - s.runStart);
-        else if (back <= s.rebirthSeconds.size()) line.until = s.rebirthSeconds[s.rebirthSeconds.size() - back];
+        if (current)
+          line.until = std::max(0.0, played - s.runStart);
+        else if (back <= s.rebirthSeconds.size())
+          line.until = s.rebirthSeconds[s.rebirthSeconds.size() - back];
         line.color = current ? kNow : kEarlier[(back - 1) % std::size(kEarlier)];
         Plot_Wave->lines.push_back(std::move(line));
       }
@@ -173,7 +178,8 @@ class Stats_Page : public ff::Component {
     }
     if (Plot_Rebirth) {
       Stats_Plot::Line line;
-      for (std::size_t i = 0; i < s.rebirthSeconds.size(); ++i) line.points.emplace_back(static_cast<double>(i), s.rebirthSeconds[i]);
+      for (std::size_t i = 0; i < s.rebirthSeconds.size(); ++i)
+        line.points.emplace_back(static_cast<double>(i), s.rebirthSeconds[i]);
       line.color = kRebirthBar;
       Plot_Rebirth->lines = {std::move(line)};
       Plot_Rebirth->FitScales();
@@ -189,7 +195,8 @@ class Stats_Page : public ff::Component {
 };
 
 // A framed plot with its title, its greatest value at the top left and a caption under each end.
-Stats_Plot& framedPlot(Builder& b, ff::Object& parent, const char* name, float y, int title, ff::Vec2 size, ff::Label*& top) {
+Stats_Plot& framedPlot(Builder& b, ff::Object& parent, const char* name, float y, int title, ff::Vec2 size,
+                       ff::Label*& top) {
   auto& holder = b.node(parent, name, {0, y});
   b.caption(holder, "Title", {-size.x / 2, -size.y / 2 - 24}, 22, title, size.x, ff::Align::Left, kGold, kDepth + 2);
   holder.add<ff::Panel>(ff::Vec2{size.x + 8, size.y + 8}, ff::Color::rgb(0x10141f, 230), kDepth + 1);
@@ -243,7 +250,8 @@ void AddStatsRow(Builder& b, Scroll_Page& page) {
   p.Plot_Wave = &framedPlot(b, root, "Plot_Wave", -172, 1587, kWave, p.Label_Wave_Top);
   ff::Object& wave = *p.Plot_Wave->object().parent();
   b.caption(wave, "Label_Left", {-kWave.x / 2, kWave.y / 2 + 16}, 16, 1593, 160, ff::Align::Left, kDim, kDepth + 2);
-  p.Label_Wave_Right = &b.label(wave, "Label_Right", {kWave.x / 2, kWave.y / 2 + 16}, 16, ff::Align::Right, kDim, kDepth + 2, 160);
+  p.Label_Wave_Right =
+      &b.label(wave, "Label_Right", {kWave.x / 2, kWave.y / 2 + 16}, 16, ff::Align::Right, kDim, kDepth + 2, 160);
   p.Label_Wave_Right->font = 0;
   auto legend = [&](const char* name, float x, ff::Color c, int num) {
     auto& o = b.node(wave, name, {x, kWave.y / 2 + 40});

@@ -18,7 +18,7 @@ class Stats_Plot : public ff::Component {
   struct Line {
     std::vector<std::pair<double, double>> points;  // (x, y), x rising
     ff::Color color = ff::colors::white;
-    double until = -1;                              // steps: where the last value ends; -1: at its point
+    double until = -1;  // steps: where the last value ends; -1: at its point
   };
   std::vector<Line> lines;
   ff::Vec2 size{500, 200};

@@ -121,14 +121,16 @@ std::vector<Offer> Offers(Coin coin) {
   std::vector<Offer> out;
   if (coin == Coin::Bone) {
     for (int k = 0; k < kPowerUps; ++k)
-      if (PowerUpLevel(k) < r.Get_PowerUp_MAXLV(k)) out.push_back({Kind::PowerUp, k, coin, static_cast<double>(r.Get_Price_POWERUP(k))});
+      if (PowerUpLevel(k) < r.Get_PowerUp_MAXLV(k))
+        out.push_back({Kind::PowerUp, k, coin, static_cast<double>(r.Get_Price_POWERUP(k))});
     for (int h = 0; h < 5; ++h)
       if (ArmorRank(h) < r.MAX_HERO_RANK - 1)
         out.push_back({Kind::ArmorRank, h, coin, static_cast<double>(r.GetPriceHeroArmor(h, ArmorRank(h)))});
   }
   if (coin == Coin::Gem)
     for (int k = 0; k < kMaxUps; ++k)
-      if (MaxUpLevel(k) < r.Get_MAXUP_MAXLV(k)) out.push_back({Kind::MaxUp, k, coin, static_cast<double>(r.Get_Price_MAXUP(k))});
+      if (MaxUpLevel(k) < r.Get_MAXUP_MAXLV(k))
+        out.push_back({Kind::MaxUp, k, coin, static_cast<double>(r.Get_Price_MAXUP(k))});
   if (coin == Coin::Gem || coin == Coin::Key) {
     const int type = coin == Coin::Key ? 0 : 1;
     for (int a = 0; a < kArtifacts; ++a)

@@ -4,13 +4,13 @@
 
 #include "battle/feedback.hpp"
 #include "battle/fx_calls.hpp"
-#include "platform/log.hpp"
 #include "flow/menu_text.hpp"
+#include "platform/log.hpp"
 #include "record/data_manager.hpp"
 #include "record/purse.hpp"
 #include "rules/arith.hpp"
-#include "rules/data_base_script.hpp"
 #include "rules/contrast.hpp"
+#include "rules/data_base_script.hpp"
 #include "screens/game_script_artipact.hpp"
 #include "screens/upgrade_purchases.hpp"
 #include "tables/data_table_manager.hpp"
@@ -76,7 +76,8 @@ void Btn_Powerup::SetUI() {
   SetFitted(Label_Price, r.Get_String_Number_Gold(Price_This));
   const bool atMax = level >= r.Get_PowerUp_MAXLV(Numb);
   showLevelGroups(*this, atMax);
-  SetFitted(Label_Effect, GainText(r.Get_PowerUp_Value(Numb, level), r.Get_PowerUp_Value(Numb, rules::add(level, 1)), atMax));
+  SetFitted(Label_Effect,
+            GainText(r.Get_PowerUp_Value(Numb, level), r.Get_PowerUp_Value(Numb, rules::add(level, 1)), atMax));
   CheckBtn();
 }
 
@@ -137,8 +138,8 @@ void Btn_Artifact::SetUI() {
   SetFitted(Label_Name, names[0]);
   SetFitted(Label_Text, names[1]);
   SetFitted(Label_Price, r.Get_String_Number_Gold(Price_This));
-  SetFitted(Label_Effect, GainText(r.GetArtipactValue(This_Index, level_), r.GetArtipactValue(This_Index, rules::add(level_, 1)),
-                                   level_ >= max_));
+  SetFitted(Label_Effect, GainText(r.GetArtipactValue(This_Index, level_),
+                                   r.GetArtipactValue(This_Index, rules::add(level_, 1)), level_ >= max_));
   CheckBtn();
 }
 

@@ -17,9 +17,9 @@
 
 class UpgradeRow : public ff::Component {
  public:
-  int Numb = 0;             // which item the row shows
-  bool StartBool = false;   // set up once
-  int Price_This = 0;       // price of the next level, as last computed
+  int Numb = 0;                      // which item the row shows
+  bool StartBool = false;            // set up once
+  int Price_This = 0;                // price of the next level, as last computed
   ff::Object* OB_UPGRADE = nullptr;  // shown while the item can still be raised
   ff::Object* OB_MAXLV = nullptr;    // shown at the top level
   float Stream_Time = 0;
@@ -68,8 +68,8 @@ class Btn_Equipment : public UpgradeRow {
 class Btn_Artifact : public UpgradeRow {
  public:
   int This_Index = 1;
-  ff::Sprite* Sprite_Icon = nullptr;       // the artifact's picture
-  ff::Sprite* Sprite_Price_Icon = nullptr; // key or gem, by the price type
+  ff::Sprite* Sprite_Icon = nullptr;        // the artifact's picture
+  ff::Sprite* Sprite_Price_Icon = nullptr;  // key or gem, by the price type
   ff::Object* BTN_UPGRADE = nullptr;
   ff::Object* BTN_MAXLV = nullptr;
   bool Affordable = false;  // what the last CheckBtn found, for Buy_Artipact
@@ -95,9 +95,9 @@ class Btn_Dungeon : public UpgradeRow {
  public:
   int Mode = 0;
   int Stage = 1;
-  bool Deactive_bool = false;       // locked: hidden when the page asks
-  ff::Label* Label_Numb = nullptr;  // the stage number
-  ff::Label* Label_Reward = nullptr;  // the material a clear brings
+  bool Deactive_bool = false;             // locked: hidden when the page asks
+  ff::Label* Label_Numb = nullptr;        // the stage number
+  ff::Label* Label_Reward = nullptr;      // the material a clear brings
   std::vector<ff::Sprite*> Sprite_Color;  // the row's pictures in the mode's colour
   ff::Sprite* Sprite_Reward = nullptr;
   std::vector<ff::Sprite*> Sprite_Reward_Frame;

@@ -11,21 +11,22 @@ namespace {
 
 using Table = DataTableManager::Table;
 
-constexpr const char* kWeaponColumns[] = {"key", "ITEM_NAME", "ITEM_LVLIMIT", "ITEM_RARITY", "ITME_TYPE",
-                                          "ITEM_DAMAGE", "ITEM_ATSPEED", "ITEM_DPS", "ITEM_SP_NUM",
-                                          "ITEM_SP_VALUE", "ITEM_ATTACK_RANGE", "ITEM_PRICE", "ITEM_ETC"};
+constexpr const char* kWeaponColumns[] = {
+    "key",      "ITEM_NAME",   "ITEM_LVLIMIT",  "ITEM_RARITY",       "ITME_TYPE",  "ITEM_DAMAGE", "ITEM_ATSPEED",
+    "ITEM_DPS", "ITEM_SP_NUM", "ITEM_SP_VALUE", "ITEM_ATTACK_RANGE", "ITEM_PRICE", "ITEM_ETC"};
 constexpr const char* kLanguageColumns[] = {"key", "EN", "KO", "JP", "CN", "TI", "IN", "RU", "VI", "PO", "GE", "TU"};
-constexpr const char* kLevelColumns[] = {"key", "MAP_LV", "MAP_GR_IMG", "MAP_M1", "MAP_M2",
-                                         "MAP_M3", "MAP_M4", "MAP_M5", "MAP_ETC"};
-constexpr const char* kBossColumns[] = {"key", "MAP_LV", "MAP_GR_IMG", "MAP_M1", "MAP_M2", "MAP_M3",
+constexpr const char* kLevelColumns[] = {"key",    "MAP_LV", "MAP_GR_IMG", "MAP_M1", "MAP_M2",
+                                         "MAP_M3", "MAP_M4", "MAP_M5",     "MAP_ETC"};
+constexpr const char* kBossColumns[] = {"key",    "MAP_LV", "MAP_GR_IMG",    "MAP_M1",       "MAP_M2", "MAP_M3",
                                         "MAP_M4", "MAP_M5", "MAP_Drop_Item", "MAP_Drop_Num", "MAP_ETC"};
-constexpr const char* kMonsterColumns[] = {"key", "E_NAME", "E_RARE", "E_TYPE", "E_DAMAGE", "E_ATSP",
-                                           "E_HP", "E_DEF", "E_GOLD", "E_GEM", "E_KEY"};
-constexpr const char* kArtifactColumns[] = {"key", "ITEM_Name_Int", "ITEM_Infor_Int", "ITEM_Type_Upgrade", "ITEM_VALUE",
-                                            "ITEM_MAX_LV", "ITEM_VALUE_MAX", "ITEM_UPGRADE_PRICE", "ITEM_ETC"};
-constexpr const char* kFastquestColumns[] = {"key", "Q_NAME_STRING", "Q_NAME", "Q_QUEST_TYPE_1", "Q_QUEST_TYPE_2",
-                                             "Q_QUEST_VALUE", "Q_REWARD_TYPE_1", "Q_REWARD_TYPE_2", "Q_REWARD_VALUE",
-                                             "Q_ETC"};
+constexpr const char* kMonsterColumns[] = {"key",  "E_NAME", "E_RARE", "E_TYPE", "E_DAMAGE", "E_ATSP",
+                                           "E_HP", "E_DEF",  "E_GOLD", "E_GEM",  "E_KEY"};
+constexpr const char* kArtifactColumns[] = {"key",        "ITEM_Name_Int", "ITEM_Infor_Int", "ITEM_Type_Upgrade",
+                                            "ITEM_VALUE", "ITEM_MAX_LV",   "ITEM_VALUE_MAX", "ITEM_UPGRADE_PRICE",
+                                            "ITEM_ETC"};
+constexpr const char* kFastquestColumns[] = {
+    "key",           "Q_NAME_STRING",   "Q_NAME",          "Q_QUEST_TYPE_1", "Q_QUEST_TYPE_2",
+    "Q_QUEST_VALUE", "Q_REWARD_TYPE_1", "Q_REWARD_TYPE_2", "Q_REWARD_VALUE", "Q_ETC"};
 
 struct TableDef {
   const char* source;
@@ -180,8 +181,10 @@ std::array<float, 2> DataTableManager::GetWeaponData(int level, int number) cons
   if (it == refWeapon.end()) throw std::out_of_range(ff::cat("no weapon ", number, " in ", TablePath(Table::Weapon)));
   const RefWeapon& w = it->second;
   // Levels and table values are 32-bit integers that wrap; the factors are 32-bit floats.
-  const auto product = static_cast<std::int32_t>(static_cast<std::uint32_t>(level) * static_cast<std::uint32_t>(w.ITEM_DAMAGE));
-  const float damage = static_cast<float>(w.ITEM_DAMAGE) + static_cast<float>(product) * 0.1f * static_cast<float>(w.ITEM_RARITY);
+  const auto product =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(level) * static_cast<std::uint32_t>(w.ITEM_DAMAGE));
+  const float damage =
+      static_cast<float>(w.ITEM_DAMAGE) + static_cast<float>(product) * 0.1f * static_cast<float>(w.ITEM_RARITY);
   return {damage, w.ITEM_ATSPEED};
 }
 
@@ -200,13 +203,14 @@ const std::string& DataTableManager::GetLanguageData_Data(int n) const {
   return lookup(refLanguage_Data, Table::Language_Data, n);
 }
 
-template <class Rec> void DataTableManager::file(std::unordered_map<int, Rec>& dict, Table table, int key, Rec&& rec) {
+template <class Rec>
+void DataTableManager::file(std::unordered_map<int, Rec>& dict, Table table, int key, Rec&& rec) {
   auto [it, fresh] = dict.try_emplace(key, std::move(rec));
   auto& lines = lines_[static_cast<int>(table)];
   if (!fresh) {
     const int first = LineOf(table, key);
-    throw FieldError("key", first > 0 ? ff::cat(key, " appears twice (first on line ", first, ")")
-                                      : ff::cat(key, " appears twice"));
+    throw FieldError(
+        "key", first > 0 ? ff::cat(key, " appears twice (first on line ", first, ")") : ff::cat(key, " appears twice"));
   }
   lines[key] = loadingLine_;
 }
@@ -231,7 +235,8 @@ void DataTableManager::AddDictionaryRefWeapon(const CsvFields& fields) {
 }
 
 namespace {
-template <class Rec> Rec readTexts(const CsvRow& r) {
+template <class Rec>
+Rec readTexts(const CsvRow& r) {
   Rec t;
   for (int i = 0; i < RefLanguage::kLanguages; ++i) t.Text(i) = r.Text(static_cast<std::size_t>(i) + 1);
   return t;

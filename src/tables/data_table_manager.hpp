@@ -16,8 +16,20 @@ class DataTableManager : public ff::Component {
   static inline thread_local DataTableManager*& Instance = instance;
 
   // The tables in loading order.
-  enum class Table { Weapon, Language, Language_Data, Level, Dungeon_b1, Dungeon_b2, Dungeon_b3, Dungeon_b4, Dungeon_b5,
-                     Monster, Artifact, Fastquest };
+  enum class Table {
+    Weapon,
+    Language,
+    Language_Data,
+    Level,
+    Dungeon_b1,
+    Dungeon_b2,
+    Dungeon_b3,
+    Dungeon_b4,
+    Dungeon_b5,
+    Monster,
+    Artifact,
+    Fastquest
+  };
   static constexpr int kTableCount = 12;
   // A table file larger than this is refused rather than read (the largest ships at 35 kB).
   static constexpr std::size_t kMaxTableBytes = 16u << 20;
@@ -98,9 +110,11 @@ class DataTableManager : public ff::Component {
   const std::unordered_map<int, RefLevel_boss>* Dungeon(int mode) const;
 
  private:
-  template <class Rec> void file(std::unordered_map<int, Rec>& dict, Table table, int key, Rec&& rec);
+  template <class Rec>
+  void file(std::unordered_map<int, Rec>& dict, Table table, int key, Rec&& rec);
   void addBoss(std::unordered_map<int, RefLevel_boss>& dict, Table table, const CsvFields& fields);
-  template <class Rec> const std::string& lookup(const std::unordered_map<int, Rec>& dict, Table table, int n) const;
+  template <class Rec>
+  const std::string& lookup(const std::unordered_map<int, Rec>& dict, Table table, int n) const;
 
   std::array<std::unordered_map<int, int>, kTableCount> lines_;  // per table: key -> line read from
   int loadingLine_ = 0;

@@ -80,7 +80,8 @@ FieldError::FieldError(std::string field, std::string message)
     : std::runtime_error(field + ": " + message), field_(std::move(field)), message_(std::move(message)) {}
 
 void MADUtils::CSVLoad(std::string_view text, const AddDictionary& handler, std::string_view source) {
-  CSVLoad(text, [&handler](const CsvFields& fields, int) { handler(fields); }, source);
+  CSVLoad(
+      text, [&handler](const CsvFields& fields, int) { handler(fields); }, source);
 }
 
 void MADUtils::CSVLoad(std::string_view text, const std::function<void(const CsvFields&, int)>& handler,
@@ -94,8 +95,8 @@ void MADUtils::CSVLoad(std::string_view text, const std::function<void(const Csv
     const std::string_view row = text.substr(begin, end - begin);
     ++line;
     begin = end + 1;
-    if (line == 1) continue;                      // the header
-    if (row.empty() || row == "\r") continue;     // blank lines, the final line break included
+    if (line == 1) continue;                   // the header
+    if (row.empty() || row == "\r") continue;  // blank lines, the final line break included
     fields.clear();
     std::size_t from = 0;
     for (;;) {
@@ -121,7 +122,9 @@ int MADUtils::ParseInt(std::string_view text) {
   return static_cast<int>(parseInteger(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-std::uint8_t MADUtils::ParseByte(std::string_view text) { return static_cast<std::uint8_t>(parseInteger(text, 0, 255)); }
+std::uint8_t MADUtils::ParseByte(std::string_view text) {
+  return static_cast<std::uint8_t>(parseInteger(text, 0, 255));
+}
 
 float MADUtils::ParseFloat(std::string_view text) {
   std::string_view s = trim(text);
@@ -149,7 +152,8 @@ CsvRow::CsvRow(const CsvFields& fields, std::span<const char* const> columns) : 
   }
 }
 
-template <class F> auto CsvRow::parse(std::size_t column, F f) const {
+template <class F>
+auto CsvRow::parse(std::size_t column, F f) const {
   try {
     return f(fields_[column]);
   } catch (const std::invalid_argument& e) {

@@ -15,7 +15,7 @@ class TableError : public std::runtime_error {
  public:
   TableError(std::string file, int line, std::string field, const std::string& message);
   const std::string& file() const { return file_; }
-  int line() const { return line_; }          // 1-based, the header is line 1; 0 for none
+  int line() const { return line_; }  // 1-based, the header is line 1; 0 for none
   const std::string& field() const { return field_; }
   const std::string& message() const { return message_; }
 
@@ -78,7 +78,8 @@ class CsvRow {
   const std::string& Text(std::size_t column) const { return fields_[column]; }
 
  private:
-  template <class F> auto parse(std::size_t column, F f) const;
+  template <class F>
+  auto parse(std::size_t column, F f) const;
   const CsvFields& fields_;
   std::span<const char* const> columns_;
 };

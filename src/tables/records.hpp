@@ -7,9 +7,9 @@
 
 // Normal stages 1..100.
 struct RefLevel {
-  int MAP_LV = 0;       // base monster level
-  int MAP_GR_IMG = 0;   // background picture number
-  int MAP_M1 = 0;       // monster numbers of the five places; 0 leaves a place empty
+  int MAP_LV = 0;      // base monster level
+  int MAP_GR_IMG = 0;  // background picture number
+  int MAP_M1 = 0;      // monster numbers of the five places; 0 leaves a place empty
   int MAP_M2 = 0;
   int MAP_M3 = 0;
   int MAP_M4 = 0;
@@ -37,8 +37,8 @@ struct RefLevel_boss {
 
 struct RefMonster {
   std::string E_NAME;
-  int E_RARE = 0;    // rarity; above 2 counts as a boss kill
-  int E_TYPE = 0;    // 0, 1 ordinary; 2 boss; 3 hits every hero; 4 boss that hits every hero
+  int E_RARE = 0;  // rarity; above 2 counts as a boss kill
+  int E_TYPE = 0;  // 0, 1 ordinary; 2 boss; 3 hits every hero; 4 boss that hits every hero
   int E_DAMAGE = 0;
   int E_ATSP = 0;
   int E_HP = 0;
@@ -50,10 +50,10 @@ struct RefMonster {
 
 // Keyed by artifact number + 1.
 struct RefArtifact {
-  int ITEM_Name_Int = 0;       // data text of the name
-  int ITEM_Infor_Int = 0;      // data text of the description
-  int ITEM_Type_Upgrade = 0;   // 0 costs keys, 1 costs gems
-  int ITEM_VALUE = 0;          // effect per level, %
+  int ITEM_Name_Int = 0;      // data text of the name
+  int ITEM_Infor_Int = 0;     // data text of the description
+  int ITEM_Type_Upgrade = 0;  // 0 costs keys, 1 costs gems
+  int ITEM_VALUE = 0;         // effect per level, %
   int ITEM_MAX_LV = 0;
   int ITEM_VALUE_MAX = 0;
   int ITEM_UPGRADE_PRICE = 0;  // base price

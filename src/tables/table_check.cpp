@@ -19,14 +19,14 @@ using Table = DataTableManager::Table;
 using ff::cat;
 
 // What the rest of the game reads, and so what the tables must hold.
-constexpr int kStages = 100;          // waves run through stages 1..100
-constexpr int kDungeonStages = 30;    // the dungeon quests and leaderboards run to stage 30
-constexpr int kArtifacts = 18;        // artifacts 0..17, keyed 1..18
-constexpr int kFastQuests = 99;       // the chain is rows 1..99
-constexpr int kArmorKinds = 5;        // one armor material per hero
-constexpr int kGemReward = 2;         // the only fast-quest reward that grants anything
-constexpr int kSpeedArtifact = 0;     // game speed, %
-constexpr int kReduceArtifact = 8;    // hero level-up price reduction, %
+constexpr int kStages = 100;        // waves run through stages 1..100
+constexpr int kDungeonStages = 30;  // the dungeon quests and leaderboards run to stage 30
+constexpr int kArtifacts = 18;      // artifacts 0..17, keyed 1..18
+constexpr int kFastQuests = 99;     // the chain is rows 1..99
+constexpr int kArmorKinds = 5;      // one armor material per hero
+constexpr int kGemReward = 2;       // the only fast-quest reward that grants anything
+constexpr int kSpeedArtifact = 0;   // game speed, %
+constexpr int kReduceArtifact = 8;  // hero level-up price reduction, %
 constexpr const char* kLanguageNames[] = {"EN", "KO", "JP", "CN", "TI", "IN", "RU", "VI", "PO", "GE", "TU"};
 
 // The text columns of a table (names, notes, the texts of each language): they reach the
@@ -110,11 +110,14 @@ class Checker {
     return line > 0 ? cat(m_.TablePath(t), ":", line) : m_.TablePath(t);
   }
   void problem(const std::string& where, const std::string& what) { r_.problems.push_back(where + ": " + what); }
-  void warning(const std::string& where, const std::string& what) { r_.warnings.push_back(where + ": warning: " + what); }
+  void warning(const std::string& where, const std::string& what) {
+    r_.warnings.push_back(where + ": warning: " + what);
+  }
   bool loaded(Table t) const { return r_.tables[static_cast<std::size_t>(t)].loaded; }
 
   // Keys in file order, for a report that reads top to bottom.
-  template <class Map> std::vector<int> keysInFileOrder(Table t, const Map& dict) const {
+  template <class Map>
+  std::vector<int> keysInFileOrder(Table t, const Map& dict) const {
     std::vector<int> keys;
     keys.reserve(dict.size());
     for (const auto& [k, v] : dict) keys.push_back(k);
@@ -159,7 +162,8 @@ class Checker {
     const bool texts = t == Table::Language || t == Table::Language_Data;
     const std::string header = text.substr(0, text.find('\n'));
     const auto headerFields = static_cast<std::size_t>(std::count(header.begin(), header.end(), ',')) + 1;
-    if (headerFields != columns) warning(path + ":1", cat("the header has ", headerFields, " columns, the table ", columns));
+    if (headerFields != columns)
+      warning(path + ":1", cat("the header has ", headerFields, " columns, the table ", columns));
     bool crReported = false;
     MADUtils::CSVLoad(
         text,
@@ -184,7 +188,8 @@ class Checker {
   }
 
   // Texts ------------------------------------------------------------------------------------
-  template <class Map> void requireText(Table t, const Map& dict, int n, const std::string& usedBy) {
+  template <class Map>
+  void requireText(Table t, const Map& dict, int n, const std::string& usedBy) {
     auto it = dict.find(n);
     if (it == dict.end()) {
       problem(m_.TablePath(t), cat("text ", n, " is missing (", usedBy, ")"));
@@ -196,7 +201,8 @@ class Checker {
     if (!empty.empty()) problem(at(t, n), cat("text ", n, " (", usedBy, ") is empty in ", empty));
   }
 
-  template <class Map> void checkTextTable(Table t, const Map& dict, std::span<const int> required, const char* usedBy) {
+  template <class Map>
+  void checkTextTable(Table t, const Map& dict, std::span<const int> required, const char* usedBy) {
     if (!loaded(t)) return;
     std::unordered_set<int> needed(required.begin(), required.end());
     for (int n : required) requireText(t, dict, n, usedBy);
@@ -265,7 +271,8 @@ class Checker {
 
   void checkLevels(Table t, int key, int level, int& previous) {
     if (level < 0) problem(at(t, key), cat("MAP_LV: a negative level (", level, ")"));
-    if (level < previous) warning(at(t, key), cat("MAP_LV ", level, " is below the level ", previous, " of the stage before"));
+    if (level < previous)
+      warning(at(t, key), cat("MAP_LV ", level, " is below the level ", previous, " of the stage before"));
     previous = level;
   }
 
@@ -273,7 +280,8 @@ class Checker {
     const Table t = Table::Level;
     if (!loaded(t)) return;
     for (int k = 1; k <= kStages; ++k)
-      if (!m_.refLevel.count(k)) problem(m_.TablePath(t), cat("stage ", k, " is missing (waves use stages 1..", kStages, ")"));
+      if (!m_.refLevel.count(k))
+        problem(m_.TablePath(t), cat("stage ", k, " is missing (waves use stages 1..", kStages, ")"));
     int previous = std::numeric_limits<int>::min();
     std::set<int> backgrounds;
     for (int k = 1; k <= kStages; ++k) {
@@ -306,7 +314,8 @@ class Checker {
       checkPlaces(t, k, s.Monsters(), true, cat("dungeon stage ", k));
       checkLevels(t, k, s.MAP_LV, previous);
       if (s.MAP_Drop_Item < 0 || s.MAP_Drop_Item >= kArmorKinds) {
-        problem(at(t, k), cat("MAP_Drop_Item: ", s.MAP_Drop_Item, " is not an armor material kind (0..", kArmorKinds - 1, ")"));
+        problem(at(t, k),
+                cat("MAP_Drop_Item: ", s.MAP_Drop_Item, " is not an armor material kind (0..", kArmorKinds - 1, ")"));
       } else if (icons.insert(s.MAP_Drop_Item).second) {
         picture(cat("icon_j_", s.MAP_Drop_Item), at(t, k), "clear reward icon");
       }
@@ -322,12 +331,12 @@ class Checker {
       const std::string where = at(t, k);
       if (k < 1) problem(where, cat("monster ", k, ": monster numbers start at 1 (0 is an empty place)"));
       picture(cat("Mon_", k), where, cat("monster ", k));
-      if (mon.E_TYPE < 0 || mon.E_TYPE > 4) problem(where, cat("E_TYPE: ", mon.E_TYPE, " is not a monster kind (0..4)"));
+      if (mon.E_TYPE < 0 || mon.E_TYPE > 4)
+        problem(where, cat("E_TYPE: ", mon.E_TYPE, " is not a monster kind (0..4)"));
       if (mon.E_HP < 1) problem(where, cat("E_HP: ", mon.E_HP, " hit points"));
-      const std::pair<const char*, int> amounts[] = {{"E_RARE", mon.E_RARE},   {"E_DAMAGE", mon.E_DAMAGE},
-                                                     {"E_ATSP", mon.E_ATSP},   {"E_DEF", mon.E_DEF},
-                                                     {"E_GOLD", mon.E_GOLD},   {"E_GEM", mon.E_GEM},
-                                                     {"E_KEY", mon.E_KEY}};
+      const std::pair<const char*, int> amounts[] = {
+          {"E_RARE", mon.E_RARE}, {"E_DAMAGE", mon.E_DAMAGE}, {"E_ATSP", mon.E_ATSP}, {"E_DEF", mon.E_DEF},
+          {"E_GOLD", mon.E_GOLD}, {"E_GEM", mon.E_GEM},       {"E_KEY", mon.E_KEY}};
       for (const auto& [name, v] : amounts)
         if (v < 0) problem(where, cat(name, ": negative (", v, ")"));
     }
@@ -339,7 +348,8 @@ class Checker {
     for (int n = 0; n < kArtifacts; ++n) {
       auto it = m_.refArtifact.find(n + 1);
       if (it == m_.refArtifact.end()) {
-        problem(m_.TablePath(t), cat("artifact ", n, " (key ", n + 1, ") is missing (artifacts are 0..", kArtifacts - 1, ")"));
+        problem(m_.TablePath(t),
+                cat("artifact ", n, " (key ", n + 1, ") is missing (artifacts are 0..", kArtifacts - 1, ")"));
         continue;
       }
       const RefArtifact& a = it->second;
@@ -372,7 +382,8 @@ class Checker {
       picture(cat("ARTI_", n), where, cat("artifact ", n));
     }
     for (int k : keysInFileOrder(t, m_.refArtifact))
-      if (k < 1 || k > kArtifacts) warning(at(t, k), cat("key ", k, " is never used (artifacts are keyed 1..", kArtifacts, ")"));
+      if (k < 1 || k > kArtifacts)
+        warning(at(t, k), cat("key ", k, " is never used (artifacts are keyed 1..", kArtifacts, ")"));
   }
 
   // The highest stage of a dungeon a player can clear: its rows run without a gap from 1.
@@ -397,10 +408,12 @@ class Checker {
           const Table t = static_cast<Table>(static_cast<int>(Table::Dungeon_b1) + sub);
           const int reach = dungeonReach(sub);
           if (loaded(t) && value > reach)
-            problem(where, cat("Q_QUEST_VALUE: needs stage ", value, " of dungeon ", sub, ", which has ", reach, " stages"));
+            problem(where,
+                    cat("Q_QUEST_VALUE: needs stage ", value, " of dungeon ", sub, ", which has ", reach, " stages"));
           return;
         }
-        problem(where, cat("Q_QUEST_TYPE_2: goal kind 5 with sub-kind ", sub, " counts nothing (0..4 dungeons, 9 the highest wave)"));
+        problem(where, cat("Q_QUEST_TYPE_2: goal kind 5 with sub-kind ", sub,
+                           " counts nothing (0..4 dungeons, 9 the highest wave)"));
         return;
       case 6: problem(where, "Q_QUEST_TYPE_1: goal kind 6 reads a level that stays 0"); return;
       case 7: {
@@ -408,10 +421,12 @@ class Checker {
         static constexpr int highest[] = {5, 5, 10};
         if (sub >= 0 && sub <= 2) {
           if (value > highest[sub])
-            problem(where, cat("Q_QUEST_VALUE: max-up ", sub, " stops at level ", highest[sub], ", the goal asks ", value));
+            problem(where,
+                    cat("Q_QUEST_VALUE: max-up ", sub, " stops at level ", highest[sub], ", the goal asks ", value));
           return;
         }
-        problem(where, cat("Q_QUEST_TYPE_2: goal kind 7 with sub-kind ", sub, " counts nothing (0..2 are the max-ups)"));
+        problem(where,
+                cat("Q_QUEST_TYPE_2: goal kind 7 with sub-kind ", sub, " counts nothing (0..2 are the max-ups)"));
         return;
       }
       default: problem(where, cat("Q_QUEST_TYPE_1: goal kind ", kind, " counts nothing"));
@@ -440,7 +455,8 @@ class Checker {
       if (q.Q_REWARD_VALUE < 1) problem(where, cat("Q_REWARD_VALUE: a reward of ", q.Q_REWARD_VALUE));
     }
     for (int k : keysInFileOrder(t, m_.refFastquest))
-      if (k < 1 || k > kFastQuests) warning(at(t, k), cat("fast quest ", k, " is never reached (the chain is 1..", kFastQuests, ")"));
+      if (k < 1 || k > kFastQuests)
+        warning(at(t, k), cat("fast quest ", k, " is never reached (the chain is 1..", kFastQuests, ")"));
   }
 
   // Pictures -----------------------------------------------------------------------------------

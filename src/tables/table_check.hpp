@@ -18,8 +18,8 @@ struct CheckReport {
     std::string source;  // "csv_Level"
     std::string path;    // the file as opened
     int rows = 0;
-    bool loaded = false; // read to the end without an error
-    bool missing = false; // the file could not be opened
+    bool loaded = false;   // read to the end without an error
+    bool missing = false;  // the file could not be opened
   };
   std::vector<TableLine> tables;
   std::vector<std::string> problems;  // "file:line: message" (or "file: message")

@@ -42,8 +42,7 @@ TEST_F(MineTest, RatesAndCapsFollowTheLevels) {
     EXPECT_EQ(mine().MaxGetGem, c.max);
     EXPECT_FALSE(mine().Mine_Active);
     // The screen shows the wait and the cap as the mine has them.
-    EXPECT_EQ(game.engine->find("LABEL_MAXGEM")->get<ff::Label>()->text,
-              "Max(" + std::to_string(c.max) + ")");
+    EXPECT_EQ(game.engine->find("LABEL_MAXGEM")->get<ff::Label>()->text, "Max(" + std::to_string(c.max) + ")");
   }
 }
 

@@ -26,7 +26,11 @@
 namespace {
 
 // A 1 x 1 PNG.
-constexpr unsigned char kPngBytes[] = {0x89,0x50,0x4e,0x47,0x0d,0x0a,0x1a,0x0a,0x00,0x00,0x00,0x0d,0x49,0x48,0x44,0x52,0x00,0x00,0x00,0x01,0x00,0x00,0x00,0x01,0x08,0x06,0x00,0x00,0x00,0x1f,0x15,0xc4,0x89,0x00,0x00,0x00,0x0d,0x49,0x44,0x41,0x54,0x78,0x9c,0x63,0xf8,0xcf,0xc0,0xf0,0x1f,0x00,0x05,0x00,0x01,0xff,0x89,0x99,0x3d,0x1d,0x00,0x00,0x00,0x00,0x49,0x45,0x4e,0x44,0xae,0x42,0x60,0x82};
+constexpr unsigned char kPngBytes[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+    0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
+    0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05, 0x00, 0x01, 0xff,
+    0x89, 0x99, 0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 const std::string kPng(reinterpret_cast<const char*>(kPngBytes), sizeof kPngBytes);
 
 class LoopbackServer {
@@ -114,8 +118,8 @@ TEST(WebTest, DownloadsKeepTheirLimits) {
   struct Case {
     const char* path;
     bool ok;
-  } cases[] = {{"/ok", true}, {"/slow", false}, {"/hang", false}, {"/big", false}, {"/garbage", false},
-               {"/missing", false}};
+  } cases[] = {{"/ok", true},   {"/slow", false},    {"/hang", false},
+               {"/big", false}, {"/garbage", false}, {"/missing", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     const auto began = std::chrono::steady_clock::now();
@@ -148,9 +152,15 @@ TEST(WebTest, OnlyWebAddressesAreFetchedOrOpened) {
   struct Case {
     const char* url;
     bool web;
-  } cases[] = {{"http://a.example/x", true}, {"HTTPS://a.example", true}, {"https://", false},
-               {"ftp://a.example", false},   {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
-               {"http://a b", false},        {"-h", false},               {"", false}};
+  } cases[] = {{"http://a.example/x", true},
+               {"HTTPS://a.example", true},
+               {"https://", false},
+               {"ftp://a.example", false},
+               {"file:///etc/passwd", false},
+               {"javascript:alert(1)", false},
+               {"http://a b", false},
+               {"-h", false},
+               {"", false}};
   for (const Case& c : cases) {
     EXPECT_EQ(ff::web::IsWebAddress(c.url), c.web) << c.url;
     if (!c.web) {
@@ -175,13 +185,15 @@ TEST(WebTest, APictureIsJudgedByTheSizeItsHeaderDeclaresBeforeDecoding) {
     return out;
   };
   // A JFIF segment, then a progressive frame of 16000 x 16000.
-  const std::string jpeg = bytes({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 'a', 'b', 0xFF, 0xC2, 0x00, 0x0B, 0x08, 0x3E, 0x80, 0x3E, 0x80, 0x01, 0x01, 0x11, 0x00});
+  const std::string jpeg = bytes({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 'a',  'b',  0xFF, 0xC2, 0x00,
+                                  0x0B, 0x08, 0x3E, 0x80, 0x3E, 0x80, 0x01, 0x01, 0x11, 0x00});
   // A 16 x 16 screen, a control extension, then a frame of 16000 x 16000.
   const std::string gif = std::string("GIF89a") + bytes({0x10, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00}) +
                           bytes({0x21, 0xF9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00}) +
                           bytes({0x2C, 0x00, 0x00, 0x00, 0x00, 0x80, 0x3E, 0x80, 0x3E, 0x00});
   std::string bmp(26, '\0');
-  bmp[0] = 'B', bmp[1] = 'M', bmp[18] = 0x40, bmp[22] = static_cast<char>(0xC0), bmp[23] = bmp[24] = bmp[25] = static_cast<char>(0xFF);
+  bmp[0] = 'B', bmp[1] = 'M', bmp[18] = 0x40, bmp[22] = static_cast<char>(0xC0),
+  bmp[23] = bmp[24] = bmp[25] = static_cast<char>(0xFF);
   struct Case {
     const char* what;
     std::string bytes;
@@ -215,27 +227,28 @@ TEST(WebTest, APictureThatDecodesLargerThanTheBoundIsRefusedAtOnce) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(ff::web::DecodesAsPicture(huge));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-  EXPECT_NE(ff::web::PictureRefusal(huge).find("16000 x 16000 pixels"), std::string::npos) << ff::web::PictureRefusal(huge);
+  EXPECT_NE(ff::web::PictureRefusal(huge).find("16000 x 16000 pixels"), std::string::npos)
+      << ff::web::PictureRefusal(huge);
   EXPECT_TRUE(ff::web::DecodesAsPicture(fftest::makePng(4096, 4096))) << "the bound itself decodes";
   EXPECT_FALSE(ff::web::DecodesAsPicture(fftest::makePng(4097, 4096)));
 }
 
 TEST(GoSheetsTest, CellsAreReadWithTheTabSearchOneCharacterIn) {
-  const std::string sheet = "head\tB1\tC1\n"
-                            "xy\tb\tc\td\n"
-                            "x\tb\tc\td\n"
-                            "xy\t\tc\td\n"
-                            "ab\tcr\r\n"
-                            "\n";
+  const std::string sheet =
+      "head\tB1\tC1\n"
+      "xy\tb\tc\td\n"
+      "x\tb\tc\td\n"
+      "xy\t\tc\td\n"
+      "ab\tcr\r\n"
+      "\n";
   struct Case {
     int column, row;
     const char* value;  // null: no answer
   } cases[] = {
-      {1, 1, "head"}, {2, 1, "B1"}, {3, 1, "C1"},
-      {1, 2, "xy"},   {2, 2, "b"},  {4, 2, "d"},
-      {1, 3, "x\tb"}, {2, 3, "c"},  {3, 3, "d"}, {4, 3, nullptr},  // a one-character first cell shifts
-      {2, 4, "\tc"},  {3, 4, "d"},                                  // so does an empty cell
-      {2, 5, "cr\r"},                                               // other line ends stay
+      {1, 1, "head"},  {2, 1, "B1"},    {3, 1, "C1"},    {1, 2, "xy"},    {2, 2, "b"}, {4, 2, "d"},
+      {1, 3, "x\tb"},  {2, 3, "c"},     {3, 3, "d"},     {4, 3, nullptr},  // a one-character first cell shifts
+      {2, 4, "\tc"},   {3, 4, "d"},                                        // so does an empty cell
+      {2, 5, "cr\r"},                                                      // other line ends stay
       {1, 6, nullptr}, {1, 9, nullptr}, {5, 1, nullptr},
   };
   for (const Case& c : cases) {
@@ -252,8 +265,9 @@ TEST(GoSheetsTest, CellsAreReadWithTheTabSearchOneCharacterIn) {
 
 TEST(GoSheetsTest, SettingsReadFromLinesAndBuildTheAddresses) {
   PromotionSettings s;
-  s.Read("# banners\nsheet_service = https://sheets.example/d\nsheet_id = ID7\napp_id=fivefold\n"
-         "file_service = https://files.example/f/\ndocument_id = DOC\n");
+  s.Read(
+      "# banners\nsheet_service = https://sheets.example/d\nsheet_id = ID7\napp_id=fivefold\n"
+      "file_service = https://files.example/f/\ndocument_id = DOC\n");
   EXPECT_EQ(s.SheetAddress(), "https://sheets.example/d/ID7/export?format=tsv&id=ID7&gid=0");
   EXPECT_EQ(s.FileAddress("P1"), "https://files.example/f/P1");
   EXPECT_EQ(s.app_id, "fivefold");
@@ -280,7 +294,8 @@ class GDriverTest : public ::testing::Test {
   void TearDown() override { gSheetUrl.clear(); }
   GDriver& driver() { return *game.engine->find("GDriver")->get<GDriver>(); }
   // Frames until the condition holds, giving the downloads real time; false after 5 s.
-  template <class F> bool framesUntil(F done) {
+  template <class F>
+  bool framesUntil(F done) {
     for (int i = 0; i < 500; ++i) {
       if (done()) return true;
       game.frames(1);
@@ -291,7 +306,8 @@ class GDriverTest : public ::testing::Test {
   static std::string sheet(const std::vector<std::string>& games, const std::string& picture,
                            const std::map<int, std::string>& events) {
     std::string s = "title\tx\n--\tx\n";
-    for (std::size_t k = 0; k < 5; ++k) s += "row\t" + games[k] + "\t" + picture + "\tland\tstore" + std::to_string(k) + "\n";
+    for (std::size_t k = 0; k < 5; ++k)
+      s += "row\t" + games[k] + "\t" + picture + "\tland\tstore" + std::to_string(k) + "\n";
     s += "--\tx\n";
     for (int e = 0; e < 100; ++e) {
       auto it = events.find(e);

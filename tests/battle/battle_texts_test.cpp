@@ -39,11 +39,17 @@ TEST_F(BattleTexts, KoreanPlayerReadsStageAndPopupsInKorean) {
     const char* path;
     int text;
   } rows[] = {
-      {"UI Root/UI_POPUP_2/Box/Title", 1900}, {"UI Root/UI_POPUP_2/Box/Hint", 1901}, {"UI Root/UI_POPUP_5/Box/Title", 939},
-      {"UI Root/UI_POPUP_5/Box/Rebirths", 940}, {"UI Root/UI_POPUP_5/Box/Best floor", 941},
-      {"UI Root/UI_POPUP_5/Box/Play time", 942}, {"UI Root/UI_POPUP_5/Box/Monsters defeated", 943},
-      {"UI Root/UI_POPUP_5/Box/Floors cleared", 944}, {"UI Root/UI_POPUP_5/Box/Rewards claimed", 945},
-      {"UI Root/UI_POPUP_8/Box/Title", 946}, {"UI Root/UI_POPUP_8/Box/Hint", 947},
+      {"UI Root/UI_POPUP_2/Box/Title", 1900},
+      {"UI Root/UI_POPUP_2/Box/Hint", 1901},
+      {"UI Root/UI_POPUP_5/Box/Title", 939},
+      {"UI Root/UI_POPUP_5/Box/Rebirths", 940},
+      {"UI Root/UI_POPUP_5/Box/Best floor", 941},
+      {"UI Root/UI_POPUP_5/Box/Play time", 942},
+      {"UI Root/UI_POPUP_5/Box/Monsters defeated", 943},
+      {"UI Root/UI_POPUP_5/Box/Floors cleared", 944},
+      {"UI Root/UI_POPUP_5/Box/Rewards claimed", 945},
+      {"UI Root/UI_POPUP_8/Box/Title", 946},
+      {"UI Root/UI_POPUP_8/Box/Hint", 947},
   };
   // A popup reads its texts when it is first shown.
   for (int p : {2, 5, 8}) g().UI_POPUP[static_cast<std::size_t>(p)]->setActive(true);
@@ -73,9 +79,12 @@ TEST_F(BattleTexts, AWipedPartyHidesTheMenuUntilTheReload) {
   wipeParty();
   ASSERT_TRUE(runUntil([&] { return g().Bool_GameOver; }, 2));
   EXPECT_FALSE(menu->activeSelf());
-  ASSERT_TRUE(runUntil([&] { return engine->sceneName() == "GamePlay" && Game_Script::instance &&
-                                    Game_Script::instance->started() && !Game_Script::instance->Bool_GameOver; },
-                       12));
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return engine->sceneName() == "GamePlay" && Game_Script::instance && Game_Script::instance->started() &&
+               !Game_Script::instance->Bool_GameOver;
+      },
+      12));
   frames(1);
   ASSERT_NE(Game_Script_UI::instance, nullptr);
   ASSERT_NE(Game_Script_UI::instance->UI_ALL_ACTIVE, nullptr);

@@ -1,18 +1,18 @@
 // Combat feedback: digit numbers, gain popups and messages, battle music by wave, sounds and their
 // switches, the ground by wave, the camera shake and the effects that remove themselves; the
 // named entries, the fx calls without catalogues and the state each run starts from.
+#include "battle/feedback.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <functional>
-#include <memory>
-
 #include "battle/battle_fixture.hpp"
-#include "battle/feedback.hpp"
 #include "battle/feedback_motion.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/pickups.hpp"
@@ -116,17 +116,22 @@ TEST(FeedbackDigits, LayoutByLength) {
     bool mark;
   };
   const Case cases[] = {
-      {0, "0", false},           {7, "7", false},
-      {999999, "999999", false}, {1000000, "001000", true},
-      {9999999, "009999", true}, {123456789, "123456", true},
-      {999999999, "999999", true}, {1234567890, "999999", false},
+      {0, "0", false},
+      {7, "7", false},
+      {999999, "999999", false},
+      {1000000, "001000", true},
+      {9999999, "009999", true},
+      {123456789, "123456", true},
+      {999999999, "999999", true},
+      {1234567890, "999999", false},
       {2147483647, "999999", false},
   };
   for (const Case& c : cases) {
     const DigitLayout d = LayoutDigits(c.value);
     std::string shown;
     for (int k = 5; k >= 0; --k)
-      if (d.digit[static_cast<std::size_t>(k)] >= 0) shown += static_cast<char>('0' + d.digit[static_cast<std::size_t>(k)]);
+      if (d.digit[static_cast<std::size_t>(k)] >= 0)
+        shown += static_cast<char>('0' + d.digit[static_cast<std::size_t>(k)]);
     EXPECT_EQ(shown, c.shown) << c.value;
     EXPECT_EQ(d.thousands, c.mark) << c.value;
   }
@@ -225,7 +230,8 @@ TEST_F(Feedback, SystemMessagesTakeTheHeadersRowsAndPassOn) {
   auto shown = [&] {
     std::vector<std::pair<std::string, float>> s;
     for (const ff::Object* c : ui->children())
-      if (c->name == "SystemMessage" && !c->destroyed()) s.emplace_back(c->getInChildren<ff::Label>()->text, c->position.y);
+      if (c->name == "SystemMessage" && !c->destroyed())
+        s.emplace_back(c->getInChildren<ff::Label>()->text, c->position.y);
     return s;
   };
   msg.SystemMessage("one", 1);
@@ -313,9 +319,9 @@ TEST_F(Feedback, SoundsHonourEffectOff) {
   msg.AudioPlay_Error(0);
   msg.AudioPlay(99);  // a number no list holds plays nothing
   Manager_Effect::instance->PlaySfx(-1);
-  const std::vector<std::string> want{std::string(BattleEffectClip(0)),  std::string(BattleEffectClip(5)),
-                                      std::string(PickupEffectClip(0)),  std::string(EffectSoundClip(4)),
-                                      std::string(ClickSoundClip(0)),    std::string(SuccessSoundClip(0)),
+  const std::vector<std::string> want{std::string(BattleEffectClip(0)), std::string(BattleEffectClip(5)),
+                                      std::string(PickupEffectClip(0)), std::string(EffectSoundClip(4)),
+                                      std::string(ClickSoundClip(0)),   std::string(SuccessSoundClip(0)),
                                       std::string(ErrorSoundClip(0))};
   EXPECT_EQ(audio.effects, want);
 
@@ -515,9 +521,9 @@ TEST_F(Feedback, NamedEntriesShowWhatTheySay) {
   auto picture = [](const ff::Object* o) { return o ? o->getInChildren<ff::Sprite>()->picture : std::string("none"); };
   namespace ef = fx::effect;
   const std::pair<int, const char*> effects[] = {
-      {ef::LevelUp, "FX_LevelUp"}, {ef::Rebirth, "FX_Rebirth"},     {ef::ButtonFlash, "Skill_Ready_Glow"},
-      {ef::SkillCast, "FX_SkillCast"}, {ef::Defeat, "FX_Death"},   {ef::Revive, "FX_Revive"},
-      {ef::Potion, "FX_Potion"},   {ef::PartyHeal, "FX_PartyHeal"}, {ef::ChestOpen, "FX_ChestOpen"},
+      {ef::LevelUp, "FX_LevelUp"},     {ef::Rebirth, "FX_Rebirth"},     {ef::ButtonFlash, "Skill_Ready_Glow"},
+      {ef::SkillCast, "FX_SkillCast"}, {ef::Defeat, "FX_Death"},        {ef::Revive, "FX_Revive"},
+      {ef::Potion, "FX_Potion"},       {ef::PartyHeal, "FX_PartyHeal"}, {ef::ChestOpen, "FX_ChestOpen"},
       {ef::Death, "FX_Death"},
   };
   for (auto [n, want] : effects) EXPECT_EQ(picture(fx.Make_EF_ETC(n, {})), want) << n;

@@ -7,10 +7,10 @@
 
 #include "battle/battle_fixture.hpp"
 #include "battle/skill_script.hpp"
-#include "record/record_limits.hpp"
 #include "flow/sound_bank.hpp"
-#include "support/recording_services.hpp"
+#include "record/record_limits.hpp"
 #include "rules/data_base_script.hpp"
+#include "support/recording_services.hpp"
 #include "tables/data_table_manager.hpp"
 
 namespace fftest {
@@ -58,7 +58,9 @@ TEST_F(BattleFixture, DefeatFallsBackToTheStartOfItsStage) {
     ASSERT_TRUE(runUntil([&] { return engine->sceneName() == "Loading"; }, 6)) << c.lostAt;
     EXPECT_EQ(DataManager::Instance().gameData.ClearStage, c.restart) << c.lostAt;
     EXPECT_EQ(DataManager::Instance().gameData.MAX_DUNGEON, 40) << "the best wave never falls";
-    ASSERT_TRUE(runUntil([&] { return engine->sceneName() == "GamePlay" && Game_Script::instance && Game_Script::instance->started(); }, 4));
+    ASSERT_TRUE(runUntil(
+        [&] { return engine->sceneName() == "GamePlay" && Game_Script::instance && Game_Script::instance->started(); },
+        4));
     frames(1);
     EXPECT_EQ(g().NowWave, c.restart);
     for (int h = 0; h < 5; ++h) EXPECT_FALSE(hero(h).Death_Bool);

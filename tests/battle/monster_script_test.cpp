@@ -35,7 +35,8 @@ TEST_F(BattleFixture, BigPayoutsComeAtOnceInThousandsAndTheRestAsCoins) {
     int gold;
     std::array<int, 4> coins;  // of 1000, 100, 10, 1
     int atOnce;
-  } cases[] = {{12345, {0, 3, 4, 5}, 12000}, {9999, {9, 9, 9, 9}, 0}, {10000, {0, 0, 0, 0}, 10000}, {7, {0, 0, 0, 7}, 0}};
+  } cases[] = {
+      {12345, {0, 3, 4, 5}, 12000}, {9999, {9, 9, 9, 9}, 0}, {10000, {0, 0, 0, 0}, 10000}, {7, {0, 0, 0, 7}, 0}};
   g().GetGoldPlus = 0;
   for (const auto& c : cases) {
     auto& m = monster(0);

@@ -42,14 +42,16 @@ class RebirthTest : public MenuFixture {
     for (int i = 0; i < static_cast<int>(seconds * 60) && scene() != name; ++i) frames(1);
     return scene() == name;
   }
-  std::vector<record::RestorePoint> points() { return record::restorePoints(store, record::slotKeys(DataManager::kRecordKey)); }
+  std::vector<record::RestorePoint> points() {
+    return record::restorePoints(store, record::slotKeys(DataManager::kRecordKey));
+  }
 };
 
 TEST_F(RebirthTest, ThePanelIsLockedBelowFiftyAndPreviewsWhatIsLostAndGained) {
   struct Case {
     int wave;
     bool open;
-    const char* keys;     // plain, doubled
+    const char* keys;  // plain, doubled
     const char* doubled;
     const char* honor;
   };
@@ -90,16 +92,18 @@ TEST_F(RebirthTest, ThePanelShowsTheKeysPerMinuteOfThisRun) {
     int played, runStart;  // seconds; runStart < 0: never noted
     const char* rate;
   };
-  const Case kCases[] = {{100, 600, -1, "40.0"},     // 400 keys over the ten minutes played
-                         {100, 600, 300, "80.0"},    // over the five minutes since the last rebirth
-                         {100, 600, 590, "400"},     // ten seconds count as a minute
-                         {100, 600, 900, "40.0"},    // a start after now (a record put back): all of it
-                         {57, 3000, 0, "2.6"},       // 129.96 keys over fifty minutes
+  const Case kCases[] = {{100, 600, -1, "40.0"},      // 400 keys over the ten minutes played
+                         {100, 600, 300, "80.0"},     // over the five minutes since the last rebirth
+                         {100, 600, 590, "400"},      // ten seconds count as a minute
+                         {100, 600, 900, "40.0"},     // a start after now (a record put back): all of it
+                         {57, 3000, 0, "2.6"},        // 129.96 keys over fifty minutes
                          {5000, 60000, 0, "1,000"}};  // a million keys over a thousand minutes
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::to_string(c.wave) + " at " + std::to_string(c.played));
-    if (c.runStart >= 0) store.setInt(kRunStartKey, c.runStart);
-    else store.deleteKey(kRunStartKey);
+    if (c.runStart >= 0)
+      store.setInt(kRunStartKey, c.runStart);
+    else
+      store.deleteKey(kRunStartKey);
     launch([&](GameData& g) {
       g.ClearStage = c.wave;
       g.MAX_DUNGEON = c.wave;
@@ -281,7 +285,10 @@ TEST_F(RebirthTest, OnlyTheLastFiveRestorePointsAreKept) {
     SCOPED_TRACE(i);
     EXPECT_EQ(kept[static_cast<std::size_t>(i)].number, 7 - i) << "newest first, numbers never reused";
     ASSERT_TRUE(kept[static_cast<std::size_t>(i)].copy.verifies());
-    EXPECT_EQ(PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, kept[static_cast<std::size_t>(i)].copy.value).ClearStage, 56 - i);
+    EXPECT_EQ(
+        PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, kept[static_cast<std::size_t>(i)].copy.value)
+            .ClearStage,
+        56 - i);
   }
   EXPECT_FALSE(store.hasKey("gameData.restore.2"));
   EXPECT_FALSE(store.hasKey("gameData.restore.2.sha256"));
@@ -316,7 +323,8 @@ TEST_F(RebirthTest, ARebirthIsWrittenIntoTheHistoryAndTheEleventhLinePushesTheOl
     const std::string kept = store.getString(RewardManager::Key(i));
     const std::size_t cut = kept.find(") ");
     EXPECT_EQ(screen.Label_Reard[static_cast<std::size_t>(i)]->text,
-              "[b9aeb4]" + kept.substr(0, cut + 1) + "[-]" + kept.substr(cut + 1)) << "the time dimmed before the line";
+              "[b9aeb4]" + kept.substr(0, cut + 1) + "[-]" + kept.substr(cut + 1))
+        << "the time dimmed before the line";
   }
   EXPECT_FALSE(screen.OB_EMPTY->activeSelf());
   EXPECT_TRUE(screen.OB_LINE[9]->activeSelf());

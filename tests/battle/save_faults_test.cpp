@@ -30,9 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using Fault = FullDiskVfs::Fault;
 
-constexpr double kBefore = 1000;  // gold of the last record reported saved before the fault
+constexpr double kBefore = 1000;    // gold of the last record reported saved before the fault
 constexpr double kUnderWay = 2000;  // gold of the battle save under way
-constexpr double kAfter = 3000;  // gold of the first save once the fault is gone
+constexpr double kAfter = 3000;     // gold of the first save once the fault is gone
 
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -154,8 +154,10 @@ TEST_F(SaveFaults, EveryWriteAndSyncOfABattleSaveAndARebirthFailsInTurnAndNothin
       const char* name;
       int upTo;
     };
-    const Case kCases[] = {{Fault::Write, "write", writes}, {Fault::Sync, "sync", syncs}, {Fault::Full, "full disk", writes},
-                             {Fault::ReadOnly, "read-only folder", writes}};
+    const Case kCases[] = {{Fault::Write, "write", writes},
+                           {Fault::Sync, "sync", syncs},
+                           {Fault::Full, "full disk", writes},
+                           {Fault::ReadOnly, "read-only folder", writes}};
     for (const Case& c : kCases) {
       std::map<std::string, int> outcomes;
       for (int k = 1; k <= c.upTo; ++k) {
@@ -217,7 +219,10 @@ TEST_F(SaveFaults, EveryWriteAndSyncOfABattleSaveAndARebirthFailsInTurnAndNothin
         }
         stop();
         EXPECT_EQ(readBack(dir->path).record.gold, kAfter);
-        ++outcomes[std::string(!struck ? "no fault reached" : reported ? "saved" : isNew ? "not reported, landed" : "not reported, kept before")];
+        ++outcomes[std::string(!struck    ? "no fault reached"
+                               : reported ? "saved"
+                               : isNew    ? "not reported, landed"
+                                          : "not reported, kept before")];
       }
       std::cout << op.name << ", " << c.name << " at 1.." << c.upTo << ":";
       for (const auto& [what, n] : outcomes) std::cout << " " << what << " " << n << ";";

@@ -10,7 +10,9 @@
 namespace fftest {
 namespace {
 
-void fill(Game_Script& g, int h) { g.Skill_Time_Stream[static_cast<std::size_t>(h)] = g.Skill_Time[static_cast<std::size_t>(h)]; }
+void fill(Game_Script& g, int h) {
+  g.Skill_Time_Stream[static_cast<std::size_t>(h)] = g.Skill_Time[static_cast<std::size_t>(h)];
+}
 
 // Nobody strikes and no skill ends the wave.
 void holdTheWave(Game_Script& g) {

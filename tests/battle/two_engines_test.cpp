@@ -27,7 +27,7 @@ struct Outcome {
   std::vector<int> waves;                    // the wave after each chunk
   std::vector<std::uint64_t> draws;          // the random source after the game
   int kills = 0;
-  int foreign = 0;                           // frames in which a manager was another engine's
+  int foreign = 0;  // frames in which a manager was another engine's
 };
 
 // Plays the battle from a new player; with `meet`, the chunks are played in step with another

@@ -170,8 +170,10 @@ TEST_F(BossFixture, LeavingWritesThePotionsOnlyThroughTheSavingExit) {
     hero(0).HP = 1;
     Potion_Boss_Script::instance->eat_potion(0);
     EXPECT_EQ(g().POTION, 4);
-    if (saving) g().toexit_save();
-    else g().toexit();
+    if (saving)
+      g().toexit_save();
+    else
+      g().toexit();
     EXPECT_EQ(rec().PotionHave, saving ? 4 : 5) << saving;
     frames(1);
     EXPECT_EQ(engine->sceneName(), "Loading");
@@ -238,7 +240,8 @@ TEST_F(BossFixture, TheTrailingBarStartsEmptyAndRisesAtItsSpeed) {
   stillGauges();
   const float start = p.AfterHp[4];
   frames(30);
-  EXPECT_NEAR(p.AfterHp[4] - start, std::min(p.Speed_Afterbar * 0.5f, static_cast<float>(hero(4).HP) - start), p.Speed_Afterbar / 60 + 1);
+  EXPECT_NEAR(p.AfterHp[4] - start, std::min(p.Speed_Afterbar * 0.5f, static_cast<float>(hero(4).HP) - start),
+              p.Speed_Afterbar / 60 + 1);
   seconds(10);
   EXPECT_NEAR(p.AfterHp[4], static_cast<float>(hero(4).HP), p.Speed_Afterbar / 60 + 1);
   EXPECT_NEAR(p.BAR_HP_after[4]->value, 1.0f, 0.02f);

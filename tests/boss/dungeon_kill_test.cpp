@@ -174,7 +174,10 @@ TEST_F(DungeonKill, AKillAtEveryWriteOfADungeonNeverPaysTwiceNorGivesAFightWitho
       EXPECT_EQ(engine->sceneName(), "GamePlay");
       game.stop();
       disk.reset();
-      ++outcomes[!spent ? "nothing spent" : markLeft ? "cut short, told" : cleared ? (gained == 2 * itemNumber ? "won, doubled" : "won") : "ended, nothing paid"];
+      ++outcomes[!spent     ? "nothing spent"
+                 : markLeft ? "cut short, told"
+                 : cleared  ? (gained == 2 * itemNumber ? "won, doubled" : "won")
+                            : "ended, nothing paid"];
     }
     std::cout << nameOf(way) << ", the disk stopped at write 1.." << writes << ":";
     for (const auto& [what, n] : outcomes) std::cout << " " << what << " " << n << ";";

@@ -1,12 +1,13 @@
 // The dungeon tab's controller in the real battle scene: the tickets and their countdown, entering
 // a dungeon and sweeping one, and that a ticket spent always leads to its fight, whenever the
 // game is killed on the way.
+#include "boss/dungeon_script.hpp"
+
 #include <gtest/gtest.h>
 
 #include "battle/feedback.hpp"
 #include "battle/game_script.hpp"
 #include "boss/boss_fixture.hpp"
-#include "boss/dungeon_script.hpp"
 #include "record/data_stream_manager.hpp"
 #include "rules/data_base_script.hpp"
 #include "screens/game_script_ui.hpp"
@@ -32,7 +33,11 @@ class DungeonTab : public BossFixture {
     return false;
   }
   bool reaches(const std::string& scene, double s) {
-    return runUntil([&] { return engine->sceneName() == scene && Gamescript_Boss::instance && Gamescript_Boss::instance->started(); }, s);
+    return runUntil(
+        [&] {
+          return engine->sceneName() == scene && Gamescript_Boss::instance && Gamescript_Boss::instance->started();
+        },
+        s);
   }
 };
 

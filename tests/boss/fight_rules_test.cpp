@@ -105,7 +105,10 @@ class FightRules : public F {
 using BothFights = ::testing::Types<StageFight, BossFight>;
 class FightName {
  public:
-  template <class T> static std::string GetName(int) { return std::is_same_v<T, StageFight> ? "Stage" : "Boss"; }
+  template <class T>
+  static std::string GetName(int) {
+    return std::is_same_v<T, StageFight> ? "Stage" : "Boss";
+  }
 };
 TYPED_TEST_SUITE(FightRules, BothFights, FightName);
 
@@ -359,7 +362,8 @@ TYPED_TEST(FightRules, AnAllAttackStrikesEveryLivingMonster) {
   const long long before = this->livingMonsterHp();
   const int shakes = fx::counts().shakes;
   skill.USESKILL(2);
-  const int strength = combat::SkillStrength(this->theFight().HeroDamage(2), DataBaseScript::instance->GetSkillAbility(2));
+  const int strength =
+      combat::SkillStrength(this->theFight().HeroDamage(2), DataBaseScript::instance->GetSkillAbility(2));
   EXPECT_EQ(before - this->livingMonsterHp(), static_cast<long long>(living) * strength);
   EXPECT_EQ(fx::counts().shakes - shakes, TypeParam::kShakePerMonster ? living : 1);
 }

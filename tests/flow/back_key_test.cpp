@@ -28,7 +28,8 @@ class BackKey : public ::testing::Test {
   }
   // Frames until the scene is `name`, at most `seconds` of them.
   void runUntilScene(const std::string& name, float seconds) {
-    for (float t = 0; game.engine->sceneName() != name && t < seconds; t += fftest::GameLauncher::kFrame) game.frames(1);
+    for (float t = 0; game.engine->sceneName() != name && t < seconds; t += fftest::GameLauncher::kFrame)
+      game.frames(1);
   }
   void battle() {
     game.store.setInt("HELP", 1);
@@ -44,8 +45,8 @@ TEST_F(BackKey, LeadsBackOneSceneWhereNothingIsOpen) {
   struct Case {
     const char* scene;
     const char* after;
-  } cases[] = {{"10_Mine", "Lobby"},          {"7_Select", "3_Lobby"}, {"8_Loading_togame", "7_Select"},
-               {"Map_1", "7_Select"},         {"Map_5", "7_Select"},   {"RewardHistory", "GamePlay"}};
+  } cases[] = {{"10_Mine", "Lobby"},  {"7_Select", "3_Lobby"}, {"8_Loading_togame", "7_Select"},
+               {"Map_1", "7_Select"}, {"Map_5", "7_Select"},   {"RewardHistory", "GamePlay"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     game.launch(c.scene);
@@ -89,10 +90,10 @@ TEST_F(BackKey, InTheBattleClosesThePopupOrOverlayOnTop) {
        menu_overlay::None},
       {"the data popup", P([](Game_Script& g, Game_Script_UI&) { g.toinfor_data(); }), battle_popup::None,
        menu_overlay::None},
-      {"the save question stays", P([](Game_Script& g, Game_Script_UI&) { g.tosave_popup(); }), battle_popup::SaveConfirm,
-       menu_overlay::None},
-      {"the load question stays", P([](Game_Script& g, Game_Script_UI&) { g.toload_popup(); }), battle_popup::LoadConfirm,
-       menu_overlay::None},
+      {"the save question stays", P([](Game_Script& g, Game_Script_UI&) { g.tosave_popup(); }),
+       battle_popup::SaveConfirm, menu_overlay::None},
+      {"the load question stays", P([](Game_Script& g, Game_Script_UI&) { g.toload_popup(); }),
+       battle_popup::LoadConfirm, menu_overlay::None},
       {"the cloud wait stays", P([](Game_Script& g, Game_Script_UI&) { g.Popup_State = battle_popup::CloudWait; }),
        battle_popup::CloudWait, menu_overlay::None},
       {"a hero's page", P([](Game_Script&, Game_Script_UI& m) { m.tocharinfor(2); }), battle_popup::None,

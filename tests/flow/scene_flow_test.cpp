@@ -15,8 +15,8 @@
 #include "flow/select_script.hpp"
 #include "screens/game_script_ui.hpp"
 #include "screens/pages_options.hpp"
-#include "tables/data_table_manager.hpp"
 #include "support/launcher.hpp"
+#include "tables/data_table_manager.hpp"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // Choosing the services folder in the game: what a look at a folder finds, the text field the
 // player types it into, and the lobby's sign-in panel that puts them together.
+#include "flow/services_choice.hpp"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 
 #include "flow/lobby_script.hpp"
 #include "flow/save_watch.hpp"
-#include "flow/services_choice.hpp"
 #include "platform/widgets.hpp"
 #include "record/gpc_save_load.hpp"
 #include "support/launcher.hpp"
@@ -43,9 +44,9 @@ TEST_F(Folders, ALookSaysWhatIsThere) {
     Found found;
   } cases[] = {
       {"", Found::NotFull},
-      {"relative/folder", Found::NotFull},     // nothing relative to wherever the game started
+      {"relative/folder", Found::NotFull},  // nothing relative to wherever the game started
       {"./empty", Found::NotFull},
-      {d + "/empty\n", Found::NotFull},         // control characters are no path
+      {d + "/empty\n", Found::NotFull},  // control characters are no path
       {d + "/missing", Found::Missing},
       {d + "/a-file", Found::NotFolder},
       {d + "/empty", Found::Empty},
@@ -71,8 +72,10 @@ TEST_F(Folders, HomeIsTheHomeFolder) {
   EXPECT_EQ(services_choice::LookAt("~/shared").folder, (dir / "shared").string());
   ::setenv("HOME", "relative", 1);
   EXPECT_EQ(services_choice::LookAt("~/shared").found, Found::NotFull);
-  if (was) ::setenv("HOME", saved.c_str(), 1);
-  else ::unsetenv("HOME");
+  if (was)
+    ::setenv("HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("HOME");
 }
 
 TEST_F(Folders, AFolderTheGameMayNotWriteIsSaidSo) {
@@ -94,12 +97,12 @@ TEST(TextField, KeepsWholeCharactersOfTextOnly) {
     const char* typed;
     const char* kept;
   } cases[] = {
-      {"ab\tc\x7f", "abc"},           // control characters are dropped
-      {"\xc3(x", "(x"},               // a broken sequence is dropped, what follows kept
-      {"\xe2\x82", ""},               // cut short
-      {"\xc0\xaf", ""},               // an overlong "/"
-      {"\xed\xa0\x80", ""},           // a surrogate
-      {"\xc2\x85", ""},               // a C1 control
+      {"ab\tc\x7f", "abc"},  // control characters are dropped
+      {"\xc3(x", "(x"},      // a broken sequence is dropped, what follows kept
+      {"\xe2\x82", ""},      // cut short
+      {"\xc0\xaf", ""},      // an overlong "/"
+      {"\xed\xa0\x80", ""},  // a surrogate
+      {"\xc2\x85", ""},      // a C1 control
       {"h\xc3\xa9h\xc3\xa9", "h\xc3\xa9h\xc3\xa9"},
       {"12345678\xed\x95\x9c", "12345678"},  // over maxBytes: nothing past it
       {"1234567\xed\x95\x9c", "1234567"},    // a character that does not fit whole is left out

@@ -48,7 +48,8 @@ TEST_F(SmallComponents, DeviceFacts) {
   EXPECT_EQ(vip.Get_String_Model(), "SM-G");
   engine.device().model = "Pix4";
   EXPECT_EQ(vip.Get_String_Model(), "");
-  for (auto [os, level] : {std::pair<const char*, int>{"Android OS 9 / API-28 (PPR1)", 28}, {"Linux 6.1", 0}, {"x-abc", 0}, {"a-1", 1}})
+  for (auto [os, level] :
+       {std::pair<const char*, int>{"Android OS 9 / API-28 (PPR1)", 28}, {"Linux 6.1", 0}, {"x-abc", 0}, {"a-1", 1}})
     EXPECT_EQ(Main_Vip::ApiLevel(os), level) << os;
   engine.device().screenWidth = 1080;
   engine.device().screenHeight = 2400;

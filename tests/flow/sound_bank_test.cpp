@@ -1,3 +1,5 @@
+#include "flow/sound_bank.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,9 +7,8 @@
 #include <set>
 
 #include "flow/effect_sound.hpp"
-#include "flow/sound_bank.hpp"
-#include "platform/synth.hpp"
 #include "platform/headless/null_audio.hpp"
+#include "platform/synth.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {
@@ -99,7 +100,8 @@ TEST_F(SoundBank, MusicLoopsAreSeamlessWithoutAHoleAtTheSameLoudness) {
     EXPECT_LT(longest, static_cast<std::size_t>(kSoundRate / 50)) << s.name << ": a silent hole";
     // The step from the last sample to the first is no bigger than the loop's own steps.
     int steepest = 0;
-    for (std::size_t i = 1; i < s.samples.size(); ++i) steepest = std::max(steepest, std::abs(s.samples[i] - s.samples[i - 1]));
+    for (std::size_t i = 1; i < s.samples.size(); ++i)
+      steepest = std::max(steepest, std::abs(s.samples[i] - s.samples[i - 1]));
     EXPECT_LE(std::abs(s.samples.back() - s.samples.front()), steepest) << s.name;
   }
   EXPECT_EQ(loops, 6);
@@ -111,17 +113,28 @@ TEST_F(SoundBank, TheNumberedListsPlayTheRightClips) {
     int n;
     std::string_view clip;
   } cases[] = {
-      {EffectSoundClip, 0, clips::Click},       {EffectSoundClip, 1, clips::Gain},
-      {EffectSoundClip, 2, clips::Error},       {EffectSoundClip, 4, clips::LevelUp},
-      {EffectSoundClip, 6, clips::MineTap},     {EffectSoundClip, 10, clips::Fanfare},
-      {EffectSoundClip, 3, ""},                 {EffectSoundClip, 11, ""},
-      {EffectSoundClip, -1, ""},                {ClickSoundClip, 0, clips::Click},
-      {SuccessSoundClip, 0, clips::Fanfare},    {ErrorSoundClip, 0, clips::Error},
-      {ErrorSoundClip, 1, ""},                  {BattleEffectClip, 0, clips::SkillCast},
-      {BattleEffectClip, 5, clips::ChestOpen},  {BattleEffectClip, 13, ""},
-      {PickupEffectClip, 0, clips::Coin},       {MenuEffectClip, 0, clips::Heal},
-      {MenuEffectClip, 1, clips::Revive},       {MenuSkillClip, 0, clips::SkillHero[0]},
-      {MenuSkillClip, 4, clips::SkillHero[4]},  {MenuSkillClip, 5, ""},
+      {EffectSoundClip, 0, clips::Click},
+      {EffectSoundClip, 1, clips::Gain},
+      {EffectSoundClip, 2, clips::Error},
+      {EffectSoundClip, 4, clips::LevelUp},
+      {EffectSoundClip, 6, clips::MineTap},
+      {EffectSoundClip, 10, clips::Fanfare},
+      {EffectSoundClip, 3, ""},
+      {EffectSoundClip, 11, ""},
+      {EffectSoundClip, -1, ""},
+      {ClickSoundClip, 0, clips::Click},
+      {SuccessSoundClip, 0, clips::Fanfare},
+      {ErrorSoundClip, 0, clips::Error},
+      {ErrorSoundClip, 1, ""},
+      {BattleEffectClip, 0, clips::SkillCast},
+      {BattleEffectClip, 5, clips::ChestOpen},
+      {BattleEffectClip, 13, ""},
+      {PickupEffectClip, 0, clips::Coin},
+      {MenuEffectClip, 0, clips::Heal},
+      {MenuEffectClip, 1, clips::Revive},
+      {MenuSkillClip, 0, clips::SkillHero[0]},
+      {MenuSkillClip, 4, clips::SkillHero[4]},
+      {MenuSkillClip, 5, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(c.list(c.n), c.clip) << "number " << c.n;
 }

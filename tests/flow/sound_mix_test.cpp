@@ -64,9 +64,9 @@ TEST_F(SoundMix, ABusyFrameOfBattleNeverPassesMinusOneDbtpNorReachesFullScale) {
     std::string_view clip;
     int copies;
   };
-  const Burst frame[] = {{clips::Coin, 30},        {clips::Hit, 10},         {clips::HitMagic, 6}, {clips::HitCritical, 5},
-                         {clips::MonsterDeath, 5}, {clips::LevelUp, 3},      {clips::Gain, 5},     {clips::SkillCast, 5},
-                         {clips::StageClear, 1},   {clips::Rebirth, 1},      {clips::Revive, 2},   {clips::ChestOpen, 2}};
+  const Burst frame[] = {{clips::Coin, 30},        {clips::Hit, 10},    {clips::HitMagic, 6}, {clips::HitCritical, 5},
+                         {clips::MonsterDeath, 5}, {clips::LevelUp, 3}, {clips::Gain, 5},     {clips::SkillCast, 5},
+                         {clips::StageClear, 1},   {clips::Rebirth, 1}, {clips::Revive, 2},   {clips::ChestOpen, 2}};
   for (int f = 0; f < 2; ++f) {
     for (const Burst& b : frame)
       for (int c = 0; c < b.copies; ++c) m.playEffect(b.clip, 1, &random);
@@ -75,7 +75,8 @@ TEST_F(SoundMix, ABusyFrameOfBattleNeverPassesMinusOneDbtpNorReachesFullScale) {
   renderInto(m, out, 2.5);
 
   EXPECT_LT(m.limiterDeepest(), 0.7f) << "the burst should have needed the limiter";
-  const auto fullScale = std::count_if(out.begin(), out.end(), [](std::int16_t s) { return s >= 32767 || s <= -32767; });
+  const auto fullScale =
+      std::count_if(out.begin(), out.end(), [](std::int16_t s) { return s >= 32767 || s <= -32767; });
   EXPECT_EQ(fullScale, 0);
   EXPECT_LE(ff::synth::gainToDb(ff::synth::truePeak(left(out))), -1.0f);
   // The same burst without the limiter would have summed far past full scale.

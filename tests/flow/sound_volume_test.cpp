@@ -1,11 +1,12 @@
 // The music and effects volumes: full when never set, held to 0..1, handed to the audio at once
 // while a slider is dragged and stored when the finger lifts, read back by the next run.
+#include "flow/sound_volume.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "flow/sound_volume.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {
@@ -55,7 +56,7 @@ TEST_F(SoundVolume, ADragSetsTheAudioAtOnceAndStoresOnceWhenTheFingerLifts) {
   frames(1);
   EXPECT_NEAR(audio.effectVolume(), 0.2f, 0.001f);
   EXPECT_FLOAT_EQ(store.getFloat(kEffectVolumeKey), 0.35f);  // not stored while the finger is down
-  engine.pointerMove({450, 640});  // 90 right: 0.95
+  engine.pointerMove({450, 640});                            // 90 right: 0.95
   frames(1);
   EXPECT_NEAR(audio.effectVolume(), 0.95f, 0.001f);
   engine.pointerMove({900, 640});  // past the end: full

@@ -58,10 +58,12 @@ class AnimatorTest : public fftest::EngineFixture {
   // Built as a template, so the clips are in place when the animator wakes and plays its default.
   ff::Animator& animated(bool onlyLooks, Counts* counts) {
     ff::Animator* made = nullptr;
-    engine.instantiate([&](ff::Object& o) {
-      made = &o.add<ff::Animator>();
-      addClips(*made, onlyLooks, counts);
-    }, {}, nullptr, onlyLooks ? "Lazy" : "Eager");
+    engine.instantiate(
+        [&](ff::Object& o) {
+          made = &o.add<ff::Animator>();
+          addClips(*made, onlyLooks, counts);
+        },
+        {}, nullptr, onlyLooks ? "Lazy" : "Eager");
     return *made;
   }
   void expectSamePose(const Twin& t, const char* when) {

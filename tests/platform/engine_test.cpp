@@ -84,13 +84,14 @@ TEST_F(LifecycleTest, HiddenComponentsSkipUpdatesAndComeBackInOrder) {
   g_log.clear();
   frames(1);  // hides a after it ran: a is not updated
   frames(1);  // shows a again from the toggler's update: a, later in order, runs this frame
-  EXPECT_EQ(g_log, (std::vector<std::string>{"b.update", "T.update", "a.disable", "b.update", "T.update", "a.enable", "a.update"}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"b.update", "T.update", "a.disable", "b.update", "T.update", "a.enable",
+                                             "a.update"}));
   g_log.clear();
   frames(1);  // hides b, which had run
   frames(1);  // shows b, earlier in order: it waits for the next frame
   frames(1);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"b.update", "T.update", "b.disable", "a.update", "T.update", "b.enable", "a.update",
-                                             "b.update", "T.update", "a.update"}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"b.update", "T.update", "b.disable", "a.update", "T.update", "b.enable",
+                                             "a.update", "b.update", "T.update", "a.update"}));
 }
 
 // A scene setup sets fields after add<T>(); awake must see them.
@@ -117,8 +118,8 @@ TEST_F(LifecycleTest, UpdatesRunInCreationOrder) {
   late.setEnabled(true);
   engine.create("Third").add<Recorder>("3");
   frames(1);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"L.enable", "3.awake", "3.enable", "L.start", "3.start", "1.update", "L.update", "2.update",
-                                             "3.update"}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"L.enable", "3.awake", "3.enable", "L.start", "3.start", "1.update",
+                                             "L.update", "2.update", "3.update"}));
 }
 
 void setupFieldScene(ff::Engine& e) { e.create("Holder").add<NeedsField>().value = 7; }
@@ -182,9 +183,9 @@ TEST_F(RoutineTest, WaitFiresAtItsTimeNotBefore) {
   auto& w = engine.create("W").add<Waiter>();
   w.startRoutine(w.Run(0.1, 0.5));
   EXPECT_EQ(w.steps, std::vector<std::string>{"begin"});  // runs at once up to the first wait
-  frames(5);                                                // 0.083 s
+  frames(5);                                              // 0.083 s
   EXPECT_EQ(w.steps.size(), 1u);
-  frames(1);                                                // 0.1 s
+  frames(1);  // 0.1 s
   EXPECT_EQ(w.steps.back(), "first");
   frames(29);
   EXPECT_EQ(w.steps.size(), 2u);
@@ -268,7 +269,7 @@ TEST_F(OperationTest, DeliversToEveryComponentThatHasItAndIgnoresTheRest) {
   EXPECT_EQ(parent.send("Add", 1, true), 3);
   EXPECT_EQ(parent.send("NoSuchOperation", 1, true), 0);
   EXPECT_THROW(parent.sendRequired("NoSuchOperation", 1), std::logic_error);
-  EXPECT_EQ(parent.send("Ping", 5), 2);  // an operation without an argument ignores the one sent
+  EXPECT_EQ(parent.send("Ping", 5), 2);         // an operation without an argument ignores the one sent
   EXPECT_EQ(parent.send("SetTextData", 5), 0);  // wrong kind: not called
   EXPECT_EQ(parent.send("SetTextData", std::string("hi")), 2);
   EXPECT_EQ(a.got, 4);

@@ -1,5 +1,7 @@
 // Whole-file reads that take only regular files of bounded size, writes that report their last
 // error, and the private modes of the profile's files whatever the umask.
+#include "platform/files.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "platform/files.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/markup.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,8 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MarkupTest,
     ::testing::Values(
         MarkupCase{"plain", "Gold", {{"Gold", 0xffffff, false}}},
-        MarkupCase{"gain", "+[99ff00]120[-] gold", {{"+", 0xffffff, false}, {"120", 0x99ff00, false}, {" gold", 0xffffff, false}}},
-        MarkupCase{"nested", "[FF0000]a[00FF00]b[-]c[-]d",
+        MarkupCase{"gain",
+                   "+[99ff00]120[-] gold",
+                   {{"+", 0xffffff, false}, {"120", 0x99ff00, false}, {" gold", 0xffffff, false}}},
+        MarkupCase{"nested",
+                   "[FF0000]a[00FF00]b[-]c[-]d",
                    {{"a", 0xff0000, false}, {"b", 0x00ff00, false}, {"c", 0xff0000, false}, {"d", 0xffffff, false}}},
         MarkupCase{"extra close", "[-]x[-]", {{"x", 0xffffff, false}}},
         MarkupCase{"not a colour", "[1234]x[zzzzzz]", {{"[1234]x[zzzzzz]", 0xffffff, false}}},

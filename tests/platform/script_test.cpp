@@ -1,15 +1,17 @@
+#include "platform/script.hpp"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <string>
 #include <utility>
 
-#include "platform/script.hpp"
-
 namespace {
 
 TEST(ScriptTest, ParsesActionsInTimeOrder) {
-  const auto s = ff::parseScript("# demo\n2 screenshot a.png\n0.5 tap 360 640  # the centre\n\n1 tap-object ENEMYOB_3\n1.5 key back\n3 quit\n", "demo");
+  const auto s = ff::parseScript(
+      "# demo\n2 screenshot a.png\n0.5 tap 360 640  # the centre\n\n1 tap-object ENEMYOB_3\n1.5 key back\n3 quit\n",
+      "demo");
   ASSERT_EQ(s.size(), 5u);
   EXPECT_EQ(s[0].kind, ff::ScriptAction::Kind::Tap);
   EXPECT_EQ(s[0].point, (ff::Vec2{360, 640}));
@@ -21,10 +23,10 @@ TEST(ScriptTest, ParsesActionsInTimeOrder) {
 }
 
 TEST(ScriptTest, KeyNamesTheGamesKeys) {
-  const std::pair<const char*, ff::Key> names[] = {{"1", ff::Key::Digit1}, {"2", ff::Key::Digit2}, {"3", ff::Key::Digit3},
-                                                   {"4", ff::Key::Digit4}, {"5", ff::Key::Digit5}, {"space", ff::Key::Space},
-                                                   {"tab", ff::Key::Tab},  {"shift+tab", ff::Key::ShiftTab},
-                                                   {"q", ff::Key::Q},      {"m", ff::Key::M}};
+  const std::pair<const char*, ff::Key> names[] = {
+      {"1", ff::Key::Digit1}, {"2", ff::Key::Digit2},    {"3", ff::Key::Digit3}, {"4", ff::Key::Digit4},
+      {"5", ff::Key::Digit5}, {"space", ff::Key::Space}, {"tab", ff::Key::Tab},  {"shift+tab", ff::Key::ShiftTab},
+      {"q", ff::Key::Q},      {"m", ff::Key::M}};
   std::string text;
   for (const auto& [name, key] : names) text += "1 key " + std::string(name) + "\n";
   const auto s = ff::parseScript(text + "2 key back\n", "keys");
@@ -50,8 +52,9 @@ TEST(ScriptTest, TypeTakesTheRestOfItsLine) {
 }
 
 TEST(ScriptTest, BadLinesNameTheirLineNumber) {
-  for (const char* bad : {"x tap 1 2", "1 tap 1", "1 tap a b", "1 key home", "1 key 6", "1 key 0", "1 key Tab", "1 key shift+q",
-                          "1 key", "1 key q m", "1 jump", "1", "-1 quit", "1 quit now", "1 type", "1 type   "}) {
+  for (const char* bad :
+       {"x tap 1 2", "1 tap 1", "1 tap a b", "1 key home", "1 key 6", "1 key 0", "1 key Tab", "1 key shift+q", "1 key",
+        "1 key q m", "1 jump", "1", "-1 quit", "1 quit now", "1 type", "1 type   "}) {
     try {
       ff::parseScript(std::string("# ok\n") + bad + "\n", "s.txt");
       ADD_FAILURE() << bad;

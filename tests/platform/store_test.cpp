@@ -15,7 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path freshDir(const char* name) {
-  const fs::path dir = fs::temp_directory_path() / ("fivefold-test-" + std::string(name) + "-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("fivefold-test-" + std::string(name) + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   return dir;
 }
@@ -393,8 +394,10 @@ TEST_F(Profile, ASaveFileTakenAwayIsToldOnceAndWrittenWholeAtTheNextSave) {
     fillSettings(*s);
     s->setInt("wave", 1);
     s->setInt("wave", 1);  // the log now holds a state the older copy lacks
-    if (c.afterAFullDisk) FullDiskVfs::full = true;
-    else c.take(dir.path, file);
+    if (c.afterAFullDisk)
+      FullDiskVfs::full = true;
+    else
+      c.take(dir.path, file);
     s->setInt("wave", 2);
     EXPECT_FALSE(s->durable());
     ASSERT_EQ(told.size(), 1u);
@@ -436,7 +439,8 @@ TEST_F(Profile, RowsKeptBesideTheDatabaseComeBackWholeOrNotAtAll) {
   auto same = [](const std::vector<ff::PrefStore::Entry>& a, const std::vector<ff::PrefStore::Entry>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-      if (a[i].key != b[i].key || a[i].kind != b[i].kind || a[i].i != b[i].i || a[i].f != b[i].f || a[i].s != b[i].s) return false;
+      if (a[i].key != b[i].key || a[i].kind != b[i].kind || a[i].i != b[i].i || a[i].f != b[i].f || a[i].s != b[i].s)
+        return false;
     return true;
   };
   {

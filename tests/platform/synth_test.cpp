@@ -1,9 +1,9 @@
+#include "platform/synth.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <stdexcept>
-
-#include "platform/synth.hpp"
 
 using namespace ff::synth;
 
@@ -67,9 +67,14 @@ TEST(Synth, EnvelopeRisesHoldsAndFallsToZero) {
   struct Case {
     float t, gate, level;
   } cases[] = {
-      {0, 1, 0},         {0.005f, 1, 0.5f}, {0.01f, 1, 1},  {0.03f, 1, 0.5f}, {0.5f, 1, 0.5f},
+      {0, 1, 0},
+      {0.005f, 1, 0.5f},
+      {0.01f, 1, 1},
+      {0.03f, 1, 0.5f},
+      {0.5f, 1, 0.5f},
       {1.05f, 1, 0.125f},  // halfway through the release: (1/2)² of the held level
-      {1.1f, 1, 0},      {5, 1, 0},
+      {1.1f, 1, 0},
+      {5, 1, 0},
       {0.105f, 0.005f, 0},  // released in the attack: falls from where it was, never jumps
       {0.055f, 0.005f, 0.125f},
   };
@@ -112,8 +117,8 @@ TEST(Synth, PitchFollowsFrequencySweepAndNoteNumbers) {
   t.sweepTo = 800;
   t.sweepTime = 0.5f;
   const auto swept = render(t);
-  EXPECT_NEAR(pitchBetween(swept, 0.0f, 0.2f), 267, 8);  // exponential: 200 · 4^(t/0.5) averages 267 Hz here
-  EXPECT_NEAR(pitchBetween(swept, 0.6f, 0.95f), 800, 8);   // and then holds
+  EXPECT_NEAR(pitchBetween(swept, 0.0f, 0.2f), 267, 8);   // exponential: 200 · 4^(t/0.5) averages 267 Hz here
+  EXPECT_NEAR(pitchBetween(swept, 0.6f, 0.95f), 800, 8);  // and then holds
 
   EXPECT_NEAR(noteHz(69), 440, 1e-3);
   EXPECT_NEAR(noteHz(60), 261.626f, 1e-2);
@@ -162,7 +167,8 @@ TEST(Synth, StepNotationReadsNotesHoldsRestsAndHits) {
   EXPECT_EQ(notes[3].step, 14);
   EXPECT_EQ(notes[4].midi, 56);
   EXPECT_EQ(countSteps("C4 - - . | E4 x o F#3"), 8);
-  for (const char* bad : {"- C4", "C4 . -", "H3", "C", "Cx4", "?"}) EXPECT_THROW(parseSteps(bad), std::invalid_argument) << bad;
+  for (const char* bad : {"- C4", "C4 . -", "H3", "C", "Cx4", "?"})
+    EXPECT_THROW(parseSteps(bad), std::invalid_argument) << bad;
 }
 
 // Playing a loop twice must sound exactly like one performance of twice its length: notes ringing
@@ -227,8 +233,8 @@ TEST(Synth, WavBytesAreAMonoSixteenBitFile) {
   EXPECT_EQ(u32(4), 36u + 8u);
   EXPECT_EQ(w.substr(8, 8), "WAVEfmt ");
   EXPECT_EQ(u32(16), 16u);
-  EXPECT_EQ(u16(20), 1u);   // PCM
-  EXPECT_EQ(u16(22), 1u);   // mono
+  EXPECT_EQ(u16(20), 1u);  // PCM
+  EXPECT_EQ(u16(22), 1u);  // mono
   EXPECT_EQ(u32(24), 22050u);
   EXPECT_EQ(u32(28), 44100u);
   EXPECT_EQ(u16(32), 2u);
@@ -250,7 +256,8 @@ struct Alias {
   float all, below8k;
 };
 Alias aliasDb(const std::vector<float>& s, int rate, float f0, std::size_t from, std::size_t n) {
-  std::vector<double> rest(s.begin() + static_cast<std::ptrdiff_t>(from), s.begin() + static_cast<std::ptrdiff_t>(from + n));
+  std::vector<double> rest(s.begin() + static_cast<std::ptrdiff_t>(from),
+                           s.begin() + static_cast<std::ptrdiff_t>(from + n));
   double total = 0, mean = 0;
   for (double v : rest) {
     total += v * v;
@@ -304,7 +311,8 @@ TEST(Synth, SquaresPulsesAndSawsAreBandLimitedAndCentred) {
     Wave wave;
     float duty;
   };
-  for (const Case c : {Case{Wave::Square, 0.5f}, Case{Wave::Square, 0.25f}, Case{Wave::Square, 0.125f}, Case{Wave::Saw, 0.5f}}) {
+  for (const Case c :
+       {Case{Wave::Square, 0.5f}, Case{Wave::Square, 0.25f}, Case{Wave::Square, 0.125f}, Case{Wave::Saw, 0.5f}}) {
     Tone t;
     t.wave = c.wave;
     t.duty = c.duty;
@@ -333,7 +341,8 @@ TEST(Synth, LoudnessAndTruePeakMeasureAsTheStandardDoes) {
   constexpr int rate = 44100;
   // A 1 kHz sine at full scale on both channels measures 0 LUFS; at a tenth, -20.
   std::vector<float> sine(rate * 3);
-  for (std::size_t i = 0; i < sine.size(); ++i) sine[i] = static_cast<float>(std::sin(2 * 3.14159265358979 * 1000 * static_cast<double>(i) / rate));
+  for (std::size_t i = 0; i < sine.size(); ++i)
+    sine[i] = static_cast<float>(std::sin(2 * 3.14159265358979 * 1000 * static_cast<double>(i) / rate));
   EXPECT_NEAR(loudness(sine, rate), 0.0f, 0.1f);
   applyGain(sine, 0.1f);
   EXPECT_NEAR(loudness(sine, rate), -20.0f, 0.1f);
@@ -346,7 +355,8 @@ TEST(Synth, LoudnessAndTruePeakMeasureAsTheStandardDoes) {
 
   // A quarter-rate sine a half step off its samples: they reach 0.707, the wave 1.
   std::vector<float> q(4000);
-  for (std::size_t i = 0; i < q.size(); ++i) q[i] = static_cast<float>(std::sin(3.14159265358979 / 2 * static_cast<double>(i) + 3.14159265358979 / 4));
+  for (std::size_t i = 0; i < q.size(); ++i)
+    q[i] = static_cast<float>(std::sin(3.14159265358979 / 2 * static_cast<double>(i) + 3.14159265358979 / 4));
   EXPECT_NEAR(peak(q), 0.7071f, 0.001f);
   EXPECT_NEAR(gainToDb(truePeak(q, true)), 0.0f, 0.2f);
 

@@ -1,12 +1,13 @@
 // How a label lays its text out: where each script may break a line, balanced wrapping, the
 // order of fitting (smaller, wrapped, abbreviated, cut), the short form of numbers, and a fit
 // that is kept until something that shapes it changes.
+#include "platform/text_layout.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/text_layout.hpp"
 #include "platform/widgets.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -81,10 +82,20 @@ TEST(LineBreaking, BalancedWrappingLeavesNoWordAloneOnTheLastLine) {
 
 TEST(ShortNumbers, ThreeDigitsCutAndTheirGroup) {
   const std::pair<std::string, std::string> cases[] = {
-      {"0", "0"},          {"999", "999"},          {"1000", "1K"},           {"1234", "1.23K"},
-      {"12345", "12.3K"},  {"123456", "123K"},      {"999999", "999K"},       {"1500000", "1.5M"},
-      {"2147483647", "2.14B"}, {"1000000000000", "1T"}, {"1" + std::string(15, '0'), "1aa"},
-      {"987" + std::string(15, '0'), "987aa"}, {"1" + std::string(18, '0'), "1ab"},       {"1" + std::string(93, '0'), "1ba"},
+      {"0", "0"},
+      {"999", "999"},
+      {"1000", "1K"},
+      {"1234", "1.23K"},
+      {"12345", "12.3K"},
+      {"123456", "123K"},
+      {"999999", "999K"},
+      {"1500000", "1.5M"},
+      {"2147483647", "2.14B"},
+      {"1000000000000", "1T"},
+      {"1" + std::string(15, '0'), "1aa"},
+      {"987" + std::string(15, '0'), "987aa"},
+      {"1" + std::string(18, '0'), "1ab"},
+      {"1" + std::string(93, '0'), "1ba"},
       // The largest amount a record holds: 1.79 x 10^308.
       {"179" + std::string(306, '0'), "179dt"},
   };
@@ -122,13 +133,37 @@ TEST(FittingText, SmallerThenWrappedThenAbbreviatedThenCut) {
   const Case cases[] = {
       {"fits as it is", "Gold", {100, 1, 7}, "Gold", 10, false, false},
       {"a little too wide: a little smaller", "Gold Gold", {80, 1, 7}, "Gold Gold", 8, false, false},
-      {"much too wide for one line: wrapped at its size", "Five heroes fight", {110, 2, 7}, "Five heroes\nfight", 10, false, false},
-      {"its own lines kept while it stays close to its size", "Five heroes\nfight on", {100, 3, 7}, "Five heroes\nfight on", 9, false, false},
-      {"wrapped at the largest size that holds it", "Five heroes fight waves", {80, 2, 7}, "Five heroes\nfight waves", 7, false, false},
+      {"much too wide for one line: wrapped at its size",
+       "Five heroes fight",
+       {110, 2, 7},
+       "Five heroes\nfight",
+       10,
+       false,
+       false},
+      {"its own lines kept while it stays close to its size",
+       "Five heroes\nfight on",
+       {100, 3, 7},
+       "Five heroes\nfight on",
+       9,
+       false,
+       false},
+      {"wrapped at the largest size that holds it",
+       "Five heroes fight waves",
+       {80, 2, 7},
+       "Five heroes\nfight waves",
+       7,
+       false,
+       false},
       {"a number that no longer fits is abbreviated", "987,654,321,000", {70, 1, 7}, "987B", 10, true, false},
       {"a word that no longer fits is cut", "Supercalifragilistic", {100, 1, 7}, "Supercalifr...", 7, false, true},
       {"lines past the box are dropped, the last one cut", "a\nb\nc", {100, 2, 7}, "a\nb...", 7, false, true},
-      {"colours survive the breaks", "[99ff00]Gold rises[-] with waves", {110, 2, 7}, "[99ff00]Gold rises[-]\nwith waves", 10, false, false},
+      {"colours survive the breaks",
+       "[99ff00]Gold rises[-] with waves",
+       {110, 2, 7},
+       "[99ff00]Gold rises[-]\nwith waves",
+       10,
+       false,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -114,7 +114,8 @@ TEST(CipherMemo, OnlyBlocksNotMetLatelyGoThroughTheCipher) {
   const record::Digest16 key = record::md5(record::kDefaultPassphrase);
   record::TdesMemo memo(4);
   auto block = [](char c) { return std::string(8, c); };
-  EXPECT_EQ(memo.encrypt(key, block('a') + block('b') + block('c')), record::tdesEncrypt(key, block('a') + block('b') + block('c')));
+  EXPECT_EQ(memo.encrypt(key, block('a') + block('b') + block('c')),
+            record::tdesEncrypt(key, block('a') + block('b') + block('c')));
   EXPECT_EQ(memo.misses(), 4u) << "three blocks and the padding";
   memo.encrypt(key, block('a'));  // every block held: a is the newest now, b the oldest
   EXPECT_EQ(memo.misses(), 4u);

@@ -29,7 +29,9 @@ class DailyPoints : public RecordFixture {
     ASSERT_TRUE(dm().SaveData());
   }
   std::vector<record::RestorePoint> days() const { return record::dailyPoints(store, slot); }
-  static double gold(const record::RestorePoint& p) { return PrefVaultPro2::GetClass_String<GameData>("gameData", p.copy.value).gold; }
+  static double gold(const record::RestorePoint& p) {
+    return PrefVaultPro2::GetClass_String<GameData>("gameData", p.copy.value).gold;
+  }
 };
 
 TEST_F(DailyPoints, TheFirstSaveOfEachDayKeepsTheRecordAsTheDayBegan) {
@@ -47,11 +49,10 @@ TEST_F(DailyPoints, TheFirstSaveOfEachDayKeepsTheRecordAsTheDayBegan) {
     double newest;     // the gold of the newest point
   };
   const Step kSteps[] = {
-      {24, 20, 1, 11},      // the next day: the record as the day before ended
-      {27, 21, 1, 11},      // later that day: nothing more
-      {48 + 1, 30, 2, 21},  // a day later still
-      {48 + 2, 31, 2, 21},
-      {24 * 5, 50, 3, 31},  // days away count as one: the day the game is played again
+      {24, 20, 1, 11},                           // the next day: the record as the day before ended
+      {27, 21, 1, 11},                           // later that day: nothing more
+      {48 + 1, 30, 2, 21},                       // a day later still
+      {48 + 2, 31, 2, 21}, {24 * 5, 50, 3, 31},  // days away count as one: the day the game is played again
   };
   std::int64_t madeAt = 0;
   for (const Step& s : kSteps) {

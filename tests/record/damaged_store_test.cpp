@@ -9,8 +9,8 @@
 #include "platform/debug_log.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "record/passphrase.hpp"
-#include "record/restore_points.hpp"
 #include "record/record_fixture.hpp"
+#include "record/restore_points.hpp"
 #include "support/full_disk_vfs.hpp"
 #include "support/store_files.hpp"
 
@@ -117,7 +117,7 @@ TEST_F(RealStore, WhenNoCopyReadsTheDamagedFileIsKeptBesideTheStoreAndANewGameIs
   save(5);
   store->setString(slot.value, "garbage");
   store->setString(slot.backup, "more garbage");
-  stop();  // a clean close: the log is folded into the file, no earlier state is left
+  stop();                             // a clean close: the log is folded into the file, no earlier state is left
   fs::remove(ff::outsideFile(file));  // nor the copy beside it
   const std::string damaged = fftest::readBytes(file);
 
@@ -129,7 +129,8 @@ TEST_F(RealStore, WhenNoCopyReadsTheDamagedFileIsKeptBesideTheStoreAndANewGameIs
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(fftest::readBytes(kept[0]), damaged);
   EXPECT_EQ(fftest::modeOf(kept[0]), 0600u);
-  for (const auto& e : store->entries()) EXPECT_EQ(e.key.find("gameData.damaged."), std::string::npos) << "nothing kept inside the store";
+  for (const auto& e : store->entries())
+    EXPECT_EQ(e.key.find("gameData.damaged."), std::string::npos) << "nothing kept inside the store";
 }
 
 // The copy beside the database: written after the first save of a run, a purchase on the
@@ -235,7 +236,8 @@ TEST(FullDisk, TheGamePlaysOnThroughBattleReloadsAndSavesAgainWhenSpaceReturns) 
   EXPECT_TRUE(DataManager::Instance().SaveData());
   const std::string err = ::testing::internal::GetCapturedStderr();
   std::size_t cannot = 0;
-  for (std::size_t at = err.find("cannot be saved"); at != std::string::npos; at = err.find("cannot be saved", at + 1)) ++cannot;
+  for (std::size_t at = err.find("cannot be saved"); at != std::string::npos; at = err.find("cannot be saved", at + 1))
+    ++cannot;
   EXPECT_EQ(cannot, 1u) << err;
   EXPECT_NE(err.find("Saving works again."), std::string::npos) << err;
   game.stop();

@@ -1,14 +1,13 @@
 // The game-data manager: the start-up decision, damaged stores, saves and the cloud copy.
-#include "record/record_fixture.hpp"
-
-#include <map>
 #include <climits>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/game_services.hpp"
 #include "platform/widgets.hpp"
 #include "record/passphrase.hpp"
+#include "record/record_fixture.hpp"
 #include "record/record_limits.hpp"
 #include "record/restore_points.hpp"
 
@@ -57,17 +56,33 @@ TEST_F(RecordFixture, LaterLaunchesLoadTheRecordAndNeverRewriteTheSettings) {
 
 TEST(DataManagerLanguage, DeviceLanguagesPickTheirTextColumns) {
   const std::pair<const char*, int> cases[] = {
-      {"English", 0}, {"Korean", 1}, {"Japanese", 2}, {"Chinese", 3}, {"ChineseSimplified", 3},
-      {"ChineseTraditional", 3}, {"Thai", 4}, {"Indonesian", 5}, {"Russian", 6}, {"Vietnamese", 7},
-      {"Portuguese", 8}, {"German", 9}, {"Turkish", 10},
+      {"English", 0},
+      {"Korean", 1},
+      {"Japanese", 2},
+      {"Chinese", 3},
+      {"ChineseSimplified", 3},
+      {"ChineseTraditional", 3},
+      {"Thai", 4},
+      {"Indonesian", 5},
+      {"Russian", 6},
+      {"Vietnamese", 7},
+      {"Portuguese", 8},
+      {"German", 9},
+      {"Turkish", 10},
       // No text column of their own: English, never the Thai or Indonesian one.
-      {"French", 0}, {"Spanish", 0}, {"Italian", 0}, {"", 0}, {"korean", 0}};
+      {"French", 0},
+      {"Spanish", 0},
+      {"Italian", 0},
+      {"", 0},
+      {"korean", 0}};
   for (const auto& [language, index] : cases) EXPECT_EQ(DataManager::LanguageIndex(language), index) << language;
 }
 
 TEST_F(RecordFixture, DeviceTagIsTheLastTwelveCharactersUpperCased) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0", "A5B4C3D2E1F0"}, {"abc", "ABC"}, {"", ""}, {"xx\u00e90123456789a", "\u00e90123456789A"}};
+  const std::pair<const char*, const char*> cases[] = {{"0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0", "A5B4C3D2E1F0"},
+                                                       {"abc", "ABC"},
+                                                       {"", ""},
+                                                       {"xx\u00e90123456789a", "\u00e90123456789A"}};
   launch("RecordOther");
   for (const auto& [id, tag] : cases) {
     engine->device().uniqueId = id;
@@ -228,16 +243,16 @@ TEST_F(RecordFixture, CloudLoad) {
   GameData outOfRange;
   outOfRange.ClearStage = -1;  // the game would have to clamp it
   // Each refused load was asked to keep a restore point, as the options and the lobby ask.
-  for (const std::string& refused : {std::string(), std::string("not a record"),
-                                     PrefVaultPro2::GetStringData("gameData", outOfRange),
-                                     std::string(record::kMaxStoredValue + 1, 'A')}) {
+  for (const std::string& refused :
+       {std::string(), std::string("not a record"), PrefVaultPro2::GetStringData("gameData", outOfRange),
+        std::string(record::kMaxStoredValue + 1, 'A')}) {
     dm().KeepRestorePointWithNextSave();
     EXPECT_FALSE(dm().LoadData_Cloud(refused));
   }
   // The same rule as an import: gold past any earning, a level past the last one sold, tickets past their cap.
   for (const auto& edit : std::vector<std::function<void(GameData&)>>{[](GameData& g) { g.gold = 1e308; },
-                                                                     [](GameData& g) { g.HeroLv[0] = INT_MAX; },
-                                                                     [](GameData& g) { g.RaidTicket = INT_MAX; }}) {
+                                                                      [](GameData& g) { g.HeroLv[0] = INT_MAX; },
+                                                                      [](GameData& g) { g.RaidTicket = INT_MAX; }}) {
     GameData c;
     edit(c);
     EXPECT_FALSE(dm().LoadData_Cloud(PrefVaultPro2::GetStringData("gameData", c)));

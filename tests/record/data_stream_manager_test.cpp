@@ -1,14 +1,13 @@
 // The running clocks: buffs, the raid-ticket countdown, repairs at scene start, TIME_SAVE.
+#include "record/passphrase.hpp"
 #include "record/record_fixture.hpp"
 #include "support/test_purse.hpp"
 
-#include "record/passphrase.hpp"
-
 namespace {
 
+using fftest::LivePurse;
 using fftest::RecordFixture;
 using fftest::SceneSetup;
-using fftest::LivePurse;
 using fftest::TestPurse;
 
 class Streams : public RecordFixture {
@@ -33,7 +32,7 @@ class Streams : public RecordFixture {
 TEST_F(Streams, ABuffEndsOnTheFrameAfterItsTimeRunsOut) {
   GameData g;
   g.BuffTime[4] = 0.5f + 1.0f / 60.0f;  // the launch frame takes 1/60 s
-  g.RaidTicket = 2;                      // at the cap: no ticket saves meddle
+  g.RaidTicket = 2;                     // at the cap: no ticket saves meddle
   storePlayer(g);
   start("RecordOther");
   ASSERT_TRUE(streams().BuffBool[4]);

@@ -10,7 +10,8 @@
 namespace {
 
 TEST(DecodeCorpus, EveryCaseIsRefusedOrReadsBack) {
-  const std::filesystem::path dir = std::filesystem::path(FIVEFOLD_TEST_DIR) / ".." / "fuzz" / "corpus" / "record_decode";
+  const std::filesystem::path dir =
+      std::filesystem::path(FIVEFOLD_TEST_DIR) / ".." / "fuzz" / "corpus" / "record_decode";
   ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
   int decoded = 0, total = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {

@@ -1,4 +1,6 @@
 // The stored form: storage keys, cipher layers, and the slot with its checksum and backup.
+#include "record/pref_vault.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -8,7 +10,6 @@
 #include "platform/store/cached_store.hpp"
 #include "record/game_data.hpp"
 #include "record/passphrase.hpp"
-#include "record/pref_vault.hpp"
 #include "record/utf8.hpp"
 
 namespace {
@@ -26,8 +27,10 @@ class Vault : public ::testing::Test {
 std::string u(std::initializer_list<int> codes) {
   std::string s;
   for (int c : codes) {
-    if (c == 0xFFFD) s += "\xEF\xBF\xBD";
-    else s += static_cast<char>(c);
+    if (c == 0xFFFD)
+      s += "\xEF\xBF\xBD";
+    else
+      s += static_cast<char>(c);
   }
   return s;
 }
@@ -46,14 +49,18 @@ TEST(StorageKey, OneReplacementPerMaximalIllFormedSubpart) {
   const std::string R = "\xEF\xBF\xBD";
   const Case cases[] = {
       {"\x80", R},
-      {"\x80\x81", R + R},                 // stray continuation bytes, one each
-      {"\xE2\x82", R},                     // a sequence cut short is one subpart
-      {"\xE2\x82" "A", R + "A"},
+      {"\x80\x81", R + R},  // stray continuation bytes, one each
+      {"\xE2\x82", R},      // a sequence cut short is one subpart
+      {"\xE2\x82"
+       "A",
+       R + "A"},
       {"\xF0\x9F\x98", R},
-      {"\xF0\x9F\x98" "A\xF0\x9F\x98\x80", R + "A\xF0\x9F\x98\x80"},
-      {"\xF4\x90\x80\x80", R + R + R + R}, // above U+10FFFF: the second byte already fails
-      {"\xED\xA0\x80", R + R + R},         // a surrogate
-      {"\xC0\xAF", R + R},                 // overlong
+      {"\xF0\x9F\x98"
+       "A\xF0\x9F\x98\x80",
+       R + "A\xF0\x9F\x98\x80"},
+      {"\xF4\x90\x80\x80", R + R + R + R},  // above U+10FFFF: the second byte already fails
+      {"\xED\xA0\x80", R + R + R},          // a surrogate
+      {"\xC0\xAF", R + R},                  // overlong
       {"\xE0\x80\x80", R + R + R},
       {"\xFF\xFE", R + R},
       {std::string("a\0b", 3), std::string("a\0b", 3)},
@@ -83,7 +90,14 @@ TEST_F(Vault, KnownStoredValues) {
 }
 
 TEST_F(Vault, UndecodableValuesThrow) {
-  const char* bad[] = {"", "AAA", "AA=A", "A A=", "AAAA====", "1DkSSu1aWig", "1DkSSu1aWig=\n", "AAAAAAAAAAA=",
+  const char* bad[] = {"",
+                       "AAA",
+                       "AA=A",
+                       "A A=",
+                       "AAAA====",
+                       "1DkSSu1aWig",
+                       "1DkSSu1aWig=\n",
+                       "AAAAAAAAAAA=",
                        "1DkSSu1aWig=1DkSSu1aWig="};
   for (const char* text : bad) {
     SCOPED_TRACE(text);
@@ -93,7 +107,8 @@ TEST_F(Vault, UndecodableValuesThrow) {
   EXPECT_THROW(PrefVaultPro2::Decode("1DkSSu1aWig="), RecordError);
   // Deciphers, but the text is no record.
   EXPECT_THROW(PrefVaultPro2::GetClass_String<GameData>("gameData", PrefVaultPro2::Encode("[1,2]")), RecordError);
-  EXPECT_THROW(PrefVaultPro2::GetClass_String<GameData>("gameData", PrefVaultPro2::Encode(R"({"gold":"much"})")), RecordError);
+  EXPECT_THROW(PrefVaultPro2::GetClass_String<GameData>("gameData", PrefVaultPro2::Encode(R"({"gold":"much"})")),
+               RecordError);
 }
 
 // Base64 is read by our own decoder: every length and byte value reads back, and a text with
@@ -105,10 +120,15 @@ TEST(Base64, EveryBytesReadBackAndOnlyTheAlphabetAndFinalPaddingAreRead) {
     ASSERT_EQ(record::base64Decode(record::base64Encode(bytes)), bytes);
     bytes.push_back(static_cast<char>(n * 97 + 13));
   }
-  const std::pair<const char*, const char*> refused[] = {
-      {"AAA", "its length is not a multiple of 4"}, {"AA=A", "byte 2"},   {"A A=", "byte 1"},
-      {"AAAA====", "byte 4"},                      {"====", "byte 0"},    {"AAAAAA-A", "byte 6"},
-      {"AAAA\nAAA", "byte 4"},                     {"AAA\xff", "byte 3"}, {"QUJD=AAA", "byte 4"}};
+  const std::pair<const char*, const char*> refused[] = {{"AAA", "its length is not a multiple of 4"},
+                                                         {"AA=A", "byte 2"},
+                                                         {"A A=", "byte 1"},
+                                                         {"AAAA====", "byte 4"},
+                                                         {"====", "byte 0"},
+                                                         {"AAAAAA-A", "byte 6"},
+                                                         {"AAAA\nAAA", "byte 4"},
+                                                         {"AAA\xff", "byte 3"},
+                                                         {"QUJD=AAA", "byte 4"}};
   for (const auto& [text, why] : refused) {
     SCOPED_TRACE(text);
     try {
@@ -164,13 +184,13 @@ GameData oddRecord() {
   g.gold = 1.5e300;
   g.gem = 12345.678;
   g.RaidTime = 0.7f;
-  g.HeroLv = {1, 2, 3};                 // shorter than a new record's
-  g.Dungeon_Clear.resize(150, 4);       // longer
+  g.HeroLv = {1, 2, 3};            // shorter than a new record's
+  g.Dungeon_Clear.resize(150, 4);  // longer
   g.scroll.clear();
   g.Sp_3_bool = {true, false, true, true, false};
   g.BuffTime[19] = -0.25f;
   g.material[99] = -7;
-  g.WeaponLv[42] = 9;                   // reserved members travel too
+  g.WeaponLv[42] = 9;  // reserved members travel too
   return g;
 }
 

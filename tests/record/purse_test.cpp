@@ -1,10 +1,10 @@
 // The purse over the player record, its caps, and the after-save list's order.
-#include "record/record_fixture.hpp"
+#include "record/purse.hpp"
 
 #include <string>
 #include <vector>
 
-#include "record/purse.hpp"
+#include "record/record_fixture.hpp"
 #include "support/test_purse.hpp"
 
 namespace {
@@ -33,8 +33,8 @@ TEST_F(RecordFixture, TheCapsFollowTheMaxUpLevels) {
   struct Case {
     Count count;
     int k, level, cap;
-  } cases[] = {{Count::SoulStone, 0, 0, 5},   {Count::SoulStone, 0, 5, 10}, {Count::Potion, 1, 0, 20},
-               {Count::Potion, 1, 5, 35},     {Count::RaidTicket, 2, 0, 2}, {Count::RaidTicket, 2, 10, 12}};
+  } cases[] = {{Count::SoulStone, 0, 0, 5}, {Count::SoulStone, 0, 5, 10}, {Count::Potion, 1, 0, 20},
+               {Count::Potion, 1, 5, 35},   {Count::RaidTicket, 2, 0, 2}, {Count::RaidTicket, 2, 10, 12}};
   for (const Case& c : cases) {
     record().UpgradeLv[static_cast<std::size_t>(c.k)] = c.level;
     EXPECT_EQ(Purse::Current().Cap(c.count), c.cap) << c.k << " at " << c.level;

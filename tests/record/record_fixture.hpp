@@ -47,9 +47,7 @@ class RecordFixture : public ::testing::Test {
     SceneSetup::testMode = false;
     SceneSetup::streams = false;
   }
-  void TearDown() override {
-    game.stop();
-  }
+  void TearDown() override { game.stop(); }
 
   // Starts the game (again) on the same store in a scene and runs its first frame.
   void launch(const std::string& scene) { game.launch(scene); }

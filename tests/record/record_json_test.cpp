@@ -1,4 +1,6 @@
 // The record's JSON text: exact number forms, texts, and the reading rules.
+#include "record/record_json.hpp"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -7,8 +9,6 @@
 #include <cstring>
 #include <limits>
 #include <random>
-
-#include "record/record_json.hpp"
 
 namespace {
 
@@ -26,9 +26,9 @@ struct Probe {
 };
 
 std::span<const record::Member<Probe>> recordMembers(const Probe*) {
-  static const record::Member<Probe> m[] = {{"t", &Probe::t}, {"i", &Probe::i}, {"d", &Probe::d}, {"f", &Probe::f},
-                                            {"b", &Probe::b}, {"vi", &Probe::vi}, {"vd", &Probe::vd}, {"vf", &Probe::vf},
-                                            {"vb", &Probe::vb}};
+  static const record::Member<Probe> m[] = {{"t", &Probe::t},   {"i", &Probe::i},   {"d", &Probe::d},
+                                            {"f", &Probe::f},   {"b", &Probe::b},   {"vi", &Probe::vi},
+                                            {"vd", &Probe::vd}, {"vf", &Probe::vf}, {"vb", &Probe::vb}};
   return m;
 }
 
@@ -82,9 +82,13 @@ TEST(RecordJson, TextsAreEscapedAndKeptWellFormed) {
   EXPECT_EQ(record::fromJson<Probe>(json).t, p.t);
 
   // A stray byte would make the whole record unreadable; it is stored as U+FFFD instead.
-  p.t = std::string("a\xff" "b");
+  p.t = std::string(
+      "a\xff"
+      "b");
   json = record::toJson(p);
-  EXPECT_EQ(record::fromJson<Probe>(json).t, "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(record::fromJson<Probe>(json).t,
+            "a\xEF\xBF\xBD"
+            "b");
 
   p.t.reset();
   EXPECT_EQ(record::toJson(p).rfind("{\"t\":null,", 0), 0u);
@@ -133,12 +137,35 @@ TEST(RecordJson, AnyNumberFormIsAccepted) {
 }
 
 TEST(RecordJson, TextsThatDoNotFitTheRecordAreRefused) {
-  const char* bad[] = {
-      "", "5", "[]", "null", R"("x")", R"({"i":1)", R"({"i":1} x)", R"({"i":1}{})", R"({i:1})",
-      R"({"i":3.5})", R"({"i":2147483648})", R"({"i":-2147483649})", R"({"i":"3"})", R"({"i":null})",
-      R"({"i":true})", R"({"b":1})", R"({"t":5})", R"({"t":[]})", R"({"vi":5})", R"({"vi":[[1]]})",
-      R"({"vi":[{}]})", R"({"vi":[1,"a"]})", R"({"vb":[0]})", R"({"i":{}})", R"({"d":"1"})",
-      "{\"t\":\"\xff\"}", R"({"t":"\ud800"})", "{\"i\":1,}", R"({"d":1e999})"};
+  const char* bad[] = {"",
+                       "5",
+                       "[]",
+                       "null",
+                       R"("x")",
+                       R"({"i":1)",
+                       R"({"i":1} x)",
+                       R"({"i":1}{})",
+                       R"({i:1})",
+                       R"({"i":3.5})",
+                       R"({"i":2147483648})",
+                       R"({"i":-2147483649})",
+                       R"({"i":"3"})",
+                       R"({"i":null})",
+                       R"({"i":true})",
+                       R"({"b":1})",
+                       R"({"t":5})",
+                       R"({"t":[]})",
+                       R"({"vi":5})",
+                       R"({"vi":[[1]]})",
+                       R"({"vi":[{}]})",
+                       R"({"vi":[1,"a"]})",
+                       R"({"vb":[0]})",
+                       R"({"i":{}})",
+                       R"({"d":"1"})",
+                       "{\"t\":\"\xff\"}",
+                       R"({"t":"\ud800"})",
+                       "{\"i\":1,}",
+                       R"({"d":1e999})"};
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     EXPECT_THROW(record::fromJson<Probe>(text), record::RecordError);
@@ -191,20 +218,64 @@ std::string outcome(const std::string& text) {
 // as the same text with an escaped key ahead of its last brace, which only the general parser
 // reads: values, kinds, the member an error names, and which texts are refused at all.
 TEST(RecordJson, ThePlainReaderReadsAsTheGeneralParser) {
-  const std::string texts[] = {
-      R"({})", R"({ "i" : 1 , "d" : 2.5 , "vi" : [ 1 , 2 ] })", "{\n\t\"i\":\r\n4}",
-      R"({"i":3.0,"d":5,"f":1E-3})", R"({"i":1e2,"d":-2.5e+3,"f":7})", R"({"i":-0,"d":-0.0,"f":1e300})",
-      R"({"d":18446744073709551615})", R"({"d":18446744073709551616})", R"({"d":-9223372036854775808})",
-      R"({"d":-9223372036854775809})", R"({"d":123456789012345678})", R"({"d":1234567890123456789})",
-      R"({"d":0.1,"f":0.1})", R"({"d":4.9e-324})", R"({"d":2.2250738585072014e-308})", R"({"d":1e-400})",
-      R"({"d":0e-999})", R"({"d":1e999})", R"({"d":01})", R"({"d":1.})", R"({"d":.5})", R"({"d":-})", R"({"d":1x})",
-      R"({"d":+1})", R"({"i":2147483648})", R"({"i":-2147483649})", R"({"i":3.5})", R"({"i":"3"})", R"({"i":null})",
-      R"({"i":true})", R"({"b":1})", R"({"b":false,"b":true})", R"({"t":"plain text","t":null})", R"({"t":5})",
-      R"({"t":"a\"b"})", R"({"t":"\u00e9"})", "{\"t\":\"\xc3\xa9\"}", "{\"t\":\"\x01\"}", R"({"t":[]})",
-      R"({"vi":5})", R"({"vi":[]})", R"({"vi":[1,2,3],"vi":[4]})", R"({"vi":[[1]]})", R"({"vi":[{}]})",
-      R"({"vi":[1,"a"]})", R"({"vi":[1,]})", R"({"vi":[,1]})", R"({"vb":[true,false,0]})", R"({"vf":[null,1.5]})",
-      R"({"vd":[1e308,-1e-5]})", R"({"i":{}})", R"({"other":[1,[2],{"x":3}],"i":6})", R"({"other":"x","i":6})",
-      R"({"i":1,"d":"1"})", R"({"i":1,})", R"({"i":1 "d":2})", R"({"i":tru})", R"({"i":nul})"};
+  const std::string texts[] = {R"({})",
+                               R"({ "i" : 1 , "d" : 2.5 , "vi" : [ 1 , 2 ] })",
+                               "{\n\t\"i\":\r\n4}",
+                               R"({"i":3.0,"d":5,"f":1E-3})",
+                               R"({"i":1e2,"d":-2.5e+3,"f":7})",
+                               R"({"i":-0,"d":-0.0,"f":1e300})",
+                               R"({"d":18446744073709551615})",
+                               R"({"d":18446744073709551616})",
+                               R"({"d":-9223372036854775808})",
+                               R"({"d":-9223372036854775809})",
+                               R"({"d":123456789012345678})",
+                               R"({"d":1234567890123456789})",
+                               R"({"d":0.1,"f":0.1})",
+                               R"({"d":4.9e-324})",
+                               R"({"d":2.2250738585072014e-308})",
+                               R"({"d":1e-400})",
+                               R"({"d":0e-999})",
+                               R"({"d":1e999})",
+                               R"({"d":01})",
+                               R"({"d":1.})",
+                               R"({"d":.5})",
+                               R"({"d":-})",
+                               R"({"d":1x})",
+                               R"({"d":+1})",
+                               R"({"i":2147483648})",
+                               R"({"i":-2147483649})",
+                               R"({"i":3.5})",
+                               R"({"i":"3"})",
+                               R"({"i":null})",
+                               R"({"i":true})",
+                               R"({"b":1})",
+                               R"({"b":false,"b":true})",
+                               R"({"t":"plain text","t":null})",
+                               R"({"t":5})",
+                               R"({"t":"a\"b"})",
+                               R"({"t":"\u00e9"})",
+                               "{\"t\":\"\xc3\xa9\"}",
+                               "{\"t\":\"\x01\"}",
+                               R"({"t":[]})",
+                               R"({"vi":5})",
+                               R"({"vi":[]})",
+                               R"({"vi":[1,2,3],"vi":[4]})",
+                               R"({"vi":[[1]]})",
+                               R"({"vi":[{}]})",
+                               R"({"vi":[1,"a"]})",
+                               R"({"vi":[1,]})",
+                               R"({"vi":[,1]})",
+                               R"({"vb":[true,false,0]})",
+                               R"({"vf":[null,1.5]})",
+                               R"({"vd":[1e308,-1e-5]})",
+                               R"({"i":{}})",
+                               R"({"other":[1,[2],{"x":3}],"i":6})",
+                               R"({"other":"x","i":6})",
+                               R"({"i":1,"d":"1"})",
+                               R"({"i":1,})",
+                               R"({"i":1 "d":2})",
+                               R"({"i":tru})",
+                               R"({"i":nul})"};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     const std::size_t last = text.rfind('}');
@@ -213,8 +284,10 @@ TEST(RecordJson, ThePlainReaderReadsAsTheGeneralParser) {
     const std::string general = text.substr(0, last) + (empty ? "" : ",") + R"("\u0078":0})" + text.substr(last + 1);
     const std::string plain = outcome(text), slow = outcome(general);
     // The general parser's errors name a byte, which the added member moves.
-    if (plain.starts_with("error: the text is not valid JSON")) EXPECT_TRUE(slow.starts_with("error: the text is not valid JSON")) << slow;
-    else EXPECT_EQ(plain, slow);
+    if (plain.starts_with("error: the text is not valid JSON"))
+      EXPECT_TRUE(slow.starts_with("error: the text is not valid JSON")) << slow;
+    else
+      EXPECT_EQ(plain, slow);
   }
   // The writer's own output of a busy record, for good measure.
   Probe p;

@@ -1,17 +1,18 @@
 // What the game can use of a record: refusals name the member, clamps at read keep it playable.
+#include "record/record_limits.hpp"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "record/game_data.hpp"
-#include "record/record_limits.hpp"
 #include "support/store_files.hpp"
 
 namespace {
@@ -23,7 +24,13 @@ TEST(RecordLimits, ARecordTheGameWouldHaveToClampIsRefusedByName) {
     std::string member;  // empty: accepted
   } cases[] = {
       {"a new player", [](GameData&) {}, ""},
-      {"a played run", [](GameData& g) { g.ClearStage = 1234; g.gold = 1e300; g.MAX_KILLMONSTER = INT_MAX; }, ""},
+      {"a played run",
+       [](GameData& g) {
+         g.ClearStage = 1234;
+         g.gold = 1e300;
+         g.MAX_KILLMONSTER = INT_MAX;
+       },
+       ""},
       {"shorter arrays", [](GameData& g) { g.HeroLv.resize(2); }, ""},
       {"wave -1", [](GameData& g) { g.ClearStage = -1; }, "ClearStage"},
       {"wave -2^31", [](GameData& g) { g.ClearStage = INT_MIN; }, "ClearStage"},
@@ -44,11 +51,26 @@ TEST(RecordLimits, ARecordTheGameWouldHaveToClampIsRefusedByName) {
       {"gems -1,000,000", [](GameData& g) { g.gem = -1e6; }, "gem"},
       {"rebirths -1", [](GameData& g) { g.MAX_REBIRTH = -1; }, "MAX_REBIRTH"},
       {"tickets 2^31-1", [](GameData& g) { g.RaidTicket = INT_MAX; }, "RaidTicket"},
-      {"tickets at their cap", [](GameData& g) { g.UpgradeLv[2] = 3; g.RaidTicket = 5; }, ""},
-      {"tickets past their cap", [](GameData& g) { g.UpgradeLv[2] = 3; g.RaidTicket = 6; }, "RaidTicket"},
+      {"tickets at their cap",
+       [](GameData& g) {
+         g.UpgradeLv[2] = 3;
+         g.RaidTicket = 5;
+       },
+       ""},
+      {"tickets past their cap",
+       [](GameData& g) {
+         g.UpgradeLv[2] = 3;
+         g.RaidTicket = 6;
+       },
+       "RaidTicket"},
       {"potions past their cap", [](GameData& g) { g.PotionHave = 21; }, "PotionHave"},
       {"soul stones past their cap", [](GameData& g) { g.SoulStone = INT_MAX; }, "SoulStone"},
-      {"soul stones at a mine-raised cap", [](GameData& g) { g.UpgradeLv[0] = 10; g.SoulStone = 15; }, ""},
+      {"soul stones at a mine-raised cap",
+       [](GameData& g) {
+         g.UpgradeLv[0] = 10;
+         g.SoulStone = 15;
+       },
+       ""},
       {"hero level -2^31", [](GameData& g) { g.HeroLv[1] = INT_MIN; }, "HeroLv[1]"},
       {"hero level 2^31-1", [](GameData& g) { g.HeroLv[4] = INT_MAX; }, "HeroLv[4]"},
       {"hero level the last one sold", [](GameData& g) { g.HeroLv[4] = record::kMaxHeroLevel; }, ""},
@@ -112,7 +134,8 @@ TEST(RecordLimits, TheStoredRecordIsReadToTheNearestValueTheGameCanUse) {
 
 TEST(RecordLimits, EveryArtifactOfTheTableStaysWithinTheBound) {
   // The record's bound for artifact levels holds the shipped table's maximum levels.
-  const std::string table = fftest::readBytes(std::filesystem::path(FIVEFOLD_TEST_DIR) / ".." / "data" / "tables" / "Artifact.csv");
+  const std::string table =
+      fftest::readBytes(std::filesystem::path(FIVEFOLD_TEST_DIR) / ".." / "data" / "tables" / "Artifact.csv");
   std::istringstream lines(table);
   std::string line;
   std::getline(lines, line);

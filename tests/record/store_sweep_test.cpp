@@ -57,7 +57,7 @@ class StoreSweep : public ::testing::Test {
   fftest::TempDir dir{"sweep", true};  // thousands of starts: no disk syncs
   fs::path file = ff::storeFile(dir.path);
   fftest::GameLauncher game{7, &registerSweepScene};
-  std::vector<GameData> saves;  // oldest first
+  std::vector<GameData> saves;             // oldest first
   std::optional<std::size_t> outsideSave;  // the save the copy beside the database holds
   std::map<std::string, int> outcomes;
   std::vector<std::string> wrong;
@@ -119,15 +119,19 @@ class StoreSweep : public ::testing::Test {
         const std::string name = e.path().filename().string();
         const bool log = name.ends_with("-wal");
         auto source = files.find(log ? "prefs.sqlite3-wal" : "prefs.sqlite3");
-        keptWhole = keptWhole && fftest::readBytes(e.path()) == (source != files.end() ? source->second : std::string());
+        keptWhole =
+            keptWhole && fftest::readBytes(e.path()) == (source != files.end() ? source->second : std::string());
       }
     keptWhole = keptWhole && keptFiles == toKeep;
 
     std::string outcome = "another record";
-    if (after == saves.back()) outcome = told ? "record kept, damage told and mended" : "record kept";
+    if (after == saves.back())
+      outcome = told ? "record kept, damage told and mended" : "record kept";
     else if (outsideSave && after == saves[*outsideSave] && told)
-      outcome = "the copy beside the database put back (" + std::to_string(saves.size() - 1 - *outsideSave) + " save(s) back)";
-    else if (after.PotionHave == 2 && after.SoulStone == 5 && after.gold == 0) outcome = "new game";
+      outcome = "the copy beside the database put back (" + std::to_string(saves.size() - 1 - *outsideSave) +
+                " save(s) back)";
+    else if (after.PotionHave == 2 && after.SoulStone == 5 && after.gold == 0)
+      outcome = "new game";
     else
       for (std::size_t i = saves.size() - 1; i-- > 0;)
         if (after == saves[i]) {
@@ -137,14 +141,16 @@ class StoreSweep : public ::testing::Test {
     ++outcomes[outcome];
     const bool untouched = outcome == "record kept" && keptFiles == 0;
     if (outcome == "another record" || (!untouched && !(told && keptWhole)))
-      wrong.push_back(what + ": " + outcome + (told ? ", told" : ", not told") + (keptWhole ? ", files kept" : ", files not kept whole"));
+      wrong.push_back(what + ": " + outcome + (told ? ", told" : ", not told") +
+                      (keptWhole ? ", files kept" : ", files not kept whole"));
   }
 
   void report(const std::string& title, std::chrono::steady_clock::time_point began) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::cout << "[ sweep    ] " << title << ": " << starts << " starts in " << seconds << " s\n";
     for (const auto& [what, n] : outcomes) std::cout << "[ sweep    ]   " << n << "  " << what << '\n';
-    EXPECT_TRUE(wrong.empty()) << wrong.size() << " starts went wrong, the first: " << (wrong.empty() ? "" : wrong.front());
+    EXPECT_TRUE(wrong.empty()) << wrong.size()
+                               << " starts went wrong, the first: " << (wrong.empty() ? "" : wrong.front());
   }
 };
 
@@ -208,17 +214,21 @@ TEST_F(StoreSweep, ACutOrDeletedDatabaseGivesBackTheLastSaveOrTheCopyBesideIt) {
     DataManager::SetClock([&now] { return now += 60; });  // a wave a minute
     GameData& g = DataManager::Instance().gameData;
     for (int i = 0; i < 6; ++i) {
-      if (i == 3) g.HeroLv[0] += 1;  // a purchase: the copy beside the database follows
-      else g.gold += 1000;            // a battle save: it does not
+      if (i == 3)
+        g.HeroLv[0] += 1;  // a purchase: the copy beside the database follows
+      else
+        g.gold += 1000;  // a battle save: it does not
       g.MAX_KILLMONSTER += 17;
       ASSERT_TRUE(DataManager::Instance().SaveData());
       saves.push_back(g);
     }
     outsideSave = 3;
-    for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.saves", "prefs.copy"}) crashed[name] = fftest::readBytes(dir.path / name);
+    for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.saves", "prefs.copy"})
+      crashed[name] = fftest::readBytes(dir.path / name);
     game.stop();
   }
-  for (const char* name : {"prefs.sqlite3", "prefs.saves", "prefs.copy"}) closed[name] = fftest::readBytes(dir.path / name);
+  for (const char* name : {"prefs.sqlite3", "prefs.saves", "prefs.copy"})
+    closed[name] = fftest::readBytes(dir.path / name);
   ASSERT_FALSE(fs::exists(file.string() + "-wal"));
   ASSERT_EQ(fftest::modeOf(ff::outsideFile(file)), 0600u);
   const auto began = std::chrono::steady_clock::now();
@@ -258,7 +268,8 @@ TEST_F(StoreSweep, ADamagedOrCutLogNeverRollsTheRecordBackUnseen) {
   {
     ff::SqliteStore store(file);
     play(store, 3);
-    for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.saves"}) crashed[name] = fftest::readBytes(dir.path / name);
+    for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.saves"})
+      crashed[name] = fftest::readBytes(dir.path / name);
   }
   const std::string log = crashed["prefs.sqlite3-wal"];
   ASSERT_GT(log.size(), 32 + 3 * (24 + kPage)) << "the last saves are in the log";

@@ -1,10 +1,10 @@
 // The overflow rules every formula is built on.
+#include "rules/arith.hpp"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
-
-#include "rules/arith.hpp"
 
 namespace {
 
@@ -20,10 +20,10 @@ TEST(RulesArithmetic, IntegersWrapAroundAt32Bits) {
 }
 
 TEST(RulesArithmetic, PercentagesTakeTheWrappedProductTimesTheFloatHundredth) {
-  EXPECT_EQ(pct(80, 13), 10);               // 10.4
-  EXPECT_EQ(pct(-7, 50), -3);               // -3.5 toward zero
+  EXPECT_EQ(pct(80, 13), 10);                // 10.4
+  EXPECT_EQ(pct(-7, 50), -3);                // -3.5 toward zero
   EXPECT_EQ(pct(100000, 100000), 14100654);  // the product wrapped to 1410065408 first
-  EXPECT_EQ(pct(INT_MAX, 2), 0);            // -2 x 0.01
+  EXPECT_EQ(pct(INT_MAX, 2), 0);             // -2 x 0.01
 }
 
 TEST(RulesArithmetic, FloatProductsGoInTheOrderWritten) {
@@ -60,7 +60,8 @@ TEST(RulesArithmetic, RecordArraysReadZeroPastTheirEnd) {
 TEST(RulesArithmetic, AddCappedHoldsACountToItsCapWithoutWrapping) {
   struct Case {
     int have, n, cap, want;
-  } cases[] = {{95, 100, 100, 100}, {15, 100, 20, 20}, {3, 1, 20, 4},   {150, 1, 100, 100},
-               {INT_MAX, 1, 20, 20}, {INT_MAX, 100, INT_MAX, INT_MAX}, {0, 0, 0, 0}};
+  } cases[] = {{95, 100, 100, 100}, {15, 100, 20, 20},    {3, 1, 20, 4},
+               {150, 1, 100, 100},  {INT_MAX, 1, 20, 20}, {INT_MAX, 100, INT_MAX, INT_MAX},
+               {0, 0, 0, 0}};
   for (const Case& c : cases) EXPECT_EQ(rules::addCapped(c.have, c.n, c.cap), c.want) << c.have << " + " << c.n;
 }

@@ -1,7 +1,8 @@
 // Amounts and durations as the screens show them.
+#include "rules/formatting.hpp"
+
 #include <random>
 
-#include "rules/formatting.hpp"
 #include "rules/rules_fixture.hpp"
 
 namespace fftest {
@@ -16,17 +17,32 @@ const RuleCase kFormatCases[] = {
     {"a half rounds away from zero", newPlayer, "Get_String_Number_Gold", {"0.5"}, "\"1\""},
     {"2.5 rounds up", newPlayer, "Get_String_Number_Gold", {"2.5"}, "\"3\""},
     {"a carry into a new digit and a new group", newPlayer, "Get_String_Number_Gold", {"999.5"}, "\"1,000\""},
-    {"15 whole digits and a fraction", newPlayer, "Get_String_Number_Gold", {"123456789012345.6"},
+    {"15 whole digits and a fraction",
+     newPlayer,
+     "Get_String_Number_Gold",
+     {"123456789012345.6"},
      "\"123,456,789,012,346\""},
     {"a tiny amount", newPlayer, "Get_String_Number_Gold", {"1e-300"}, "\"\""},
     {"negative amounts", newPlayer, "Get_String_Number_Gold", {"-1234.5"}, "\"-1,235\""},
-    {"15 significant digits come first, then the whole number", newPlayer, "Get_String_Number_Gold",
-     {"0.49999999999999994"}, "\"1\""},
-    {"the 16th digit rounds away from zero", newPlayer, "Get_String_Number_Gold", {"1000000000000005"},
+    {"15 significant digits come first, then the whole number",
+     newPlayer,
+     "Get_String_Number_Gold",
+     {"0.49999999999999994"},
+     "\"1\""},
+    {"the 16th digit rounds away from zero",
+     newPlayer,
+     "Get_String_Number_Gold",
+     {"1000000000000005"},
      "\"1,000,000,000,000,010\""},
-    {"digits past 15 print as 0", newPlayer, "Get_String_Number_Gold", {"123456789012345678"},
+    {"digits past 15 print as 0",
+     newPlayer,
+     "Get_String_Number_Gold",
+     {"123456789012345678"},
      "\"123,456,789,012,346,000\""},
-    {"a carry past the first digit", newPlayer, "Get_String_Number_Gold", {"999999999999999.5"},
+    {"a carry past the first digit",
+     newPlayer,
+     "Get_String_Number_Gold",
+     {"999999999999999.5"},
      "\"1,000,000,000,000,000\""},
     {"1e20", newPlayer, "Get_String_Number_Gold", {"1e20"}, "\"100,000,000,000,000,000,000\""},
     {"59 seconds", newPlayer, "SecondToTime", {"59"}, "\"00:59\""},

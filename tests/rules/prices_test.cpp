@@ -18,8 +18,11 @@ const RuleCase kPriceCases[] = {
     // Hero levels
     {"hero level 0", newPlayer, "GetPriceUpgradeHero", {"0"}, "10"},
     {"hero level 10", newPlayer, "GetPriceUpgradeHero", {"10"}, "510"},
-    {"hero level 10 with a 10 % reduction", [](GameData& g, ff::PrefStore&) { g.ArtipactLv[8] = 2; },
-     "GetPriceUpgradeHero", {"10"}, "459"},
+    {"hero level 10 with a 10 % reduction",
+     [](GameData& g, ff::PrefStore&) { g.ArtipactLv[8] = 2; },
+     "GetPriceUpgradeHero",
+     {"10"},
+     "459"},
     {"hero level 30000: 5 L^2 wraps around", newPlayer, "GetPriceUpgradeHero", {"30000"}, "205032714"},
     {"hero level 100000 wraps negative", newPlayer, "GetPriceUpgradeHero", {"100000"}, "-1539607542"},
     {"100 levels per press", newPlayer, "Get_Upgrade_Multy_Numb", {"0"}, "100"},
@@ -79,8 +82,11 @@ const RuleCase kPriceCases[] = {
     {"plus 80", newPlayer, "Get_Price_Hero_Plus", {"80"}, "960245"},
     {"plus 90 costs less than plus 80", newPlayer, "Get_Price_Hero_Plus", {"90"}, "810275"},
     {"plus 100", newPlayer, "Get_Price_Hero_Plus", {"100"}, "1500305"},
-    {"plus 10000: the float product stops at the range's end, the sum wraps", newPlayer, "Get_Price_Hero_Plus",
-     {"10000"}, "-2147453644"},
+    {"plus 10000: the float product stops at the range's end, the sum wraps",
+     newPlayer,
+     "Get_Price_Hero_Plus",
+     {"10000"},
+     "-2147453644"},
 
     // Artifacts
     {"artifact row", newPlayer, "GetData_Artifact_Csv", {"2"}, "[202,222,0,3,22,102,7,0,0,0,0,0,0,0,0,0,0,0,0,0]"},
@@ -121,7 +127,8 @@ const TextCase kPriceTexts[] = {
     {"GetData_Speacial_Text", {"0", "2"}, [](const DataTableManager& t) { return t.GetLanguageData_Data(172); }},
     {"GetData_Speacial_Text", {"1", "3"}, [](const DataTableManager& t) { return t.GetLanguageData_Data(177); }},
     {"GetData_Speacial_Text", {"2", "0"}, [](const DataTableManager& t) { return t.GetLanguageData_Data(178); }},
-    {"GetData_Speacial_Text", {"2", "3"},
+    {"GetData_Speacial_Text",
+     {"2", "3"},
      [](const DataTableManager& t) { return t.GetLanguageData_Data(181) + " 2" + t.GetLanguageData(247) + " "; }},
     {"GetData_Speacial_Text", {"3", "1"}, [](const DataTableManager& t) { return t.GetLanguageData_Data(183); }},
     {"GetData_Speacial_Text", {"4", "3"}, [](const DataTableManager& t) { return t.GetLanguageData_Data(189); }},
@@ -142,7 +149,7 @@ TEST_F(PriceRules, ArtifactNameAndDescription) {
 TEST_F(PriceRules, PowerUpNoticeWhenTheBonesCoverAnyPrice) {
   GameData& g = record();
   for (int k = 0; k < 8; ++k) g.UpgradeLv_PowerUp[k] = 4;  // 1700 each
-  g.UpgradeLv_PowerUp[6] = 0;                            // 100
+  g.UpgradeLv_PowerUp[6] = 0;                              // 100
   g.bone = 99;
   EXPECT_FALSE(rules->Check_Powerup_Red());
   g.bone = 100;
@@ -164,10 +171,10 @@ TEST_F(PriceRules, PowerUpNoticeWhenTheBonesCoverAnyPrice) {
 
 TEST_F(PriceRules, TuningConstantsHaveTheirDefaults) {
   const DataBaseScript& r = *rules;
-  const int values[] = {r.Max_Stage_Boss,      r.MIN_REBIRTH_STAGE, r.MAX_HERO_RANK,   r.MAX_ARMOR_LV,
-                        r.RAID_TIME,           r.RAID_DEFAULT_LV,   r.NEED_ARTIPACT_BTN, r.NEED_ARMOR_BTN,
-                        r.NEED_DUNGEON_BTN,    r.PRICE_POTION,      r.PRICE_SOULSTONE, r.PRICE_DSTONE,
-                        r.PRICE_REBIRTH2X,     r.MAX_SPEACIAL_LV,   r.PRICE_SPEACIAL_OPEN};
+  const int values[] = {r.Max_Stage_Boss,   r.MIN_REBIRTH_STAGE, r.MAX_HERO_RANK,      r.MAX_ARMOR_LV,
+                        r.RAID_TIME,        r.RAID_DEFAULT_LV,   r.NEED_ARTIPACT_BTN,  r.NEED_ARMOR_BTN,
+                        r.NEED_DUNGEON_BTN, r.PRICE_POTION,      r.PRICE_SOULSTONE,    r.PRICE_DSTONE,
+                        r.PRICE_REBIRTH2X,  r.MAX_SPEACIAL_LV,   r.PRICE_SPEACIAL_OPEN};
   EXPECT_EQ(std::vector<int>(std::begin(values), std::end(values)),
             (std::vector<int>{30, 50, 5, 25, 300, 100, 10, 10, 10, 30, 30, 30, 500, 20, 10}));
 }

@@ -73,20 +73,23 @@ const RuleCase kRewardCases[] = {
     {"quest 6 at level 30 is at its limit", questLevel(6, 30, 99), "Quest_Bool", {"6"}, "false"},
     {"quest 10 at level 0 with stage 1 cleared", questLevel(10, 0, 1), "Quest_Bool", {"10"}, "true"},
     {"quest 2 below its need", newPlayer, "Quest_Bool", {"2"}, "false"},
-    {"quest 2 at its need", [](GameData& g, ff::PrefStore&) { g.MAX_KILLMONSTER = 50; }, "Quest_Bool", {"2"},
-     "true"},
+    {"quest 2 at its need", [](GameData& g, ff::PrefStore&) { g.MAX_KILLMONSTER = 50; }, "Quest_Bool", {"2"}, "true"},
     {"quest 4 at level 99998 can still be claimed",
      [](GameData& g, ff::PrefStore&) {
        g.QuestLv[4] = 99998;
        g.MAX_REBIRTH = 2147483647;
      },
-     "Quest_Bool", {"4"}, "true"},
+     "Quest_Bool",
+     {"4"},
+     "true"},
     {"quest 4 at level 99999 is at its limit",
      [](GameData& g, ff::PrefStore&) {
        g.QuestLv[4] = 99999;
        g.MAX_REBIRTH = 2147483647;
      },
-     "Quest_Bool", {"4"}, "false"},
+     "Quest_Bool",
+     {"4"},
+     "false"},
     {"no quest 11 to claim", newPlayer, "Quest_Bool", {"11"}, "false"},
     {"every quest pays 5 gems", newPlayer, "Quest_Get_Gem", {"3"}, "5"},
 
@@ -111,7 +114,11 @@ const RuleCase kRewardCases[] = {
     {"gold reward offer: party damage x 50 / 10", newPlayer, "GetGold_OrbitAds", {}, "1150"},
     {"gold for 100 gems", newPlayer, "GetGold_Dps", {"100"}, "2300"},
     {"gold for 5000 gems from a party past the 32-bit product",
-     [](GameData& g, ff::PrefStore&) { g.HeroLv = {100000, 100000, 100000, 100000, 100000}; }, "GetGold_Dps", {"5000"},
+     [](GameData& g, ff::PrefStore&) {
+       g.HeroLv = {100000, 100000, 100000, 100000, 100000};
+     },
+     "GetGold_Dps",
+     {"5000"},
      "700115000"},
     {"gold divides toward zero", [](GameData& g, ff::PrefStore&) { g.HeroLv[0] = 1; }, "GetGold_Dps", {"-1"}, "-23"},
     {"a potion heals 10 %", newPlayer, "Get_Potion_Ability", {}, "10"},

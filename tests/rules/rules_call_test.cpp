@@ -1,7 +1,7 @@
 // Calling the rules by name: what the tool prints, and how it refuses.
-#include "rules/rules_fixture.hpp"
-
 #include <gmock/gmock.h>
+
+#include "rules/rules_fixture.hpp"
 
 namespace fftest {
 namespace {
@@ -11,21 +11,67 @@ using ::testing::HasSubstr;
 class RulesCall : public RulesFixture {};
 
 TEST_F(RulesCall, EveryOperationPlayersAndScriptsRelyOnIsCallable) {
-  static const char* const kNames[] = {
-      "GetHeroData", "GetHeroData_JustAbility", "GetArmorAbilty", "Get_Armor_Data_Persent", "Get_Plus_Normal_Ability",
-      "GET_HERO_PLUS_DATA", "GET_PLUS_DATA_END", "Check_Plus_Ability_Bool", "OutData_All_Plus_String_with_Type",
-      "GetAdded_Data", "GetDps", "GetDps_With_Lv", "GetMonsterData", "GetMonsterData_Boss",
-      "Get_Data_Int_Float_Multiple", "GetSkillAbility", "GetSkillAbility_Heal", "GetSkill_Time", "Get_Heal_Coldtime",
-      "Get_Total_Coldtime_Persent_by_Skill", "Get_Total_Coldtime_Plus_Persent",
-      "Get_Total_Player_Coldtime_float_by_Skill", "Get_Total_Time_Speed_Up", "Get_Player_TimeSpeed",
-      "Get_Sprite_Name_Hero", "Get_String_Name_Hero", "GetPriceUpgradeHero", "Get_Upgrade_Multy_Numb",
-      "GetPriceHeroArmor", "Get_Price_Armor", "Get_Price_POWERUP", "Get_Price_MAXUP", "Max_Soulstone", "Max_Poiton",
-      "Max_Raid_Ticekt", "Get_Price_Hero_Plus", "GetData_Artifact_Csv", "GetArtipactPrice", "GetArtipactValue",
-      "Get_Artipact_Price_Type", "Get_Artipact_MAXLV", "GetData_Speacial_Data", "GetData_Speacial_Name",
-      "GetData_Speacial_Text", "GetKey_Rebirth", "Max_Honor_Get_Rebirth", "Quest_Data", "Quest_Bool", "Quest_Text",
-      "Get_Persent_CHEST", "Get_Boss_Map_Data", "Get_Drop_Armor_Ruby_By_Boss", "WaveToStage", "GetGold_OrbitAds",
-      "GetGold_Dps", "Get_Potion_Ability", "Get_String_Number_Gold", "SecondToTime", "SecondToTime_3",
-      "Check_Powerup_Red", "GetHoner_Rebirth"};
+  static const char* const kNames[] = {"GetHeroData",
+                                       "GetHeroData_JustAbility",
+                                       "GetArmorAbilty",
+                                       "Get_Armor_Data_Persent",
+                                       "Get_Plus_Normal_Ability",
+                                       "GET_HERO_PLUS_DATA",
+                                       "GET_PLUS_DATA_END",
+                                       "Check_Plus_Ability_Bool",
+                                       "OutData_All_Plus_String_with_Type",
+                                       "GetAdded_Data",
+                                       "GetDps",
+                                       "GetDps_With_Lv",
+                                       "GetMonsterData",
+                                       "GetMonsterData_Boss",
+                                       "Get_Data_Int_Float_Multiple",
+                                       "GetSkillAbility",
+                                       "GetSkillAbility_Heal",
+                                       "GetSkill_Time",
+                                       "Get_Heal_Coldtime",
+                                       "Get_Total_Coldtime_Persent_by_Skill",
+                                       "Get_Total_Coldtime_Plus_Persent",
+                                       "Get_Total_Player_Coldtime_float_by_Skill",
+                                       "Get_Total_Time_Speed_Up",
+                                       "Get_Player_TimeSpeed",
+                                       "Get_Sprite_Name_Hero",
+                                       "Get_String_Name_Hero",
+                                       "GetPriceUpgradeHero",
+                                       "Get_Upgrade_Multy_Numb",
+                                       "GetPriceHeroArmor",
+                                       "Get_Price_Armor",
+                                       "Get_Price_POWERUP",
+                                       "Get_Price_MAXUP",
+                                       "Max_Soulstone",
+                                       "Max_Poiton",
+                                       "Max_Raid_Ticekt",
+                                       "Get_Price_Hero_Plus",
+                                       "GetData_Artifact_Csv",
+                                       "GetArtipactPrice",
+                                       "GetArtipactValue",
+                                       "Get_Artipact_Price_Type",
+                                       "Get_Artipact_MAXLV",
+                                       "GetData_Speacial_Data",
+                                       "GetData_Speacial_Name",
+                                       "GetData_Speacial_Text",
+                                       "GetKey_Rebirth",
+                                       "Max_Honor_Get_Rebirth",
+                                       "Quest_Data",
+                                       "Quest_Bool",
+                                       "Quest_Text",
+                                       "Get_Persent_CHEST",
+                                       "Get_Boss_Map_Data",
+                                       "Get_Drop_Armor_Ruby_By_Boss",
+                                       "WaveToStage",
+                                       "GetGold_OrbitAds",
+                                       "GetGold_Dps",
+                                       "Get_Potion_Ability",
+                                       "Get_String_Number_Gold",
+                                       "SecondToTime",
+                                       "SecondToTime_3",
+                                       "Check_Powerup_Red",
+                                       "GetHoner_Rebirth"};
   const auto list = rules::OperationList();
   for (const char* name : kNames) {
     const std::string prefix = std::string(name) + ":";
@@ -48,7 +94,9 @@ TEST_F(RulesCall, RefusalsNameTheOperationAndWhatItTakes) {
       {"GetHeroData", {"1.5", "0"}, "argument 1 \"1.5\" is not an integer"},
       {"GetHeroData", {"2147483648", "0"}, "argument 1 \"2147483648\" is not an integer"},
       {"GetHeroData", {"", "0"}, "argument 1 \"\" is not an integer"},
-      {"Get_Data_Int_Float_Multiple", {"10", "nan"}, "argument 2 \"nan\" is not a float; it takes value (integer), factor (float)"},
+      {"Get_Data_Int_Float_Multiple",
+       {"10", "nan"},
+       "argument 2 \"nan\" is not a float; it takes value (integer), factor (float)"},
       {"Get_String_Number_Gold", {"1e999"}, "argument 1 \"1e999\" is not a number"},
       {"Get_Total_Player_Coldtime_float_by_Skill", {"0", "2"}, "argument 2 \"2\" is not 0 or 1"},
   };
@@ -67,9 +115,9 @@ TEST_F(RulesCall, RefusalsNameTheOperationAndWhatItTakes) {
 
 TEST_F(RulesCall, ResultsInTheirJsonForms) {
   record().ClearStage = 7;
-  EXPECT_EQ(call("GetKey_Rebirth", {"0", "0"}), "1.96");                    // double
-  EXPECT_EQ(call("GetArmorAbilty", {"4"}), "[0,0,0.25,0]");                  // floats, shortest
-  EXPECT_EQ(call("Get_Data_Int_Float_Multiple", {"-3", "-2.5"}), "7");        // float argument
+  EXPECT_EQ(call("GetKey_Rebirth", {"0", "0"}), "1.96");                // double
+  EXPECT_EQ(call("GetArmorAbilty", {"4"}), "[0,0,0.25,0]");             // floats, shortest
+  EXPECT_EQ(call("Get_Data_Int_Float_Multiple", {"-3", "-2.5"}), "7");  // float argument
   EXPECT_EQ(call("Get_Total_Player_Coldtime_float_by_Skill", {"0", "1"}), "1");
   EXPECT_EQ(call("Check_Plus_Ability_Bool", {"1", "20"}), "true");
   EXPECT_EQ(call("Get_Sprite_Name_Hero", {"0", "-1"}), "\"K_0\"");
@@ -108,8 +156,10 @@ TEST_F(RulesCall, EveryOperationIsDefinedAtTheEndsOfItsArguments) {
       }
       more = false;
       for (std::size_t i = 0; i < kinds.size() && !more; ++i) {
-        if (++pick[i] < kinds[i]->size()) more = true;
-        else pick[i] = 0;
+        if (++pick[i] < kinds[i]->size())
+          more = true;
+        else
+          pick[i] = 0;
       }
     }
   }

@@ -72,9 +72,11 @@ class RulesFixture : public EngineFixture {
   GameData& record() { return DataManager::Instance().gameData; }
 
   // Each case on a new player's record and empty settings.
-  template <class Cases> void runCases(const Cases& cases);
+  template <class Cases>
+  void runCases(const Cases& cases);
 
-  template <class Cases> void runTextCases(const Cases& cases) {
+  template <class Cases>
+  void runTextCases(const Cases& cases) {
     for (const TextCase& c : cases) {
       SCOPED_TRACE(std::string(c.op) + (c.args.empty() ? "" : " " + c.args[0]));
       EXPECT_EQ(call(c.op, c.args), jsonText(c.expected(*tables)));
@@ -87,7 +89,8 @@ class RulesFixture : public EngineFixture {
   }
 };
 
-template <class Cases> void RulesFixture::runCases(const Cases& cases) {
+template <class Cases>
+void RulesFixture::runCases(const Cases& cases) {
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.what);
     GameData fresh;

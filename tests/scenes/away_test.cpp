@@ -68,7 +68,8 @@ Figures Now() {
 // The same three hours played the sim's way on a copy of the store.
 Figures SimFigures(const ff::MemoryStore& from, std::uint64_t seed, double seconds) {
   ff::MemoryStore store;
-  for (const auto& en : from.entries()) store.apply(std::vector<ff::PrefStore::Write>{{en.key, en.kind, en.i, en.f, en.s, false}});
+  for (const auto& en : from.entries())
+    store.apply(std::vector<ff::PrefStore::Write>{{en.key, en.kind, en.i, en.f, en.s, false}});
   ff::NullAudio audio;
   ff::Engine::Config c;
   c.prefs = &store;

@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "screens/game_script_option.hpp"
 #include "battle/battle_fixture.hpp"
 #include "battle/pickups.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/widgets.hpp"
+#include "screens/game_script_option.hpp"
 
 namespace {
 
@@ -18,7 +18,8 @@ constexpr float kScale = kWidth / ff::kRefWidth;
 
 class ChestSpot : public fftest::BattleFixture {
  protected:
-  std::unique_ptr<ff::sdl::SdlRenderer> renderer = ff::sdl::makeSoftwareRenderer(FIVEFOLD_SOURCE_DATA_DIR, kWidth, kHeight);
+  std::unique_ptr<ff::sdl::SdlRenderer> renderer =
+      ff::sdl::makeSoftwareRenderer(FIVEFOLD_SOURCE_DATA_DIR, kWidth, kHeight);
 
   ff::sdl::Image draw() {
     engine->draw(*renderer);

@@ -2,6 +2,8 @@
 // what the catch-up's play (the sim's, which the time-away test holds it to) reaches from the
 // same record and seed; the panel shows it once ready, asks again when the run changes, and the
 // setting turns it off.
+#include "screens/forecast.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,7 +17,6 @@
 #include "scenes/forecast_run.hpp"
 #include "scenes/scenes.hpp"
 #include "screens/automation.hpp"
-#include "screens/forecast.hpp"
 #include "screens/menu_fixture.hpp"
 
 namespace fftest {

@@ -36,7 +36,8 @@ const PopupCase kPopups[] = {
 
 class DrawnPopups : public fftest::BattleFixture {
  protected:
-  std::unique_ptr<ff::sdl::SdlRenderer> renderer = ff::sdl::makeSoftwareRenderer(FIVEFOLD_SOURCE_DATA_DIR, kWidth, kHeight);
+  std::unique_ptr<ff::sdl::SdlRenderer> renderer =
+      ff::sdl::makeSoftwareRenderer(FIVEFOLD_SOURCE_DATA_DIR, kWidth, kHeight);
 
   ff::sdl::Image frame() {
     frames(1);
@@ -76,7 +77,8 @@ TEST_F(DrawnPopups, TheBodyHidesTheBattleAndWhatIsAroundItIsDimmed) {
     int differing = 0;
     for (int y = static_cast<int>(c.y - half.y) + inset; y < static_cast<int>(c.y + half.y) - inset; ++y)
       for (int x = static_cast<int>(c.x - half.x) + inset; x < static_cast<int>(c.x + half.x) - inset; ++x)
-        if (over.pixels[static_cast<std::size_t>(y * kWidth + x)] != overNothing.pixels[static_cast<std::size_t>(y * kWidth + x)])
+        if (over.pixels[static_cast<std::size_t>(y * kWidth + x)] !=
+            overNothing.pixels[static_cast<std::size_t>(y * kWidth + x)])
           ++differing;
     EXPECT_EQ(differing, 0);
 

@@ -1,5 +1,7 @@
 // A saved game found damaged at start-up is told to the player on the battle screen, once, in
 // their language, with what was played instead.
+#include "scenes/save_notice.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "battle/battle_fixture.hpp"
 #include "record/data_manager.hpp"
 #include "record/pref_vault.hpp"
-#include "scenes/save_notice.hpp"
 #include "tables/data_table_manager.hpp"
 
 namespace {

@@ -18,19 +18,19 @@
 #include "activities/fast_quest.hpp"
 #include "activities/reward_history.hpp"
 #include "battle/battle_states.hpp"
-#include "battle/plus_script.hpp"
 #include "battle/game_script.hpp"
+#include "battle/plus_script.hpp"
 #include "boss/gamescript_boss.hpp"
 #include "flow/lobby_script.hpp"
 #include "flow/policy.hpp"
 #include "flow/select_script.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/widgets.hpp"
-#include "screens/pages_options.hpp"
 #include "record/data_manager.hpp"
 #include "record/purse.hpp"
 #include "record/record_limits.hpp"
 #include "screens/game_script_ui.hpp"
+#include "screens/pages_options.hpp"
 #include "screens/upgrade_rows.hpp"
 #include "support/launcher.hpp"
 #include "tables/data_table_manager.hpp"
@@ -40,8 +40,8 @@ namespace fftest {
 namespace {
 
 // The device languages that make a new player's language index 0..10.
-constexpr const char* kLanguages[11] = {"English",    "Korean",     "Japanese",   "Chinese", "Thai",   "Indonesian",
-                                        "Russian",    "Vietnamese", "Portuguese", "German",  "Turkish"};
+constexpr const char* kLanguages[11] = {"English", "Korean",     "Japanese",   "Chinese", "Thai",   "Indonesian",
+                                        "Russian", "Vietnamese", "Portuguese", "German",  "Turkish"};
 
 // A whole pixel of rounding either way is not an overflow.
 constexpr float kSlack = 1.0f;
@@ -63,7 +63,9 @@ std::string show(const Rect& r) {
 }
 
 Rect around(ff::Vec2 anchor, ff::Vec2 size, ff::Align align) {
-  const float left = align == ff::Align::Left ? anchor.x : align == ff::Align::Right ? anchor.x - size.x : anchor.x - size.x / 2;
+  const float left = align == ff::Align::Left    ? anchor.x
+                     : align == ff::Align::Right ? anchor.x - size.x
+                                                 : anchor.x - size.x / 2;
   return {left, anchor.y - size.y / 2, left + size.x, anchor.y + size.y / 2};
 }
 
@@ -126,8 +128,10 @@ class TextFitTest : public ::testing::Test {
   int textStep = 0;  // the player's text size (ff::kTextSizeKey): 0 is 100 %, 2 is 150 %
 
   void fail(std::string what) {
-    if (failures.size() < 60) failures.push_back(where + ": " + std::move(what));
-    else if (failures.size() == 60) failures.push_back("...");
+    if (failures.size() < 60)
+      failures.push_back(where + ": " + std::move(what));
+    else if (failures.size() == 60)
+      failures.push_back("...");
   }
 
   ff::Engine& launch(int language, std::string_view scene, const GameLauncher::Edit& edit = {}) {
@@ -278,7 +282,8 @@ class TextFitTest : public ::testing::Test {
     for (const auto& t : kTabs) {
       m.Select_Bot(t.tab);
       check(run + " tab " + std::to_string(t.tab));
-      if (t.subTabs.empty()) tourRowPages(run + " tab " + std::to_string(t.tab), *m.UI_INVEN[static_cast<std::size_t>(t.tab)]);
+      if (t.subTabs.empty())
+        tourRowPages(run + " tab " + std::to_string(t.tab), *m.UI_INVEN[static_cast<std::size_t>(t.tab)]);
       for (int sub : t.subTabs) {
         (m.*t.select)(sub);
         check(run + " tab " + std::to_string(t.tab) + "." + std::to_string(sub));
@@ -404,7 +409,8 @@ TEST_F(TextFitTest, EveryOtherSceneAndEveryPieceOfFeedbackKeepsItsTexts) {
       frames(20);
       check(name + " rebirth screen at " + std::to_string(step));
     }
-    for (int i = 1; i < RewardManager::kLines; ++i) game.store.setString(RewardManager::Key(i), game.store.getString(RewardManager::Key(0)));
+    for (int i = 1; i < RewardManager::kLines; ++i)
+      game.store.setString(RewardManager::Key(i), game.store.getString(RewardManager::Key(0)));
     game.engine->loadScene("RewardHistory");
     check(name + " reward history, full");
     // The feedback scene plays every banner, message, number and caption within ten seconds.

@@ -79,7 +79,8 @@ TEST_F(AccessFixture, EachOptionIsOffByDefaultAndKeptAcrossRestarts) {
   // A caption with room to spare is drawn half as large again, in a box as much taller.
   const ff::Label& title = *named("Group_Access")->find("Title")->get<ff::Label>();
   EXPECT_FLOAT_EQ(title.fitted().size, title.fontSize * 1.5f);
-  EXPECT_GE(title.boxOnScreen().size.y, engine->textMetrics().height(1, title.fitted().font, title.fontSize * 1.5f) - 0.01f);
+  EXPECT_GE(title.boxOnScreen().size.y,
+            engine->textMetrics().height(1, title.fitted().font, title.fontSize * 1.5f) - 0.01f);
 
   // Back to 100 %: the same caption at its own size again, and the choice kept.
   tapOption("Row_TextSize", "BTN_TEXT_SIZE_0");
@@ -122,8 +123,10 @@ TEST_F(AccessFixture, ReducedMotionStartsNoShakeNoFlashAndFewerSparks) {
       farthest = std::max(farthest, std::hypot(at.x - rest.x, at.y - rest.y));
     }
     EXPECT_EQ(fx::counts().shakes, c.reduce ? 0 : 1);
-    if (c.reduce) EXPECT_EQ(farthest, 0.0f) << "the camera never left its rest";
-    else EXPECT_GT(farthest, 0.0f);
+    if (c.reduce)
+      EXPECT_EQ(farthest, 0.0f) << "the camera never left its rest";
+    else
+      EXPECT_GT(farthest, 0.0f);
 
     // A button's flash and a run of hit sparks, asked for directly.
     Manager_Effect& m = *Manager_Effect::instance;
@@ -154,16 +157,20 @@ Lab lab(std::array<double, 3> lin) {
 }
 using Matrix = std::array<std::array<double, 3>, 3>;
 constexpr Matrix kNormal{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-constexpr Matrix kProtan{{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
-constexpr Matrix kDeutan{{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
-constexpr Matrix kTritan{{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
+constexpr Matrix kProtan{
+    {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
+constexpr Matrix kDeutan{
+    {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
+constexpr Matrix kTritan{
+    {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
 Lab seen(ff::Color c, const Matrix& m) {
   const std::array<double, 3> in{toLinear(c.r), toLinear(c.g), toLinear(c.b)};
   std::array<double, 3> out{};
   for (int i = 0; i < 3; ++i)
-    out[static_cast<std::size_t>(i)] = std::clamp(m[static_cast<std::size_t>(i)][0] * in[0] + m[static_cast<std::size_t>(i)][1] * in[1] +
-                                                      m[static_cast<std::size_t>(i)][2] * in[2],
-                                                  0.0, 1.0);
+    out[static_cast<std::size_t>(i)] =
+        std::clamp(m[static_cast<std::size_t>(i)][0] * in[0] + m[static_cast<std::size_t>(i)][1] * in[1] +
+                       m[static_cast<std::size_t>(i)][2] * in[2],
+                   0.0, 1.0);
   return lab(out);
 }
 // The least difference between any two ranks' colours under the matrix.
@@ -171,7 +178,8 @@ double closest(bool clear, const Matrix& m) {
   double least = 1e9;
   for (int a = 0; a <= 5; ++a)
     for (int b = a + 1; b <= 5; ++b) {
-      const Lab x = seen(Game_Script_Armor::RankColour(a, clear), m), y = seen(Game_Script_Armor::RankColour(b, clear), m);
+      const Lab x = seen(Game_Script_Armor::RankColour(a, clear), m),
+                y = seen(Game_Script_Armor::RankColour(b, clear), m);
       least = std::min(least, std::hypot(x.L - y.L, x.a - y.a, x.b - y.b));
     }
   return least;
@@ -186,7 +194,9 @@ TEST(RankColours, TheClearColoursStayApartUnderEachDeficiencyAndStepDownInLightn
   // The usual colours run two ranks together for a red-blind eye: the test tells the two apart.
   EXPECT_LT(closest(false, kProtan), 10.0);
   for (int r = 1; r <= 5; ++r)
-    EXPECT_GT(seen(Game_Script_Armor::RankColour(r - 1, true), kNormal).L - seen(Game_Script_Armor::RankColour(r, true), kNormal).L, 7.0)
+    EXPECT_GT(seen(Game_Script_Armor::RankColour(r - 1, true), kNormal).L -
+                  seen(Game_Script_Armor::RankColour(r, true), kNormal).L,
+              7.0)
         << "rank " << r << " is darker than the one below it";
   EXPECT_EQ(Game_Script_Armor::RankColour(9, true), Game_Script_Armor::RankColour(5, true)) << "past the top, the top";
   EXPECT_EQ(Game_Script_Armor::RankColour(-1, true), ff::colors::white);
@@ -203,22 +213,26 @@ TEST_F(AccessFixture, TheArmorFramesTakeTheClearColoursAtOnceAndKeepTheirStars) 
     int lit = 0;
     ff::Object* row = armor.Ob_HeroArmor_Star[static_cast<std::size_t>(h)];
     if (!row || !row->get<SetGradeStar>()) return -1;
-    for (ff::Sprite* s : row->get<SetGradeStar>()->Sprite_Star)
-      lit += s && s->picture != "star_empty" ? 1 : 0;
+    for (ff::Sprite* s : row->get<SetGradeStar>()->Sprite_Star) lit += s && s->picture != "star_empty" ? 1 : 0;
     return lit;
   };
   for (int h = 0; h < 5; ++h) {
-    EXPECT_EQ(armor.Sprite_Flame_H_H_bg[static_cast<std::size_t>(h)]->tint, Game_Script_Armor::RankColour(h, false)) << h;
+    EXPECT_EQ(armor.Sprite_Flame_H_H_bg[static_cast<std::size_t>(h)]->tint, Game_Script_Armor::RankColour(h, false))
+        << h;
     EXPECT_EQ(stars(h), h + 1) << h;
   }
   tapOption("Row_ClearRanks", "BTN_CLEAR_RANKS");
   for (int h = 0; h < 5; ++h) {
-    EXPECT_EQ(armor.Sprite_Flame_H_H_bg[static_cast<std::size_t>(h)]->tint, Game_Script_Armor::RankColour(h, true)) << h;
-    EXPECT_EQ(armor.Sprite_Flame_H_C_2_bg[static_cast<std::size_t>(h)]->tint, Game_Script_Armor::RankColour(h + 1, true)) << h;
+    EXPECT_EQ(armor.Sprite_Flame_H_H_bg[static_cast<std::size_t>(h)]->tint, Game_Script_Armor::RankColour(h, true))
+        << h;
+    EXPECT_EQ(armor.Sprite_Flame_H_C_2_bg[static_cast<std::size_t>(h)]->tint,
+              Game_Script_Armor::RankColour(h + 1, true))
+        << h;
     EXPECT_EQ(stars(h), h + 1) << "the stars still count rank " << h;
   }
   // The options' strip shows the same six.
-  for (int r = 0; r < 6; ++r) EXPECT_EQ(options().Panel_Rank[static_cast<std::size_t>(r)]->color, Game_Script_Armor::RankColour(r, true));
+  for (int r = 0; r < 6; ++r)
+    EXPECT_EQ(options().Panel_Rank[static_cast<std::size_t>(r)]->color, Game_Script_Armor::RankColour(r, true));
 }
 
 }  // namespace

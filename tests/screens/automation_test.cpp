@@ -1,15 +1,16 @@
 // The automation earned by play: each switch opens with its progress, plays the battle without a
 // tap once on, does nothing while off, and the options rows show the lock or the setting.
+#include "screens/automation.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "activities/quest_script.hpp"
+#include "record/away_clock.hpp"
 #include "record/purse.hpp"
 #include "rules/data_base_script.hpp"
-#include "record/away_clock.hpp"
 #include "scenes/away_run.hpp"
-#include "screens/automation.hpp"
 #include "screens/automation_rows.hpp"
 #include "screens/menu_fixture.hpp"
 #include "screens/pages_options.hpp"
@@ -60,11 +61,20 @@ TEST_F(AutomationTest, EachSwitchOpensWithItsProgress) {
       {"the first rebirth", 1, {}, true, false, false, false},
       {"the fourth", 4, {}, true, false, false, false},
       {"the fifth", 5, {}, true, true, false, false},
-      {"floor 9 of every dungeon", 0, [](GameData& g) { g.Dungeon_Clear = {9, 9, 9, 9, 9}; }, false, false, false, false},
-      {"floor 10 of the last dungeon", 0, [](GameData& g) { g.Dungeon_Clear = {0, 0, 0, 0, 10}; }, false, false, true, false},
-      {"quest level 9", 0, [](GameData& g) { g.QuestLv = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}; }, false, false, false, false},
-      {"quest level 10 of the last quest", 0, [](GameData& g) { g.QuestLv = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10}; }, false, false,
-       false, true},
+      {"floor 9 of every dungeon", 0,
+       [](GameData& g) {
+         g.Dungeon_Clear = {9, 9, 9, 9, 9};
+       },
+       false, false, false, false},
+      {"floor 10 of the last dungeon", 0,
+       [](GameData& g) {
+         g.Dungeon_Clear = {0, 0, 0, 0, 10};
+       },
+       false, false, true, false},
+      {"quest level 9", 0, [](GameData& g) { g.QuestLv = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}; }, false, false, false,
+       false},
+      {"quest level 10 of the last quest", 0, [](GameData& g) { g.QuestLv = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10}; },
+       false, false, false, true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -176,7 +186,9 @@ TEST_F(AutomationTest, TheOptionsRowsShowTheLockOrTheSettingAndATapChangesIt) {
   looks = true;
   const auto open = [&] {
     tap("Btn_Pause");
-    object("UI_INVEN_ALL_2_Pause/Scroll").get<Scroll_Page>()->ShowRow(object("UI_INVEN_ALL_2_Pause/Scroll/Row_AutoRebirth"));
+    object("UI_INVEN_ALL_2_Pause/Scroll")
+        .get<Scroll_Page>()
+        ->ShowRow(object("UI_INVEN_ALL_2_Pause/Scroll/Row_AutoRebirth"));
     frames(1);
   };
   at(4);

@@ -3,7 +3,6 @@
 // the slot reads and holds a whole record, a restore point lands only with the cloud copy it
 // was kept for, and nothing half-written is left in the services folder.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,12 +37,14 @@ constexpr int kLocalGem = 5, kCloudGem = 777;
 constexpr const char* kSlot = "My_Saved_Game";
 
 std::string stored(const GameData& g) { return PrefVaultPro2::GetStringData(DataManager::kRecordKey, g); }
-GameData decoded(const std::string& value) { return PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, value); }
+GameData decoded(const std::string& value) {
+  return PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, value);
+}
 
 // One run of the step in a child: the game on a real store, signed in, then the step with the
 // fault armed at write k. The child's exit status: 0 when the step ended before write k came.
-int runChild(const fs::path& profile, const fs::path& folder, int k, const std::function<void(Game_Script_Option&)>& step,
-             const std::function<void(GameLauncher&)>& after) {
+int runChild(const fs::path& profile, const fs::path& folder, int k,
+             const std::function<void(Game_Script_Option&)>& step, const std::function<void(GameLauncher&)>& after) {
   const pid_t pid = ::fork();
   if (pid != 0) {
     int status = 0;

@@ -1,6 +1,8 @@
 // Texts read against what lies behind them: at least 4.5 : 1 in relative luminance, for the
 // texts whose colour follows a dungeon (the floor rows of the dungeon tab, the boss fight's
 // title) in every dungeon, cleared floors and locked ones alike.
+#include "rules/contrast.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "boss/gamescript_boss.hpp"
-#include "rules/contrast.hpp"
 #include "screens/upgrade_rows.hpp"
 #include "support/launcher.hpp"
 

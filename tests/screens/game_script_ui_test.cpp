@@ -9,8 +9,8 @@
 #include "rules/data_base_script.hpp"
 #include "screens/in_game_menu.hpp"
 #include "screens/menu_fixture.hpp"
-#include "tables/data_table_manager.hpp"
 #include "support/flashes.hpp"
+#include "tables/data_table_manager.hpp"
 
 namespace fftest {
 namespace {
@@ -212,10 +212,10 @@ TEST_F(MenuFixture, HeroRowsShowLevelsNextValuesInGreenAndThePlusOnlyAboveZero) 
   const int lv = g().Player_Data[0].M_Lv;
   const auto now = r->GetHeroData_JustAbility(0, lv);
   const auto next = r->GetHeroData_JustAbility(0, lv + 1);
-  EXPECT_EQ(ui().Label_Damage_Player[0]->text, r->Get_String_Number_Gold(now[0]) + " -> [99ff00]" +
-                                                   r->Get_String_Number_Gold(next[0]) + "[-]");
-  EXPECT_EQ(ui().Label_Hp_Player[0]->text, r->Get_String_Number_Gold(now[2]) + " -> [99ff00]" +
-                                               r->Get_String_Number_Gold(next[2]) + "[-]");
+  EXPECT_EQ(ui().Label_Damage_Player[0]->text,
+            r->Get_String_Number_Gold(now[0]) + " -> [99ff00]" + r->Get_String_Number_Gold(next[0]) + "[-]");
+  EXPECT_EQ(ui().Label_Hp_Player[0]->text,
+            r->Get_String_Number_Gold(now[2]) + " -> [99ff00]" + r->Get_String_Number_Gold(next[2]) + "[-]");
   EXPECT_EQ(ui().Label_As_Player[0]->text, std::to_string(now[1]));
   EXPECT_EQ(ui().Label_Name_Player[2]->text, DataTableManager::instance->GetLanguageData_Data(3));
 }
@@ -233,8 +233,8 @@ TEST_F(MenuFixture, BuyingLevelsSinglyAndManyRedrawsTheRowAtOnce) {
   EXPECT_EQ(ui().Label_Lv_Player[2]->text, "LV." + std::to_string(lv + 11));
   EXPECT_EQ(ui().Label_Price_Upgrade_Player[2]->text,
             DataBaseScript::instance->Get_String_Number_Gold(g().Player_Data[2].Price_Upgrade));
-  EXPECT_EQ(ui().Label_Dps->text, "Party Damage: " + DataBaseScript::instance->Get_String_Number_Gold(
-                                                           DataBaseScript::instance->GetDps()))
+  EXPECT_EQ(ui().Label_Dps->text,
+            "Party Damage: " + DataBaseScript::instance->Get_String_Number_Gold(DataBaseScript::instance->GetDps()))
       << "the party's damage follows the purchase in the same frame";
 }
 
@@ -314,7 +314,8 @@ TEST_F(MenuFixture, AChestSoulStoneSoundsAndTurnsTheOfferAtTheCap) {
     stone->get<mag_item>()->Collect();
     EXPECT_EQ(g().SoulStone, c.after) << c.have;
     EXPECT_EQ(rec().SoulStone, c.after) << "saved";
-    EXPECT_EQ(std::count(audio.played.begin(), audio.played.end(), EffectSoundClip(fx::sound::Gain)), gains + 1) << c.have;
+    EXPECT_EQ(std::count(audio.played.begin(), audio.played.end(), EffectSoundClip(fx::sound::Gain)), gains + 1)
+        << c.have;
     EXPECT_EQ(ui().BTN_VIDEO_SOULSTONE->activeSelf(), !c.full) << c.have;
     EXPECT_EQ(ui().BTN_SOULSTONE_LOCK_INSHIP->activeSelf(), c.full) << c.have;
   }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "battle/plus_script.hpp"
-#include "rules/tuning.hpp"
 #include "flow/sound_bank.hpp"
+#include "rules/tuning.hpp"
 #include "screens/menu_fixture.hpp"
 #include "screens/special_rows.hpp"
 
@@ -28,7 +28,8 @@ class HeroPlusTest : public MenuFixture {
     frames(1);
   }
   std::string rowPath(int hero, int k) {
-    return "UI_INVEN_ALL_1_HeroInfor/Page_1/INVEN_Speacial_" + std::to_string(hero) + "/Btn_Speacial_" + std::to_string(k);
+    return "UI_INVEN_ALL_1_HeroInfor/Page_1/INVEN_Speacial_" + std::to_string(hero) + "/Btn_Speacial_" +
+           std::to_string(k);
   }
   ff::Object* popup() { return engine->find("UI_INVEN_ALL_1_HeroInfor/UI_SP_BUY"); }
   std::string popupTop() { return popup()->find("Body/Label_Top")->get<ff::Label>()->text; }
@@ -60,7 +61,11 @@ TEST_F(HeroPlusTest, TheRankPartShowsOnTheLineTheHerosRankRaisesOnly) {
   const struct {
     int hero;
     bool damage, health, speed;
-  } kCases[] = {{0, false, true, false}, {1, false, false, true}, {2, true, false, false}, {3, false, false, false}, {4, false, true, false}};
+  } kCases[] = {{0, false, true, false},
+                {1, false, false, true},
+                {2, true, false, false},
+                {3, false, false, false},
+                {4, false, true, false}};
   for (const auto& c : kCases) {
     open(c.hero, 0);
     SCOPED_TRACE("hero " + std::to_string(c.hero));
@@ -179,7 +184,8 @@ TEST_F(HeroPlusTest, EverySpecialRowShowsItsOwnAbilitysPicture) {
       const std::string picture = object(rowPath(h, k) + "/Icon/Picture").get<ff::Sprite>()->picture;
       EXPECT_EQ(picture, Plus_Script::Icon(4 * h + k));
       EXPECT_TRUE(seen.insert(picture).second) << picture << " is another ability's";
-      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(FIVEFOLD_SOURCE_DATA_DIR) / "art" / (picture + ".svg")))
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(FIVEFOLD_SOURCE_DATA_DIR) / "art" /
+                                                   (picture + ".svg")))
           << picture;
     }
   }

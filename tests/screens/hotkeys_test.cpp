@@ -1,4 +1,6 @@
 // The battle's keys against the real battle scene: each acts where a tap would and nowhere else.
+#include "screens/hotkeys.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include "battle/monster_script.hpp"
 #include "record/data_stream_manager.hpp"
 #include "rules/data_base_script.hpp"
-#include "screens/hotkeys.hpp"
 #include "screens/menu_fixture.hpp"
 
 namespace fftest {
@@ -29,8 +30,12 @@ class HotkeyTest : public MenuFixture {
     frames(1);
   }
   Hotkeys& keys() { return *object("Hotkeys").get<Hotkeys>(); }
-  void charge(int h) { g().Skill_Time_Stream[static_cast<std::size_t>(h)] = g().Skill_Time[static_cast<std::size_t>(h)]; }
-  bool charged(int h) { return g().Skill_Time_Stream[static_cast<std::size_t>(h)] >= g().Skill_Time[static_cast<std::size_t>(h)]; }
+  void charge(int h) {
+    g().Skill_Time_Stream[static_cast<std::size_t>(h)] = g().Skill_Time[static_cast<std::size_t>(h)];
+  }
+  bool charged(int h) {
+    return g().Skill_Time_Stream[static_cast<std::size_t>(h)] >= g().Skill_Time[static_cast<std::size_t>(h)];
+  }
   MonsterScript& hero(int h) { return *g().Hero(h); }
   static ff::Key digit(int h) { return static_cast<ff::Key>(static_cast<int>(ff::Key::Digit1) + h); }
   // Every floor reached: no tab is locked.

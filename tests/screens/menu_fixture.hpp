@@ -23,8 +23,8 @@ class MenuFixture : public ::testing::Test {
   ff::NullAudio& audio = game.audio;
   std::unique_ptr<ff::Engine>& engine = game.engine;
   std::string deviceLanguage = "English";  // a first run takes its language from the device
-  bool looks = true;  // false: the engine a launch makes draws nothing, as the sim's
-  bool reviewed = true;  // the review request after the first dungeon clear has been shown
+  bool looks = true;                       // false: the engine a launch makes draws nothing, as the sim's
+  bool reviewed = true;                    // the review request after the first dungeon clear has been shown
 
   // Starts the menu scene; `edit` may change the record before the scene starts again.
   void launch(std::function<void(GameData&)> edit = {}, bool newPlayer = false) {

@@ -1,9 +1,8 @@
 // The options page, its popups and the cloud copy against the real battle scene, with the
 // services folder of our own on a temporary folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,7 +85,8 @@ TEST_F(OptionsFixture, ANewPlayerSeesTheSettingsOfANewPlayer) {
   EXPECT_EQ(opt().Sprite_Fps[1]->tint, ff::colors::white);
   EXPECT_EQ(opt().Sprite_Sound_Icon->picture, "volume-on");
   EXPECT_EQ(opt().Sprite_Effect_Icon->picture, "on");
-  for (ff::Sprite* s : {opt().Sprite_DamageText, opt().Sprite_GoldObject, opt().Sprite_GlowObject}) EXPECT_EQ(s->picture, "BTN_ON");
+  for (ff::Sprite* s : {opt().Sprite_DamageText, opt().Sprite_GoldObject, opt().Sprite_GlowObject})
+    EXPECT_EQ(s->picture, "BTN_ON");
   EXPECT_EQ(opt().Label_Option_Upgrade_Multy[0]->text, "+100");
   EXPECT_EQ(opt().Sprite_Option_Upgrade_Multy[0]->tint, ff::Color::rgb(0x3ad13a));
   for (int h = 0; h < 5; ++h) {
@@ -107,7 +107,7 @@ TEST_F(OptionsFixture, TheZoomButtonsWrapAndSwitchAsTheTableSays) {
     int after;
     const char* label;
   };
-  const Case kCases[] = {{2, true, 0, "1"}, {3, true, 0, "1"}, {0, true, 1, "2"}, {1, true, 0, "1"},
+  const Case kCases[] = {{2, true, 0, "1"},  {3, true, 0, "1"},  {0, true, 1, "2"}, {1, true, 0, "1"},
                          {3, false, 0, "1"}, {2, false, 3, "4"}, {0, false, 1, "2"}};
   launch();
   for (const Case& c : kCases) {
@@ -313,9 +313,18 @@ TEST_F(OptionsFixture, AFolderThatMisbehavesWhileTheGameRunsFailsTheSaveAndNothi
     std::function<void()> spoil;
   } cases[] = {
       {"deleted", clearFolder},
-      {"replaced by a file", [&] { clearFolder(); writeBytes(folder.path, "not a folder"); }},
-      {"a symlink loop", [&] { clearFolder(); fs::create_symlink(folder.path, folder.path); }},
-      {"another program's database", [&] {
+      {"replaced by a file",
+       [&] {
+         clearFolder();
+         writeBytes(folder.path, "not a folder");
+       }},
+      {"a symlink loop",
+       [&] {
+         clearFolder();
+         fs::create_symlink(folder.path, folder.path);
+       }},
+      {"another program's database",
+       [&] {
          clearFolder();
          fs::create_directories(folder.path);
          sqlite3* other = nullptr;
@@ -414,9 +423,11 @@ TEST(ServicesFolderTest, RowsWrittenOutOfBoundsByAnotherProgramAreSkippedAndCoun
   }
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open((dir.path / ff::ServicesFolder::kFileName).c_str(), &raw), SQLITE_OK);
-  auto exec = [&](const std::string& sql) { ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
+  auto exec = [&](const std::string& sql) {
+    ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  };
   const std::string huge(1 << 20, 'x');
-  exec("INSERT INTO scores VALUES('b', '" + huge + "', 999, 0)");   // a 1 MB name at the top
+  exec("INSERT INTO scores VALUES('b', '" + huge + "', 999, 0)");            // a 1 MB name at the top
   exec("INSERT INTO scores VALUES('b', 'Eve' || char(10) || 'x', 998, 0)");  // a line feed in it
   exec("INSERT INTO scores VALUES('b', CAST(x'c0af' AS TEXT), 997, 0)");     // not UTF-8
   exec("INSERT INTO scores VALUES('b', 'Neg', -5, 0)");
@@ -449,9 +460,17 @@ TEST(ServicesFolderTest, PrintableTextIsValidUtf8WithoutControls) {
   struct Case {
     std::string text;
     bool ok;
-  } cases[] = {{"Ada", true},          {"", false},           {"a\tb", false},          {"\x7f", false},
-               {"한국어", true},        {"\xc0\xaf", false},   {"\xe2\x82", false},      {"\xed\xa0\x80", false},
-               {"\xc2\x85", false},    {"\xf4\x90\x80\x80", false}, {"\xf0\x9f\x98\x80", true}};
+  } cases[] = {{"Ada", true},
+               {"", false},
+               {"a\tb", false},
+               {"\x7f", false},
+               {"한국어", true},
+               {"\xc0\xaf", false},
+               {"\xe2\x82", false},
+               {"\xed\xa0\x80", false},
+               {"\xc2\x85", false},
+               {"\xf4\x90\x80\x80", false},
+               {"\xf0\x9f\x98\x80", true}};
   for (const Case& c : cases) EXPECT_EQ(Printable(c.text, 40), c.ok) << c.text;
   EXPECT_TRUE(Printable(std::string(40, 'a'), 40));
   EXPECT_FALSE(Printable(std::string(41, 'a'), 40));
@@ -459,7 +478,10 @@ TEST(ServicesFolderTest, PrintableTextIsValidUtf8WithoutControls) {
 
 TEST(ServicesFolderTest, ADamagedOrForeignDatabaseIsRefusedAndLeftAsItWas) {
   TempDir dir{"services-damaged"};
-  { ff::ServicesFolder db(dir.path, true); db.report("b", "Ada", 5, 1); }
+  {
+    ff::ServicesFolder db(dir.path, true);
+    db.report("b", "Ada", 5, 1);
+  }
   const auto file = dir.path / ff::ServicesFolder::kFileName;
   std::string bytes = readBytes(file);
   ASSERT_GT(bytes.size(), 4096u);

@@ -122,8 +122,10 @@ TEST_F(Potions, GemPurchasesPayAddUpToTheCapAndLockWhenFull) {
     int adds;
   } cases[] = {
       {"Pack_Potion/Btn_Buy", [this] { return g().POTION; }, [this] { return cap(); }, 100},
-      {"Pack_SoulStone/Btn_Buy", [this] { return g().SoulStone; }, [] { return DataBaseScript::instance->Max_Soulstone(); }, 100},
-      {"Pack_RaidTicket/Btn_Buy", [this] { return g().RAIDTICKET; }, [] { return DataBaseScript::instance->Max_Raid_Ticekt(); }, 1},
+      {"Pack_SoulStone/Btn_Buy", [this] { return g().SoulStone; },
+       [] { return DataBaseScript::instance->Max_Soulstone(); }, 100},
+      {"Pack_RaidTicket/Btn_Buy", [this] { return g().RAIDTICKET; },
+       [] { return DataBaseScript::instance->Max_Raid_Ticekt(); }, 1},
   };
   for (const auto& c : cases) {
     fresh([](GameData& d) {

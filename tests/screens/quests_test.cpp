@@ -1,12 +1,12 @@
 // Quests and the fast-quest chain against the real battle scene: the claims and the marker, the
 // quest rows, the chain box fed by the battle's kills, its rewards, folding and its end.
-#include "battle/game_script.hpp"
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "activities/fast_quest.hpp"
 #include "activities/quest_script.hpp"
+#include "battle/game_script.hpp"
 #include "battle/monster_script.hpp"
 #include "battle/tracking_manager.hpp"
 #include "rules/data_base_script.hpp"
@@ -20,7 +20,9 @@ class QuestTest : public MenuFixture {
  protected:
   Quest_Script& quests() { return *Quest_Script::instance; }
   FastQuest& fast() { return *FastQuest::instance; }
-  Btn_Quest& row(int q) { return *object("UI_INVEN_ALL_3_Quest/Page_0/Btn_Quest_" + std::to_string(q)).get<Btn_Quest>(); }
+  Btn_Quest& row(int q) {
+    return *object("UI_INVEN_ALL_3_Quest/Page_0/Btn_Quest_" + std::to_string(q)).get<Btn_Quest>();
+  }
   void openQuests() {
     ui().toquest();
     frames(1);

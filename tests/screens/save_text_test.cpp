@@ -43,7 +43,8 @@ TEST_F(SaveTextFixture, AnExportedSaveComesBackThroughTheClipboardAfterTheCompar
     g.MAX_DUNGEON = 30;
   });
   for (const char* button : {"toexport_save", "toexport_file", "toimport_save"})
-    EXPECT_NE(engine->find(std::string("UI Root/UI_ALL_ACTIVE/UI_INVEN_ALL_2_Pause/Scroll/Row_SaveText/") + button), nullptr)
+    EXPECT_NE(engine->find(std::string("UI Root/UI_ALL_ACTIVE/UI_INVEN_ALL_2_Pause/Scroll/Row_SaveText/") + button),
+              nullptr)
         << button;
   opt().toexport_save();
   EXPECT_EQ(message(), "The save is on the clipboard.");
@@ -79,7 +80,8 @@ TEST_F(SaveTextFixture, TheSaveFileIsThePlayersAndIsReadWhenTheClipboardIsEmpty)
   opt().toexport_file();
   const auto file = folder.path / "exported-save.txt";
   EXPECT_EQ(message(), "The save is written to " + file.string());
-  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   launch([](GameData& g) { g.gem = 1; });
   ff::setClipboardText("");
   opt().toimport_save();

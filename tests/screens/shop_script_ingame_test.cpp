@@ -1,9 +1,10 @@
 // The shop tab's gold packs and the two grants.
+#include "screens/shop_script_ingame.hpp"
+
 #include <gtest/gtest.h>
 
 #include "rules/data_base_script.hpp"
 #include "screens/menu_fixture.hpp"
-#include "screens/shop_script_ingame.hpp"
 
 namespace fftest {
 namespace {
@@ -25,7 +26,8 @@ TEST_F(MenuFixture, PacksHoldTheirGemsWorthOfPartyDamage) {
   for (const ff::Object* o : object("UI Root").children())
     if (o->name == "SystemMessage" && !o->destroyed()) message = o;
   ASSERT_NE(message, nullptr);
-  EXPECT_EQ(message->getInChildren<ff::Label>()->text, "+" + std::to_string(10 * dps) + " Gold") << "spaced as the packs' labels";
+  EXPECT_EQ(message->getInChildren<ff::Label>()->text, "+" + std::to_string(10 * dps) + " Gold")
+      << "spaced as the packs' labels";
 }
 
 TEST_F(MenuFixture, ExactlyTheGemPriceBuysThePackAndLeavesNone) {

@@ -1,4 +1,6 @@
 // Stars, digit numbers, the bonus summary and the player plate.
+#include "screens/small_displays.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include "platform/log.hpp"
 #include "rules/data_base_script.hpp"
 #include "screens/menu_fixture.hpp"
-#include "screens/small_displays.hpp"
 
 namespace fftest {
 namespace {
@@ -20,12 +21,17 @@ class SmallDisplays : public MenuFixture {
   }
   std::array<ff::Sprite*, 5> stars(SetGradeStar& s) {
     for (int i = 0; i < 5; ++i)
-      s.Sprite_Star[static_cast<std::size_t>(i)] = &engine->createUI("Star", holder).add<ff::Sprite>("", ff::Vec2{1, 1});
+      s.Sprite_Star[static_cast<std::size_t>(i)] =
+          &engine->createUI("Star", holder).add<ff::Sprite>("", ff::Vec2{1, 1});
     return s.Sprite_Star;
   }
   static std::string row(const std::array<ff::Sprite*, 5>& s) {
     std::string out;
-    for (auto* x : s) out += x->picture == "star_full" ? 'F' : x->picture == "star_full_2" ? '2' : x->picture == "star_empty" ? '.' : '?';
+    for (auto* x : s)
+      out += x->picture == "star_full"     ? 'F'
+             : x->picture == "star_full_2" ? '2'
+             : x->picture == "star_empty"  ? '.'
+                                           : '?';
     return out;
   }
 };
@@ -63,7 +69,8 @@ TEST_F(SmallDisplays, ARankRowFillsItselfFromTheHerosRankWhenShown) {
 
 TEST_F(SmallDisplays, DigitNumbersShowUpToThreeDigitsAndThousandsWithTheMark) {
   auto& t = holder->add<Lv_Text>();
-  for (std::size_t i = 0; i < 3; ++i) t.NumberRender[i] = &engine->createUI("Digit", holder).add<ff::Sprite>("", ff::Vec2{1, 1});
+  for (std::size_t i = 0; i < 3; ++i)
+    t.NumberRender[i] = &engine->createUI("Digit", holder).add<ff::Sprite>("", ff::Vec2{1, 1});
   t.OB_K = &engine->createUI("K", holder);
   auto shown = [&] {
     std::string out;
@@ -78,7 +85,7 @@ TEST_F(SmallDisplays, DigitNumbersShowUpToThreeDigitsAndThousandsWithTheMark) {
     bool withK;
     int value;
     const char* shown;
-  } cases[] = {{false, 7, "7"},    {false, 42, "42"},  {false, 999, "999"},   {false, 1500, "999"},
+  } cases[] = {{false, 7, "7"},    {false, 42, "42"},  {false, 999, "999"},     {false, 1500, "999"},
                {true, 1500, "1K"}, {true, 999, "999"}, {true, 2000000, "999K"}, {true, 45678, "45K"}};
   for (const auto& c : cases) {
     t.Bool_With_K = c.withK;

@@ -1,15 +1,16 @@
 // The statistics page against the real battle scene: its counters after known play, the samples
 // bounded, written only with a save and kept across restarts; and the samples' stored form.
+#include "screens/stats_page.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "battle/monster_script.hpp"
 #include "record/play_stats.hpp"
-#include "screens/menu_fixture.hpp"
 #include "screens/away_panel.hpp"
+#include "screens/menu_fixture.hpp"
 #include "screens/pages_options.hpp"
-#include "screens/stats_page.hpp"
 
 namespace fftest {
 namespace {
@@ -41,9 +42,9 @@ TEST(PlayStats, StaysBoundedThroughLongPlayAndReadsBackTheSame) {
 
 TEST(PlayStats, GoldFillsTheMinutesOfTheLastHour) {
   stats::PlayStats s;
-  stats::NoteGold(s, 30, 5);      // minute 0
-  stats::NoteGold(s, 50, 7);      // minute 0
-  stats::NoteGold(s, 185, 11);    // minute 3; 1 and 2 earned nothing
+  stats::NoteGold(s, 30, 5);    // minute 0
+  stats::NoteGold(s, 50, 7);    // minute 0
+  stats::NoteGold(s, 185, 11);  // minute 3; 1 and 2 earned nothing
   const auto hour = stats::GoldLastHour(s, 200);
   ASSERT_EQ(hour.size(), 60u);
   EXPECT_EQ(hour[59], 11);
@@ -63,8 +64,13 @@ TEST(PlayStats, GoldFillsTheMinutesOfTheLastHour) {
 TEST(PlayStats, ADamagedTextReadsAsNoStatistics) {
   const std::string good = "1|3|0|10|0|5|120|0/1,4/2";
   ASSERT_EQ(stats::Decode(good).waves, 3);
-  const char* bad[] = {"",          "2|3|0|10|0|5|120|0/1",  "1|3|0|10|0|5|120",        "1|x|0|10|0|5|120|0/1",
-                       "1|3|0|10|0|5|120|0/1,4",  "1|3|0|10|0|nan|120|0/1", "1|3|0|10|0|5|120|0/1|"};
+  const char* bad[] = {"",
+                       "2|3|0|10|0|5|120|0/1",
+                       "1|3|0|10|0|5|120",
+                       "1|x|0|10|0|5|120|0/1",
+                       "1|3|0|10|0|5|120|0/1,4",
+                       "1|3|0|10|0|nan|120|0/1",
+                       "1|3|0|10|0|5|120|0/1|"};
   for (const char* text : bad) EXPECT_EQ(stats::Decode(text), stats::PlayStats{}) << text;
   EXPECT_EQ(stats::Decode(std::string(stats::kMaxText + 1, '1')), stats::PlayStats{});
 }
@@ -79,7 +85,9 @@ class StatsPageFixture : public MenuFixture {
     tap("UI Root/UI_ALL_ACTIVE/UI_INVEN_ALL_2_Pause/Scroll/Row_Stats/tostats");
     ASSERT_TRUE(shown(kPage));
   }
-  std::string value(int i) { return object(std::string(kPage) + "/Counter_" + std::to_string(i) + "/Value").get<ff::Label>()->text; }
+  std::string value(int i) {
+    return object(std::string(kPage) + "/Counter_" + std::to_string(i) + "/Value").get<ff::Label>()->text;
+  }
   Stats_Plot& plot(const char* name) { return *object(std::string(kPage) + "/" + name + "/Plot").get<Stats_Plot>(); }
   // Clears that many waves, each by striking its monsters down, and waits for the next to begin.
   void climb(int waves) {
@@ -112,7 +120,8 @@ TEST_F(StatsPageFixture, CountsThePlayAndKeepsItsSamplesOnlyWithASaveAndAcrossRe
   ASSERT_EQ(g().NowWave, wave0 + 3);
   open();
   stats::PlayStats& s = stats::Of(*engine);
-  const std::string expected[6] = {std::to_string(g().Q_KILLMONSTER), "3", "2", "7", menu::AwayDuration(g().TIME_STREAM), "88"};
+  const std::string expected[6] = {std::to_string(g().Q_KILLMONSTER),   "3", "2", "7",
+                                   menu::AwayDuration(g().TIME_STREAM), "88"};
   for (int i = 0; i < 6; ++i) {
     if (i == 4) continue;
     std::string text = value(i);
@@ -124,7 +133,8 @@ TEST_F(StatsPageFixture, CountsThePlayAndKeepsItsSamplesOnlyWithASaveAndAcrossRe
   EXPECT_EQ(s.waves, 3);
   ASSERT_EQ(plot("Plot_Wave").lines.size(), 1u);
   EXPECT_EQ(plot("Plot_Wave").lines[0].points.back().second, g().NowWave);
-  EXPECT_NEAR(plot("Plot_Wave").lines[0].until, g().TIME_STREAM - 3661, 0.1) << "the run began at the record's play time";
+  EXPECT_NEAR(plot("Plot_Wave").lines[0].until, g().TIME_STREAM - 3661, 0.1)
+      << "the run began at the record's play time";
   double gold = 0;
   for (const auto& [x, y] : plot("Plot_Gold").lines[0].points) gold += y;
   EXPECT_GT(gold, 0);

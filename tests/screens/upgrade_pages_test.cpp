@@ -28,7 +28,8 @@ class UpgradePages : public MenuFixture {
  protected:
   Game_Script_Artipact& artifacts() { return *Game_Script_Artipact::instance; }
   Game_Script_Armor& armor() { return *Game_Script_Armor::instance; }
-  template <class T> T& row(const std::string& path) {
+  template <class T>
+  T& row(const std::string& path) {
     T* r = object(std::string(kMenu) + path).get<T>();
     if (!r) throw std::runtime_error("no row at " + path);
     return *r;
@@ -79,8 +80,9 @@ TEST_F(UpgradePages, MaxUpRowsStopAtTenForTicketsAndAtFiveForStonesAndPotions) {
     int k, level;
     const char* effect;
     bool atMax;
-  } cases[] = {{2, 2, "4 -> [99ff00]5[-]", false}, {2, 9, "11 -> [99ff00]12[-]", false}, {2, 10, "[99ff00]12[-]", true},
-               {0, 0, "5 -> [99ff00]6[-]", false}, {0, 4, "9 -> [99ff00]10[-]", false},   {0, 5, "[99ff00]10[-]", true},
+  } cases[] = {{2, 2, "4 -> [99ff00]5[-]", false},   {2, 9, "11 -> [99ff00]12[-]", false},
+               {2, 10, "[99ff00]12[-]", true},       {0, 0, "5 -> [99ff00]6[-]", false},
+               {0, 4, "9 -> [99ff00]10[-]", false},  {0, 5, "[99ff00]10[-]", true},
                {1, 1, "23 -> [99ff00]26[-]", false}, {1, 5, "[99ff00]35[-]", true}};
   for (const auto& c : cases) {
     launch([&](GameData& d) { d.UpgradeLv[static_cast<std::size_t>(c.k)] = c.level; });
@@ -224,7 +226,8 @@ TEST_F(UpgradePages, ArmorRanksArePricedByRankAndTheTopRankNeverLightsTheDots) {
   for (const double bones : {399.0, 400.0}) {
     g().BONE = bones;
     armor().CheckButton();
-    EXPECT_EQ(object(std::string(kMenu) + "UI_INVEN_5_Armor/SubTab_0/RedPoint_HeroSkin_inbtn").activeSelf(), bones >= 400);
+    EXPECT_EQ(object(std::string(kMenu) + "UI_INVEN_5_Armor/SubTab_0/RedPoint_HeroSkin_inbtn").activeSelf(),
+              bones >= 400);
     EXPECT_EQ(object(std::string(kMenu) + "UI_BOT_POS/Tab_5/RedPoint_HeroSkin").activeSelf(), bones >= 400);
   }
   launch([](GameData& d) {
@@ -345,7 +348,11 @@ TEST_F(UpgradePages, APurchaseWithExactlyThePriceSucceedsAndLeavesZero) {
       {"power-up", [](GameData& d) { d.bone = 100; }, [](Game_Script_UI& m) { m.Select_Bot(1); },
        "UI_INVEN_1_Power/PowerUps/Page_0/Btn_Powerup_0/OB_UPGRADE", [](Game_Script& b) { return b.BONE; },
        [](GameData& d) { return d.UpgradeLv_PowerUp[0]; }},
-      {"max-up", [](GameData& d) { d.gem = 500; }, [](Game_Script_UI& m) { m.Select_Bot(1); m.Select_Top_POWER(1); },
+      {"max-up", [](GameData& d) { d.gem = 500; },
+       [](Game_Script_UI& m) {
+         m.Select_Bot(1);
+         m.Select_Top_POWER(1);
+       },
        "UI_INVEN_1_Power/MaxUps/MAXUP_ALL/Btn_Maxup_1/OB_UPGRADE", [](Game_Script& b) { return b.GEM; },
        [](GameData& d) { return d.UpgradeLv[1]; }},
       {"key artifact", [](GameData& d) { d.key = 20; }, [](Game_Script_UI& m) { m.Select_Bot(3); },
@@ -356,7 +363,8 @@ TEST_F(UpgradePages, APurchaseWithExactlyThePriceSucceedsAndLeavesZero) {
        [](GameData& d) { return d.ArtipactLv[0]; }},
       {"equipment", [](GameData& d) { d.Material_Armor[0] = 10; }, [](Game_Script_UI& m) { m.Select_Top_Hero(1); },
        "UI_INVEN_0_Hero/Hero_Page_1/BTN_ALL_ARMOR/Hero_0/Btn_Equipment_0/OB_UPGRADE",
-       [](Game_Script& b) { return static_cast<double>(b.Material_Armor[0]); }, [](GameData& d) { return d.Hero_A_1[0]; }},
+       [](Game_Script& b) { return static_cast<double>(b.Material_Armor[0]); },
+       [](GameData& d) { return d.Hero_A_1[0]; }},
       {"armor rank", [](GameData& d) { d.bone = 400; }, [](Game_Script_UI& m) { m.Select_Bot(5); },
        "UI_INVEN_5_Armor/Ranks/Hero_0/Button_HeroArmor", [](Game_Script& b) { return b.BONE; },
        [](GameData& d) { return d.HeroRank[0]; }},

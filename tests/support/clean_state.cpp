@@ -13,14 +13,14 @@
 #include "battle/game_script.hpp"
 #include "battle/plus_script.hpp"
 #include "battle/uief_w_script.hpp"
-#include "platform/debug_log.hpp"
 #include "flow/country_code.hpp"
 #include "flow/device_facts.hpp"
+#include "flow/frame_rate.hpp"
 #include "flow/lobby_script.hpp"
+#include "flow/music.hpp"
 #include "flow/policy.hpp"
 #include "flow/select_script.hpp"
-#include "flow/frame_rate.hpp"
-#include "flow/music.hpp"
+#include "platform/debug_log.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_services.hpp"
 #include "record/data_manager.hpp"
@@ -39,26 +39,30 @@ namespace fftest {
 namespace {
 
 struct StateCheck {
-  const char* what;     // what was left behind, as the failure says it
-  bool (*clean)();      // true when the state is at its default
-  void (*reset)();      // puts the default back; null when nothing safe can (it is then
-                        // reported once, until it is clean again)
+  const char* what;  // what was left behind, as the failure says it
+  bool (*clean)();   // true when the state is at its default
+  void (*reset)();   // puts the default back; null when nothing safe can (it is then
+                     // reported once, until it is clean again)
 };
 
 // A static `instance` member still naming a component on this thread after its engine is gone.
 // The members are per thread (FF_PER_ENGINE), so each row names its member in code of its own.
-#define FF_INSTANCE_CHECK(member) \
-  StateCheck { #member, [] { return member == nullptr; }, [] { member = nullptr; } }
+#define FF_INSTANCE_CHECK(member)                                       \
+  StateCheck {                                                          \
+#member, [] { return member == nullptr; }, [] { member = nullptr; } \
+  }
 
 const std::vector<StateCheck>& checks() {
   static const std::vector<StateCheck> table{
       {"an engine is still current (ff::Engine::exists())", [] { return !ff::Engine::exists(); }, nullptr},
       {"a PrefVaultPro2::Scope is still open", [] { return !PrefVaultPro2::ScopeOpen(); }, nullptr},
-      {"DataManager is still registered (ff::Singleton<DataManager>)", [] { return !DataManager::HasInstance(); }, nullptr},
+      {"DataManager is still registered (ff::Singleton<DataManager>)", [] { return !DataManager::HasInstance(); },
+       nullptr},
       {"game services are still installed (ff::setGameServices)",
        [] { return dynamic_cast<ff::OfflineGameServices*>(&ff::gameServices()) != nullptr; },
        [] { ff::setGameServices(nullptr); }},
-      {"Game_Script::Game_State is not 0", [] { return Game_Script::Game_State == 0; }, [] { Game_Script::Game_State = 0; }},
+      {"Game_Script::Game_State is not 0", [] { return Game_Script::Game_State == 0; },
+       [] { Game_Script::Game_State = 0; }},
       FF_INSTANCE_CHECK(Game_Script::instance),
       FF_INSTANCE_CHECK(Plus_Script::instance),
       FF_INSTANCE_CHECK(UIEF_W_Script::instance),
@@ -106,8 +110,10 @@ class CleanStateListener final : public ::testing::EmptyTestEventListener {
       }
       if (reported_[i]) continue;
       ADD_FAILURE() << "the test left process-wide state behind: " << c.what;
-      if (c.reset) c.reset();
-      else reported_[i] = true;
+      if (c.reset)
+        c.reset();
+      else
+        reported_[i] = true;
     }
   }
 

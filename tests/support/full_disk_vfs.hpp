@@ -38,7 +38,7 @@ class FullDiskVfs {
   static inline std::atomic<bool> struck{false};
   static inline std::atomic<bool> readOnly{false};
 
- // Counted by the shim's files: true when this write (or sync) is to fail with an I/O error.
+  // Counted by the shim's files: true when this write (or sync) is to fail with an I/O error.
   static bool countWrite();
   static bool countSync();
 

@@ -25,11 +25,11 @@ class GameLauncher {
 
   ff::MemoryStore store;
   ff::NullAudio audio;
-  ff::PrefStore* prefs = &store;      // the store a run is given (a test may hand it another)
-  ff::AudioPlayer* player = &audio;   // likewise the audio
+  ff::PrefStore* prefs = &store;     // the store a run is given (a test may hand it another)
+  ff::AudioPlayer* player = &audio;  // likewise the audio
   ff::DeviceInfo device;
   std::uint64_t seed;
-  Scenes registerScenes;              // the scenes an engine can load; none when null
+  Scenes registerScenes;  // the scenes an engine can load; none when null
   std::unique_ptr<ff::Engine> engine;
 
   explicit GameLauncher(std::uint64_t seed = 0x5eed, Scenes scenes = &scenes::registerAll)

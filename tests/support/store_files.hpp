@@ -60,7 +60,8 @@ inline std::vector<TablePage> tablePages(const std::filesystem::path& file, cons
   sqlite3_prepare_v2(db, "SELECT pageno, pagetype FROM dbstat WHERE name = ?1 ORDER BY pageno", -1, &q, nullptr);
   sqlite3_bind_text(q, 1, table, -1, SQLITE_STATIC);
   while (sqlite3_step(q) == SQLITE_ROW)
-    out.push_back({sqlite3_column_int(q, 0), std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(q, 1))) == "leaf"});
+    out.push_back({sqlite3_column_int(q, 0),
+                   std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(q, 1))) == "leaf"});
   sqlite3_finalize(q);
   sqlite3_close(db);
   return out;
@@ -74,7 +75,8 @@ inline std::string integrity(const std::filesystem::path& file) {
     sqlite3_stmt* q = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
       verdict = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-    else verdict = sqlite3_errmsg(db);
+    else
+      verdict = sqlite3_errmsg(db);
     sqlite3_finalize(q);
   }
   sqlite3_close(db);
@@ -82,7 +84,7 @@ inline std::string integrity(const std::filesystem::path& file) {
 }
 
 inline unsigned modeOf(const std::filesystem::path& p) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 0777u) : 0u;
 }
 

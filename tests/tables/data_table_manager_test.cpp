@@ -1,9 +1,10 @@
+#include "tables/data_table_manager.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
-#include "tables/data_table_manager.hpp"
 #include "tables_fixture.hpp"
 
 namespace {
@@ -153,7 +154,7 @@ TEST_F(Tables, AFaultStopsTheLoadWhereItIs) {
   EXPECT_EQ(m.refLanguage_Data.size(), 4u);  // tables before the stages are in
   ASSERT_EQ(m.refLevel.size(), 1u);          // the rows before the fault stay
   EXPECT_EQ(m.refLevel.count(1), 1u);
-  EXPECT_TRUE(m.refLevel_b1.empty());        // nothing after it is read
+  EXPECT_TRUE(m.refLevel_b1.empty());  // nothing after it is read
   EXPECT_TRUE(m.refFastquest.empty());
 }
 
@@ -177,15 +178,15 @@ TEST_F(Tables, WeaponData) {
 TEST_F(Tables, TextLookupsFollowTheStoredLanguage) {
   DataTableManager& m = loaded();
   EXPECT_EQ(m.GetLanguageData(1), "Gold");  // "Language" absent reads as English
-  const std::pair<int, const char*> main[] = {{0, "Gold"}, {1, "골드"}, {4, "ทอง"}, {9, "Gold"}, {10, "Altın"},
-                                              {11, ""},    {-1, ""},    {99, ""}};
+  const std::pair<int, const char*> main[] = {{0, "Gold"},   {1, "골드"}, {4, "ทอง"}, {9, "Gold"},
+                                              {10, "Altın"}, {11, ""},    {-1, ""},   {99, ""}};
   for (auto [index, want] : main) {
     store.setInt("Language", index);
     EXPECT_EQ(m.GetLanguageData(1), want) << index;
   }
   store.setInt("Language", 6);
   EXPECT_EQ(m.GetLanguageData_Data(32), "Золотой ключ");
-  EXPECT_EQ(m.GetLanguageData(3), "");  // an empty cell is an empty text; only labels fall back
+  EXPECT_EQ(m.GetLanguageData(3), "");                     // an empty cell is an empty text; only labels fall back
   EXPECT_THROW(m.GetLanguageData(30), std::out_of_range);  // a data text number, not a main one
   EXPECT_THROW(m.GetLanguageData_Data(1), std::out_of_range);
   store.setInt("Language", 11);

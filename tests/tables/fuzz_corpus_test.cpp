@@ -48,7 +48,8 @@ TEST(FuzzCorpus, EveryKeptInputIsHandledAndEachCorpusReachesAGoodRead) {
       std::ifstream in(entry.path(), std::ios::binary);
       const std::string bytes((std::istreambuf_iterator<char>(in)), {});
       int outcome = 0;
-      EXPECT_NO_THROW(outcome = c.run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) << entry.path().filename();
+      EXPECT_NO_THROW(outcome = c.run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
+          << entry.path().filename();
       EXPECT_NE(outcome, 0) << entry.path().filename();
       good += outcome == 1;
       refused += outcome == 2;

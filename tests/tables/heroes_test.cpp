@@ -1,9 +1,9 @@
 // The hero table: every picture it names for a hero's ranks is shipped.
+#include "tables/heroes.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include "tables/heroes.hpp"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "tables/language_labels.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 #include "platform/markup.hpp"
 #include "platform/widgets.hpp"
 #include "tables/font_manager.hpp"
-#include "tables/language_labels.hpp"
 #include "tables_fixture.hpp"
 
 namespace {
@@ -14,7 +15,8 @@ class LanguageLabels : public fftest::TablesFixture {
  protected:
   void SetUp() override { loaded(); }
 
-  template <class C> C& label(const char* name = "Label") {
+  template <class C>
+  C& label(const char* name = "Label") {
     auto& o = engine.createUI(name);
     o.add<ff::Label>("scene text", 28).font = 7;
     return o.add<C>();

@@ -1,3 +1,5 @@
+#include "tables/mad_utils.hpp"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -5,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "tables/mad_utils.hpp"
-
 namespace {
 
 std::vector<CsvFields> rows(std::string_view text) {
   std::vector<CsvFields> out;
-  MADUtils::CSVLoad(text, [&](const CsvFields& f) { out.push_back(f); }, "t.csv");
+  MADUtils::CSVLoad(
+      text, [&](const CsvFields& f) { out.push_back(f); }, "t.csv");
   return out;
 }
 
@@ -38,12 +39,16 @@ TEST(CsvLoad, SkipsEmptyLinesAndHeaderOnlyTables) {
 
 TEST(CsvLoad, CountsLinesFromTheHeaderAndNamesThemInErrors) {
   std::vector<int> lines;
-  MADUtils::CSVLoad("h\n\n1\n2\n", [&](const CsvFields&, int line) { lines.push_back(line); }, "t.csv");
+  MADUtils::CSVLoad(
+      "h\n\n1\n2\n", [&](const CsvFields&, int line) { lines.push_back(line); }, "t.csv");
   EXPECT_EQ(lines, (std::vector<int>{3, 4}));
   try {
-    MADUtils::CSVLoad("h\n1\n\n2\n", [](const CsvFields& f) {
-      if (f[0] == "2") throw FieldError("MAP_LV", "bad");
-    }, "data/t.csv");
+    MADUtils::CSVLoad(
+        "h\n1\n\n2\n",
+        [](const CsvFields& f) {
+          if (f[0] == "2") throw FieldError("MAP_LV", "bad");
+        },
+        "data/t.csv");
     FAIL() << "no error";
   } catch (const TableError& e) {
     EXPECT_STREQ(e.what(), "data/t.csv:4: MAP_LV: bad");
@@ -53,18 +58,26 @@ TEST(CsvLoad, CountsLinesFromTheHeaderAndNamesThemInErrors) {
 }
 
 TEST(Numbers, IntsAndKeys) {
-  const std::pair<const char*, int> good[] = {
-      {"7", 7}, {" 7", 7}, {"7 ", 7}, {"\t7\r", 7}, {"+7", 7}, {"-7", -7}, {"007", 7}, {"0", 0}, {"-0", 0},
-      {"2147483647", std::numeric_limits<int>::max()}, {"-2147483648", std::numeric_limits<int>::min()}};
+  const std::pair<const char*, int> good[] = {{"7", 7},
+                                              {" 7", 7},
+                                              {"7 ", 7},
+                                              {"\t7\r", 7},
+                                              {"+7", 7},
+                                              {"-7", -7},
+                                              {"007", 7},
+                                              {"0", 0},
+                                              {"-0", 0},
+                                              {"2147483647", std::numeric_limits<int>::max()},
+                                              {"-2147483648", std::numeric_limits<int>::min()}};
   for (auto [text, want] : good) {
     EXPECT_EQ(MADUtils::ParseInt(text), want) << text;
     EXPECT_EQ(MADUtils::ParseKey(text), want) << text;
   }
   const std::pair<const char*, const char*> bad[] = {
-      {"", "empty number"},         {" \r", "empty number"},      {"x", "not a number"},
-      {"1 2", "not a number"},      {"1.5", "not a number"},      {"+-1", "not a number"},
-      {"- 1", "not a number"},      {"\"1", "not a number"},      {"1e3", "not a number"},
-      {"2147483648", "outside"},    {"-2147483649", "outside"},   {"99999999999999999999999", "outside"}};
+      {"", "empty number"},      {" \r", "empty number"},    {"x", "not a number"},
+      {"1 2", "not a number"},   {"1.5", "not a number"},    {"+-1", "not a number"},
+      {"- 1", "not a number"},   {"\"1", "not a number"},    {"1e3", "not a number"},
+      {"2147483648", "outside"}, {"-2147483649", "outside"}, {"99999999999999999999999", "outside"}};
   for (auto [text, why] : bad) {
     try {
       MADUtils::ParseInt(text);
@@ -82,7 +95,7 @@ TEST(Numbers, BytesAndFloats) {
   EXPECT_THROW(MADUtils::ParseByte("-1"), std::invalid_argument);
 
   const std::pair<const char*, float> good[] = {{"1.25", 1.25f}, {" 0.5\r", 0.5f}, {"-2", -2.0f}, {"+.5", 0.5f},
-                                                {"3.", 3.0f},    {"1e2", 100.0f}, {"0", 0.0f}};
+                                                {"3.", 3.0f},    {"1e2", 100.0f},  {"0", 0.0f}};
   for (auto [text, want] : good) EXPECT_FLOAT_EQ(MADUtils::ParseFloat(text), want) << text;
   for (const char* text : {"", "1,5", "1;5", "nan", "inf", "-inf", "0x10", "1.2.3", "1e99", "e5", "."})
     EXPECT_THROW(MADUtils::ParseFloat(text), std::invalid_argument) << text;

@@ -7,7 +7,9 @@
 
 namespace fftest {
 
-inline std::string fixture(const std::string& name) { return std::string(FIVEFOLD_TEST_DIR) + "/tables/fixtures/" + name; }
+inline std::string fixture(const std::string& name) {
+  return std::string(FIVEFOLD_TEST_DIR) + "/tables/fixtures/" + name;
+}
 
 class TablesFixture : public EngineFixture {
  protected:

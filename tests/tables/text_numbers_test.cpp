@@ -132,7 +132,8 @@ TEST_P(ShippedTexts, AreWellFormed) {
     EXPECT_GT(key, 0);
     // The block kept for our own screens holds only rows that a screen looks up.
     if (key >= kOwnScreensFirst) {
-      const auto own = GetParam() == std::string("Language.csv") ? tables::RequiredLanguageTexts() : tables::RequiredDataTexts();
+      const auto own =
+          GetParam() == std::string("Language.csv") ? tables::RequiredLanguageTexts() : tables::RequiredDataTexts();
       EXPECT_NE(std::find(own.begin(), own.end(), key), own.end())
           << "row " << key << " sits in the block kept for our own screens but no screen shows it";
     }
@@ -186,7 +187,8 @@ TEST(TextNumbers, EveryMessageIsTranslatedInAllElevenLanguages) {
   std::map<int, int> seen;
   for (int n : tables::MessageTexts()) {
     EXPECT_EQ(++seen[n], 1) << "message " << n << " listed twice";
-    EXPECT_NE(std::find(required.begin(), required.end(), n), required.end()) << "message " << n << " is not a required text";
+    EXPECT_NE(std::find(required.begin(), required.end(), n), required.end())
+        << "message " << n << " is not a required text";
     auto it = lang.rows.find(n);
     if (it == lang.rows.end()) {
       ADD_FAILURE() << "no message text " << n;

@@ -27,8 +27,9 @@ namespace ff::sim {
 
 namespace {
 
-constexpr const char* kResNames[kResources] = {"gold", "gem", "key", "bone", "honor", "material", "soulstone", "potion", "ticket"};
-constexpr const char* kBoughtNames[kBoughtKinds] = {"hero_levels", "plus", "specials", "armor",  "powerups",
+constexpr const char* kResNames[kResources] = {"gold",     "gem",       "key",    "bone",  "honor",
+                                               "material", "soulstone", "potion", "ticket"};
+constexpr const char* kBoughtNames[kBoughtKinds] = {"hero_levels", "plus",   "specials",  "armor", "powerups",
                                                     "artifacts",   "maxups", "equipment", "buffs", "mine"};
 
 DataBaseScript& R() { return *DataBaseScript::instance; }
@@ -84,8 +85,10 @@ void Ledger::observe(bool rebirth) {
   if (primed_) {
     for (int i = 0; i < kResources; ++i) {
       const double d = now[static_cast<std::size_t>(i)] - last_[static_cast<std::size_t>(i)];
-      if (d > 0) earned[static_cast<std::size_t>(i)] += d;
-      else if (d < 0 && !(rebirth && i == Gold)) spent[static_cast<std::size_t>(i)] -= d;
+      if (d > 0)
+        earned[static_cast<std::size_t>(i)] += d;
+      else if (d < 0 && !(rebirth && i == Gold))
+        spent[static_cast<std::size_t>(i)] -= d;
     }
   }
   last_ = now;
@@ -269,7 +272,9 @@ bool Player::dungeon(double now, Ledger& l) {
     const int t = (nextType_ + i) % 5;
     const int floor = upgrades::DungeonCleared(t) + 1;
     if (floor > top) continue;
-    if (failedFloor_[static_cast<std::size_t>(t)] == floor && now - failedAt_[static_cast<std::size_t>(t)] < kRetryAfter) continue;
+    if (failedFloor_[static_cast<std::size_t>(t)] == floor &&
+        now - failedAt_[static_cast<std::size_t>(t)] < kRetryAfter)
+      continue;
     if (!d->enter_dungeon(t, floor)) return false;
     nextType_ = (t + 1) % 5;
     bossType_ = t;

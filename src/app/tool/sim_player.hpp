@@ -15,7 +15,19 @@ class Game_Script;
 namespace ff::sim {
 
 enum Res : int { Gold, Gem, Key, Bone, Honor, Material, Soulstone, Potion, Ticket, kResources };
-enum Bought : int { HeroLevels, Plus, Specials, Armor, PowerUps, Artifacts, MaxUps, Equipment, Buffs, Mine, kBoughtKinds };
+enum Bought : int {
+  HeroLevels,
+  Plus,
+  Specials,
+  Armor,
+  PowerUps,
+  Artifacts,
+  MaxUps,
+  Equipment,
+  Buffs,
+  Mine,
+  kBoughtKinds
+};
 
 class Ledger {
  public:

@@ -1,9 +1,8 @@
 #include "app/tool/tool.hpp"
 
-#include <CLI/CLI.hpp>
-
 #include <stdlib.h>
 
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -58,7 +57,8 @@ std::optional<std::string> readIfThere(const std::filesystem::path& file) {
 LookCopy::LookCopy(const std::filesystem::path& database, const std::vector<std::string>& besides)
     : name_(database.filename().string()) {
   std::string pattern = (std::filesystem::temp_directory_path() / "fivefold-look-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw ToolError("cannot make a folder for a copy of " + database.string() + " in " + pattern);
+  if (!::mkdtemp(pattern.data()))
+    throw ToolError("cannot make a folder for a copy of " + database.string() + " in " + pattern);
   folder_ = pattern;
   // The files beside it first: the save counter is written after each commit, so read before the
   // database it can only be behind it, as the game reads it.

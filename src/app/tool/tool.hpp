@@ -51,12 +51,12 @@ class LookCopy {
   std::string name_;
 };
 
-void addPrefCommands(CLI::App& tool);    // app/tool/tool_pref.cpp
-void addSaveCommands(CLI::App& tool);    // app/tool/tool_save.cpp
-void addTablesCommands(CLI::App& tool);  // app/tool/tool_tables.cpp: tables check, text
-void addSoundCommands(CLI::App& tool);   // app/tool/tool_sounds.cpp: sounds list, export
-void addRulesCommands(CLI::App& tool);   // app/tool/tool_rules.cpp: rules call, list
-void addSimCommands(CLI::App& tool);     // app/tool/tool_sim.cpp: sim
+void addPrefCommands(CLI::App& tool);      // app/tool/tool_pref.cpp
+void addSaveCommands(CLI::App& tool);      // app/tool/tool_save.cpp
+void addTablesCommands(CLI::App& tool);    // app/tool/tool_tables.cpp: tables check, text
+void addSoundCommands(CLI::App& tool);     // app/tool/tool_sounds.cpp: sounds list, export
+void addRulesCommands(CLI::App& tool);     // app/tool/tool_rules.cpp: rules call, list
+void addSimCommands(CLI::App& tool);       // app/tool/tool_sim.cpp: sim
 void addServicesCommands(CLI::App& tool);  // app/tool/tool_services.cpp: services show, leaderboard, achievements
 // One boss fight of dungeon "TYPE:NUMBER" from a record, as `sim --dungeon` (app/tool/tool_dungeon.cpp).
 int runDungeonSim(const std::string& record, const std::string& data, const std::string& dungeon, std::uint64_t seed,

@@ -40,8 +40,8 @@ std::pair<int, int> parseDungeon(const std::string& s) {
 
 }  // namespace
 
-int runDungeonSim(const std::string& recordFile, const std::string& data, const std::string& dungeon, std::uint64_t seed,
-                  const std::string& out) {
+int runDungeonSim(const std::string& recordFile, const std::string& data, const std::string& dungeon,
+                  std::uint64_t seed, const std::string& out) {
   const auto [type, number] = parseDungeon(dungeon);
   const auto dataDir = resolveDataDir(data);
   log::setQuiet(true);

@@ -1,6 +1,5 @@
 // fivefold-tool pref: the plain settings of the preference store.
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <iostream>
 #include <memory>
@@ -39,7 +38,10 @@ void addPrefCommands(CLI::App& tool) {
   auto* pref = tool.add_subcommand("pref", "Plain settings of the preference store: list, get, set, delete");
   pref->require_subcommand(1);
   // Strict: a write the disk refuses is an error here, not a value kept in memory as in the game.
-  auto open = [args] { return std::make_unique<SqliteStore>(preparedStoreFile(resolveProfileDir(args->profile)), SqliteStore::Options{.strict = true}); };
+  auto open = [args] {
+    return std::make_unique<SqliteStore>(preparedStoreFile(resolveProfileDir(args->profile)),
+                                         SqliteStore::Options{.strict = true});
+  };
   // A look opens a copy for reading only: the profile stays as it is, byte for byte.
   auto look = [args](auto show) {
     const auto file = storeFile(resolveProfileDir(args->profile));
@@ -55,7 +57,8 @@ void addPrefCommands(CLI::App& tool) {
   list->add_option("--profile", args->profile, "Profile folder");
   list->callback([look] {
     look([](SqliteStore& store) {
-      for (const auto& e : store.entries()) std::cout << printable(e.key) << '\t' << kindName(e.kind) << '\t' << show(e) << '\n';
+      for (const auto& e : store.entries())
+        std::cout << printable(e.key) << '\t' << kindName(e.kind) << '\t' << show(e) << '\n';
     });
   });
 
@@ -70,7 +73,8 @@ void addPrefCommands(CLI::App& tool) {
     });
   });
 
-  auto* set = pref->add_subcommand("set", "Set a key: a VALUE with a \".\" is a float, an integer is an integer, else a text");
+  auto* set =
+      pref->add_subcommand("set", "Set a key: a VALUE with a \".\" is a float, an integer is an integer, else a text");
   set->add_option("KEY", args->key)->required();
   set->add_option("VALUE", args->value)->required();
   set->add_option("--profile", args->profile, "Profile folder");

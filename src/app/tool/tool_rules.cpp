@@ -1,6 +1,5 @@
 // fivefold-tool rules call / list: the game's rules computed from a record, as the game computes them.
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <iostream>
 #include <memory>
@@ -107,7 +106,8 @@ void addRulesCommands(CLI::App& tool) {
   call->add_option("NAME", args->name, "Operation (rules list names them)")->required();
   call->add_option("ARG", args->values, "Its arguments: integers, floats where it takes them, flags 0 or 1");
   call->add_option("--record", args->record, "A record's JSON to compute from (default: a new player's record)");
-  call->add_option("--pref", args->prefs, "A preference KEY=VALUE (repeatable): an integer, a float with a \".\", else a text")
+  call->add_option("--pref", args->prefs,
+                   "A preference KEY=VALUE (repeatable): an integer, a float with a \".\", else a text")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   call->add_option("--data", args->data, "Data folder (default: the one the game uses)");

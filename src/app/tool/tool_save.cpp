@@ -1,13 +1,12 @@
 // fivefold-tool save: look into, back up and mend the stored player record.
 #include <CLI/CLI.hpp>
-
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <ctime>
 
 #include "app/paths.hpp"
 #include "app/profile_lock.hpp"
@@ -74,7 +73,9 @@ class Session {
   explicit Session(const SaveArgs& a, Use use = Use::Write)
       : dir_(resolveProfileDir(a.profile)),
         file_(storeFile(dir_)),
-        look_(use == Use::Look ? std::make_optional<LookCopy>(file_, std::vector<std::string>{counterFile(file_).filename().string()}) : std::nullopt),
+        look_(use == Use::Look ? std::make_optional<LookCopy>(
+                                     file_, std::vector<std::string>{counterFile(file_).filename().string()})
+                               : std::nullopt),
         store_(look_ ? look_->database() : preparedStoreFile(dir_), storeOptions(use)),
         slot_(record::slotKeys(DataManager::kRecordKey)) {
     PrefVaultPro2::Init(a.passphrase.empty() ? record::configuredPassphrase() : a.passphrase);
@@ -91,7 +92,8 @@ class Session {
   record::StoredCopy need(record::StoredCopy c, const char* what) const {
     if (c.present) return c;
     if (!store_.damage().empty())
-      throw ToolError(std::string("no ") + what + " could be read: the save file " + file_.string() + " was found damaged (" + store_.damage() +
+      throw ToolError(std::string("no ") + what + " could be read: the save file " + file_.string() +
+                      " was found damaged (" + store_.damage() +
                       "); fivefold-tool save salvage may find an earlier copy in it");
     throw ToolError(std::string("no ") + what + " in " + dir_.string());
   }
@@ -101,7 +103,8 @@ class Session {
       return readable(c, what);
     } catch (const ToolError& e) {
       if (store_.damage().empty()) throw;
-      throw ToolError(std::string(e.what()) + " (the save file was found damaged: " + store_.damage() + "; fivefold-tool save salvage may find an earlier copy)");
+      throw ToolError(std::string(e.what()) + " (the save file was found damaged: " + store_.damage() +
+                      "; fivefold-tool save salvage may find an earlier copy)");
     }
   }
   // After a look into a damaged save file: a warning that it is damaged (and left as it is).
@@ -112,7 +115,6 @@ class Session {
   }
 
  private:
-
   std::filesystem::path dir_;
   std::filesystem::path file_;
   std::optional<LookCopy> look_;  // the copy a look opens, leaving the profile as it is
@@ -123,7 +125,8 @@ class Session {
 
 void commonOptions(CLI::App* cmd, SaveArgs& a) {
   cmd->add_option("--profile", a.profile, "Profile folder");
-  cmd->add_option("--passphrase", a.passphrase, "Passphrase of the record cipher (default: $FIVEFOLD_PASSPHRASE, else the built-in one)");
+  cmd->add_option("--passphrase", a.passphrase,
+                  "Passphrase of the record cipher (default: $FIVEFOLD_PASSPHRASE, else the built-in one)");
 }
 
 // A database file to salvage, whole: a regular file of a size a save file can have.
@@ -133,7 +136,8 @@ std::string readDatabase(const std::filesystem::path& p, bool mayBeMissing) {
   const auto status = std::filesystem::status(p, ec);
   if (mayBeMissing && !std::filesystem::exists(status)) return {};
   if (!std::filesystem::is_regular_file(status)) throw ToolError("cannot read " + p.string() + ": not a regular file");
-  if (std::filesystem::file_size(p, ec) > kMaxBytes) throw ToolError("cannot read " + p.string() + ": larger than any save file");
+  if (std::filesystem::file_size(p, ec) > kMaxBytes)
+    throw ToolError("cannot read " + p.string() + ": larger than any save file");
   std::ifstream in(p, std::ios::binary);
   if (!in) throw ToolError("cannot read " + p.string());
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -147,8 +151,11 @@ std::vector<PrefStore::EarlierState> salvageStates(const std::string& file) {
   for (std::size_t i = r.states.size(); i-- > 0;) {
     const pages::State& st = r.states[i];
     std::string label = file;
-    if (st.beyondDamage) label += " as its damaged log goes on";
-    else if (i != r.sqliteState) label += " as it was " + std::to_string(opened - st.commit) + (opened - st.commit == 1 ? " write" : " writes") + " earlier";
+    if (st.beyondDamage)
+      label += " as its damaged log goes on";
+    else if (i != r.sqliteState)
+      label += " as it was " + std::to_string(opened - st.commit) + (opened - st.commit == 1 ? " write" : " writes") +
+               " earlier";
     out.push_back({std::move(label), st.rows});
   }
   return out;
@@ -157,8 +164,9 @@ std::vector<PrefStore::EarlierState> salvageStates(const std::string& file) {
 // fivefold-tool save salvage FILE: the newest copy of the record that reads, of all a damaged
 // database holds, becomes the profile's record.
 void addSalvageCommand(CLI::App* save, const std::shared_ptr<SaveArgs>& a) {
-  auto* salvage = save->add_subcommand(
-      "salvage", "Import the newest player record that reads from a damaged database FILE (its record, its backup, the earlier states its log holds)");
+  auto* salvage = save->add_subcommand("salvage",
+                                       "Import the newest player record that reads from a damaged database FILE (its "
+                                       "record, its backup, the earlier states its log holds)");
   salvage->add_option("FILE", a->file)->required();
   commonOptions(salvage, *a);
   salvage->callback([a] {
@@ -193,11 +201,13 @@ void addSalvageCommand(CLI::App* save, const std::shared_ptr<SaveArgs>& a) {
 // what it holds, or when it is larger than the game reads.
 std::string storedFromInput(const std::string& text) {
   const bool json = !text.empty() && text.front() == '{';
-  const GameData g = json ? record::fromJson<GameData>(text) : PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, text);
+  const GameData g =
+      json ? record::fromJson<GameData>(text) : PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, text);
   if (auto problem = record::OutOfRange(g)) throw RecordError("the game cannot use " + *problem);
   std::string stored = json ? PrefVaultPro2::Encode(record::toJson(g)) : text;
   if (stored.size() > record::kMaxStoredValue)
-    throw RecordError(ff::cat("its stored value has ", stored.size(), " bytes, more than the ", record::kMaxStoredValue, " the game reads"));
+    throw RecordError(ff::cat("its stored value has ", stored.size(), " bytes, more than the ", record::kMaxStoredValue,
+                              " the game reads"));
   return stored;
 }
 // A restore point's time as the local date and time.
@@ -250,14 +260,16 @@ void restorePoint(Session& s, long long n, bool daily) {
     record::commitStored(s.store(), s.slot(), p.copy.value);
     return;
   }
-  throw ToolError(std::string("no restore point ") + (daily ? "d" : "") + std::to_string(n) + " (fivefold-tool save restore-points lists them)");
+  throw ToolError(std::string("no restore point ") + (daily ? "d" : "") + std::to_string(n) +
+                  " (fivefold-tool save restore-points lists them)");
 }
 
 }  // namespace
 
 void addSaveCommands(CLI::App& tool) {
   auto a = std::make_shared<SaveArgs>();
-  auto* save = tool.add_subcommand("save", "The stored player record: show, export, import, restore, restore-points, salvage, encode, decode, key");
+  auto* save = tool.add_subcommand(
+      "save", "The stored player record: show, export, import, restore, restore-points, salvage, encode, decode, key");
   save->require_subcommand(1);
 
   auto* show = save->add_subcommand("show", "The stored player record as its JSON text, one line");
@@ -276,7 +288,9 @@ void addSaveCommands(CLI::App& tool) {
     s.warnIfDamaged();
   });
 
-  auto* imp = save->add_subcommand("import", "Replace the player record with FILE (a stored value or a record's JSON); the current one becomes the backup");
+  auto* imp = save->add_subcommand(
+      "import",
+      "Replace the player record with FILE (a stored value or a record's JSON); the current one becomes the backup");
   imp->add_option("FILE", a->file)->required();
   commonOptions(imp, *a);
   imp->callback([a] {
@@ -292,8 +306,10 @@ void addSaveCommands(CLI::App& tool) {
     record::commitStored(s.store(), s.slot(), stored);
   });
 
-  auto* restore = save->add_subcommand("restore", "Put the backup record back (or restore point N); the current one becomes the backup");
-  restore->add_option("--point", a->point, "The restore point to put back, by its number in restore-points")->check(CLI::PositiveNumber);
+  auto* restore = save->add_subcommand(
+      "restore", "Put the backup record back (or restore point N); the current one becomes the backup");
+  restore->add_option("--point", a->point, "The restore point to put back, by its number in restore-points")
+      ->check(CLI::PositiveNumber);
   restore->add_option("--daily", a->daily, "The daily point to put back, by its number in restore-points (dN)")
       ->check(CLI::PositiveNumber)
       ->excludes("--point");
@@ -324,7 +340,9 @@ void addSaveCommands(CLI::App& tool) {
     s.store().apply(writes);
   });
 
-  auto* points = save->add_subcommand("restore-points", "The restore points kept before each rebirth and at each day's first save: number, time, wave, gold, keys, honor");
+  auto* points = save->add_subcommand("restore-points",
+                                      "The restore points kept before each rebirth and at each day's first save: "
+                                      "number, time, wave, gold, keys, honor");
   commonOptions(points, *a);
   points->callback([a] {
     Session s(*a, Use::Look);
@@ -332,8 +350,10 @@ void addSaveCommands(CLI::App& tool) {
     s.warnIfDamaged();
   });
 
-  auto* enc = save->add_subcommand("encode", "A record's JSON on standard input to its stored value on standard output");
-  enc->add_option("--passphrase", a->passphrase, "Passphrase of the record cipher (default: $FIVEFOLD_PASSPHRASE, else the built-in one)");
+  auto* enc =
+      save->add_subcommand("encode", "A record's JSON on standard input to its stored value on standard output");
+  enc->add_option("--passphrase", a->passphrase,
+                  "Passphrase of the record cipher (default: $FIVEFOLD_PASSPHRASE, else the built-in one)");
   enc->callback([a] {
     PrefVaultPro2::Scope vault;
     PrefVaultPro2::Init(a->passphrase.empty() ? record::configuredPassphrase() : a->passphrase);
@@ -342,13 +362,17 @@ void addSaveCommands(CLI::App& tool) {
     std::cout << PrefVaultPro2::Encode(text) << '\n';
   });
 
-  auto* dec = save->add_subcommand("decode", "A stored value on standard input to the record's JSON on standard output");
-  dec->add_option("--passphrase", a->passphrase, "Passphrase of the record cipher (default: $FIVEFOLD_PASSPHRASE, else the built-in one)");
+  auto* dec =
+      save->add_subcommand("decode", "A stored value on standard input to the record's JSON on standard output");
+  dec->add_option("--passphrase", a->passphrase,
+                  "Passphrase of the record cipher (default: $FIVEFOLD_PASSPHRASE, else the built-in one)");
   dec->callback([a] {
     PrefVaultPro2::Scope vault;
     PrefVaultPro2::Init(a->passphrase.empty() ? record::configuredPassphrase() : a->passphrase);
     try {
-      std::cout << record::toJson(PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, trimmed(readAll(std::cin)))) << '\n';
+      std::cout << record::toJson(
+                       PrefVaultPro2::GetClass_String<GameData>(DataManager::kRecordKey, trimmed(readAll(std::cin))))
+                << '\n';
     } catch (const RecordError& e) {
       throw ToolError(std::string("standard input is not a stored record: ") + e.what());
     }
@@ -356,7 +380,8 @@ void addSaveCommands(CLI::App& tool) {
 
   addSalvageCommand(save, a);
 
-  auto* key = save->add_subcommand("key", "The storage key of a logical key, as its UTF-8 bytes in lowercase hexadecimal");
+  auto* key =
+      save->add_subcommand("key", "The storage key of a logical key, as its UTF-8 bytes in lowercase hexadecimal");
   key->add_option("NAME", a->name)->required();
   key->callback([a] { std::cout << record::toHex(record::storageKey(a->name)) << '\n'; });
 
@@ -364,8 +389,9 @@ void addSaveCommands(CLI::App& tool) {
   auto* stress = save->add_subcommand("stress", "Save in a loop (for crash tests)");
   stress->group("");
   stress->add_option("--count", a->count, "Saves to make (0: until killed)");
-  stress->add_flag("--rebirths", a->rebirths,
-                   "Each round reaches wave 50 and is saved, then a rebirth is saved with its restore point as the game saves one");
+  stress->add_flag(
+      "--rebirths", a->rebirths,
+      "Each round reaches wave 50 and is saved, then a rebirth is saved with its restore point as the game saves one");
   commonOptions(stress, *a);
   stress->callback([a] {
     const ProfileLock lock = lockProfileForTool(a->profile);
@@ -385,9 +411,10 @@ void addSaveCommands(CLI::App& tool) {
         // As the game's rebirth does: the record, its restore point and the rebirth screen's
         // keys (the honor key names the rebirth) in one transaction.
         using W = ff::PrefStore::Write;
-        std::vector<W> with{W::integer("REBIRTHSTAGE", 50), W::integer("HONER_INS", g.MAX_REBIRTH), W::integer("KEY_INS", 4),
-                            W::text("KEY_STRING_INS", "4")};
-        if (const record::StoredCopy old = record::readCopy(s.store(), s.slot().value, s.slot().checksum); old.present) {
+        std::vector<W> with{W::integer("REBIRTHSTAGE", 50), W::integer("HONER_INS", g.MAX_REBIRTH),
+                            W::integer("KEY_INS", 4), W::text("KEY_STRING_INS", "4")};
+        if (const record::StoredCopy old = record::readCopy(s.store(), s.slot().value, s.slot().checksum);
+            old.present) {
           const std::vector<W> point = record::restorePointWrites(s.store(), s.slot(), old, i);
           with.insert(with.end(), point.begin(), point.end());
         }
@@ -400,7 +427,8 @@ void addSaveCommands(CLI::App& tool) {
       g.gold += 1;
       g.MAX_KILLMONSTER += 3;
       if (!g.HeroLv.empty()) g.HeroLv[static_cast<std::size_t>(i) % g.HeroLv.size()] += 1;
-      if (!g.BuffTime.empty()) g.BuffTime[static_cast<std::size_t>(i) % g.BuffTime.size()] = static_cast<float>(i) * 0.1f;
+      if (!g.BuffTime.empty())
+        g.BuffTime[static_cast<std::size_t>(i) % g.BuffTime.size()] = static_cast<float>(i) * 0.1f;
       PrefVaultPro2::SetClass(DataManager::kRecordKey, g);
       std::cout << "saved " << static_cast<long long>(g.gold) << std::endl;
     }

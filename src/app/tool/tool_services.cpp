@@ -1,7 +1,6 @@
 // fivefold-tool services: a look into a game-services folder (the saved-game slots with their
 // conflict copies, the leaderboards, the achievements), read only.
 #include <CLI/CLI.hpp>
-
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -22,8 +21,8 @@ struct ServicesArgs {
 };
 
 // The game's leaderboards and achievements by number, as the game reports them.
-constexpr const char* kBoardNames[] = {"",           "best floor",  "party damage", "dungeon 1", "dungeon 2",
-                                       "dungeon 3",  "dungeon 4",   "dungeon 5",    "rebirths",  "boss damage"};
+constexpr const char* kBoardNames[] = {"",          "best floor", "party damage", "dungeon 1", "dungeon 2",
+                                       "dungeon 3", "dungeon 4",  "dungeon 5",    "rebirths",  "boss damage"};
 constexpr int kBoards = 9;
 constexpr int kAchievementFloors[] = {50, 100, 150, 200, 250, 500, 1000};
 constexpr int kAchievements = 7;
@@ -50,7 +49,8 @@ void reading(const ServicesArgs& a, F f) {
   const std::filesystem::path folder = folderOf(a);
   const std::filesystem::path file = folder / ServicesFolder::kFileName;
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) throw ToolError("cannot read the services folder: " + folder.string() + ": no such folder");
+  if (!std::filesystem::is_directory(folder, ec))
+    throw ToolError("cannot read the services folder: " + folder.string() + ": no such folder");
   const LookCopy copy(file);
   const auto fail = [&](const ServicesError& e) {
     std::string why = e.what();
@@ -75,7 +75,8 @@ void addFolderOptions(CLI::App* c, const std::shared_ptr<ServicesArgs>& args) {
 
 void addServicesCommands(CLI::App& tool) {
   auto args = std::make_shared<ServicesArgs>();
-  auto* services = tool.add_subcommand("services", "A game-services folder, read only: show, leaderboard, achievements");
+  auto* services =
+      tool.add_subcommand("services", "A game-services folder, read only: show, leaderboard, achievements");
   services->require_subcommand(1);
 
   auto* show = services->add_subcommand("show", "The database, its saved-game slots and conflict copies");
@@ -85,12 +86,12 @@ void addServicesCommands(CLI::App& tool) {
       std::cout << "file\t" << printable(file.string()) << '\n';
       for (const std::string& p : f.players()) std::cout << "player\t" << printable(p) << '\n';
       for (const auto& [name, s] : f.slots())
-        std::cout << "slot\t" << printable(name) << "\trevision " << s.revision << "\twritten " << LocalTimeText(s.writtenAt)
-                  << "\tby " << printable(s.machine) << '\t' << s.bytes << " bytes\n";
+        std::cout << "slot\t" << printable(name) << "\trevision " << s.revision << "\twritten "
+                  << LocalTimeText(s.writtenAt) << "\tby " << printable(s.machine) << '\t' << s.bytes << " bytes\n";
       for (const ConflictCopy& c : f.conflicts())
         std::cout << "conflict\t#" << c.id << '\t' << printable(c.player) << '/' << printable(c.slot) << "\twritten "
-                  << LocalTimeText(c.writtenAt) << "\tby " << printable(c.machine) << "\tkept " << LocalTimeText(c.keptAt)
-                  << '\t' << c.bytes << " bytes\n";
+                  << LocalTimeText(c.writtenAt) << "\tby " << printable(c.machine) << "\tkept "
+                  << LocalTimeText(c.keptAt) << '\t' << c.bytes << " bytes\n";
       std::cout << "scores\t" << f.scoreCount() << "\nunlocked\t" << f.unlockCount() << '\n';
       if (f.skipped() > 0) std::cout << "skipped\t" << f.skipped() << " rows out of bounds\n";
     });
@@ -113,7 +114,8 @@ void addServicesCommands(CLI::App& tool) {
         if (b.skipped > 0) std::cout << "  (" << b.skipped << " rows out of bounds skipped)\n";
         if (!args->player.empty())
           std::cout << "  " << printable(args->player) << '\t'
-                    << (b.rank > 0 ? "#" + std::to_string(b.rank) + '\t' + std::to_string(b.own) : std::string("not on the board"))
+                    << (b.rank > 0 ? "#" + std::to_string(b.rank) + '\t' + std::to_string(b.own)
+                                   : std::string("not on the board"))
                     << '\n';
       }
     });

@@ -1,6 +1,5 @@
 // fivefold-tool sim: the real battle scene, headless, at fixed 1/60 s steps, as fast as it goes.
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -8,13 +7,13 @@
 #include <sstream>
 #include <vector>
 
+#include "activities/mine_manager.hpp"
 #include "app/options.hpp"
 #include "app/paths.hpp"
 #include "app/tool/sim_player.hpp"
 #include "app/tool/tool.hpp"
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
-#include "activities/mine_manager.hpp"
 #include "boss/gamescript_boss.hpp"
 #include "platform/engine.hpp"
 #include "platform/files.hpp"
@@ -172,7 +171,8 @@ int runSim(const SimOptions& o) {
     const double waveAtEnd = g->NowWave, goldAtEnd = g->GOLD;
     const int rebirthsBefore = DataManager::Instance().gameData.MAX_REBIRTH;
     if (player) {
-      if ((frames + 1) % 60 == 0 && state == 0 && g->Popup_State == battle_popup::None) play.battleSecond(*g, now, ledger);
+      if ((frames + 1) % 60 == 0 && state == 0 && g->Popup_State == battle_popup::None)
+        play.battleSecond(*g, now, ledger);
     } else if (buys && (frames + 1) % 60 == 0 && state == 0) {
       sim::BuyLevels(*g, ledger);
       if (rebirths) sim::SpendLasting(ledger);
@@ -272,12 +272,16 @@ void addSimCommands(CLI::App& tool) {
   cmd->add_option("--record", o->record, "Player record as JSON (default: a new player's)");
   cmd->add_option("--seconds", o->seconds, "Game seconds to run (default 600)")->check(options::Seconds());
   cmd->add_option("--seed", o->seed, "Seed of the game's random source (default 1)")->check(options::Seed());
-  cmd->add_option("--policy", o->policy,
-                  "idle: buy nothing; levels: buy the cheapest hero level each second; rebirth: levels, the cheapest plus level, "
-                  "special, power-up, armor rank, max-up and gem artifact each second, and a rebirth as soon as one opens; player: what an attentive player does, "
-                  "through the same operations as taps: levels and every currency on its cheapest useful purchase, quests, fast "
-                  "quests, the mine, dungeons with potions, buffs, the free offers at their waits, and a rebirth once the keys per "
-                  "minute of the run have passed their peak")
+  cmd->add_option(
+         "--policy", o->policy,
+         "idle: buy nothing; levels: buy the cheapest hero level each second; rebirth: levels, the cheapest plus "
+         "level, "
+         "special, power-up, armor rank, max-up and gem artifact each second, and a rebirth as soon as one opens; "
+         "player: what an attentive player does, "
+         "through the same operations as taps: levels and every currency on its cheapest useful purchase, quests, fast "
+         "quests, the mine, dungeons with potions, buffs, the free offers at their waits, and a rebirth once the keys "
+         "per "
+         "minute of the run have passed their peak")
       ->check(CLI::IsMember({"idle", "levels", "rebirth", "player"}));
   cmd->add_option("--data", o->data, "Data folder (default: the installed data, else ./data)");
   cmd->add_option("--out", o->out, "Write the final record as JSON to this file");

@@ -1,6 +1,5 @@
 // fivefold-tool sounds: the synthesised clips, listed or written out as WAV files for listening.
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -70,9 +69,10 @@ void addSoundCommands(CLI::App& tool) {
   auto* sounds = tool.add_subcommand("sounds", "The game's synthesised sound effects and music: list, export");
   sounds->require_subcommand(1);
 
-  auto* list = sounds->add_subcommand("list",
-                                      "Every clip: name, kind, length, loudness (a loop's integrated, an effect's loudest 400 ms, "
-                                      "as heard on both channels), true peak, sample peak, DC offset and the numbered lists that play it");
+  auto* list = sounds->add_subcommand(
+      "list",
+      "Every clip: name, kind, length, loudness (a loop's integrated, an effect's loudest 400 ms, "
+      "as heard on both channels), true peak, sample peak, DC offset and the numbered lists that play it");
   list->callback([] {
     for (const GameSound& s : SynthesizeGameSounds()) {
       const double seconds = static_cast<double>(s.samples.size()) / kSoundRate;
@@ -82,12 +82,14 @@ void addSoundCommands(CLI::App& tool) {
       std::cout << s.name << '\t' << (s.music ? "music" : "effect") << '\t' << fixed(seconds, 3) << " s\t"
                 << fixed(lufs, 1) << (s.music ? " LUFS-I\t" : " LUFS-M\t")
                 << fixed(synth::gainToDb(synth::truePeak(f, s.music)), 1) << " dBTP\t"
-                << fixed(synth::gainToDb(peakOf(s.samples)), 1) << " dBFS\t" << fixed(std::fabs(synth::dcOffset(f)) < 5e-5f ? 0.0f : synth::dcOffset(f), 4) << " DC\t"
+                << fixed(synth::gainToDb(peakOf(s.samples)), 1) << " dBFS\t"
+                << fixed(std::fabs(synth::dcOffset(f)) < 5e-5f ? 0.0f : synth::dcOffset(f), 4) << " DC\t"
                 << usedBy(s.name) << '\n';
     }
   });
 
-  auto* exp = sounds->add_subcommand("export", "Write clips as 16-bit mono WAV files NAME.wav into DIR (made if missing)");
+  auto* exp =
+      sounds->add_subcommand("export", "Write clips as 16-bit mono WAV files NAME.wav into DIR (made if missing)");
   exp->add_option("DIR", args->dir, "Folder for the WAV files")->required();
   exp->add_option("--clip", args->only, "Only this clip (repeatable)");
   exp->callback([args] {

@@ -1,6 +1,5 @@
 // fivefold-tool tables check / text: the reference tables as the game reads them.
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -89,7 +88,8 @@ void addTablesCommands(CLI::App& tool) {
   auto* text = tool.add_subcommand("text", "Print language text N, or data text N, in one language");
   text->add_option("N", args->number, "Text number")->required();
   text->add_flag("--data-text", args->dataText, "Read the data text table instead of the main one");
-  text->add_option("--lang", args->lang, "Language index: 0 EN, 1 KO, 2 JP, 3 CN, 4 TI, 5 IN, 6 RU, 7 VI, 8 PO, 9 GE, 10 TU")
+  text->add_option("--lang", args->lang,
+                   "Language index: 0 EN, 1 KO, 2 JP, 3 CN, 4 TI, 5 IN, 6 RU, 7 VI, 8 PO, 9 GE, 10 TU")
       ->check(CLI::Range(0, 10));
   text->add_option("--data", args->data, "Data folder (default: the one the game uses)");
   text->callback([args] {

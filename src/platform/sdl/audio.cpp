@@ -11,8 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -309,7 +309,8 @@ std::unique_ptr<AudioPlayer> openAudio(const std::filesystem::path& dataDir) {
 
 std::unique_ptr<AudioPlayer> makeAudio(const std::filesystem::path& dataDir) { return openAudio(dataDir); }
 
-std::unique_ptr<AudioPlayer> makeAudioLater(const std::filesystem::path& dataDir, std::function<void(AudioPlayer&)> makeClips) {
+std::unique_ptr<AudioPlayer> makeAudioLater(const std::filesystem::path& dataDir,
+                                            std::function<void(AudioPlayer&)> makeClips) {
   return std::make_unique<DeferredAudio>([dataDir, makeClips = std::move(makeClips)]() -> std::unique_ptr<AudioPlayer> {
     std::unique_ptr<AudioPlayer> audio = openAudio(dataDir);
     // Without a device nothing is heard: the clips are not worth making.

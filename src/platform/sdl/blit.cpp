@@ -50,14 +50,15 @@ void blendRowModulated(const std::uint32_t* src, std::uint32_t* dst, int n, Mod 
 void copyRowModulated(const std::uint32_t* src, std::uint32_t* dst, int n, Mod m) {
   for (int i = 0; i < n; ++i) {
     const std::uint32_t s = src[i];
-    dst[i] = div255(channel(s, 24) * m.a) << 24 | div255(channel(s, 16) * m.r) << 16 | div255(channel(s, 8) * m.g) << 8 |
-             div255(channel(s, 0) * m.b);
+    dst[i] = div255(channel(s, 24) * m.a) << 24 | div255(channel(s, 16) * m.r) << 16 |
+             div255(channel(s, 8) * m.g) << 8 | div255(channel(s, 0) * m.b);
   }
 }
 
 void blendFillRow(std::uint32_t* dst, int n, Color c) {
   const std::uint32_t keep = 255u - c.a;
-  const std::uint32_t r = div255(std::uint32_t{c.r} * c.a), g = div255(std::uint32_t{c.g} * c.a), b = div255(std::uint32_t{c.b} * c.a);
+  const std::uint32_t r = div255(std::uint32_t{c.r} * c.a), g = div255(std::uint32_t{c.g} * c.a),
+                      b = div255(std::uint32_t{c.b} * c.a);
   for (int i = 0; i < n; ++i) {
     const std::uint32_t d = dst[i];
     dst[i] = (c.a + div255(keep * channel(d, 24))) << 24 | (r + div255(keep * channel(d, 16))) << 16 |
@@ -115,7 +116,8 @@ void blendRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
     auto half = [&](__m128i sp, __m128i dp, __m128i a) {
       const __m128i weight = _mm_or_si128(a, alphaLane);
       const __m128i keep = _mm_xor_si128(a, lane255);
-      return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sp, weight), 8), _mm_srli_epi16(_mm_mullo_epi16(dp, keep), 8));
+      return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sp, weight), 8),
+                           _mm_srli_epi16(_mm_mullo_epi16(dp, keep), 8));
     };
     const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), alo);
     const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), ahi);
@@ -173,8 +175,8 @@ void copyRowModulated(const std::uint32_t* src, std::uint32_t* dst, int n, Mod m
 void blendFillRow(std::uint32_t* dst, int n, Color c) {
   const __m128i zero = _mm_setzero_si128();
   const auto pre = [&](std::uint8_t v) { return static_cast<short>(div255(std::uint32_t{v} * c.a)); };
-  const __m128i add = _mm_setr_epi16(pre(c.b), pre(c.g), pre(c.r), static_cast<short>(c.a), pre(c.b), pre(c.g), pre(c.r),
-                                     static_cast<short>(c.a));
+  const __m128i add = _mm_setr_epi16(pre(c.b), pre(c.g), pre(c.r), static_cast<short>(c.a), pre(c.b), pre(c.g),
+                                     pre(c.r), static_cast<short>(c.a));
   const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - c.a));
   int i = 0;
   for (; i + 4 <= n; i += 4) {
@@ -190,8 +192,12 @@ void blendFillRow(std::uint32_t* dst, int n, Color c) {
 #else
 
 void blendRow(const std::uint32_t* src, std::uint32_t* dst, int n) { scalar::blendRow(src, dst, n); }
-void blendRowModulated(const std::uint32_t* src, std::uint32_t* dst, int n, Mod m) { scalar::blendRowModulated(src, dst, n, m); }
-void copyRowModulated(const std::uint32_t* src, std::uint32_t* dst, int n, Mod m) { scalar::copyRowModulated(src, dst, n, m); }
+void blendRowModulated(const std::uint32_t* src, std::uint32_t* dst, int n, Mod m) {
+  scalar::blendRowModulated(src, dst, n, m);
+}
+void copyRowModulated(const std::uint32_t* src, std::uint32_t* dst, int n, Mod m) {
+  scalar::copyRowModulated(src, dst, n, m);
+}
 void blendFillRow(std::uint32_t* dst, int n, Color c) { scalar::blendFillRow(dst, n, c); }
 
 #endif
@@ -206,8 +212,10 @@ void draw(ConstPixels src, PixelRect from, Pixels dst, int x, int y, const Pixel
     const std::uint32_t* s = src.data + static_cast<std::ptrdiff_t>(sy + row) * src.stride + sx;
     std::uint32_t* d = dst.data + static_cast<std::ptrdiff_t>(to.y + row) * dst.stride + to.x;
     if (blended) {
-      if (plain) blendRow(s, d, to.w);
-      else blendRowModulated(s, d, to.w, m);
+      if (plain)
+        blendRow(s, d, to.w);
+      else
+        blendRowModulated(s, d, to.w, m);
     } else if (plain) {
       std::memcpy(d, s, static_cast<std::size_t>(to.w) * sizeof *d);
     } else {
@@ -223,8 +231,10 @@ void fill(Pixels dst, const PixelRect& rect, const PixelRect& clip, Color c, boo
   const std::uint32_t solid = std::uint32_t{c.a} << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
   for (int row = 0; row < to.h; ++row) {
     std::uint32_t* d = dst.data + static_cast<std::ptrdiff_t>(to.y + row) * dst.stride + to.x;
-    if (blend) blendFillRow(d, to.w, c);
-    else std::fill_n(d, to.w, solid);
+    if (blend)
+      blendFillRow(d, to.w, c);
+    else
+      std::fill_n(d, to.w, solid);
   }
 }
 
@@ -238,7 +248,8 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b !=
 std::int64_t ceilDiv(std::int64_t a, std::int64_t b) { return -floorDiv(-a, b); }
 
 // Narrows [first, last] to the x where lo <= start + x * step < hi.
-void keepWhere(std::int64_t start, std::int64_t step, std::int64_t lo, std::int64_t hi, std::int64_t& first, std::int64_t& last) {
+void keepWhere(std::int64_t start, std::int64_t step, std::int64_t lo, std::int64_t hi, std::int64_t& first,
+               std::int64_t& last) {
   if (step == 0) {
     if (start < lo || start >= hi) last = first - 1;
   } else if (step > 0) {
@@ -252,7 +263,8 @@ void keepWhere(std::int64_t start, std::int64_t step, std::int64_t lo, std::int6
 
 // The pixel between four, ex and ey of the way (16.16) across and down: each channel across the
 // top and the bottom pair, then down between the two, every step cut to its low byte.
-inline std::uint32_t between(std::uint32_t c00, std::uint32_t c01, std::uint32_t c10, std::uint32_t c11, int ex, int ey) {
+inline std::uint32_t between(std::uint32_t c00, std::uint32_t c01, std::uint32_t c10, std::uint32_t c11, int ex,
+                             int ey) {
 #if defined(__SSE2__)
   // The four channels side by side as 32-bit lanes. d * t, with d in -255..255 and t in 0..65535,
   // comes exactly out of one multiply-add of 16-bit pairs: d * (t - 32768) + d * 16384, plus d << 14.
@@ -262,7 +274,8 @@ inline std::uint32_t between(std::uint32_t c00, std::uint32_t c01, std::uint32_t
   };
   const auto times = [](__m128i d, int t) {
     const __m128i pairs = _mm_or_si128(_mm_and_si128(d, _mm_set1_epi32(0xffff)), _mm_slli_epi32(d, 16));
-    const __m128i weights = _mm_set1_epi32(static_cast<int>((static_cast<std::uint32_t>(t - 32768) & 0xffffu) | (16384u << 16)));
+    const __m128i weights =
+        _mm_set1_epi32(static_cast<int>((static_cast<std::uint32_t>(t - 32768) & 0xffffu) | (16384u << 16)));
     return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, weights), _mm_slli_epi32(d, 14)), 16);
   };
   const __m128i byte = _mm_set1_epi32(0xff);
@@ -285,8 +298,8 @@ inline std::uint32_t between(std::uint32_t c00, std::uint32_t c01, std::uint32_t
 }
 }  // namespace
 
-bool drawTurned(ConstPixels src, Pixels dst, int x, int y, double angle, float pivotX, float pivotY, const PixelRect& clip, Mod m,
-                std::vector<std::uint32_t>& row) {
+bool drawTurned(ConstPixels src, Pixels dst, int x, int y, double angle, float pivotX, float pivotY,
+                const PixelRect& clip, Mod m, std::vector<std::uint32_t>& row) {
   const int angle90 = static_cast<int>(angle / 90);
   if (angle90 == angle / 90) return false;
   const int w = src.width, h = src.height;
@@ -343,8 +356,10 @@ bool drawTurned(ConstPixels src, Pixels dst, int x, int y, double angle, float p
     }
     std::uint32_t* d = dst.data + static_cast<std::ptrdiff_t>(oy + ty) * dst.stride + ox + from;
     const int n = static_cast<int>(to - from + 1);
-    if (plain) blendRow(row.data() + from, d, n);
-    else blendRowModulated(row.data() + from, d, n, m);
+    if (plain)
+      blendRow(row.data() + from, d, n);
+    else
+      blendRowModulated(row.data() + from, d, n, m);
   }
   return true;
 }

@@ -54,8 +54,8 @@ void draw(ConstPixels src, PixelRect from, Pixels dst, int x, int y, const Pixel
 // four source pixels around each target pixel's centre in 16.16 fixed point; here each row is
 // turned only where its centres fall inside the picture, into `row`, and blended at once. False,
 // drawing nothing, for the turns SDL makes another way (a multiple of a right angle).
-bool drawTurned(ConstPixels src, Pixels dst, int x, int y, double angle, float pivotX, float pivotY, const PixelRect& clip, Mod m,
-                std::vector<std::uint32_t>& row);
+bool drawTurned(ConstPixels src, Pixels dst, int x, int y, double angle, float pivotX, float pivotY,
+                const PixelRect& clip, Mod m, std::vector<std::uint32_t>& row);
 
 // rect filled with c within clip: blended when c.a < 255 and blended is asked, else set.
 void fill(Pixels dst, const PixelRect& rect, const PixelRect& clip, Color c, bool blended);

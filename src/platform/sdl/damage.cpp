@@ -73,13 +73,15 @@ const std::vector<PixelRect>& DamageGrid::finish() {
         continue;
       }
       const int start = col;
-      while (col < cols_ && now_[base + static_cast<std::size_t>(col)] != before_[base + static_cast<std::size_t>(col)]) ++col;
+      while (col < cols_ && now_[base + static_cast<std::size_t>(col)] != before_[base + static_cast<std::size_t>(col)])
+        ++col;
       const int x = start * kTile, y = row * kTile;
       PixelRect run{x, y, std::min(col * kTile, width_) - x, std::min(y + kTile, height_) - y};
       area += static_cast<long long>(run.w) * run.h;
       bounds = bounds.unite(run);
-      auto above = std::find_if(open_.begin(), open_.end(),
-                                [&](const PixelRect& o) { return o.x == run.x && o.w == run.w && o.bottom() == run.y; });
+      auto above = std::find_if(open_.begin(), open_.end(), [&](const PixelRect& o) {
+        return o.x == run.x && o.w == run.w && o.bottom() == run.y;
+      });
       if (above != open_.end()) {
         run = {above->x, above->y, above->w, run.bottom() - above->y};
         open_.erase(above);

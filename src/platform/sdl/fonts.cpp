@@ -13,18 +13,24 @@ FontFamilies defaultFontFamilies() {
   FontFamilies f;
   f.fill("DejaVu Sans");
   f[1] = f[2] = f[3] = "WenQuanYi Micro Hei";  // Korean, Japanese, Chinese
-  f[4] = "Loma";                                 // Thai
+  f[4] = "Loma";                               // Thai
   return f;
 }
 
 std::string packageForFamily(const std::string& family) {
   static constexpr std::pair<const char*, const char*> known[] = {
-      {"DejaVu Sans", "fonts-dejavu-core"},  {"DejaVu Serif", "fonts-dejavu-core"},
-      {"WenQuanYi Micro Hei", "fonts-wqy-microhei"}, {"WenQuanYi Zen Hei", "fonts-wqy-zenhei"},
-      {"Loma", "fonts-thai-tlwg"},           {"Garuda", "fonts-thai-tlwg"},
-      {"Kinnari", "fonts-thai-tlwg"},        {"Norasi", "fonts-thai-tlwg"},
-      {"Sawasdee", "fonts-thai-tlwg"},       {"Umpush", "fonts-thai-tlwg"},
-      {"Waree", "fonts-thai-tlwg"},          {"Purisa", "fonts-thai-tlwg"},
+      {"DejaVu Sans", "fonts-dejavu-core"},
+      {"DejaVu Serif", "fonts-dejavu-core"},
+      {"WenQuanYi Micro Hei", "fonts-wqy-microhei"},
+      {"WenQuanYi Zen Hei", "fonts-wqy-zenhei"},
+      {"Loma", "fonts-thai-tlwg"},
+      {"Garuda", "fonts-thai-tlwg"},
+      {"Kinnari", "fonts-thai-tlwg"},
+      {"Norasi", "fonts-thai-tlwg"},
+      {"Sawasdee", "fonts-thai-tlwg"},
+      {"Umpush", "fonts-thai-tlwg"},
+      {"Waree", "fonts-thai-tlwg"},
+      {"Purisa", "fonts-thai-tlwg"},
       {"Laksaman", "fonts-thai-tlwg"},
   };
   for (const auto& [name, package] : known)
@@ -47,9 +53,9 @@ bool hasFamily(FcPattern* match, const std::string& family) {
 
 [[noreturn]] void missing(const std::string& family, int slot) {
   const std::string package = packageForFamily(family);
-  throw std::runtime_error(cat("the font \"", family, "\" (font slot ", slot, ") is not installed; install ",
-                               package.empty() ? std::string("a Debian package that provides it")
-                                               : "the Debian package " + package));
+  throw std::runtime_error(
+      cat("the font \"", family, "\" (font slot ", slot, ") is not installed; install ",
+          package.empty() ? std::string("a Debian package that provides it") : "the Debian package " + package));
 }
 
 struct FcConfigDeleter {

@@ -44,26 +44,28 @@ std::vector<std::filesystem::path> glLibraryDirs() {
     for (std::string dir; std::getline(list, dir, ':');)
       if (!dir.empty()) dirs.emplace_back(dir);
   }
-  for (const char* dir : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib/i386-linux-gnu", "/usr/lib64", "/usr/lib",
-                          "/usr/local/lib"})
+  for (const char* dir : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib/i386-linux-gnu",
+                          "/usr/lib64", "/usr/lib", "/usr/local/lib"})
     dirs.emplace_back(dir);
   return dirs;
 }
 
 std::string glDriverKey(const std::vector<std::filesystem::path>& libDirs) {
   std::string key;
-  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "LIBGL_ALWAYS_SOFTWARE", "GALLIUM_DRIVER",
-                          "MESA_LOADER_DRIVER_OVERRIDE", "__GLX_VENDOR_LIBRARY_NAME", "__EGL_VENDOR_LIBRARY_FILENAMES"}) {
+  for (const char* var :
+       {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "LIBGL_ALWAYS_SOFTWARE", "GALLIUM_DRIVER",
+        "MESA_LOADER_DRIVER_OVERRIDE", "__GLX_VENDOR_LIBRARY_NAME", "__EGL_VENDOR_LIBRARY_FILENAMES"}) {
     const char* v = std::getenv(var);
     key += std::string(var) + "=" + (v ? v : "") + "|";
   }
   for (const std::filesystem::path& dir : libDirs) {
-    for (const char* lib : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libGLX_nvidia.so.0", "libEGL.so.1", "libEGL_mesa.so.0",
-                            "libgallium_dri.so", "libglapi.so.0"})
+    for (const char* lib : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libGLX_nvidia.so.0", "libEGL.so.1",
+                            "libEGL_mesa.so.0", "libgallium_dri.so", "libglapi.so.0"})
       describeFile(key, dir / lib);
     // A driver updated in place changes its folder's date.
     struct stat st {};
-    if (::stat((dir / "dri").c_str(), &st) == 0) key += (dir / "dri").string() + " " + std::to_string(st.st_mtim.tv_sec) + "|";
+    if (::stat((dir / "dri").c_str(), &st) == 0)
+      key += (dir / "dri").string() + " " + std::to_string(st.st_mtim.tv_sec) + "|";
   }
   std::error_code ec;
   for (const auto& card : std::filesystem::directory_iterator("/sys/class/drm", ec)) {

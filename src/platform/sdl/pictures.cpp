@@ -140,7 +140,8 @@ SurfacePtr PictureCache::rasterise(Source& src, const std::string& name, int wid
   } else {
     return nullptr;
   }
-  log::warn("picture \"", name, "\" cannot be read from ", src.file.string(), ": ", SDL_GetError(), "; it is not drawn");
+  log::warn("picture \"", name, "\" cannot be read from ", src.file.string(), ": ", SDL_GetError(),
+            "; it is not drawn");
   src = Source{};
   return nullptr;
 }
@@ -164,7 +165,8 @@ Drawable* PictureCache::get(const std::string& name, int width, int height, bool
   if (width > kMaxSide) width = kMaxSide;
   if (height > kMaxSide) height = kMaxSide;
   const std::uint64_t key = mixHash(
-      mixHash(mixHash(mixHash(hashText(name), static_cast<std::uint64_t>(width)), static_cast<std::uint64_t>(height)), mirrored ? 1 : 0),
+      mixHash(mixHash(mixHash(hashText(name), static_cast<std::uint64_t>(width)), static_cast<std::uint64_t>(height)),
+              mirrored ? 1 : 0),
       tint);
   if (Entry* e = textures_.find(key, [&](const Entry& x) {
         return x.width == width && x.height == height && x.mirrored == mirrored && x.tint == tint && x.name == name;

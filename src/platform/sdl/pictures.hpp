@@ -46,8 +46,8 @@ class PictureCache {
   struct Source {
     enum class Kind { Missing, Svg, Bitmap } kind = Kind::Missing;
     std::filesystem::path file;
-    std::string svg;     // the document, parsed again for each new size
-    SurfacePtr bitmap;   // decoded on demand, dropped when decoded bitmaps grow too big
+    std::string svg;    // the document, parsed again for each new size
+    SurfacePtr bitmap;  // decoded on demand, dropped when decoded bitmaps grow too big
   };
   struct Entry {
     std::string name;

@@ -23,7 +23,8 @@ Viewport Viewport::fit(int targetWidth, int targetHeight) {
   Viewport v;
   v.width = targetWidth;
   v.height = targetHeight;
-  v.scale = std::max(1e-4f, std::min(static_cast<float>(targetWidth) / kRefWidth, static_cast<float>(targetHeight) / kRefHeight));
+  v.scale = std::max(
+      1e-4f, std::min(static_cast<float>(targetWidth) / kRefWidth, static_cast<float>(targetHeight) / kRefHeight));
   // Whole-pixel offsets keep upright pictures and texts on the pixel grid.
   v.x = std::round((static_cast<float>(targetWidth) - kRefWidth * v.scale) * 0.5f);
   v.y = std::round((static_cast<float>(targetHeight) - kRefHeight * v.scale) * 0.5f);
@@ -42,10 +43,14 @@ bool encodePng(SDL_Surface* surface, std::string& out) {
   } sink{&out, 0};
   rw->type = SDL_RWOPS_UNKNOWN;
   rw->hidden.unknown.data1 = &sink;
-  rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<Sink*>(c->hidden.unknown.data1)->bytes->size()); };
+  rw->size = [](SDL_RWops* c) -> Sint64 {
+    return static_cast<Sint64>(static_cast<Sink*>(c->hidden.unknown.data1)->bytes->size());
+  };
   rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
     Sink& k = *static_cast<Sink*>(c->hidden.unknown.data1);
-    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(k.pos) : static_cast<Sint64>(k.bytes->size());
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? static_cast<Sint64>(k.pos)
+                                                : static_cast<Sint64>(k.bytes->size());
     if (base + offset < 0) return -1;
     k.pos = static_cast<std::size_t>(base + offset);
     return base + offset;
@@ -108,8 +113,8 @@ std::uint64_t bitsOf(float v) {
   return b;
 }
 std::uint64_t colourBits(Color c) {
-  return static_cast<std::uint64_t>(c.r) | static_cast<std::uint64_t>(c.g) << 8 | static_cast<std::uint64_t>(c.b) << 16 |
-         static_cast<std::uint64_t>(c.a) << 24;
+  return static_cast<std::uint64_t>(c.r) | static_cast<std::uint64_t>(c.g) << 8 |
+         static_cast<std::uint64_t>(c.b) << 16 | static_cast<std::uint64_t>(c.a) << 24;
 }
 std::uint64_t rectBits(const SDL_FRect& r) {
   return mixHash(mixHash(mixHash(bitsOf(r.x), bitsOf(r.y)), bitsOf(r.w)), bitsOf(r.h));
@@ -130,8 +135,8 @@ SDL_Rect toSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
 // The pixels of a 32-bit surface whose colours sit where ARGB8888 has them; none for any other.
 blit::Pixels pixelsOf(SDL_Surface* s) {
-  if (!s || !s->pixels || s->format->BytesPerPixel != 4 || s->format->Rmask != 0x00FF0000 || s->format->Gmask != 0x0000FF00 ||
-      s->format->Bmask != 0x000000FF)
+  if (!s || !s->pixels || s->format->BytesPerPixel != 4 || s->format->Rmask != 0x00FF0000 ||
+      s->format->Gmask != 0x0000FF00 || s->format->Bmask != 0x000000FF)
     return {};
   return {static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
 }
@@ -204,7 +209,8 @@ struct SdlRenderer::Impl {
     const int tw = toPixels(d.box.size.x * vp.scale), th = toPixels(d.box.size.y * vp.scale);
     // A radial fill maps the picture by hand, mirrored or not; everything else gets a mirrored texture.
     const bool radial = d.fill < 1 && d.fillMode == FillMode::Radial;
-    const std::uint32_t tint = static_cast<std::uint32_t>(d.color.a) << 24 | static_cast<std::uint32_t>(d.color.r) << 16 |
+    const std::uint32_t tint = static_cast<std::uint32_t>(d.color.a) << 24 |
+                               static_cast<std::uint32_t>(d.color.r) << 16 |
                                static_cast<std::uint32_t>(d.color.g) << 8 | d.color.b;
     Drawable* tex = pictures.get(*d.name, tw, th, d.flipX && !radial, radial ? PictureCache::kNoTint : tint);
     if (!tex) return;
@@ -220,7 +226,8 @@ struct SdlRenderer::Impl {
     p.tex = tex;
     // Positive rotation turns counterclockwise on screen, as in the y-up world; SDL turns clockwise.
     p.angle = -static_cast<double>(d.rotation);
-    p.bounds = p.angle == 0 ? coverOf(x0, y0, x0 + fw, y0 + fh) : turnedCover(x0 + fw * 0.5f, y0 + fh * 0.5f, fw, fh, p.angle);
+    p.bounds =
+        p.angle == 0 ? coverOf(x0, y0, x0 + fw, y0 + fh) : turnedCover(x0 + fw * 0.5f, y0 + fh * 0.5f, fw, fh, p.angle);
     p.op = p.angle == 0 ? Placed::Op::Copy : Placed::Op::CopyEx;
     if (d.fill >= 1) {
       p.dst = {x0, y0, fw, fh};
@@ -249,9 +256,10 @@ struct SdlRenderer::Impl {
       }
       p.hasSrc = p.hasPivot = p.op != Placed::Op::Radial;
     }
-    std::uint64_t h = mixHash(mixHash(2, hashText(*d.name)), static_cast<std::uint64_t>(tw) << 32 | static_cast<std::uint32_t>(th));
-    h = mixHash(h, colourBits(d.color) | static_cast<std::uint64_t>(d.flipX) << 32 | static_cast<std::uint64_t>(d.fillMode) << 33 |
-                       static_cast<std::uint64_t>(p.tinted) << 40);
+    std::uint64_t h =
+        mixHash(mixHash(2, hashText(*d.name)), static_cast<std::uint64_t>(tw) << 32 | static_cast<std::uint32_t>(th));
+    h = mixHash(h, colourBits(d.color) | static_cast<std::uint64_t>(d.flipX) << 32 |
+                       static_cast<std::uint64_t>(d.fillMode) << 33 | static_cast<std::uint64_t>(p.tinted) << 40);
     h = mixHash(mixHash(h, bitsOf(d.fill) << 32 | bitsOf(d.rotation)), rectBits(p.dst));
     p.signature = h;
   }
@@ -263,7 +271,7 @@ struct SdlRenderer::Impl {
     TextBlock& block = texts.get(*d.name, style);
     if (!block.texture) return;
     const Vec2 c = vp.toTarget(d.box.center);
-    const float left = d.align == Align::Left ? c.x
+    const float left = d.align == Align::Left    ? c.x
                        : d.align == Align::Right ? c.x - static_cast<float>(block.width)
                                                  : c.x - static_cast<float>(block.width) * 0.5f;
     p.op = Placed::Op::Text;
@@ -276,10 +284,12 @@ struct SdlRenderer::Impl {
       p.bounds.w += p.shadowOffset;
       p.bounds.h += p.shadowOffset;
     }
-    std::uint64_t h = mixHash(mixHash(3, hashText(*d.name)), colourBits(d.color) | static_cast<std::uint64_t>(d.shadow) << 32);
+    std::uint64_t h =
+        mixHash(mixHash(3, hashText(*d.name)), colourBits(d.color) | static_cast<std::uint64_t>(d.shadow) << 32);
     h = mixHash(h, static_cast<std::uint64_t>(style.slot) << 48 | static_cast<std::uint64_t>(style.pixelSize) << 32 |
                        static_cast<std::uint64_t>(style.wrapPixels) << 8 | static_cast<std::uint64_t>(style.align));
-    h = mixHash(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.textDst.x)) << 32 | static_cast<std::uint32_t>(p.textDst.y));
+    h = mixHash(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.textDst.x)) << 32 |
+                       static_cast<std::uint32_t>(p.textDst.y));
     p.signature = mixHash(h, static_cast<std::uint64_t>(block.width) << 32 | static_cast<std::uint32_t>(block.height));
   }
 
@@ -323,7 +333,8 @@ struct SdlRenderer::Impl {
         const PixelRect from = p.hasSrc ? PixelRect{p.src.x, p.src.y, p.src.w, p.src.h} : PixelRect{0, 0, px->w, px->h};
         // SDL's renderer takes the whole pixels of the place, as here; a scaled copy is left to it.
         if (from.w != static_cast<int>(p.dst.w) || from.h != static_cast<int>(p.dst.h)) return false;
-        blit::draw(pixelsOf(px), from, target, static_cast<int>(p.dst.x), static_cast<int>(p.dst.y), clip, !p.opaque, modOf(p));
+        blit::draw(pixelsOf(px), from, target, static_cast<int>(p.dst.x), static_cast<int>(p.dst.y), clip, !p.opaque,
+                   modOf(p));
         return true;
       }
       case Placed::Op::CopyEx: {
@@ -336,11 +347,11 @@ struct SdlRenderer::Impl {
         // A whole picture at its own size, as effects are: turned by our blitter as SDL turns it,
         // only within the clip, every time, with nothing kept.
         if (!p.hasSrc && px->w == static_cast<int>(p.dst.w) && px->h == static_cast<int>(p.dst.h) &&
-            blit::drawTurned(pixelsOf(px), target, static_cast<int>(p.dst.x), static_cast<int>(p.dst.y), p.angle, pivot.x, pivot.y, clip,
-                             modOf(p), turnRow))
+            blit::drawTurned(pixelsOf(px), target, static_cast<int>(p.dst.x), static_cast<int>(p.dst.y), p.angle,
+                             pivot.x, pivot.y, clip, modOf(p), turnRow))
           return true;
-        const TurnedCache::Turned* t =
-            turned.get(*p.tex, from, static_cast<int>(p.dst.w), static_cast<int>(p.dst.h), p.angle, pivot, true, p.draws);
+        const TurnedCache::Turned* t = turned.get(*p.tex, from, static_cast<int>(p.dst.w), static_cast<int>(p.dst.h),
+                                                  p.angle, pivot, true, p.draws);
         if (!t) return false;
         if (t->pixels)
           blit::draw(pixelsOf(t->pixels), {0, 0, t->pixels->w, t->pixels->h}, target, static_cast<int>(p.dst.x) + t->dx,
@@ -356,7 +367,8 @@ struct SdlRenderer::Impl {
           if (p.shadowTex && p.shadowTex->pixels)
             blit::draw(pixelsOf(p.shadowTex->pixels), whole, target, x, y, clip, true, {255, 255, 255, d.color.a});
           else
-            blit::draw(pixelsOf(px), whole, target, x, y, clip, true, {0, 0, 0, static_cast<std::uint8_t>(d.color.a * kShadowAlpha / 255)});
+            blit::draw(pixelsOf(px), whole, target, x, y, clip, true,
+                       {0, 0, 0, static_cast<std::uint8_t>(d.color.a * kShadowAlpha / 255)});
         }
         blit::draw(pixelsOf(px), whole, target, p.textDst.x, p.textDst.y, clip, true, {255, 255, 255, d.color.a});
         return true;
@@ -391,9 +403,12 @@ struct SdlRenderer::Impl {
       case Placed::Op::CopyEx:
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         modulate(tex, p);
-        SDL_RenderCopyExF(r(), tex, p.hasSrc ? &p.src : nullptr, &p.dst, p.angle, p.hasPivot ? &p.pivot : nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(r(), tex, p.hasSrc ? &p.src : nullptr, &p.dst, p.angle, p.hasPivot ? &p.pivot : nullptr,
+                          SDL_FLIP_NONE);
         break;
-      case Placed::Op::Radial: drawRadial(d, tex, {p.dst.x + p.dst.w * 0.5f, p.dst.y + p.dst.h * 0.5f}, p.dst.w, p.dst.h); break;
+      case Placed::Op::Radial:
+        drawRadial(d, tex, {p.dst.x + p.dst.w * 0.5f, p.dst.y + p.dst.h * 0.5f}, p.dst.w, p.dst.h);
+        break;
       case Placed::Op::Text: {
         SDL_Texture* shadow = p.shadowTex ? textureOf(r(), *p.shadowTex, false) : nullptr;
         if (p.shadowOffset > 0) {
@@ -424,14 +439,14 @@ struct SdlRenderer::Impl {
     auto add = [&](float nx, float ny) {
       const float dx = nx * w * 0.5f, dy = ny * h * 0.5f;
       const float u = (nx + 1) * 0.5f;
-      fan[static_cast<std::size_t>(n++)] = SDL_Vertex{{centre.x + dx * cs + dy * sn, centre.y - dx * sn + dy * cs},
-                                                      colour,
-                                                      {d.flipX ? 1 - u : u, (ny + 1) * 0.5f}};
+      fan[static_cast<std::size_t>(n++)] = SDL_Vertex{
+          {centre.x + dx * cs + dy * sn, centre.y - dx * sn + dy * cs}, colour, {d.flipX ? 1 - u : u, (ny + 1) * 0.5f}};
     };
     add(0, 0);
     add(0, -1);
     const float end = d.fill * 360.0f;
-    static constexpr std::array<std::array<float, 3>, 4> corners{{{45, 1, -1}, {135, 1, 1}, {225, -1, 1}, {315, -1, -1}}};
+    static constexpr std::array<std::array<float, 3>, 4> corners{
+        {{45, 1, -1}, {135, 1, 1}, {225, -1, 1}, {315, -1, -1}}};
     for (const auto& k : corners)
       if (k[0] < end) add(k[1], k[2]);
     const float t = end * static_cast<float>(M_PI / 180.0);
@@ -453,7 +468,8 @@ struct SdlRenderer::Impl {
 
   // Redraw::Canvas draws into a texture the size of the screen; false when there is none to be had.
   bool useCanvas() {
-    if (canvas && canvasWidth == vp.width && canvasHeight == vp.height) return SDL_SetRenderTarget(r(), canvas.get()) == 0;
+    if (canvas && canvasWidth == vp.width && canvasHeight == vp.height)
+      return SDL_SetRenderTarget(r(), canvas.get()) == 0;
     canvas.reset(SDL_CreateTexture(r(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, vp.width, vp.height));
     if (!canvas) {
       log::warn("no texture to keep frames in (", SDL_GetError(), "); every frame is drawn whole");
@@ -470,7 +486,8 @@ struct SdlRenderer::Impl {
   void render(const DrawList& list, Color clear) {
     pictures.nextFrame();
     turned.nextFrame();
-    const SDL_Rect area{static_cast<int>(vp.x), static_cast<int>(vp.y), toPixels(kRefWidth * vp.scale), toPixels(kRefHeight * vp.scale)};
+    const SDL_Rect area{static_cast<int>(vp.x), static_cast<int>(vp.y), toPixels(kRefWidth * vp.scale),
+                        toPixels(kRefHeight * vp.scale)};
     const bool bars = area.x > 0 || area.y > 0 || area.w < vp.width || area.h < vp.height;
     const bool onCanvas = redraw == Redraw::Canvas && useCanvas();
     if (redraw == Redraw::Whole) damage.invalidate();
@@ -480,16 +497,19 @@ struct SdlRenderer::Impl {
     // The background (bars and clear colour) is the first thing over every tile.
     damage.add({0, 0, vp.width, vp.height},
                mixHash(mixHash(colourBits(clear), static_cast<std::uint64_t>(static_cast<std::uint32_t>(area.x)) << 32 |
-                                                     static_cast<std::uint32_t>(area.y)),
-                       static_cast<std::uint64_t>(static_cast<std::uint32_t>(area.w)) << 32 | static_cast<std::uint32_t>(area.h)));
+                                                      static_cast<std::uint32_t>(area.y)),
+                       static_cast<std::uint64_t>(static_cast<std::uint32_t>(area.w)) << 32 |
+                           static_cast<std::uint32_t>(area.h)));
     const PixelRect areaRect{area.x, area.y, area.w, area.h};
     for (std::size_t i = 0; i < list.items.size(); ++i) {
       Placed& p = placed[i];
       place(list.items[i], p);
       if (p.op == Placed::Op::Skip) continue;
       p.bounds = p.bounds.intersect(areaRect);  // nothing spills into the letterbox bars
-      if (p.bounds.empty()) p.op = Placed::Op::Skip;
-      else damage.add(p.bounds, p.signature);
+      if (p.bounds.empty())
+        p.op = Placed::Op::Skip;
+      else
+        damage.add(p.bounds, p.signature);
     }
     ++frames;
     redrawn = &damage.finish();
@@ -499,7 +519,8 @@ struct SdlRenderer::Impl {
     if (target.data)
       for (Placed& p : placed)
         if (p.op == Placed::Op::CopyEx)
-          p.draws = static_cast<int>(std::count_if(redrawn->begin(), redrawn->end(), [&](const PixelRect& r) { return p.bounds.overlaps(r); }));
+          p.draws = static_cast<int>(std::count_if(redrawn->begin(), redrawn->end(),
+                                                   [&](const PixelRect& r) { return p.bounds.overlaps(r); }));
     for (const PixelRect& dirty : *redrawn) {
       drawnPixels += static_cast<std::uint64_t>(dirty.w) * static_cast<std::uint64_t>(dirty.h);
       const PixelRect inside = dirty.intersect(areaRect);
@@ -651,8 +672,8 @@ void SdlRenderer::dropTextures() {
 }
 
 SdlRenderer::Stats SdlRenderer::stats() const {
-  return {impl_->texts.renders, impl_->pictures.rasters, impl_->texts.size(), impl_->pictures.textureCount(),
-          impl_->frames,        impl_->drawnPixels};
+  return {impl_->texts.renders,           impl_->pictures.rasters, impl_->texts.size(),
+          impl_->pictures.textureCount(), impl_->frames,           impl_->drawnPixels};
 }
 
 std::unique_ptr<SdlRenderer> makeSoftwareRenderer(const std::filesystem::path& dataDir, int width, int height,

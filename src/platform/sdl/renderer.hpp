@@ -20,12 +20,14 @@ namespace ff::sdl {
 // Where the 720 x 1280 reference layout lands on a target: one scale, centred, bars around it.
 struct Viewport {
   float scale = 1;
-  float x = 0, y = 0;  // target pixel of the reference origin
+  float x = 0, y = 0;         // target pixel of the reference origin
   int width = 0, height = 0;  // the whole target
   static Viewport fit(int targetWidth, int targetHeight);
   Vec2 toTarget(Vec2 ref) const { return {x + ref.x * scale, y + ref.y * scale}; }
   Vec2 toReference(Vec2 pixel) const { return {(pixel.x - x) / scale, (pixel.y - y) / scale}; }
-  static bool insideReference(Vec2 ref) { return ref.x >= 0 && ref.y >= 0 && ref.x <= kRefWidth && ref.y <= kRefHeight; }
+  static bool insideReference(Vec2 ref) {
+    return ref.x >= 0 && ref.y >= 0 && ref.x <= kRefWidth && ref.y <= kRefHeight;
+  }
 };
 
 // A read-back of the target, row by row, 0xAARRGGBB.
@@ -33,7 +35,8 @@ struct Image {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;
   Color at(int x, int y) const {
-    const std::uint32_t p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    const std::uint32_t p =
+        pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
     return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
             static_cast<std::uint8_t>(p >> 24)};
   }

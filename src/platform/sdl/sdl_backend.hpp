@@ -19,7 +19,7 @@ FontFamilies defaultFontFamilies();
 
 struct WindowOptions {
   std::string title = "Fivefold";
-  int height = 960;             // initial window height; the width follows the 9:16 reference
+  int height = 960;  // initial window height; the width follows the 9:16 reference
   bool fullscreen = false;
   // Where the renderer probe's answer is kept for the next start (empty: probed every time).
   std::filesystem::path probeFile;
@@ -31,7 +31,8 @@ bool displayAvailable();
 
 // Draws into a memory surface of the given size; needs no display.
 // Throws std::runtime_error naming the missing package when a font is not installed.
-std::unique_ptr<Renderer> makeOffscreenRenderer(const std::filesystem::path& dataDir, int width = 720, int height = 1280);
+std::unique_ptr<Renderer> makeOffscreenRenderer(const std::filesystem::path& dataDir, int width = 720,
+                                                int height = 1280);
 
 // A resizable portrait window: mouse as touch, Escape and Backspace as the back key, F11 full screen.
 std::unique_ptr<Frontend> makeWindowFrontend(const std::filesystem::path& dataDir, const WindowOptions& options);
@@ -42,6 +43,7 @@ std::unique_ptr<AudioPlayer> makeAudio(const std::filesystem::path& dataDir);
 // synthesised clips there (not without a device, where nothing would be heard). Until then the
 // player keeps what it is asked (volumes, muting, the music, clips added) and hands it on;
 // effects asked for meanwhile are not heard.
-std::unique_ptr<AudioPlayer> makeAudioLater(const std::filesystem::path& dataDir, std::function<void(AudioPlayer&)> makeClips);
+std::unique_ptr<AudioPlayer> makeAudioLater(const std::filesystem::path& dataDir,
+                                            std::function<void(AudioPlayer&)> makeClips);
 
 }  // namespace ff::sdl

@@ -84,7 +84,8 @@ inline Uint32* pixelRow(SDL_Surface* s, int y) {
 
 // Calls fn(row, width) for every row of a 32-bit surface, locked meanwhile; false when it is not a
 // 32-bit surface or cannot be locked (fn is then not called).
-template <class Fn> bool forEachRow(SDL_Surface* s, Fn&& fn) {
+template <class Fn>
+bool forEachRow(SDL_Surface* s, Fn&& fn) {
   if (!s || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
   for (int y = 0; y < s->h; ++y) fn(pixelRow(s, y), s->w);
   SDL_UnlockSurface(s);
@@ -102,9 +103,11 @@ inline std::uint64_t hashText(std::string_view s) { return std::hash<std::string
 
 // Least recently used entries by a 64-bit hash of their key. The entry itself holds the full key,
 // so a lookup confirms the match and a hash collision only costs a miss. Lookups do not allocate.
-template <class Entry> class LruCache {
+template <class Entry>
+class LruCache {
  public:
-  template <class Match> Entry* find(std::uint64_t hash, Match&& matches) {
+  template <class Match>
+  Entry* find(std::uint64_t hash, Match&& matches) {
     auto it = index_.find(hash);
     if (it == index_.end() || !matches(it->second->entry)) return nullptr;
     nodes_.splice(nodes_.begin(), nodes_, it->second);
@@ -121,7 +124,8 @@ template <class Entry> class LruCache {
   }
   // Drops least recently used entries while over() holds, keeping at least `keep`; gone(entry)
   // hears of each before it goes.
-  template <class Over, class Gone> void trim(Over&& over, Gone&& gone, std::size_t keep = 1) {
+  template <class Over, class Gone>
+  void trim(Over&& over, Gone&& gone, std::size_t keep = 1) {
     while (nodes_.size() > keep && over(nodes_.size())) {
       gone(nodes_.back().entry);
       index_.erase(nodes_.back().hash);

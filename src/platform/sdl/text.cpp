@@ -73,7 +73,8 @@ std::vector<TextLine> layoutText(TTF_Font* font, std::string_view markup, Color 
       for (const TextPiece& piece : lineOf(p, a, b).pieces) w += widthOf(font, piece.text);
       return static_cast<float>(w);
     };
-    for (const LineRange& r : wrapGreedy(p, static_cast<float>(wrapPixels), width).lines) lines.push_back(lineOf(p, r.begin, r.end));
+    for (const LineRange& r : wrapGreedy(p, static_cast<float>(wrapPixels), width).lines)
+      lines.push_back(lineOf(p, r.begin, r.end));
   }
   return lines;
 }
@@ -89,8 +90,9 @@ void TextCache::dropTextures() {
 namespace {
 std::uint64_t styleHash(const std::string& markup, const TextStyle& style, bool withColour) {
   std::uint64_t key = hashText(markup);
-  key = mixHash(key, static_cast<std::uint64_t>(style.slot) | static_cast<std::uint64_t>(style.pixelSize) << 8 |
-                         static_cast<std::uint64_t>(style.align) << 40 | static_cast<std::uint64_t>(style.shadow) << 48);
+  key =
+      mixHash(key, static_cast<std::uint64_t>(style.slot) | static_cast<std::uint64_t>(style.pixelSize) << 8 |
+                       static_cast<std::uint64_t>(style.align) << 40 | static_cast<std::uint64_t>(style.shadow) << 48);
   key = mixHash(key, static_cast<std::uint64_t>(static_cast<std::uint32_t>(style.wrapPixels)) << 24 |
                          (withColour ? static_cast<std::uint64_t>(style.color.r) << 16 |
                                            static_cast<std::uint64_t>(style.color.g) << 8 | style.color.b
@@ -138,7 +140,9 @@ int TextCache::fontFor(std::string_view markup, int slot) {
 
 TextBlock& TextCache::get(const std::string& markup, const TextStyle& style) {
   const std::uint64_t key = styleHash(markup, style, true);
-  auto same = [&](const Entry& e) { return sameShape(e.style, style) && sameColour(e.style, style) && e.markup == markup; };
+  auto same = [&](const Entry& e) {
+    return sameShape(e.style, style) && sameColour(e.style, style) && e.markup == markup;
+  };
   if (Entry* e = blocks_.find(key, same)) return e->block;
   TextStyle shown = style;
   shown.slot = fontFor(markup, style.slot);
@@ -187,7 +191,8 @@ TextBlock TextCache::render(const std::string& markup, const TextStyle& style) {
       const SDL_Color c{piece.color.r, piece.color.g, piece.color.b, 255};
       SurfacePtr s(TTF_RenderUTF8_Blended(font, piece.text.c_str(), c));
       if (!s) continue;
-      if (s->format->format != SDL_PIXELFORMAT_ARGB8888) s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+      if (s->format->format != SDL_PIXELFORMAT_ARGB8888)
+        s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
       if (!s) continue;
       rendered[i].width += s->w;
       rendered[i].pieces.push_back(std::move(s));

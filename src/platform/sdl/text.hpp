@@ -4,8 +4,8 @@
 // Internal to platform/sdl.
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/draw.hpp"
@@ -18,10 +18,10 @@ namespace ff::sdl {
 struct TextStyle {
   int slot = 0;
   int pixelSize = 0;
-  Color color;        // the colour outside any markup; its alpha is applied when drawn, not here
-  int wrapPixels = 0; // 0: lines break only where the text says
+  Color color;         // the colour outside any markup; its alpha is applied when drawn, not here
+  int wrapPixels = 0;  // 0: lines break only where the text says
   Align align = Align::Center;
-  bool shadow = false; // also make the drop shadow's texture
+  bool shadow = false;  // also make the drop shadow's texture
 };
 
 struct TextBlock {

@@ -21,7 +21,9 @@ std::uint64_t bitsOf(float v) {
   std::memcpy(&b, &v, sizeof b);
   return b;
 }
-std::size_t bytesOf(const SurfacePtr& s) { return s ? static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4 : 0; }
+std::size_t bytesOf(const SurfacePtr& s) {
+  return s ? static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4 : 0;
+}
 }  // namespace
 
 TurnedCache::~TurnedCache() { clear(); }
@@ -35,18 +37,21 @@ void TurnedCache::clear() {
   canvas_ = nullptr;
 }
 
-const TurnedCache::Turned* TurnedCache::get(const Drawable& picture, const SDL_Rect& src, int w, int h, double angle, SDL_FPoint pivot,
-                                            bool smooth, int draws) {
+const TurnedCache::Turned* TurnedCache::get(const Drawable& picture, const SDL_Rect& src, int w, int h, double angle,
+                                            SDL_FPoint pivot, bool smooth, int draws) {
   if (!picture.pixels || w < 1 || h < 1) return nullptr;
-  std::uint64_t key = mixHash(mixHash(picture.id, static_cast<std::uint64_t>(static_cast<std::uint32_t>(src.x)) << 32 |
-                                                      static_cast<std::uint32_t>(src.y)),
-                              static_cast<std::uint64_t>(static_cast<std::uint32_t>(src.w)) << 32 | static_cast<std::uint32_t>(src.h));
-  key = mixHash(mixHash(key, static_cast<std::uint64_t>(static_cast<std::uint32_t>(w)) << 32 | static_cast<std::uint32_t>(h)), bitsOf(angle));
+  std::uint64_t key =
+      mixHash(mixHash(picture.id, static_cast<std::uint64_t>(static_cast<std::uint32_t>(src.x)) << 32 |
+                                      static_cast<std::uint32_t>(src.y)),
+              static_cast<std::uint64_t>(static_cast<std::uint32_t>(src.w)) << 32 | static_cast<std::uint32_t>(src.h));
+  key = mixHash(
+      mixHash(key, static_cast<std::uint64_t>(static_cast<std::uint32_t>(w)) << 32 | static_cast<std::uint32_t>(h)),
+      bitsOf(angle));
   key = mixHash(key, bitsOf(pivot.x) << 32 | bitsOf(pivot.y) | static_cast<std::uint64_t>(smooth) << 63);
   const auto same = [&](const Entry& e) {
-    return e.picture == picture.id && e.src.x == src.x && e.src.y == src.y && e.src.w == src.w && e.src.h == src.h && e.w == w && e.h == h &&
-           bitsOf(e.angle) == bitsOf(angle) && bitsOf(e.pivot.x) == bitsOf(pivot.x) && bitsOf(e.pivot.y) == bitsOf(pivot.y) &&
-           e.smooth == smooth;
+    return e.picture == picture.id && e.src.x == src.x && e.src.y == src.y && e.src.w == src.w && e.src.h == src.h &&
+           e.w == w && e.h == h && bitsOf(e.angle) == bitsOf(angle) && bitsOf(e.pivot.x) == bitsOf(pivot.x) &&
+           bitsOf(e.pivot.y) == bitsOf(pivot.y) && e.smooth == smooth;
   };
   if (Entry* e = entries_.find(key, same)) return &e->turned;
   Asked& a = asked_[key % asked_.size()];
@@ -71,7 +76,8 @@ bool TurnedCache::turn(const Drawable& picture, const Entry& key, Turned& out) {
   // around the pivot holds the whole turn, unclipped.
   float reach = 0;
   for (const float x : {0.0f, static_cast<float>(key.w)})
-    for (const float y : {0.0f, static_cast<float>(key.h)}) reach = std::max(reach, std::hypot(x - key.pivot.x, y - key.pivot.y));
+    for (const float y : {0.0f, static_cast<float>(key.h)})
+      reach = std::max(reach, std::hypot(x - key.pivot.x, y - key.pivot.y));
   const int margin = static_cast<int>(std::ceil(reach)) + 4;
   const int side = 2 * margin + 2;
   if (side > kMaxSide) return false;
@@ -94,10 +100,12 @@ bool TurnedCache::turn(const Drawable& picture, const Entry& key, Turned& out) {
   // On nothing, with no blending, SDL leaves exactly the turned pixels it would blend.
   SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(tex.get(), key.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  const int ox = margin - static_cast<int>(std::floor(key.pivot.x)), oy = margin - static_cast<int>(std::floor(key.pivot.y));
+  const int ox = margin - static_cast<int>(std::floor(key.pivot.x)),
+            oy = margin - static_cast<int>(std::floor(key.pivot.y));
   const SDL_Rect clip{0, 0, side, side};
   SDL_RenderSetClipRect(painter_, &clip);
-  const SDL_FRect dst{static_cast<float>(ox), static_cast<float>(oy), static_cast<float>(key.w), static_cast<float>(key.h)};
+  const SDL_FRect dst{static_cast<float>(ox), static_cast<float>(oy), static_cast<float>(key.w),
+                      static_cast<float>(key.h)};
   if (SDL_RenderCopyExF(painter_, tex.get(), &key.src, &dst, key.angle, &key.pivot, SDL_FLIP_NONE) != 0) return false;
   SDL_RenderFlush(painter_);
   // Only the pixels with some alpha change what they are blended over.
@@ -118,7 +126,8 @@ bool TurnedCache::turn(const Drawable& picture, const Entry& key, Turned& out) {
   out.pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, x1 - x0 + 1, y1 - y0 + 1, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!out.pixels) return false;
   for (int y = y0; y <= y1; ++y)
-    std::memcpy(pixelRow(out.pixels.get(), y - y0), pixelRow(canvas_, y) + x0, static_cast<std::size_t>(x1 - x0 + 1) * 4);
+    std::memcpy(pixelRow(out.pixels.get(), y - y0), pixelRow(canvas_, y) + x0,
+                static_cast<std::size_t>(x1 - x0 + 1) * 4);
   out.dx = x0 - ox;
   out.dy = y0 - oy;
   return true;

@@ -29,8 +29,8 @@ class TurnedCache {
   // itself: keeping a turn costs about two of SDL's (measured), so a new one is kept only when
   // this frame draws it kWorthKeeping times or more, or the last frame asked for it too (a
   // spinning or growing effect asks for a new turn every frame); null too when SDL cannot make it.
-  const Turned* get(const Drawable& picture, const SDL_Rect& src, int w, int h, double angle, SDL_FPoint pivot, bool smooth,
-                    int draws);
+  const Turned* get(const Drawable& picture, const SDL_Rect& src, int w, int h, double angle, SDL_FPoint pivot,
+                    bool smooth, int draws);
   static constexpr int kWorthKeeping = 3;
   // A new frame starts.
   void nextFrame() { ++frame_; }

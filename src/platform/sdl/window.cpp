@@ -1,15 +1,15 @@
 // The desktop window: a resizable portrait window keeping the reference aspect with bars, mouse
 // (and touch, which SDL turns into mouse events) as the pointer, Escape and Backspace as the
-// back key, the game's own keys (1-5, Space, Tab, Shift+Tab, Q, M), F11 for full screen, and frame pacing that all but sleeps while minimised
-// and, in the background, draws a few frames a second while the game runs on at its full rate.
+// back key, the game's own keys (1-5, Space, Tab, Shift+Tab, Q, M), F11 for full screen, and frame pacing that all but
+// sleeps while minimised and, in the background, draws a few frames a second while the game runs on at its full rate.
 #include <SDL.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -182,7 +182,8 @@ GlProbe probeGl(const std::filesystem::path& keptIn) {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return {};
   const std::string answer = probeInChild();
   if (answer.empty()) return {};
-  if (!keptIn.empty() && !rememberProbe(keptIn, key, answer)) log::warn("cannot keep the renderer probe's answer in ", keptIn.string());
+  if (!keptIn.empty() && !rememberProbe(keptIn, key, answer))
+    log::warn("cannot keep the renderer probe's answer in ", keptIn.string());
   return fromAnswer(answer);
 }
 
@@ -204,14 +205,15 @@ struct WindowDeleter {
 
 class WindowFrontend final : public Frontend {
  public:
-  WindowFrontend(const std::filesystem::path& dataDir, const WindowOptions& options) : probe_(probeGl(options.probeFile)) {
-    if (!isRealDriver(SDL_GetCurrentVideoDriver()))
-      throw std::runtime_error("no display to open a window on");
+  WindowFrontend(const std::filesystem::path& dataDir, const WindowOptions& options)
+      : probe_(probeGl(options.probeFile)) {
+    if (!isRealDriver(SDL_GetCurrentVideoDriver())) throw std::runtime_error("no display to open a window on");
     const int height = std::max(480, options.height);
     const int width = static_cast<int>(std::lround(height * kRefWidth / kRefHeight));
     // Hidden until drawing and full screen are settled, so it shows once, as it will stay.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags));
+    window_.reset(
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags));
     if (!window_) throw std::runtime_error(cat("cannot open the window: ", SDL_GetError()));
     SDL_SetWindowMinimumSize(window_.get(), 270, 480);
 
@@ -243,8 +245,8 @@ class WindowFrontend final : public Frontend {
     // surface, which keeps its pixels between frames; a GPU back buffer does not, so there the
     // frame is kept in a texture.
     const Redraw redraw = info.name && std::strcmp(info.name, "software") == 0 ? Redraw::Changed
-                          : (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0   ? Redraw::Canvas
-                                                                              : Redraw::Whole;
+                          : (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0     ? Redraw::Canvas
+                                                                               : Redraw::Whole;
     renderer_ = std::make_unique<SdlRenderer>(r, nullptr, dataDir, defaultFontFamilies(), redraw);
     softwareWindow_ = redraw == Redraw::Changed;
     if (options.fullscreen) setFullscreen(true);
@@ -318,8 +320,10 @@ class WindowFrontend final : public Frontend {
           break;
         case SDL_MOUSEMOTION: {
           const Vec2 p = toReference(e.motion.x, e.motion.y);
-          if (down_) engine.pointerMove(clampToReference(p));
-          else if (Viewport::insideReference(p)) engine.pointerMove(p);
+          if (down_)
+            engine.pointerMove(clampToReference(p));
+          else if (Viewport::insideReference(p))
+            engine.pointerMove(p);
           break;
         }
         case SDL_RENDER_TARGETS_RESET:
@@ -391,7 +395,8 @@ class WindowFrontend final : public Frontend {
     // One sleep to the deadline: the kernel wakes us within a fraction of a millisecond, and a
     // frame of 16 ms needs no closer. Short sleeps in a row, or yielding, cost more CPU than a
     // whole frame of the battle drawn.
-    const auto wait = std::chrono::nanoseconds(static_cast<std::int64_t>(static_cast<double>(deadline_ - now) * 1e9 / frequency_));
+    const auto wait =
+        std::chrono::nanoseconds(static_cast<std::int64_t>(static_cast<double>(deadline_ - now) * 1e9 / frequency_));
     std::this_thread::sleep_for(wait);
   }
 
@@ -496,16 +501,20 @@ class WindowFrontend final : public Frontend {
   void followTextInput(Engine& engine) {
     if (engine.textInput() == textInput_) return;
     textInput_ = engine.textInput();
-    if (textInput_) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (textInput_)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
   }
 
   void applyScreenSaver(Engine& engine) {
     const bool keepAwake = engine.time().screenNeverSleeps;
     if (keepAwake == keptAwake_) return;
     keptAwake_ = keepAwake;
-    if (keepAwake) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (keepAwake)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
   }
 
   // Mouse positions come in window points; the renderer draws in pixels (more of them on HiDPI).
@@ -539,12 +548,12 @@ class WindowFrontend final : public Frontend {
   SDL_Rect windowed_{};     // where the window was before full screen
   bool visibilityChanged_ = false;
   int fps_ = 60;
-  bool focused_ = true;          // until told otherwise: a window without a window manager may never hear
+  bool focused_ = true;           // until told otherwise: a window without a window manager may never hear
   bool backgroundAsked_ = false;  // the focus changed: judged, with the setting, once the queue is empty
   bool background_ = false;
-  double owed_ = 0;               // background: real seconds not yet ticked
-  bool drawDue_ = false;          // background: this frame is drawn
-  bool midBatch_ = false;         // background: more frames owed before the next sleep
+  double owed_ = 0;        // background: real seconds not yet ticked
+  bool drawDue_ = false;   // background: this frame is drawn
+  bool midBatch_ = false;  // background: more frames owed before the next sleep
   Uint64 lastDrawn_ = 0, wake_ = 0, lastPumped_ = 0;
   bool keptAwake_ = true;  // SDL keeps the screen awake unless told otherwise
   Vec2 lastPointer_;
@@ -563,8 +572,10 @@ bool displayAvailable() {
   if (videoKept) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const bool real = isRealDriver(SDL_GetCurrentVideoDriver()) && SDL_GetNumVideoDisplays() > 0;
-  if (real) videoKept = true;  // for the window that follows
-  else SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (real)
+    videoKept = true;  // for the window that follows
+  else
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return real;
 }
 

@@ -145,8 +145,10 @@ void CachedStore::setListener(Listener listener) {
 }
 
 void CachedStore::notify(std::string line) {
-  if (listener_) listener_(line);
-  else waiting_.push_back(std::move(line));
+  if (listener_)
+    listener_(line);
+  else
+    waiting_.push_back(std::move(line));
 }
 
 std::optional<std::string> CachedStore::keepDamagedCopy() {

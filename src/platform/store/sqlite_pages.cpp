@@ -227,13 +227,17 @@ class PageSet {
     switch (kind) {
       case 0:
         e.kind = Kind::Int;
-        if (isInteger(val.type)) e.i = integer(val.bytes, val.type);
-        else if (val.type == 7) e.i = asInteger(real(val.bytes));
+        if (isInteger(val.type))
+          e.i = integer(val.bytes, val.type);
+        else if (val.type == 7)
+          e.i = asInteger(real(val.bytes));
         break;
       case 1:
         e.kind = Kind::Float;
-        if (val.type == 7) e.f = real(val.bytes);
-        else if (isInteger(val.type)) e.f = static_cast<double>(integer(val.bytes, val.type));
+        if (val.type == 7)
+          e.f = real(val.bytes);
+        else if (isInteger(val.type))
+          e.f = static_cast<double>(integer(val.bytes, val.type));
         break;
       default:
         e.kind = Kind::Text;
@@ -315,8 +319,8 @@ Reading read(std::string_view db, std::string_view log, bool carve) {
       Sum s{prevA, prevB};
       s.add(log.substr(at, 8), bigEndian);
       s.add(f.bytes, bigEndian);
-      f.intact = f.page != 0 && be32(log, at + 8) == salt1 && be32(log, at + 12) == salt2 && s.a == be32(log, at + 16) &&
-                 s.b == be32(log, at + 20);
+      f.intact = f.page != 0 && be32(log, at + 8) == salt1 && be32(log, at + 12) == salt2 &&
+                 s.a == be32(log, at + 16) && s.b == be32(log, at + 20);
       prevA = be32(log, at + 16);
       prevB = be32(log, at + 20);
       frames.push_back(f);
@@ -341,8 +345,10 @@ Reading read(std::string_view db, std::string_view log, bool carve) {
   for (std::size_t c = 0; c < commits.size(); ++c) {
     const std::size_t last = commits[c];
     for (; applied <= last; ++applied) {
-      if (frames[applied].intact) state.set(frames[applied].page, frames[applied].bytes);
-      else damagedBefore = true;
+      if (frames[applied].intact)
+        state.set(frames[applied].page, frames[applied].bytes);
+      else
+        damagedBefore = true;
     }
     state.truncate(frames[last].commitSize);
     if (c < skip && last + 1 != sqliteFrames) continue;

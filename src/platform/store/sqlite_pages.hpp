@@ -18,16 +18,16 @@
 namespace ff::pages {
 
 struct State {
-  int commit = 0;              // 0: the database file alone; n: with the log's first n transactions
-  bool beyondDamage = false;   // after a damaged log frame: SQLite does not see this state
+  int commit = 0;             // 0: the database file alone; n: with the log's first n transactions
+  bool beyondDamage = false;  // after a damaged log frame: SQLite does not see this state
   std::vector<PrefStore::Entry> rows;
   std::optional<std::int64_t> saves;  // the store's save counter in this state
 };
 
 struct Reading {
-  std::vector<State> states;   // oldest first; never empty
-  std::size_t sqliteState = 0; // the state SQLite itself opens
-  bool logDamaged = false;     // a log frame of the current log fails its checksum
+  std::vector<State> states;    // oldest first; never empty
+  std::size_t sqliteState = 0;  // the state SQLite itself opens
+  bool logDamaged = false;      // a log frame of the current log fails its checksum
 };
 
 // Reads the files' bytes (the log may be empty). Never throws on damaged input. Carving also

@@ -58,7 +58,10 @@ std::string escaped(std::string_view message) {
 class SqliteError : public std::runtime_error {
  public:
   SqliteError(std::string_view what, int code, int sysErrno, bool schema = false)
-      : std::runtime_error(escaped(what)), code(code), sysErrno(sysErrno), schema(schema && (code & 0xff) == SQLITE_ERROR) {}
+      : std::runtime_error(escaped(what)),
+        code(code),
+        sysErrno(sysErrno),
+        schema(schema && (code & 0xff) == SQLITE_ERROR) {}
   int code;
   int sysErrno;
   bool schema;
@@ -153,7 +156,9 @@ std::string outsideText(std::span<const PrefStore::Entry> rows) {
   char line[96];
   for (const auto& e : rows) {
     switch (e.kind) {
-      case PrefStore::Kind::Int: std::snprintf(line, sizeof line, "i %zu %lld\n", e.key.size(), static_cast<long long>(e.i)); break;
+      case PrefStore::Kind::Int:
+        std::snprintf(line, sizeof line, "i %zu %lld\n", e.key.size(), static_cast<long long>(e.i));
+        break;
       case PrefStore::Kind::Float: std::snprintf(line, sizeof line, "f %zu %a\n", e.key.size(), e.f); break;
       case PrefStore::Kind::Text: std::snprintf(line, sizeof line, "t %zu %zu\n", e.key.size(), e.s.size()); break;
     }
@@ -168,10 +173,12 @@ std::string outsideText(std::span<const PrefStore::Entry> rows) {
 
 std::optional<std::vector<PrefStore::Entry>> parseOutside(std::string_view text) {
   const std::size_t checkAt = text.rfind("check ");
-  if (!text.starts_with(kOutsideHeader) || checkAt == std::string_view::npos || text.size() != checkAt + 23 || text.back() != '\n')
+  if (!text.starts_with(kOutsideHeader) || checkAt == std::string_view::npos || text.size() != checkAt + 23 ||
+      text.back() != '\n')
     return std::nullopt;
   char expected[32];
-  std::snprintf(expected, sizeof expected, "check %016llx\n", static_cast<unsigned long long>(fnv64(text.substr(0, checkAt))));
+  std::snprintf(expected, sizeof expected, "check %016llx\n",
+                static_cast<unsigned long long>(fnv64(text.substr(0, checkAt))));
   if (text.substr(checkAt) != expected) return std::nullopt;
   const std::string body(text.substr(kOutsideHeader.size(), checkAt - kOutsideHeader.size()));
   const char* at = body.c_str();
@@ -198,14 +205,24 @@ std::optional<std::vector<PrefStore::Entry>> parseOutside(std::string_view text)
     const char* value = stop + 1;
     unsigned long long textLen = 0;
     switch (l[0]) {
-      case 'i': e.kind = PrefStore::Kind::Int; e.i = std::strtoll(value, &stop, 10); break;
-      case 'f': e.kind = PrefStore::Kind::Float; e.f = std::strtod(value, &stop); break;
-      case 't': e.kind = PrefStore::Kind::Text; textLen = std::strtoull(value, &stop, 10); break;
+      case 'i':
+        e.kind = PrefStore::Kind::Int;
+        e.i = std::strtoll(value, &stop, 10);
+        break;
+      case 'f':
+        e.kind = PrefStore::Kind::Float;
+        e.f = std::strtod(value, &stop);
+        break;
+      case 't':
+        e.kind = PrefStore::Kind::Text;
+        textLen = std::strtoull(value, &stop, 10);
+        break;
       default: return std::nullopt;
     }
     if (*stop || stop == value) return std::nullopt;
     const auto left = static_cast<unsigned long long>(end - at);
-    if (keyLen > left || textLen > left - keyLen || keyLen + textLen + 1 > left || at[keyLen + textLen] != '\n') return std::nullopt;
+    if (keyLen > left || textLen > left - keyLen || keyLen + textLen + 1 > left || at[keyLen + textLen] != '\n')
+      return std::nullopt;
     e.key.assign(at, keyLen);
     e.s.assign(at + keyLen, textLen);
     at += keyLen + textLen + 1;
@@ -235,8 +252,11 @@ std::vector<PrefStore::EarlierState> labelledStates(const pages::Reading& readin
     if (i == current) continue;
     const pages::State& s = reading.states[i];
     std::string label;
-    if (s.commit > now) label = "the save file as its damaged log goes on";
-    else label = "the save file as it was " + std::to_string(now - s.commit) + (now - s.commit == 1 ? " write" : " writes") + " earlier";
+    if (s.commit > now)
+      label = "the save file as its damaged log goes on";
+    else
+      label = "the save file as it was " + std::to_string(now - s.commit) +
+              (now - s.commit == 1 ? " write" : " writes") + " earlier";
     out.push_back({std::move(label), s.rows});
   }
   return out;
@@ -271,8 +291,14 @@ void bindEntry(sqlite3_stmt* st, const PrefStore::Write& w) {
   sqlite3_bind_blob(st, 1, w.key.data(), static_cast<int>(w.key.size()), SQLITE_TRANSIENT);
   if (w.erase) return;
   switch (w.kind) {
-    case PrefStore::Kind::Int: sqlite3_bind_int(st, 2, kInt); sqlite3_bind_int64(st, 3, w.i); break;
-    case PrefStore::Kind::Float: sqlite3_bind_int(st, 2, kFloat); sqlite3_bind_double(st, 3, w.f); break;
+    case PrefStore::Kind::Int:
+      sqlite3_bind_int(st, 2, kInt);
+      sqlite3_bind_int64(st, 3, w.i);
+      break;
+    case PrefStore::Kind::Float:
+      sqlite3_bind_int(st, 2, kFloat);
+      sqlite3_bind_double(st, 3, w.f);
+      break;
     case PrefStore::Kind::Text:
       sqlite3_bind_int(st, 2, kText);
       sqlite3_bind_blob(st, 3, w.s.data(), static_cast<int>(w.s.size()), SQLITE_TRANSIENT);
@@ -310,7 +336,8 @@ void writeDatabase(const fs::path& p, const std::vector<PrefStore::Entry>& rows,
   sqlite3_stmt* count = nullptr;
   if (sqlite3_exec(db, "PRAGMA synchronous=FULL; BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db, kUpsert, -1, &put, nullptr) != SQLITE_OK || sqlite3_prepare_v2(db, kCount, -1, &count, nullptr) != SQLITE_OK) {
+      sqlite3_prepare_v2(db, kUpsert, -1, &put, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, kCount, -1, &count, nullptr) != SQLITE_OK) {
     sqlite3_finalize(put);
     sqlite3_finalize(count);
     fail("create");
@@ -356,9 +383,12 @@ SqliteStore::SqliteStore(const fs::path& file, Options options)
       check(read, problem);
     } catch (const SqliteError& e) {
       disconnect();
-      if (corrupt(e.code) || e.schema) problem = e.what();
-      else if (options_.readOnly || cannotWrite(e)) unwritable = e.what();
-      else throw std::runtime_error("cannot open the preference store " + file_.string() + ": " + e.what());
+      if (corrupt(e.code) || e.schema)
+        problem = e.what();
+      else if (options_.readOnly || cannotWrite(e))
+        unwritable = e.what();
+      else
+        throw std::runtime_error("cannot open the preference store " + file_.string() + ": " + e.what());
     }
   }
   if (!problem.empty()) problems.push_back(problem);
@@ -408,7 +438,8 @@ SqliteStore::SqliteStore(const fs::path& file, Options options)
            (kept_.empty() ? "." : ", and the damaged file is kept as " + kept_.string() + "."));
   } catch (const std::exception& e) {
     disconnect();
-    if (options_.strict) throw std::runtime_error("cannot mend the damaged preference store " + file_.string() + ": " + e.what());
+    if (options_.strict)
+      throw std::runtime_error("cannot mend the damaged preference store " + file_.string() + ": " + e.what());
     notify("The save file was damaged (" + damage_ + ") and cannot be mended yet.");
     startUnsaved(e.what());
   }
@@ -425,7 +456,8 @@ void SqliteStore::connect() {
   std::lock_guard<std::mutex> lock(checkpointing_);
   std::error_code ec;
   if (!options_.readOnly && file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
-  const int flags = (options_.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
+  const int flags =
+      (options_.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     const std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
     const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
@@ -438,7 +470,7 @@ void SqliteStore::connect() {
   if (options_.readOnly) return;
   open_ = true;
   logFrames_ = 0;
-  struct stat st{};
+  struct stat st {};
   known_ = ::stat(file_.c_str(), &st) == 0;
   dev_ = known_ ? static_cast<std::uint64_t>(st.st_dev) : 0;
   ino_ = known_ ? static_cast<std::uint64_t>(st.st_ino) : 0;
@@ -494,7 +526,8 @@ void SqliteStore::check(std::vector<Entry>& rows, std::string& problem) {
   if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &q, nullptr) != SQLITE_OK) {
     // A database without the table yet, opened only to look, has no rows; one whose table does
     // not fit is damaged.
-    if (options_.readOnly && std::string_view(sqlite3_errmsg(db_)).starts_with("no such table: prefs") && reading_.states.back().rows.empty())
+    if (options_.readOnly && std::string_view(sqlite3_errmsg(db_)).starts_with("no such table: prefs") &&
+        reading_.states.back().rows.empty())
       return;
     const SqliteError e = failure(true);
     damageOrThrow(SqliteError(std::string("its schema does not prepare: ") + e.what(), e.code, e.sysErrno, true));
@@ -506,8 +539,14 @@ void SqliteStore::check(std::vector<Entry>& rows, std::string& problem) {
     if (const void* k = sqlite3_column_blob(q, 0))
       e.key.assign(static_cast<const char*>(k), static_cast<std::size_t>(sqlite3_column_bytes(q, 0)));
     switch (sqlite3_column_int(q, 1)) {
-      case kInt: e.kind = Kind::Int; e.i = sqlite3_column_int64(q, 2); break;
-      case kFloat: e.kind = Kind::Float; e.f = sqlite3_column_double(q, 2); break;
+      case kInt:
+        e.kind = Kind::Int;
+        e.i = sqlite3_column_int64(q, 2);
+        break;
+      case kFloat:
+        e.kind = Kind::Float;
+        e.f = sqlite3_column_double(q, 2);
+        break;
       default: {
         e.kind = Kind::Text;
         const void* b = sqlite3_column_blob(q, 2);
@@ -584,8 +623,10 @@ void SqliteStore::rewrite(std::span<const Write> writes, bool clearFirst) {
   if (!clearFirst)
     for (Entry& e : entries()) rows.emplace(e.key, std::move(e));
   for (const Write& w : writes) {  // a strict store remembers its writes only once they land
-    if (w.erase) rows.erase(w.key);
-    else rows.insert_or_assign(w.key, Entry{w.key, w.kind, w.i, w.f, w.s});
+    if (w.erase)
+      rows.erase(w.key);
+    else
+      rows.insert_or_assign(w.key, Entry{w.key, w.kind, w.i, w.f, w.s});
   }
   std::vector<Entry> all;
   all.reserve(rows.size());
@@ -611,7 +652,7 @@ void SqliteStore::reopen() {
 
 bool SqliteStore::atPath() const {
   if (!known_) return true;
-  struct stat st{};
+  struct stat st {};
   return ::stat(file_.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_dev) == dev_ &&
          static_cast<std::uint64_t>(st.st_ino) == ino_;
 }
@@ -732,7 +773,7 @@ void SqliteStore::writeCounter() {
   if (counterFd_ < 0) {
     counterFd_ = ::open(counterFile(file_).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (counterFd_ < 0) return;  // the counter is a second witness, not the record: saving goes on without it
-    struct stat st{};
+    struct stat st {};
     if (::fstat(counterFd_, &st) == 0 && st.st_size != static_cast<off_t>(line.size()))
       (void)::ftruncate(counterFd_, static_cast<off_t>(line.size()));
   }
@@ -750,11 +791,13 @@ void SqliteStore::exec(const char* sql, bool schema) {
 }
 
 void SqliteStore::fail(const char* what, bool schema) {
-  throw SqliteError(std::string(what) + ": " + sqlite3_errmsg(db_), sqlite3_extended_errcode(db_), sqlite3_system_errno(db_), schema);
+  throw SqliteError(std::string(what) + ": " + sqlite3_errmsg(db_), sqlite3_extended_errcode(db_),
+                    sqlite3_system_errno(db_), schema);
 }
 
 void SqliteStore::persist(std::span<const Write> writes, bool clearFirst) {
-  if (options_.readOnly) throw std::runtime_error("the preference store " + file_.string() + " is open for reading only");
+  if (options_.readOnly)
+    throw std::runtime_error("the preference store " + file_.string() + " is open for reading only");
   waitOutside();  // the copy beside the database follows the commit it was asked after, before the next
   if (mendPending_) {
     mend();  // memory, which holds these writes already, becomes the new database
@@ -805,7 +848,7 @@ void SqliteStore::persist(std::span<const Write> writes, bool clearFirst) {
     }
   } catch (const SqliteError& e) {
     if (!atPath()) lost_ = true;  // looked while the file is still held open, so its number is not reused
-    disconnect();  // the next write starts from a new connection
+    disconnect();                 // the next write starts from a new connection
     throw std::runtime_error("preference store " + file_.string() + ": " + e.what());
   }
   saves_ = counted;
@@ -814,8 +857,10 @@ void SqliteStore::persist(std::span<const Write> writes, bool clearFirst) {
     // The checkpointer fell behind (writes faster than it copies): this save catches the log up,
     // waiting for a checkpoint under way only once the log reaches its bound.
     std::unique_lock<std::mutex> lock(checkpointing_, std::defer_lock);
-    if (logFrames_ >= kCatchUpPages) lock.lock();
-    else (void)lock.try_lock();
+    if (logFrames_ >= kCatchUpPages)
+      lock.lock();
+    else
+      (void)lock.try_lock();
     if (lock.owns_lock()) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   }
 }
@@ -941,7 +986,8 @@ std::vector<PrefStore::EarlierState> statesOnDisk(const std::filesystem::path& d
   const pages::Reading reading = pages::read(readFile(database), readFile(database.string() + "-wal"));
   std::vector<PrefStore::EarlierState> out{{"", reading.states[reading.sqliteState].rows}};
   for (auto& s : labelledStates(reading, reading.sqliteState)) out.push_back(std::move(s));
-  if (auto outside = readOutsideCopy(database); !outside.empty()) out.push_back({PrefStore::kOutsideLabel, std::move(outside)});
+  if (auto outside = readOutsideCopy(database); !outside.empty())
+    out.push_back({PrefStore::kOutsideLabel, std::move(outside)});
   return out;
 }
 

@@ -4,8 +4,8 @@
 // a checkpoint every few saves keeps the log short, so a damaged log frame can take only the
 // last few. The checkpoint runs on a thread of the store's own, beside the saves (it copies
 // pages the log holds durably already into the database file, and never blocks a commit); a log
-// that grows past its bound all the same is checkpointed by the save that finds it so. Each commit also counts a save, in the database and in a small file beside it
-// (prefs.saves), so a database that went back in time is noticed.
+// that grows past its bound all the same is checkpointed by the save that finds it so. Each commit also counts a save,
+// in the database and in a small file beside it (prefs.saves), so a database that went back in time is noticed.
 //
 // Opening checks the database (SQLite's integrity check, the log's frames, the save counter).
 // A damaged one is never taken for an empty one: every row that can still be read, through

@@ -1,17 +1,16 @@
 // SDL_mixer audio on whatever device the test run has (CTest picks SDL's dummy driver): clips by
 // name, files looked up in the sounds folder, music that loops and mutes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 #include <future>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/sdl/sdl_backend.hpp"
 
@@ -48,10 +47,11 @@ TEST(SdlAudio, ClipsFilesAndMusicByName) {
   {
     auto audio = ff::sdl::makeAudio(dir);
     std::vector<std::int16_t> tone(2205);
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<std::int16_t>(8000 * std::sin(0.3 * static_cast<double>(i)));
+    for (std::size_t i = 0; i < tone.size(); ++i)
+      tone[i] = static_cast<std::int16_t>(8000 * std::sin(0.3 * static_cast<double>(i)));
     audio->addClip("beep", tone, 22050);  // not the device rate: converted on the way in
     EXPECT_TRUE(audio->hasClip("beep"));
-    EXPECT_TRUE(audio->hasClip("coin"));   // from the sounds folder
+    EXPECT_TRUE(audio->hasClip("coin"));  // from the sounds folder
     EXPECT_FALSE(audio->hasClip("no_such_sound"));
     for (int i = 0; i < 40; ++i) audio->playEffect(i % 2 ? "beep" : "coin", 0.5f);  // more than there are channels
     audio->playEffect("no_such_sound");
@@ -90,7 +90,8 @@ TEST(SdlAudio, ClipsMadeLaterAreFoundOnceMadeAndTheMusicWaitsForThem) {
     audio->setMusicMuted(true);
     EXPECT_EQ(audio->currentMusic(), "loop");
     go.set_value();
-    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) GTEST_SKIP() << "no sound device: nothing is made";
+    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+      GTEST_SKIP() << "no sound device: nothing is made";
     for (int i = 0; i < 200 && !audio->hasClip("loop"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(audio->hasClip("loop")) << "asked before it was made, and not noted as missing";
     EXPECT_EQ(audio->currentMusic(), "loop");

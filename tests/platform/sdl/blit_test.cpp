@@ -1,6 +1,8 @@
 // Our blitter against SDL's software blitters: the same pixels to the bit, for every kind of
 // row (plain and modulated blends, modulated copies, blended fills), at lengths the four-pixel
 // rows do not divide, and the fast rows against the scalar ones other machines run.
+#include "platform/sdl/blit.hpp"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,8 +10,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "platform/sdl/blit.hpp"
 
 namespace {
 
@@ -28,8 +28,8 @@ Row pixels(std::mt19937& rng, int n) {
 }
 
 SDL_Surface* surfaceOf(Row& row) {
-  return SDL_CreateRGBSurfaceWithFormatFrom(row.data(), static_cast<int>(row.size()), 1, 32, static_cast<int>(row.size() * 4),
-                                            SDL_PIXELFORMAT_ARGB8888);
+  return SDL_CreateRGBSurfaceWithFormatFrom(row.data(), static_cast<int>(row.size()), 1, 32,
+                                            static_cast<int>(row.size() * 4), SDL_PIXELFORMAT_ARGB8888);
 }
 
 // What SDL draws for src over dst: its surface blit with the modulation set.
@@ -61,7 +61,8 @@ TEST_F(BlitTest, RowsGiveWhatSdlGivesAndTheScalarRowsAgree) {
     bool blended;
     bool modulated;
   };
-  for (const Kind k : {Kind{"plain blend", true, false}, Kind{"modulated blend", true, true}, Kind{"modulated copy", false, true}}) {
+  for (const Kind k :
+       {Kind{"plain blend", true, false}, Kind{"modulated blend", true, true}, Kind{"modulated copy", false, true}}) {
     for (const int n : kLengths) {
       for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(std::string(k.name) + ", " + std::to_string(n) + " pixels, round " + std::to_string(round));
@@ -101,8 +102,8 @@ TEST_F(BlitTest, FillsGiveWhatSdlsRendererGives) {
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     Row before = pixels(rng, kSide * kSide);
-    const ff::Color c{static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()),
-                      static_cast<std::uint8_t>(round % 4 == 0 ? 255 : rng() % 256)};
+    const ff::Color c{static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()),
+                      static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(round % 4 == 0 ? 255 : rng() % 256)};
     const SDL_FRect rect{place(rng), place(rng), size(rng), size(rng)};
     const ff::sdl::PixelRect clip{static_cast<int>(rng() % 10), static_cast<int>(rng() % 10), 30, 36};
     std::copy(before.begin(), before.end(), static_cast<std::uint32_t*>(target->pixels));
@@ -112,8 +113,10 @@ TEST_F(BlitTest, FillsGiveWhatSdlsRendererGives) {
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(r, &rect);
     SDL_RenderFlush(r);
-    const Row want(static_cast<std::uint32_t*>(target->pixels), static_cast<std::uint32_t*>(target->pixels) + kSide * kSide);
-    blit::fill({before.data(), kSide, kSide, kSide}, blit::fillCover(rect.x, rect.y, rect.w, rect.h), clip, c, c.a != 255);
+    const Row want(static_cast<std::uint32_t*>(target->pixels),
+                   static_cast<std::uint32_t*>(target->pixels) + kSide * kSide);
+    blit::fill({before.data(), kSide, kSide, kSide}, blit::fillCover(rect.x, rect.y, rect.w, rect.h), clip, c,
+               c.a != 255);
     ASSERT_EQ(before, want);
   }
   SDL_DestroyRenderer(r);
@@ -141,8 +144,8 @@ TEST_F(BlitTest, DrawTouchesOnlyTheClippedPlace) {
       for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
           const int sx = from.x + x - c.x, sy = from.y + y - c.y;
-          const bool inside = x >= c.x && y >= c.y && x < c.x + from.w && y < c.y + from.h && x >= c.clip.x && y >= c.clip.y &&
-                              x < c.clip.right() && y < c.clip.bottom();
+          const bool inside = x >= c.x && y >= c.y && x < c.x + from.w && y < c.y + from.h && x >= c.clip.x &&
+                              y >= c.clip.y && x < c.clip.right() && y < c.clip.bottom();
           const std::uint32_t want = inside ? src[static_cast<std::size_t>(sy * 20 + sx)] : 0xFF101010u;
           ASSERT_EQ(dst[static_cast<std::size_t>(y * kW + x)], want) << x << "," << y;
         }

@@ -1,12 +1,13 @@
 // Drawing only what changed: the tile bookkeeping, and the real battle drawn that way matching,
 // pixel for pixel, the same frames drawn whole.
+#include "platform/sdl/damage.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "battle/battle_fixture.hpp"
-#include "platform/sdl/damage.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "screens/game_script_ui.hpp"
 
@@ -52,7 +53,10 @@ TEST(DamageGrid, RedrawsTheTilesOfWhatChangedAndNothingElse) {
       {"one item changed looks", {back, a, b}, {back, {a.rect, 9}, b}, {32, 32, 32, 32}},
       {"one item gone", {back, a, b}, {back, a}, {192, 192, 64, 32}},
       {"one item new", {back, a}, {back, a, b}, {192, 192, 64, 32}},
-      {"overlapping items swap order", {back, a, {{50, 50, 4, 4}, 4}}, {back, {{50, 50, 4, 4}, 4}, a}, {32, 32, 32, 32}},
+      {"overlapping items swap order",
+       {back, a, {{50, 50, 4, 4}, 4}},
+       {back, {{50, 50, 4, 4}, 4}, a},
+       {32, 32, 32, 32}},
       {"the background changed", {back, a}, {{back.rect, 7}, a}, {0, 0, 320, 320}},
       {"an item off the target", {back, {{400, 400, 9, 9}, 5}}, {back}, {}},
   };

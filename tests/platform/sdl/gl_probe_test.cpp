@@ -1,6 +1,8 @@
 // The renderer probe's answer kept in the profile: found again only for the same GL drivers,
 // never from a damaged or foreign file; and the drivers' description changes with what decides
 // the answer (a library replaced, the display, a variable choosing the driver) and with nothing else.
+#include "platform/sdl/gl_probe.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,7 +10,6 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/sdl/gl_probe.hpp"
 #include "support/store_files.hpp"
 
 namespace {
@@ -27,7 +28,8 @@ TEST(GlProbeMemo, AnAnswerIsFoundOnlyForItsOwnKeyAndWholeFile) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir.path / "renderer-probe.part"));
   // What a probe cannot have said is not kept, and does not replace what was.
-  for (const char* bad : {"", "cpu ", "gpu\ncpu x", "maybe"}) EXPECT_FALSE(sdl::rememberProbe(file, "drivers A", bad)) << bad;
+  for (const char* bad : {"", "cpu ", "gpu\ncpu x", "maybe"})
+    EXPECT_FALSE(sdl::rememberProbe(file, "drivers A", bad)) << bad;
   EXPECT_FALSE(sdl::rememberProbe(file, "two\nlines", "gpu"));
   EXPECT_EQ(sdl::rememberedProbe(file, "drivers A"), "none");
 
@@ -76,8 +78,10 @@ TEST(GlProbeMemo, TheDriversKeyFollowsTheLibrariesTheDisplayAndTheDriverVariable
   EXPECT_NE(sdl::glDriverKey(libs), otherDisplay);
   ::unsetenv("LIBGL_ALWAYS_SOFTWARE");
 
-  if (savedDisplay.empty()) ::unsetenv("DISPLAY");
-  else ::setenv("DISPLAY", savedDisplay.c_str(), 1);
+  if (savedDisplay.empty())
+    ::unsetenv("DISPLAY");
+  else
+    ::setenv("DISPLAY", savedDisplay.c_str(), 1);
 }
 
 }  // namespace

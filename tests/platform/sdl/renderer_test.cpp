@@ -1,5 +1,7 @@
 // The SDL renderer drawn offscreen: placement and letterboxing, fills, pictures, texts in every
 // script the game ships, the caches, screenshots.
+#include "platform/sdl/renderer.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/renderer.hpp"
 #include "platform/widgets.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/png_maker.hpp"
@@ -21,8 +22,9 @@ namespace {
 class TempData {
  public:
   TempData() {
-    dir_ = fs::temp_directory_path() / ("fivefold-sdl-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("fivefold-sdl-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_ / "art");
     std::ofstream(dir_ / "art" / "square.svg")
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
@@ -66,7 +68,8 @@ std::u32string decode(const std::string& s) {
     const auto b = static_cast<unsigned char>(s[i]);
     const int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
     char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+    for (int k = 1; k < len; ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
     out += cp;
     i += static_cast<std::size_t>(len);
   }
@@ -118,7 +121,9 @@ TEST_F(SdlRendererTest, ReferencePixelsLandScaledAndCentredWithBars) {
     use(c.w, c.h);
     const ff::sdl::Image img = frame();
     ASSERT_EQ(img.width, c.w);
-    auto px = [&](float rx, float ry) { return img.at(static_cast<int>(c.x + rx * c.scale), static_cast<int>(c.y + ry * c.scale)); };
+    auto px = [&](float rx, float ry) {
+      return img.at(static_cast<int>(c.x + rx * c.scale), static_cast<int>(c.y + ry * c.scale));
+    };
     EXPECT_EQ(px(150, 250), ff::colors::red);
     EXPECT_EQ(px(104, 204), ff::colors::red);  // just inside the corner
     EXPECT_EQ(px(96, 250), ff::Color::rgb(0x204060));
@@ -140,8 +145,8 @@ TEST_F(SdlRendererTest, FillAmountCutsThePicture) {
   struct Case {
     ff::FillMode mode;
     float fill;
-    float share;                           // of the box inked
-    ff::Vec2 inside, outside;              // offsets from the centre
+    float share;               // of the box inked
+    ff::Vec2 inside, outside;  // offsets from the centre
   };
   for (const Case c : {Case{ff::FillMode::Horizontal, 0.5f, 0.5f, {-50, 0}, {50, 0}},
                        Case{ff::FillMode::Vertical, 0.5f, 0.5f, {0, 50}, {0, -50}},
@@ -260,9 +265,9 @@ TEST_F(SdlRendererTest, AlignmentPutsTheAnchorOnTheNamedEdge) {
     auto& l = label("Wave 12", {c.anchor, 300});
     l.align = c.align;
     const InkBox ink = inkIn(frame(), 0, 200, 720, 400);
-    const float edge = c.align == ff::Align::Left ? static_cast<float>(ink.left)
+    const float edge = c.align == ff::Align::Left    ? static_cast<float>(ink.left)
                        : c.align == ff::Align::Right ? static_cast<float>(ink.right)
-                                                      : ink.centreX();
+                                                     : ink.centreX();
     EXPECT_NEAR(edge, c.anchor, 5) << static_cast<int>(c.align);
     l.object().destroy();
   }
@@ -274,8 +279,9 @@ TEST_F(SdlRendererTest, WrappingKeepsLinesWithinTheWidth) {
     const char* text;
     int slot;
   };
-  for (const Case c : {Case{"Five heroes fight endless waves of monsters", 0}, Case{"五人の勇者が果てしない波と戦う", 2},
-                       Case{"ห้าวีรบุรุษต่อสู้กับคลื่นไม่รู้จบ", 4}, Case{"[99ff00]Gold[-] rises with every wave", 0}}) {
+  for (const Case c :
+       {Case{"Five heroes fight endless waves of monsters", 0}, Case{"五人の勇者が果てしない波と戦う", 2},
+        Case{"ห้าวีรบุรุษต่อสู้กับคลื่นไม่รู้จบ", 4}, Case{"[99ff00]Gold[-] rises with every wave", 0}}) {
     SCOPED_TRACE(c.text);
     const ff::Vec2 one = renderer->measureText(c.text, c.slot, 40, 0);
     const ff::Vec2 wrapped = renderer->measureText(c.text, c.slot, 40, 260);
@@ -301,7 +307,7 @@ TEST_F(SdlRendererTest, UnchangedTextsAndPicturesAreNotRenderedAgain) {
   ASSERT_NE(first, nullptr);
   const auto before = renderer->stats();
   for (int i = 0; i < 3; ++i) {
-    s.object().position.x += 7;  // moving costs no raster
+    s.object().position.x += 7;                     // moving costs no raster
     l.alpha = 0.5f + 0.1f * static_cast<float>(i);  // neither does fading
     frame();
   }
@@ -359,16 +365,15 @@ TEST(SdlFonts, MissingFamilyNamesItselfAndItsSlot) {
     ff::sdl::FontSet fonts(families);
     FAIL() << "a missing family was accepted";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("\"Fivefold Missing Sans\" (font slot 4) is not installed"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("\"Fivefold Missing Sans\" (font slot 4) is not installed"), std::string::npos)
+        << e.what();
   }
 }
 
 // Faces are kept per slot and size; two of them under one key would leave one open for good.
 TEST(SdlFonts, EverySlotAndSizeKeepsItsOwnFace) {
   ff::sdl::FontSet fonts;
-  const struct {
-    int slot, size;
-  } kPairs[] = {{0, 66}, {1, 1}, {0, 65}, {1, 2}, {1, 64}, {2, 1}, {9, 68}, {10, 1}};
+  const struct { int slot, size; } kPairs[] = {{0, 66}, {1, 1}, {0, 65}, {1, 2}, {1, 64}, {2, 1}, {9, 68}, {10, 1}};
   std::vector<TTF_Font*> faces;
   for (const auto& p : kPairs) faces.push_back(fonts.font(p.slot, p.size));
   for (std::size_t i = 0; i < faces.size(); ++i) {
