@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,24 @@ void BM_LoadAgainstFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAgainstFloor)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
+// The same load as a start-up makes it: a new run's vault, its memo of blocks empty.
+void BM_LoadCold(benchmark::State& state) {
+  Setup s;
+  ff::MemoryStore store;
+  s.vault.state.store = &store;
+  PrefVaultPro2::SetClass("gameData", s.g);
+  const record::SlotKeys slot = record::slotKeys("gameData");
+  for (auto _ : state) {
+    PrefVaultPro2::Scope cold(&store);
+    PrefVaultPro2::Init(record::kDefaultPassphrase);
+    const record::StoredCopy copy = record::readCopy(store, slot.value, slot.checksum);
+    if (!copy.verifies()) std::abort();
+    benchmark::DoNotOptimize(PrefVaultPro2::GetClass_String<GameData>("gameData", copy.value));
+  }
+  s.vault.state.store = nullptr;
+}
+BENCHMARK(BM_LoadCold)->Unit(benchmark::kMicrosecond);
+
 // A thousand saves on a fresh store, as a long session makes them; the worst one counts.
 void BM_WorstOfAThousandSaves(benchmark::State& state) {
   Setup s;
@@ -306,12 +326,46 @@ class OneRowTable {
   sqlite3_stmt* get_ = nullptr;
 };
 
+// Every time of a and b run alternately n times, in microseconds: the worst and the
+// percentiles need them all.
+struct Times {
+  std::vector<double> a, b;
+};
+Times alternate(int n, const std::function<void(int)>& a, const std::function<void(int)>& b) {
+  Times t;
+  t.a.reserve(static_cast<std::size_t>(n));
+  t.b.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    auto t0 = Clock::now();
+    a(i);
+    auto t1 = Clock::now();
+    b(i);
+    auto t2 = Clock::now();
+    t.a.push_back(micros(t1 - t0));
+    t.b.push_back(micros(t2 - t1));
+  }
+  std::sort(t.a.begin(), t.a.end());
+  std::sort(t.b.begin(), t.b.end());
+  return t;
+}
+
+double at(const std::vector<double>& sorted, double fraction) {
+  return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(sorted.size())))];
+}
+
+std::string fixed(double v, int digits = 0) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.*f", digits, v);
+  return b;
+}
+
 // A battle save as the game makes it, of a record changed since the last, against enciphering
-// the same JSON and committing it alone; then, on the store those saves left, a load as
-// LoadData makes it (checksum, Base64, cipher, JSON) against reading the stored value from a
+// the same JSON and committing it alone, ten thousand times, checkpoints and all: the median and
+// the worst. Then the load a start-up makes (a new run's vault, its memo of blocks empty) on the
+// store those saves left: checksum, Base64, cipher, JSON, against reading the stored value from a
 // one-row table and deciphering it.
 std::vector<bench::Figure> recordFigures() {
-  constexpr int kRuns = 1000;
+  constexpr int kRuns = 10000;
   Setup s;
   TempDir dir;
   ff::SqliteStore store(dir.path / "prefs.sqlite3");
@@ -330,29 +384,40 @@ std::vector<bench::Figure> recordFigures() {
     PrefVaultPro2::SetClass("gameData", s.g);
     floorTable.put(evpTdes(s.key, record::toJson(s.g), true));
   }
-  std::size_t n = 0;
-  const bench::Pair save = bench::alternateMedians(
-      kRuns, [&] { PrefVaultPro2::SetClass("gameData", records[n]); },
-      [&] { floorTable.put(evpTdes(s.key, texts[n++], true)); });
+  const Times save = alternate(
+      kRuns, [&](int i) { PrefVaultPro2::SetClass("gameData", records[static_cast<std::size_t>(i)]); },
+      [&](int i) { floorTable.put(evpTdes(s.key, texts[static_cast<std::size_t>(i)], true)); });
+  const auto over2ms = [](const std::vector<double>& t) {
+    return std::count_if(t.begin(), t.end(), [](double v) { return v > 2000; });
+  };
 
   floorTable.put(store.getString(record::slotKeys("gameData").value));
   const record::SlotKeys slot = record::slotKeys("gameData");
   GameData loaded;
-  const bench::Pair load = bench::alternateMedians(
-      kRuns,
-      [&] {
+  constexpr int kLoads = 1000;
+  const Times load = alternate(
+      kLoads,
+      [&](int) {
+        PrefVaultPro2::Scope cold(&store);  // a new run: the key set, no block met yet
+        PrefVaultPro2::Init(record::kDefaultPassphrase);
         if (!PrefVaultPro2::HasKey("gameData")) std::abort();
         const record::StoredCopy copy = record::readCopy(store, slot.value, slot.checksum);
         if (!copy.verifies()) std::abort();
         loaded = PrefVaultPro2::GetClass_String<GameData>("gameData", copy.value);
       },
-      [&] { benchmark::DoNotOptimize(evpTdes(s.key, evpBase64Decode(floorTable.get()), false)); });
+      [&](int) { benchmark::DoNotOptimize(evpTdes(s.key, evpBase64Decode(floorTable.get()), false)); });
   if (!(loaded == records.back())) std::abort();
   s.vault.state.store = nullptr;
   const std::string bytes = std::to_string(s.json.size()) + " bytes of JSON";
-  return {{"battle save", save.a, save.b, 0.8, "us",
+  const std::string runs = std::to_string(kRuns);
+  return {{"battle save, median of " + runs, at(save.a, 0.5), at(save.b, 0.5), 0.8, "us",
            "triple DES through EVP + one WAL/FULL commit of a one-row table; " + bytes},
-          {"load", load.a, load.b, 1.1, "us", "one SELECT + Base64 + triple DES"}};
+          {"battle save, worst of " + runs, save.a.back(), save.b.back(), 0.8, "us",
+           "the floor's worst; 99.9 % " + fixed(at(save.a, 0.999)) + " us beside " + fixed(at(save.b, 0.999)) +
+               " us, over 2 ms " + std::to_string(over2ms(save.a)) + " saves beside " +
+               std::to_string(over2ms(save.b)) + ", target none"},
+          {"load at start-up, memo empty", at(load.a, 0.5), at(load.b, 0.5), 1.1, "us",
+           "one SELECT + Base64 + triple DES; median of " + std::to_string(kLoads)}};
 }
 FIVEFOLD_FIGURE("record", recordFigures);
 

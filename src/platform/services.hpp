@@ -82,6 +82,10 @@ class PrefStore {
     (void)rows;
     return false;
   }
+  // The same, off the caller's thread where the store can: the copy is written whole after the
+  // caller's last commit and before its next one, and a reader of the copy in this process waits
+  // for it. False when the store keeps no such copy.
+  virtual bool keepOutsideLater(std::vector<Entry> rows) { return keepOutside(rows); }
   static constexpr const char* kOutsideLabel = "the copy kept beside the save file";
 };
 

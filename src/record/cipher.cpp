@@ -64,9 +64,11 @@ std::string toHex(std::string_view bytes) {
 }
 
 std::string sha256Hex(std::string_view bytes) {
+  // Fetched once: every load and save checks a checksum, and a fetch per call costs a microsecond.
+  static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
   unsigned char d[EVP_MAX_MD_SIZE];
   unsigned int n = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), d, &n, EVP_sha256(), nullptr) != 1)
+  if (!sha256 || EVP_Digest(bytes.data(), bytes.size(), d, &n, sha256, nullptr) != 1)
     throw std::runtime_error("SHA-256 is not available");
   return toHex(std::string_view(reinterpret_cast<const char*>(d), n));
 }
@@ -82,13 +84,30 @@ TdesMemo::~TdesMemo() = default;
 
 void TdesMemo::useKey(const Digest16& key) {
   if (key_ == key) return;
-  key_.reset();
-  for (Ctx* c : {&enc_, &dec_}) {
-    if (!*c) c->reset(EVP_CIPHER_CTX_new());
-    if (!*c || EVP_CipherInit_ex(c->get(), tdes(), nullptr, key.data(), nullptr, c == &enc_ ? 1 : 0) != 1 ||
-        EVP_CIPHER_CTX_set_padding(c->get(), 0) != 1)
-      throw std::runtime_error("triple DES is not available");
-  }
+  key_ = key;
+  encKeyed_ = decKeyed_ = false;
+  tables_ = false;
+  used_ = 0;
+  head_ = tail_ = kNone;
+  asidePlain_.clear();
+  asideCipher_.clear();
+}
+
+// The cipher of one direction under the memo's key, set up the first time it is needed: a cold
+// load never pays for the other direction's.
+evp_cipher_ctx_st* TdesMemo::context(bool encrypt) {
+  Ctx& c = encrypt ? enc_ : dec_;
+  bool& keyed = encrypt ? encKeyed_ : decKeyed_;
+  if (keyed) return c.get();
+  if (!c) c.reset(EVP_CIPHER_CTX_new());
+  if (!c || EVP_CipherInit_ex(c.get(), tdes(), nullptr, key_->data(), nullptr, encrypt ? 1 : 0) != 1 ||
+      EVP_CIPHER_CTX_set_padding(c.get(), 0) != 1)
+    throw std::runtime_error("triple DES is not available");
+  keyed = true;
+  return c.get();
+}
+
+void TdesMemo::makeTables() {
   // Twice as many slots as pairs (two at least) keeps the probes short.
   const std::size_t slots = std::bit_ceil(capacity_ * 2);
   nodes_.assign(capacity_, Node{});
@@ -98,7 +117,21 @@ void TdesMemo::useKey(const Digest16& key) {
   shift_ = 64 - std::countr_zero(slots);
   used_ = 0;
   head_ = tail_ = kNone;
-  key_ = key;
+  tables_ = true;
+}
+
+// The pairs of the last cold pass go in as that pass met them, so the memo ends as if it had
+// taken them one by one.
+void TdesMemo::takeAside() {
+  if (asidePlain_.empty()) return;
+  for (std::size_t at = 0; at < asidePlain_.size(); at += 8) {
+    std::uint64_t plain, cipher;
+    std::memcpy(&plain, asidePlain_.data() + at, 8);
+    std::memcpy(&cipher, asideCipher_.data() + at, 8);
+    insert(plain, cipher);
+  }
+  asidePlain_.clear();
+  asideCipher_.clear();
 }
 
 std::size_t TdesMemo::home(std::uint64_t block) const {
@@ -148,6 +181,7 @@ void TdesMemo::touch(std::uint32_t n) {
 }
 
 void TdesMemo::insert(std::uint64_t plain, std::uint64_t cipher) {
+  if (!tables_) makeTables();
   if (const std::uint32_t n = find(byPlain_, plain, true); n != kNone) {
     touch(n);
     return;
@@ -175,6 +209,21 @@ void TdesMemo::insert(std::uint64_t plain, std::uint64_t cipher) {
 }
 
 void TdesMemo::run(const unsigned char* in, std::size_t blocks, unsigned char* out, bool encrypt) {
+  takeAside();
+  if (used_ == 0) {
+    // Nothing to look up: the whole text in one pass, its pairs kept for the next call.
+    const std::size_t bytes = 8 * blocks;
+    std::vector<unsigned char>& from = encrypt ? asidePlain_ : asideCipher_;
+    std::vector<unsigned char>& to = encrypt ? asideCipher_ : asidePlain_;
+    from.assign(in, in + bytes);
+    int n = 0;
+    if (EVP_CipherUpdate(context(encrypt), out, &n, in, static_cast<int>(bytes)) != 1 ||
+        static_cast<std::size_t>(n) != bytes)
+      throw std::runtime_error(encrypt ? "triple DES encryption failed" : "triple DES decryption failed");
+    to.assign(out, out + bytes);
+    misses_ += blocks;
+    return;
+  }
   const std::vector<std::uint32_t>& table = encrypt ? byPlain_ : byCipher_;
   missIn_.clear();
   missAt_.clear();
@@ -195,8 +244,7 @@ void TdesMemo::run(const unsigned char* in, std::size_t blocks, unsigned char* o
   // The blocks missed, all in one pass of the cipher.
   missOut_.resize(missIn_.size());
   int n = 0;
-  if (EVP_CipherUpdate((encrypt ? enc_ : dec_).get(), missOut_.data(), &n, missIn_.data(),
-                       static_cast<int>(missIn_.size())) != 1 ||
+  if (EVP_CipherUpdate(context(encrypt), missOut_.data(), &n, missIn_.data(), static_cast<int>(missIn_.size())) != 1 ||
       static_cast<std::size_t>(n) != missIn_.size())
     throw std::runtime_error(encrypt ? "triple DES encryption failed" : "triple DES decryption failed");
   for (std::size_t m = 0; m < missAt_.size(); ++m) {
@@ -245,24 +293,44 @@ std::string base64Encode(std::string_view bytes) {
 }
 
 std::string base64Decode(std::string_view text) {
-  // EVP_DecodeBlock forgives too much (spaces, stray padding): check the text first.
+  // Nothing but the alphabet and "=" padding at the end (EVP_DecodeBlock forgives spaces and
+  // stray padding): checked and decoded in one pass, each character looked up once.
   if (text.size() % 4 != 0) throw RecordError("the text is not Base64 (its length is not a multiple of 4)");
   std::size_t pad = 0;
   if (!text.empty() && text.back() == '=') pad = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
-  static const auto alphabet = [] {
-    std::array<bool, 256> a{};
-    for (unsigned char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
-      a[c] = true;
-    return a;
+  static constexpr unsigned char kBad = 0xff;
+  static const auto value = [] {
+    std::array<unsigned char, 256> v{};
+    v.fill(kBad);
+    const std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t i = 0; i < alphabet.size(); ++i)
+      v[static_cast<unsigned char>(alphabet[i])] = static_cast<unsigned char>(i);
+    return v;
   }();
-  for (std::size_t i = 0; i < text.size() - pad; ++i)
-    if (!alphabet[static_cast<unsigned char>(text[i])])
-      throw RecordError("the text is not Base64 (byte " + std::to_string(i) + ")");
   std::string out(text.size() / 4 * 3, '\0');
-  if (text.empty()) return out;
-  const int n = EVP_DecodeBlock(bytesOf(out), bytesOf(text), static_cast<int>(text.size()));
-  if (n < 0) throw RecordError("the text is not Base64");
-  out.resize(static_cast<std::size_t>(n) - pad);
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  const std::size_t checked = text.size() - pad;  // the padding reads as zero bits
+  unsigned bad = 0;
+  auto quad = [&](unsigned a, unsigned b, unsigned c, unsigned d) {
+    bad |= a | b | c | d;  // only kBad has the top bits
+    o[0] = static_cast<unsigned char>(a << 2 | b >> 4);
+    o[1] = static_cast<unsigned char>(b << 4 | c >> 2);
+    o[2] = static_cast<unsigned char>(c << 6 | d);
+    o += 3;
+  };
+  const std::size_t whole = text.empty() ? 0 : text.size() - 4;  // every quad but the last
+  for (std::size_t i = 0; i < whole; i += 4) quad(value[in[i]], value[in[i + 1]], value[in[i + 2]], value[in[i + 3]]);
+  if (!text.empty()) {
+    unsigned last[4];
+    for (std::size_t k = 0; k < 4; ++k) last[k] = whole + k < checked ? value[in[whole + k]] : 0;
+    quad(last[0], last[1], last[2], last[3]);
+  }
+  bad &= 0xc0;
+  if (bad)
+    for (std::size_t i = 0; i < checked; ++i)
+      if (value[in[i]] == kBad) throw RecordError("the text is not Base64 (byte " + std::to_string(i) + ")");
+  out.resize(out.size() - pad);
   return out;
 }
 

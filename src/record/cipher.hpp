@@ -30,6 +30,10 @@ std::string tdesDecrypt(const Digest16& key, std::string_view cipher);
 // taken from the memo instead of enciphered again. The memo holds the pairs of one key (another
 // key starts it afresh), at most `capacity` of them, the least recently used going first; it
 // lives in memory only. Output and errors are those of tdesEncrypt and tdesDecrypt.
+//
+// An empty memo (a start-up's first load) deciphers the whole text in one pass of the cipher and
+// keeps the pairs aside, to be taken into the memo by its next call, so a cold load costs what
+// the cipher alone costs.
 class TdesMemo {
  public:
   static constexpr std::size_t kCapacity = 4096;
@@ -41,6 +45,7 @@ class TdesMemo {
   std::string encrypt(const Digest16& key, std::string_view plain);
   std::string decrypt(const Digest16& key, std::string_view cipher);
 
+  // The pairs in the memo (those a cold pass kept aside count once its next call takes them in).
   std::size_t size() const { return used_; }
   std::size_t capacity() const { return capacity_; }
   // The blocks that went through the cipher itself, not the memo, since it was made.
@@ -58,6 +63,9 @@ class TdesMemo {
   static constexpr std::uint32_t kNone = UINT32_MAX;
 
   void useKey(const Digest16& key);
+  evp_cipher_ctx_st* context(bool encrypt);
+  void makeTables();
+  void takeAside();
   // One direction: blocks in, blocks out, each through the memo or, missing there, the cipher.
   void run(const unsigned char* in, std::size_t blocks, unsigned char* out, bool encrypt);
   std::uint32_t find(const std::vector<std::uint32_t>& table, std::uint64_t block, bool byPlain) const;
@@ -78,6 +86,10 @@ class TdesMemo {
   std::vector<std::uint32_t> byPlain_, byCipher_;
   std::size_t mask_ = 0;
   int shift_ = 0;
+  bool encKeyed_ = false, decKeyed_ = false;  // each context set up for key_ when first used
+  bool tables_ = false;                       // made at the first pair taken in
+  // The pairs of a cold pass not yet in the memo, block for block.
+  std::vector<unsigned char> asidePlain_, asideCipher_;
   // Scratch of one call: the blocks the memo misses and where they go.
   std::vector<unsigned char> missIn_, missOut_;
   std::vector<std::size_t> missAt_;

@@ -378,7 +378,7 @@ void DataManager::keepOutside(std::int64_t now, std::uint64_t progression) {
     if (e.key == slot.value || e.key == slot.checksum || e.key == slot.serial || e.key.starts_with(restore) ||
         e.key.starts_with(daily))
       rows.push_back(std::move(e));
-  store.keepOutside(rows);
+  store.keepOutsideLater(std::move(rows));  // written off the frame, after this commit
 }
 
 bool DataManager::Save_AutoPass() { return SaveData(); }

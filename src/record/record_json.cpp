@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <system_error>
 
 #include "record/utf8.hpp"
 
@@ -239,7 +241,182 @@ class NoMembers final : public MemberSink {
 };
 }  // namespace
 
+// The records the game writes, read without the general parser: one object of plain values and
+// arrays of them, ASCII texts without escapes, numbers in JSON's own grammar. Anything else (and
+// every fault) is left to the general parser, which reads the text again from its start: the
+// values this one handed on are handed again in the same order, and each array is emptied again
+// before its elements, so what the record ends with is what that parser alone gives it.
+class PlainReader {
+ public:
+  PlainReader(std::string_view text, MemberSink& sink)
+      : p_(text.data()), end_(text.data() + text.size()), sink_(sink) {}
+
+  // False: the text holds something this reader leaves to the general parser.
+  bool read() {
+    space();
+    if (!take('{')) return false;
+    space();
+    if (take('}')) return end();
+    for (;;) {
+      std::string_view name;
+      if (!text(name)) return false;
+      space();
+      if (!take(':')) return false;
+      space();
+      const int member = sink_.find(name);
+      if (p_ < end_ && *p_ == '[') {
+        ++p_;
+        if (member >= 0) sink_.beginArray(member);
+        space();
+        if (!take(']')) {
+          for (;;) {
+            Scalar v;
+            if (!value(v)) return false;
+            if (member >= 0) sink_.element(member, v);
+            space();
+            if (take(']')) break;
+            if (!take(',')) return false;
+            space();
+          }
+        }
+      } else {
+        Scalar v;
+        if (!value(v)) return false;
+        if (member >= 0) sink_.scalar(member, v);
+      }
+      space();
+      if (take('}')) return end();
+      if (!take(',')) return false;
+      space();
+    }
+  }
+
+ private:
+  bool end() {
+    space();
+    return p_ == end_;
+  }
+  [[gnu::always_inline]] void space() {
+    while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\t' || *p_ == '\r')) ++p_;
+  }
+  [[gnu::always_inline]] bool take(char c) {
+    if (p_ == end_ || *p_ != c) return false;
+    ++p_;
+    return true;
+  }
+  bool word(std::string_view w) {
+    if (static_cast<std::size_t>(end_ - p_) < w.size() || std::string_view(p_, w.size()) != w) return false;
+    p_ += w.size();
+    return true;
+  }
+  // A text of printable ASCII without escapes.
+  bool text(std::string_view& out) {
+    if (!take('"')) return false;
+    const char* from = p_;
+    while (p_ < end_ && *p_ != '"') {
+      const auto c = static_cast<unsigned char>(*p_);
+      if (c < 0x20 || c >= 0x7f || c == '\\') return false;
+      ++p_;
+    }
+    if (p_ == end_) return false;
+    out = std::string_view(from, static_cast<std::size_t>(p_ - from));
+    ++p_;
+    return true;
+  }
+  static bool digit(char c) { return c >= '0' && c <= '9'; }
+  [[gnu::always_inline]] bool value(Scalar& v) {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '"': {
+        std::string_view t;
+        if (!text(t)) return false;
+        text_.assign(t);
+        v.kind = Scalar::Text;
+        v.s = &text_;
+        return true;
+      }
+      case 't':
+        v.kind = Scalar::Bool;
+        v.b = true;
+        return word("true");
+      case 'f':
+        v.kind = Scalar::Bool;
+        v.b = false;
+        return word("false");
+      case 'n': v.kind = Scalar::Null; return word("null");
+      default: return number(v);
+    }
+  }
+  // JSON's number grammar; an integer that fits 64 bits is one, as the general parser reads it.
+  [[gnu::always_inline]] bool number(Scalar& v) {
+    const char* from = p_;
+    const bool negative = take('-');
+    if (p_ == end_ || !digit(*p_)) return false;
+    // Up to 18 digits add up without overflow; longer integers go through from_chars.
+    std::uint64_t whole = 0;
+    const char* digits = p_;
+    if (*p_ == '0')
+      ++p_;
+    else
+      while (p_ < end_ && digit(*p_)) whole = whole * 10 + static_cast<std::uint64_t>(*p_++ - '0');
+    const bool small = p_ - digits <= 18;
+    bool real = false;
+    if (p_ < end_ && *p_ == '.') {
+      real = true;
+      ++p_;
+      if (p_ == end_ || !digit(*p_)) return false;
+      while (p_ < end_ && digit(*p_)) ++p_;
+    }
+    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+      real = true;
+      ++p_;
+      if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (p_ == end_ || !digit(*p_)) return false;
+      while (p_ < end_ && digit(*p_)) ++p_;
+    }
+    if (p_ < end_ &&
+        !(*p_ == ',' || *p_ == ']' || *p_ == '}' || *p_ == ' ' || *p_ == '\n' || *p_ == '\t' || *p_ == '\r'))
+      return false;
+    if (real) {
+      v.kind = Scalar::Float;
+      const auto r = std::from_chars(from, p_, v.f);
+      return r.ec == std::errc() && r.ptr == p_ && std::isfinite(v.f) && (v.f != 0 || allZero(from, p_));
+    }
+    if (small) {
+      if (negative) {
+        v.kind = Scalar::Int;
+        v.i = -static_cast<std::int64_t>(whole);
+      } else {
+        v.kind = Scalar::Uint;
+        v.u = whole;
+      }
+      return true;
+    }
+    if (negative) {
+      v.kind = Scalar::Int;
+      const auto r = std::from_chars(from, p_, v.i);
+      return r.ec == std::errc() && r.ptr == p_;
+    }
+    v.kind = Scalar::Uint;
+    const auto r = std::from_chars(from, p_, v.u);
+    return r.ec == std::errc() && r.ptr == p_;
+  }
+  // Whether a number's digits before its exponent are all zeros: a zero read from them is exact,
+  // one from "1e-400" an underflow the general parser rounds its own way.
+  static bool allZero(const char* from, const char* to) {
+    for (; from < to && *from != 'e' && *from != 'E'; ++from)
+      if (digit(*from) && *from != '0') return false;
+    return true;
+  }
+
+  const char* p_;
+  const char* end_;
+  MemberSink& sink_;
+  std::string text_;
+};
+
 void readMembers(std::string_view text, MemberSink& sink) {
+  if (PlainReader(text, sink).read()) return;
   Reader reader(sink);
   json::sax_parse(text.begin(), text.end(), &reader, json::input_format_t::json, true, false);
 }

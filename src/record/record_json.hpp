@@ -148,9 +148,16 @@ template <class R>
 class RecordSink final : public MemberSink {
  public:
   explicit RecordSink(R& r) : r_(r), members_(recordMembers(static_cast<const R*>(nullptr))) {}
+  // The writer keeps the members' order, so the search starts after the member found last.
   int find(std::string_view name) const override {
-    for (std::size_t i = 0; i < members_.size(); ++i)
-      if (members_[i].name == name) return static_cast<int>(i);
+    const std::size_t n = members_.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = (next_ + k) % n;
+      if (members_[i].name == name) {
+        next_ = i + 1;
+        return static_cast<int>(i);
+      }
+    }
     return -1;
   }
   std::string_view name(int member) const override { return members_[static_cast<std::size_t>(member)].name; }
@@ -176,12 +183,17 @@ class RecordSink final : public MemberSink {
         members_[static_cast<std::size_t>(member)].ptr);
   }
   void beginArray(int member) override {
+    ints_ = nullptr;
     std::visit(
         [&](auto p) {
           auto& target = r_.*p;
           using V = std::decay_t<decltype(target)>;
           if constexpr (isVector<V>) {
             target.clear();
+            if constexpr (std::is_same_v<V, std::vector<std::int32_t>>) {
+              ints_ = &target;
+              intsOf_ = member;
+            }
           } else {
             throw RecordError("member \"" + std::string(name(member)) + "\" is not an array");
           }
@@ -189,6 +201,13 @@ class RecordSink final : public MemberSink {
         members_[static_cast<std::size_t>(member)].ptr);
   }
   void element(int member, const Scalar& v) override {
+    if (ints_ && member == intsOf_) {  // most arrays hold ints: no lookup of the member's kind
+      if (v.kind == Scalar::Uint && v.u <= 0x7fffffffu)
+        ints_->push_back(static_cast<std::int32_t>(v.u));
+      else
+        ints_->push_back(toInt32(v, name(member)));
+      return;
+    }
     const std::string_view n = name(member);
     std::visit(
         [&](auto p) {
@@ -209,6 +228,9 @@ class RecordSink final : public MemberSink {
  private:
   R& r_;
   std::span<const Member<R>> members_;
+  mutable std::size_t next_ = 0;
+  std::vector<std::int32_t>* ints_ = nullptr;  // the int array open, if one is
+  int intsOf_ = -1;
 };
 }  // namespace detail
 

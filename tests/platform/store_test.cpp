@@ -478,6 +478,39 @@ TEST_F(Profile, RowsKeptBesideTheDatabaseComeBackWholeOrNotAtAll) {
   EXPECT_EQ(read, 0) << "of " << 2 * whole.size() << " cut or damaged copies";
 }
 
+// A copy left to the store's thread: the next commit, a reader of the file in this process and
+// the store's earlier states all find it in place; of copies asked for faster than they are
+// written, the last is the one kept; a store that closes still writes the one asked for.
+TEST_F(Profile, ACopyWrittenOffTheCallersThreadIsInPlaceBeforeTheNextCommit) {
+  auto rowsOf = [](int n) {
+    return std::vector<ff::PrefStore::Entry>{{"gameData.serial", ff::PrefStore::Kind::Int, n, 0, {}},
+                                             {"long", ff::PrefStore::Kind::Text, 0, 0, std::to_string(n) + kLongText}};
+  };
+  auto serialIn = [](const std::vector<ff::PrefStore::Entry>& rows) { return rows.empty() ? -1 : rows.front().i; };
+  {
+    auto s = open();
+    for (int n = 1; n <= 20; ++n) {
+      s->setInt("wave", n);
+      EXPECT_TRUE(s->keepOutsideLater(rowsOf(n)));
+      if (n % 5 == 0) {
+        EXPECT_EQ(serialIn(ff::readOutsideCopy(file)), n);
+      }
+    }
+    ASSERT_FALSE(s->earlierStates().empty());
+    EXPECT_EQ(serialIn(s->earlierStates().back().entries), 20);
+    for (int n = 21; n <= 25; ++n) s->keepOutsideLater(rowsOf(n));
+    s->setInt("wave", 26);  // waits for the copy
+    EXPECT_EQ(serialIn(ff::readOutsideCopy(file)), 25);
+    s->keepOutsideLater(rowsOf(27));
+  }
+  EXPECT_EQ(serialIn(ff::readOutsideCopy(file)), 27) << "written by the closing store";
+  EXPECT_EQ(fftest::modeOf(ff::outsideFile(file)), 0600u);
+  EXPECT_FALSE(fs::exists(ff::outsideFile(file).string() + ".new"));
+  ff::SqliteStore look(file, {.readOnly = true});
+  EXPECT_FALSE(look.keepOutsideLater(rowsOf(28)));
+  EXPECT_EQ(serialIn(ff::readOutsideCopy(file)), 27);
+}
+
 // The tool's store throws instead, and its next write lands with all it holds.
 TEST_F(Profile, AStrictStoreWhoseFileWasTakenThrowsThenWritesAllItHolds) {
   fillSettings(*open());

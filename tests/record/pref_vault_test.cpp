@@ -111,6 +111,39 @@ TEST_F(Vault, UndecodableValuesThrow) {
                RecordError);
 }
 
+// Base64 is read by our own decoder: every length and byte value reads back, and a text with
+// anything but the alphabet and its final padding is refused, naming the first wrong byte.
+TEST(Base64, EveryBytesReadBackAndOnlyTheAlphabetAndFinalPaddingAreRead) {
+  std::string bytes;
+  for (int n = 0; n < 300; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_EQ(record::base64Decode(record::base64Encode(bytes)), bytes);
+    bytes.push_back(static_cast<char>(n * 97 + 13));
+  }
+  const std::pair<const char*, const char*> refused[] = {{"AAA", "its length is not a multiple of 4"},
+                                                         {"AA=A", "byte 2"},
+                                                         {"A A=", "byte 1"},
+                                                         {"AAAA====", "byte 4"},
+                                                         {"====", "byte 0"},
+                                                         {"AAAAAA-A", "byte 6"},
+                                                         {"AAAA\nAAA", "byte 4"},
+                                                         {"AAA\xff", "byte 3"},
+                                                         {"QUJD=AAA", "byte 4"}};
+  for (const auto& [text, why] : refused) {
+    SCOPED_TRACE(text);
+    try {
+      record::base64Decode(text);
+      ADD_FAILURE() << "read";
+    } catch (const RecordError& e) {
+      EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(record::base64Decode("QUJD"), "ABC");
+  EXPECT_EQ(record::base64Decode("QUI="), "AB");
+  EXPECT_EQ(record::base64Decode("QR=="), "A") << "the bits under the padding are not looked at";
+  EXPECT_EQ(record::base64Decode(""), "");
+}
+
 TEST_F(Vault, NothingEnciphersBeforeInit) {
   PrefVaultPro2::Scope fresh;  // a state of its own, with no key yet
   EXPECT_THROW(PrefVaultPro2::Encode("{}"), std::logic_error);

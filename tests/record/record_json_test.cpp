@@ -201,3 +201,106 @@ TEST(RecordJson, IntArraysAreWrittenAsEachElementAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// What reading a text gives: the record as the writer writes it back, or the error's message.
+std::string outcome(const std::string& text) {
+  try {
+    return record::toJson(record::fromJson<Probe>(text));
+  } catch (const record::RecordError& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+// The records the game writes are read by a plain reader of its own; anything it does not take
+// (an escape, a nested value, a fault) goes to the general parser. Each text below reads the same
+// as the same text with an escaped key ahead of its last brace, which only the general parser
+// reads: values, kinds, the member an error names, and which texts are refused at all.
+TEST(RecordJson, ThePlainReaderReadsAsTheGeneralParser) {
+  const std::string texts[] = {R"({})",
+                               R"({ "i" : 1 , "d" : 2.5 , "vi" : [ 1 , 2 ] })",
+                               "{\n\t\"i\":\r\n4}",
+                               R"({"i":3.0,"d":5,"f":1E-3})",
+                               R"({"i":1e2,"d":-2.5e+3,"f":7})",
+                               R"({"i":-0,"d":-0.0,"f":1e300})",
+                               R"({"d":18446744073709551615})",
+                               R"({"d":18446744073709551616})",
+                               R"({"d":-9223372036854775808})",
+                               R"({"d":-9223372036854775809})",
+                               R"({"d":123456789012345678})",
+                               R"({"d":1234567890123456789})",
+                               R"({"d":0.1,"f":0.1})",
+                               R"({"d":4.9e-324})",
+                               R"({"d":2.2250738585072014e-308})",
+                               R"({"d":1e-400})",
+                               R"({"d":0e-999})",
+                               R"({"d":1e999})",
+                               R"({"d":01})",
+                               R"({"d":1.})",
+                               R"({"d":.5})",
+                               R"({"d":-})",
+                               R"({"d":1x})",
+                               R"({"d":+1})",
+                               R"({"i":2147483648})",
+                               R"({"i":-2147483649})",
+                               R"({"i":3.5})",
+                               R"({"i":"3"})",
+                               R"({"i":null})",
+                               R"({"i":true})",
+                               R"({"b":1})",
+                               R"({"b":false,"b":true})",
+                               R"({"t":"plain text","t":null})",
+                               R"({"t":5})",
+                               R"({"t":"a\"b"})",
+                               R"({"t":"\u00e9"})",
+                               "{\"t\":\"\xc3\xa9\"}",
+                               "{\"t\":\"\x01\"}",
+                               R"({"t":[]})",
+                               R"({"vi":5})",
+                               R"({"vi":[]})",
+                               R"({"vi":[1,2,3],"vi":[4]})",
+                               R"({"vi":[[1]]})",
+                               R"({"vi":[{}]})",
+                               R"({"vi":[1,"a"]})",
+                               R"({"vi":[1,]})",
+                               R"({"vi":[,1]})",
+                               R"({"vb":[true,false,0]})",
+                               R"({"vf":[null,1.5]})",
+                               R"({"vd":[1e308,-1e-5]})",
+                               R"({"i":{}})",
+                               R"({"other":[1,[2],{"x":3}],"i":6})",
+                               R"({"other":"x","i":6})",
+                               R"({"i":1,"d":"1"})",
+                               R"({"i":1,})",
+                               R"({"i":1 "d":2})",
+                               R"({"i":tru})",
+                               R"({"i":nul})"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const std::size_t last = text.rfind('}');
+    ASSERT_NE(last, std::string::npos);
+    const bool empty = text.find_first_not_of(" {") == last;
+    const std::string general = text.substr(0, last) + (empty ? "" : ",") + R"("\u0078":0})" + text.substr(last + 1);
+    const std::string plain = outcome(text), slow = outcome(general);
+    // The general parser's errors name a byte, which the added member moves.
+    if (plain.starts_with("error: the text is not valid JSON"))
+      EXPECT_TRUE(slow.starts_with("error: the text is not valid JSON")) << slow;
+    else
+      EXPECT_EQ(plain, slow);
+  }
+  // The writer's own output of a busy record, for good measure.
+  Probe p;
+  p.t = "Player of the Week";
+  p.i = -123456;
+  p.d = 8.123456789012345e21;
+  p.f = 1234.5678f;
+  p.vi.assign({INT32_MIN, INT32_MAX, 0, -1});
+  p.vd.assign({0.1, -0.0, 1e-300});
+  p.vf.assign({0.7f, FLT_MAX});
+  p.vb.assign({true, false, true});
+  const std::string json = record::toJson(p);
+  EXPECT_EQ(outcome(json), json);
+}
+
+}  // namespace

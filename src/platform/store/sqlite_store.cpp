@@ -17,6 +17,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace ff {
 
@@ -26,8 +27,11 @@ namespace {
 enum StoredKind { kInt = 0, kFloat = 1, kText = 2 };
 
 // A checkpoint once the log holds this many pages: a save writes about six, so the log keeps
-// the last few saves, and a damaged frame can take no more than those.
+// the last few saves, and a damaged frame can take no more than those. The checkpoint runs
+// beside the saves; one that falls behind is caught up by the save itself, from four pages short
+// of kCatchUpPages when the checkpointer is idle, and at kCatchUpPages whatever it does.
 constexpr int kCheckpointPages = 32;
+constexpr int kCatchUpPages = 44;
 
 // A message of SQLite's as the player may read it: a damaged schema puts its own bytes into
 // SQLite's messages (a table's or a column's name), so every byte that is not printable ASCII is
@@ -226,6 +230,18 @@ std::optional<std::vector<PrefStore::Entry>> parseOutside(std::string_view text)
   }
   if (at != end) return std::nullopt;
   return rows;
+}
+
+// Copies beside a database still being written by a store's thread, in this process: a reader
+// of a copy waits for them.
+struct OutsidePending {
+  std::mutex m;
+  std::condition_variable done;
+  int count = 0;
+};
+OutsidePending& outsidePending() {
+  static OutsidePending p;
+  return p;
 }
 
 // The states of a reading, newest first, but for the current one, labelled for the player.
@@ -430,12 +446,14 @@ SqliteStore::SqliteStore(const fs::path& file, Options options)
 }
 
 SqliteStore::~SqliteStore() {
+  stopCheckpoints();
   disconnect();
   if (counterFd_ >= 0) ::close(counterFd_);
 }
 
 void SqliteStore::connect() {
   if (db_) return;
+  std::lock_guard<std::mutex> lock(checkpointing_);
   std::error_code ec;
   if (!options_.readOnly && file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
   const int flags =
@@ -450,6 +468,8 @@ void SqliteStore::connect() {
   }
   sqlite3_busy_timeout(db_, 5000);
   if (options_.readOnly) return;
+  open_ = true;
+  logFrames_ = 0;
   struct stat st {};
   known_ = ::stat(file_.c_str(), &st) == 0;
   dev_ = known_ ? static_cast<std::uint64_t>(st.st_dev) : 0;
@@ -458,10 +478,13 @@ void SqliteStore::connect() {
   exec("PRAGMA synchronous=FULL");
   // Freed space is zeroed, so reading pages without SQLite never finds a deleted row.
   exec("PRAGMA secure_delete=ON");
-  exec(("PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages)).c_str());
+  // No checkpoint inside a commit: afterCommit asks the checkpointer for one.
+  sqlite3_wal_hook(db_, &SqliteStore::afterCommit, this);
   // A schema whose tables no longer fit these statements is damaged (a changed byte in a column's
   // name is enough): the caller reads the rows from the pages and mends.
   exec(kSchema, true);
+  // A database made just now holds its tables in the file itself from the start.
+  if (known_ && st.st_size == 0) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, kCountUp, -1, &count_, nullptr) != SQLITE_OK ||
@@ -471,6 +494,10 @@ void SqliteStore::connect() {
 }
 
 void SqliteStore::disconnect() {
+  std::lock_guard<std::mutex> lock(checkpointing_);  // waits for a checkpoint under way
+  open_ = false;
+  sqlite3_close(beside_);
+  beside_ = nullptr;
   sqlite3_finalize(upsert_);
   sqlite3_finalize(erase_);
   sqlite3_finalize(count_);
@@ -664,6 +691,7 @@ std::optional<std::string> SqliteStore::keepDamagedCopy() {
 }
 
 std::vector<PrefStore::EarlierState> SqliteStore::earlierStates() const {
+  waitOutside();
   std::vector<EarlierState> out = labelledStates(reading_, currentState_);
   if (!outside_.empty()) out.push_back({kOutsideLabel, outside_});
   return out;
@@ -673,6 +701,46 @@ std::vector<PrefStore::EarlierState> SqliteStore::earlierStates() const {
 // always a whole copy: the last one, or the one before it.
 bool SqliteStore::keepOutside(std::span<const Entry> rows) {
   if (options_.readOnly) return false;
+  waitOutside();
+  return writeOutside(rows);
+}
+
+bool SqliteStore::keepOutsideLater(std::vector<Entry> rows) {
+  if (options_.readOnly) return false;
+  {
+    std::lock_guard<std::mutex> lock(asking_);
+    if (!outsideDue_) {
+      std::lock_guard<std::mutex> count(outsidePending().m);
+      ++outsidePending().count;
+    }
+    outsideNext_ = std::move(rows);  // a copy not yet begun gives way to the newer one
+    outsideDue_ = true;
+  }
+  if (startThread()) {
+    asked_.notify_one();
+    return true;
+  }
+  {
+    std::lock_guard<std::mutex> lock(asking_);
+    rows = std::move(outsideNext_);
+    outsideNext_.clear();
+    outsideDue_ = false;
+  }
+  {
+    std::lock_guard<std::mutex> count(outsidePending().m);
+    --outsidePending().count;
+  }
+  outsidePending().done.notify_all();
+  return writeOutside(rows);
+}
+
+// Until the copy asked for last is in place.
+void SqliteStore::waitOutside() const {
+  std::unique_lock<std::mutex> lock(asking_);
+  written_.wait(lock, [this] { return !outsideDue_ && !outsideWriting_; });
+}
+
+bool SqliteStore::writeOutside(std::span<const Entry> rows) {
   const fs::path target = outsideFile(file_);
   const fs::path temp = target.string() + ".new";
   const std::string text = outsideText(rows);
@@ -730,6 +798,7 @@ void SqliteStore::fail(const char* what, bool schema) {
 void SqliteStore::persist(std::span<const Write> writes, bool clearFirst) {
   if (options_.readOnly)
     throw std::runtime_error("the preference store " + file_.string() + " is open for reading only");
+  waitOutside();  // the copy beside the database follows the commit it was asked after, before the next
   if (mendPending_) {
     mend();  // memory, which holds these writes already, becomes the new database
     if (!kept_.empty()) notify("The damaged save file is kept as " + kept_.string() + ".");
@@ -784,6 +853,105 @@ void SqliteStore::persist(std::span<const Write> writes, bool clearFirst) {
   }
   saves_ = counted;
   writeCounter();
+  if (logFrames_ >= kCatchUpPages - 4) {
+    // The checkpointer fell behind (writes faster than it copies): this save catches the log up,
+    // waiting for a checkpoint under way only once the log reaches its bound.
+    std::unique_lock<std::mutex> lock(checkpointing_, std::defer_lock);
+    if (logFrames_ >= kCatchUpPages)
+      lock.lock();
+    else
+      (void)lock.try_lock();
+    if (lock.owns_lock()) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+}
+
+int SqliteStore::afterCommit(void* self, sqlite3*, const char*, int frames) {
+  auto* store = static_cast<SqliteStore*>(self);
+  store->logFrames_ = frames;
+  if (frames >= kCheckpointPages) {
+    {
+      std::lock_guard<std::mutex> lock(store->asking_);
+      store->due_ = true;
+    }
+    store->startThread();
+    store->asked_.notify_one();
+  }
+  return SQLITE_OK;
+}
+
+// False when no thread can be had: the saves then checkpoint and write the copy themselves.
+bool SqliteStore::startThread() noexcept {
+  if (checkpointer_.joinable()) return true;
+  try {
+    checkpointer_ = std::thread(&SqliteStore::checkpoints, this);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The store's thread: copies beside the database first (a closing store still writes the one
+// asked for), then checkpoints.
+void SqliteStore::checkpoints() {
+  for (;;) {
+    bool checkpoint = false, copy = false;
+    std::vector<Entry> rows;
+    {
+      std::unique_lock<std::mutex> lock(asking_);
+      asked_.wait(lock, [this] { return due_ || outsideDue_ || stopping_; });
+      if (outsideDue_) {
+        rows = std::move(outsideNext_);
+        outsideNext_.clear();
+        outsideDue_ = false;
+        outsideWriting_ = copy = true;
+      } else if (stopping_) {
+        return;
+      } else {
+        checkpoint = std::exchange(due_, false);
+      }
+    }
+    if (copy) {
+      writeOutside(rows);
+      {
+        std::lock_guard<std::mutex> lock(asking_);
+        outsideWriting_ = false;
+      }
+      written_.notify_all();
+      {
+        std::lock_guard<std::mutex> count(outsidePending().m);
+        --outsidePending().count;
+      }
+      outsidePending().done.notify_all();
+      continue;
+    }
+    if (checkpoint) checkpointBeside();
+  }
+}
+
+// A passive checkpoint on a connection of its own, which the game's connection closes before
+// itself, so that one stays the last to close (and folds the log into the file). It takes no
+// lock a commit waits for; a store closed, damaged or lost meanwhile is left alone.
+void SqliteStore::checkpointBeside() {
+  std::lock_guard<std::mutex> lock(checkpointing_);
+  if (!open_ || !atPath()) return;
+  if (!beside_) {
+    if (sqlite3_open_v2(file_.c_str(), &beside_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK ||
+        sqlite3_exec(beside_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_close(beside_);
+      beside_ = nullptr;
+      return;
+    }
+  }
+  sqlite3_wal_checkpoint_v2(beside_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void SqliteStore::stopCheckpoints() {
+  {
+    std::lock_guard<std::mutex> lock(asking_);
+    stopping_ = true;
+  }
+  asked_.notify_one();
+  if (checkpointer_.joinable()) checkpointer_.join();
 }
 
 std::filesystem::path defaultProfileDir() {
@@ -805,6 +973,11 @@ std::filesystem::path outsideFile(const std::filesystem::path& database) {
 }
 
 std::vector<PrefStore::Entry> readOutsideCopy(const std::filesystem::path& database) {
+  {
+    OutsidePending& pending = outsidePending();
+    std::unique_lock<std::mutex> lock(pending.m);
+    pending.done.wait(lock, [&pending] { return pending.count == 0; });
+  }
   constexpr std::uintmax_t kOutsideLimit = 64u << 20;  // the record and a dozen points take a few dozen KiB
   return parseOutside(readFile(outsideFile(database), kOutsideLimit)).value_or(std::vector<PrefStore::Entry>{});
 }

@@ -2,8 +2,10 @@
 // The preference store on disk: one SQLite database in the player's profile folder.
 // Every write is one transaction, committed durably (WAL, synchronous=FULL) before it returns;
 // a checkpoint every few saves keeps the log short, so a damaged log frame can take only the
-// last few. Each commit also counts a save, in the database and in a small file beside it
-// (prefs.saves), so a database that went back in time is noticed.
+// last few. The checkpoint runs on a thread of the store's own, beside the saves (it copies
+// pages the log holds durably already into the database file, and never blocks a commit); a log
+// that grows past its bound all the same is checkpointed by the save that finds it so. Each commit also counts a save,
+// in the database and in a small file beside it (prefs.saves), so a database that went back in time is noticed.
 //
 // Opening checks the database (SQLite's integrity check, the log's frames, the save counter).
 // A damaged one is never taken for an empty one: every row that can still be read, through
@@ -13,13 +15,17 @@
 //
 // Beside the database, keepOutside() writes a small file of chosen rows (prefs.copy: the last
 // record and its restore points), replaced whole by a rename, so a database that is cut, deleted
-// or unreadable still gives them back: it is the last of the earlier states.
+// or unreadable still gives them back: it is the last of the earlier states. keepOutsideLater()
+// leaves the writing (two syncs) to the store's thread, done before the next commit begins.
 //
 // A save file taken from under the running game (its folder deleted, another file put in its
 // place) is noticed before each commit: that save fails, and the next one writes everything in
 // memory as a new database at the path, so nothing saved before is left in the lost file.
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "platform/store/cached_store.hpp"
 #include "platform/store/sqlite_pages.hpp"
@@ -50,6 +56,8 @@ class SqliteStore final : public CachedStore {
   std::optional<std::string> keepDamagedCopy() override;
   std::vector<EarlierState> earlierStates() const override;
   bool keepOutside(std::span<const Entry> rows) override;
+  // Written by the store's thread; the next commit, keepOutside and earlierStates wait for it.
+  bool keepOutsideLater(std::vector<Entry> rows) override;
   // Commits counted in this database, this one's included.
   std::int64_t saves() const { return saves_; }
 
@@ -67,6 +75,15 @@ class SqliteStore final : public CachedStore {
   void reopen();
   std::filesystem::path keepFound();
   void writeCounter();
+  // The checkpoints beside the saves: asked for by a commit that leaves the log long enough, run
+  // by checkpointer_ on a connection of its own, one at a time under checkpointing_.
+  static int afterCommit(void* self, sqlite3* db, const char* name, int frames);
+  void checkpoints();
+  void checkpointBeside();
+  void stopCheckpoints();
+  bool startThread() noexcept;
+  bool writeOutside(std::span<const Entry> rows);
+  void waitOutside() const;
   void exec(const char* sql, bool schema = false);
   [[noreturn]] void fail(const char* what, bool schema = false);
 
@@ -93,6 +110,16 @@ class SqliteStore final : public CachedStore {
   pages::Reading reading_;
   std::size_t currentState_ = 0;
   std::vector<Entry> outside_;  // the rows kept beside the database, as last read or written
+  int logFrames_ = 0;           // the frames in the log after the last commit
+  std::mutex checkpointing_;    // held by a checkpoint, and while the connection opens or closes
+  bool open_ = false;           // the connection is open (read by the checkpointer under checkpointing_)
+  sqlite3* beside_ = nullptr;   // the checkpointer's connection
+  mutable std::mutex asking_;
+  mutable std::condition_variable asked_, written_;
+  bool due_ = false, stopping_ = false;
+  bool outsideDue_ = false, outsideWriting_ = false;
+  std::vector<Entry> outsideNext_;  // the copy the thread writes next
+  std::thread checkpointer_;
 };
 
 // The copy of rows kept beside a database (prefs.copy), and reading it back: none when the file
