@@ -11,35 +11,35 @@ namespace tables {
 namespace {
 
 constexpr int kLanguageTexts[] = {
-    36,                           // dungeon title suffix on a clear
-    50,   52,   129,  210,  376,  // rank bonus captions: hit points, damage, attack speed, max hit points, skill charge
-    58,                           // tab lock text, before the required floor
-    78,   79,   279,              // gold, gems, bones after an amount
-    110,  111,  112,  113,  114,  // loading tips, one drawn at random
-    126,                          // equipment, the fast-quest draw tag
-    180,  181,  182,  183,  184,  // hero names in the armor panel and boss mode
-    185,  249,                    // current floor label and the floor suffix after a number
-    186,  375,                    // party damage, and the level its boss-mode figure assumes
-    197,  198,  217,  218,  246,  247,        // skill panel: heal, charge time, all enemies, all heroes, taunt, seconds
-    200,                                      // not enough gems
-    212,                                      // after a rank bonus line
-    219,                                      // player, the fast-quest level goal
-    235,                                      // rebirth lock, before the required floor
-    251,                                      // dungeon title suffix on a defeat
-    371,  372,  373,  374,                    // fast-quest goals: defeat, draw, boss tag, bonus rewards
-    900,  901,  902,  903,  904,  905,  906,  // menu: bottom tabs
-    907,  908,  909,  910,  911,  912,  913,  // menu: sub-tabs and the rebirth button
-    914,                                      // a page that is not open yet
-    915,  916,  917,  918,  919,              // help title and pages
-    920,  921,  922,  923,  924,  925,  926,  // close, pause, quests, plus and special pages, review, resume
-    927,  928,                                // the free soul-stone offer, soul stones
-    929,  930,  931,  932,  933,  934,  935,  936,  937,  // bonus summary title and captions
-    938,                                                  // battle: the stage word before its number
-    939,  940,  941,  942,  943,  944,  945,              // battle: records popup title and its six rows
-    980,  981,               // battle: a damaged save kept aside, and the last readable save or a new game used instead
+    36,                       // dungeon title suffix on a clear
+    50, 52, 129, 210, 376,    // rank bonus captions: hit points, damage, attack speed, max hit points, skill charge
+    58,                       // tab lock text, before the required floor
+    78, 79, 279,              // gold, gems, bones after an amount
+    110, 111, 112, 113, 114,  // loading tips, one drawn at random
+    126,                      // equipment, the fast-quest draw tag
+    180, 181, 182, 183, 184,  // hero names in the armor panel and boss mode
+    185, 249,                 // current floor label and the floor suffix after a number
+    186, 375,                 // party damage, and the level its boss-mode figure assumes
+    197, 198, 217, 218, 246, 247,       // skill panel: heal, charge time, all enemies, all heroes, taunt, seconds
+    200,                                // not enough gems
+    212,                                // after a rank bonus line
+    219,                                // player, the fast-quest level goal
+    235,                                // rebirth lock, before the required floor
+    251,                                // dungeon title suffix on a defeat
+    371, 372, 373, 374,                 // fast-quest goals: defeat, draw, boss tag, bonus rewards
+    900, 901, 902, 903, 904, 905, 906,  // menu: bottom tabs
+    907, 908, 909, 910, 911, 912, 913,  // menu: sub-tabs and the rebirth button
+    914,                                // a page that is not open yet
+    915, 916, 917, 918, 919,            // help title and pages
+    920, 921, 922, 923, 924, 925, 926,  // close, pause, quests, plus and special pages, review, resume
+    927, 928,                           // the free soul-stone offer, soul stones
+    929, 930, 931, 932, 933, 934, 935, 936, 937,  // bonus summary title and captions
+    938,                                          // battle: the stage word before its number
+    939, 940, 941, 942, 943, 944, 945,            // battle: records popup title and its six rows
+    980, 981,                // battle: a damaged save kept aside, and the last readable save or a new game used instead
     982,                     // battle: a dungeon fight cut short by a quit or a kill, its ticket used
-    946,  947,               // battle: the leave question and its hint
-    960,  961,               // battle: the leave question's answers, leave and stay
+    946, 947,                // battle: the leave question and its hint
+    960, 961,                // battle: the leave question's answers, leave and stay
     1100, 1101, 1102, 1105,  // max-ups: the three caps and the page's line
     1103, 1104,              // dungeon rows: enter and sweep
     1000, 1001, 1002, 1003, 1004,        // buffs: names
@@ -61,10 +61,10 @@ constexpr int kLanguageTexts[] = {
     1307,                                      // the banner screen: skip
     1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 1259, 1260, 1261,  // the way into the game: consent, lobby,
                                                                              // stage selection, map names
-    1262, 1263, 1264, 1265, 1266, 1267, 1268, 1269, 1270, 1271, 1272, 1273, 1274, 1275, 1276, 1277,
-    1278, 1279, 1280, 1281, 1282, 1283, 1284, 1285, 1286, 1287, 1288, 1289, 1290, 1291, 1292, 1293,
-    1294, 1295, 1296, 1297, 1298, 1299, 1350, 1351, 1352, 1353, 1354, 1355, 1356, 1357, 1358,  // options: sound and
-                                                                                               // display
+    1262, 1263, 1264, 1265, 1266, 1267, 1268, 1269, 1270, 1271, 1272, 1273, 1274, 1275, 1276, 1277, 1278, 1279, 1280,
+    1281, 1282, 1283, 1284, 1285, 1286, 1287, 1288, 1289, 1290, 1291, 1292, 1293, 1294, 1295, 1296, 1297, 1298, 1299,
+    1350, 1351, 1352, 1353, 1354, 1355, 1356, 1357, 1358,  // options: sound and
+                                                           // display
     1359, 1360, 1361, 1362, 1363, 1364, 1365, 1366, 1367,  // options: automation, speed, language, news link
     1368, 1369, 1370, 1371, 1372, 1373, 1374, 1375, 1376, 1377, 1378, 1379,  // options: account, cloud, links, quit
     1380, 1381, 1382, 1383, 1384, 1385,  // cloud: the floor-10 refusal, the outcomes, the wait
