@@ -98,6 +98,27 @@ class FightOf : public Fight {
   int HeroDamage(int hero) const override {
     return hero >= 0 && hero < 5 ? self().Player_Data[static_cast<std::size_t>(hero)].M_DAM : 0;
   }
+  // Takes the thirteen artifact and power-up figures, in the order the rules give them (keys,
+  // damage, health, attack speed, skill charge, skill damage, gold, bones, price cut, the four
+  // critical figures).
+  template <class Figures>
+  void TakeAddedFigures(const Figures& b) {
+    Controller& c = static_cast<Controller&>(*this);
+    int* out[13] = {&c.Addkey,
+                    &c.AddDam,
+                    &c.AddHp,
+                    &c.AddAS,
+                    &c.AddCT,
+                    &c.AddSDAM,
+                    &c.GetGoldPlus,
+                    &c.GetBonePlus,
+                    &c.ReduceUP,
+                    &c.Persent_Critical,
+                    &c.Damage_Critical,
+                    &c.Persent_Critical_magic,
+                    &c.Damage_Critical_magic};
+    for (std::size_t i = 0; i < 13; ++i) *out[i] = b[i];
+  }
 
  private:
   const Controller& self() const { return static_cast<const Controller&>(*this); }

@@ -119,23 +119,7 @@ void Game_Script::StartUserData() {
   }
 }
 
-void Game_Script::GetArtipactData() {
-  const auto b = R().GetAdded_Data();
-  int* out[13] = {&Addkey,
-                  &AddDam,
-                  &AddHp,
-                  &AddAS,
-                  &AddCT,
-                  &AddSDAM,
-                  &GetGoldPlus,
-                  &GetBonePlus,
-                  &ReduceUP,
-                  &Persent_Critical,
-                  &Damage_Critical,
-                  &Persent_Critical_magic,
-                  &Damage_Critical_magic};
-  for (int i = 0; i < 13; ++i) *out[i] = b[static_cast<std::size_t>(i)];
-}
+void Game_Script::GetArtipactData() { TakeAddedFigures(R().GetAdded_Data()); }
 
 namespace {
 void loadHeroRecord(Game_Script::MonsterClass& m, int h) {

@@ -125,21 +125,7 @@ void Gamescript_Boss::start() {
   setText(Label_Max_Potion, "MAX " + std::to_string(Max_Potion));
   Game_State = boss_state::Intro;
   SetUI();
-  const auto b = R().GetAdded_Data();
-  int* out[13] = {&Addkey,
-                  &AddDam,
-                  &AddHp,
-                  &AddAS,
-                  &AddCT,
-                  &AddSDAM,
-                  &GetGoldPlus,
-                  &GetBonePlus,
-                  &ReduceUP,
-                  &Persent_Critical,
-                  &Damage_Critical,
-                  &Persent_Critical_magic,
-                  &Damage_Critical_magic};
-  for (int i = 0; i < 13; ++i) *out[i] = b[static_cast<std::size_t>(i)];
+  TakeAddedFigures(R().GetAdded_Data());
   startRoutine(Intro());
   ff::gameServices().RankEnd(kBoardDps, R().GetDps_With_Lv(R().RAID_DEFAULT_LV));
   SetOptionButtons();
