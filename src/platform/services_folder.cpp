@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/files.hpp"
+#include "platform/text_chars.hpp"
 
 namespace ff {
 
@@ -109,31 +110,10 @@ namespace services_bounds {
 bool Printable(const std::string& text, std::size_t max) {
   if (text.empty() || text.size() > max) return false;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    const unsigned c = *p;
-    if (c < 0x20 || c == 0x7f) return false;
-    int more = 0;
-    unsigned cp = c;
-    if (c < 0x80)
-      more = 0;
-    else if ((c & 0xe0) == 0xc0)
-      more = 1, cp = c & 0x1f;
-    else if ((c & 0xf0) == 0xe0)
-      more = 2, cp = c & 0x0f;
-    else if ((c & 0xf8) == 0xf0)
-      more = 3, cp = c & 0x07;
-    else
-      return false;
-    if (end - p <= more) return false;  // cut short
-    for (int i = 1; i <= more; ++i) {
-      if ((p[i] & 0xc0) != 0x80) return false;
-      cp = (cp << 6) | (p[i] & 0x3f);
-    }
-    // Overlong forms, surrogates, values past U+10FFFF and the C1 controls are not text.
-    static constexpr unsigned kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[more] || (cp >= 0xd800 && cp <= 0xdfff) || cp > 0x10ffff || (cp >= 0x80 && cp < 0xa0)) return false;
-    p += more + 1;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t n = TextCharLength(p + at, text.size() - at);
+    if (n == 0) return false;
+    at += n;
   }
   return true;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/text_chars.hpp"
+
 namespace ff {
 
 Vec2 screenScale(const Object& o) {
@@ -166,35 +168,6 @@ Box Collider::worldBox() const {
 // TextField ------------------------------------------------------------------------------------
 
 namespace {
-// The length of the UTF-8 character that starts at p (at most `left` bytes), 0 when it is not a
-// whole character of text: a control character, a stray continuation byte, a cut-short or
-// overlong form, a surrogate or a value past U+10FFFF.
-std::size_t textCharLength(const unsigned char* p, std::size_t left) {
-  const unsigned c = p[0];
-  if (c < 0x20 || c == 0x7f) return 0;
-  std::size_t more = 0;
-  unsigned cp = c;
-  if (c < 0x80) return 1;
-  if ((c & 0xe0) == 0xc0)
-    more = 1, cp = c & 0x1f;
-  else if ((c & 0xf0) == 0xe0)
-    more = 2, cp = c & 0x0f;
-  else if ((c & 0xf8) == 0xf0)
-    more = 3, cp = c & 0x07;
-  else
-    return 0;
-  if (left <= more) return 0;
-  for (std::size_t i = 1; i <= more; ++i) {
-    if ((p[i] & 0xc0) != 0x80) return 0;
-    cp = (cp << 6) | (p[i] & 0x3f);
-  }
-  static constexpr unsigned kLeast[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[more] || (cp >= 0xd800 && cp <= 0xdfff) || cp > 0x10ffff || (cp >= 0x80 && cp < 0xa0)) return 0;
-  return more + 1;
-}
-}  // namespace
-
-namespace {
 // The one field of a run that has the focus.
 struct FocusedField {
   TextField* field = nullptr;
@@ -233,7 +206,7 @@ void TextField::type(std::string_view utf8) {
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   std::size_t at = 0;
   while (at < utf8.size()) {
-    const std::size_t n = textCharLength(p + at, utf8.size() - at);
+    const std::size_t n = TextCharLength(p + at, utf8.size() - at);
     if (n == 0) {
       ++at;  // not text: skipped
       continue;
