@@ -244,7 +244,8 @@ void buildPause(Pages& pages, ff::Object& o) {
   down.rotation = -90;
   auto& resume = b.button(o, "Btn_Resume", {0, 405}, {260, 76}, b.ui, "tox_charinfor", 0, 60);
   resume.add<ff::Sprite>("Btn_Green_On", ff::Vec2{260, 74}, kOverlay + 2);
-  b.caption(resume, "Label", {0, -3}, 30, 926, 220, ff::Align::Center, ff::colors::white, kOverlay + 3);
+  // The menu page pauses nothing (Space does), so its button closes it rather than resuming.
+  b.caption(resume, "Label", {0, -3}, 30, 920, 220, ff::Align::Center, ff::colors::white, kOverlay + 3);
 }
 
 }  // namespace
