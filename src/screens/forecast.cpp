@@ -173,7 +173,8 @@ void Level_Forecast::update(float dt) {
   if (since_ < Time_Repeat) return;
   since_ = 0;
   const std::uint64_t now = Signature();
-  if (job_.valid() || (answered_ && now == shown_)) return;
+  // A level the gold does not cover is not worth the thread.
+  if (job_.valid() || (answered_ && now == shown_) || !LevelAffordable()) return;
   asked_ = now;
   Start();
 }

@@ -163,11 +163,13 @@ TEST_F(ForecastTest, TheHeroPageLineIsTheCheapestLevelsPlayAgainstThePlayAsItIs)
   EXPECT_FALSE(f->Working()) << "nothing changed, nothing asked";
   // Without the gold for it there is no purchase to weigh.
   g().GOLD = 0;
-  frames(1);
+  frames(31);
   EXPECT_FALSE(shown(kLine));
+  EXPECT_FALSE(f->Working()) << "nor a forecast of it";
   g().GOLD = 1e12;
-  frames(1);
+  frames(31);
   EXPECT_TRUE(shown(kLine));
+  EXPECT_FALSE(f->Working()) << "the same run, the same answer";
   store.setInt(forecast::kKey, 0);
   frames(1);
   EXPECT_FALSE(shown(kLine));
