@@ -48,6 +48,7 @@ forecast::Result PlayForecast(const forecast::Request& q, const std::atomic<bool
     keys = DataBaseScript::instance ? DataBaseScript::instance->GetKey_Rebirth(wave, 0) : 0;
   };
   look(r.waveNow, r.keysNow);
+  if (Game_Script* g = Game_Script::instance; g && q.gold >= 0) g->GOLD = q.gold;
   if (Game_Script* g = Game_Script::instance; g && q.buyLevel) {
     const int h = forecast::CheapestLevel(*g);
     const double gold = g->GOLD;

@@ -143,6 +143,8 @@ void Level_Forecast::Start() {
   auto state = std::make_shared<Job>();
   jobState_ = state;
   forecast::Request q = forecast::Snapshot(engine());
+  // The record holds the gold as of its last save; the level is weighed against the purse now.
+  if (const Game_Script* g = Game_Script::instance) q.gold = g->GOLD;
   forecast::Player play = runner.play;
   job_ = std::async(std::launch::async, [play, state, q = std::move(q)]() mutable {
     Pair p;

@@ -30,6 +30,7 @@ struct Request {
   std::uint64_t seed = kSeed;
   double seconds = kSeconds;
   bool buyLevel = false;  // the cheapest next hero level bought first, its price paid
+  double gold = -1;       // the purse as it is now, newer than the record's (-1: the record's)
 };
 
 struct Result {

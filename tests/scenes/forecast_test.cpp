@@ -66,6 +66,7 @@ forecast::Result Played(const forecast::Request& q, bool buyLevel = false) {
   forecast::Result r;
   r.waveNow = DataManager::Instance().gameData.ClearStage;
   r.keysNow = DataBaseScript::instance->GetKey_Rebirth(r.waveNow, 0);
+  if (q.gold >= 0) Game_Script::instance->GOLD = q.gold;
   if (buyLevel) {
     Game_Script& g = *Game_Script::instance;
     int cheapest = 0;
@@ -137,10 +138,12 @@ TEST_F(ForecastTest, TheHeroPageLineIsTheCheapestLevelsPlayAgainstThePlayAsItIs)
     g.MAX_DUNGEON = 60;
     g.MAX_REBIRTH = 5;
     g.HeroLv = {60, 61, 62, 63, 64};
-    g.gold = 1e12;
+    g.gold = 1e3;
   });
   g().PLAYDATASAVE();
-  const forecast::Request q = forecast::Snapshot(*engine);
+  forecast::Request q = forecast::Snapshot(*engine);
+  q.gold = 1e12;  // the purse now: more than the record saved
+  g().GOLD = q.gold;
   const forecast::Result asIs = Played(q);
   const forecast::Result bought = Played(q, true);
   ASSERT_TRUE(bought.bought);
