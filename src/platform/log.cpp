@@ -7,12 +7,14 @@ namespace ff::log {
 
 namespace {
 std::atomic<bool> quiet{false};
-}
+thread_local bool quietHere = false;
+}  // namespace
 
 void setQuiet(bool q) { quiet = q; }
+void setQuietOnThisThread(bool q) { quietHere = q; }
 
 void write(Level level, std::string_view text) {
-  if (level == Level::Info && quiet) return;
+  if (level == Level::Info && (quiet || quietHere)) return;
   const char* prefix = level == Level::Info   ? "fivefold: "
                        : level == Level::Warn ? "fivefold: warning: "
                                               : "fivefold: error: ";

@@ -35,6 +35,9 @@ enum class Level { Info, Warn, Error };
 void write(Level level, std::string_view text);
 // Silences info lines (tests and the tool keep stderr for what matters).
 void setQuiet(bool quiet);
+// Silences info lines written from the calling thread only (a run played in the background for
+// the player, whose engine would tell again what the game's told).
+void setQuietOnThisThread(bool quiet);
 template <class... A>
 void info(const A&... a) {
   write(Level::Info, cat(a...));

@@ -3,6 +3,7 @@
 #include "battle/fx_calls.hpp"
 #include "battle/game_script.hpp"
 #include "platform/headless/null_audio.hpp"
+#include "platform/log.hpp"
 #include "platform/store/cached_store.hpp"
 #include "record/data_manager.hpp"
 #include "rules/data_base_script.hpp"
@@ -12,7 +13,20 @@
 
 namespace scenes {
 
+namespace {
+
+// The forecast's engine loads the record as the game's did; the process log heard it once.
+struct QuietHere {
+  QuietHere() { ff::log::setQuietOnThisThread(true); }
+  ~QuietHere() { ff::log::setQuietOnThisThread(false); }
+  QuietHere(const QuietHere&) = delete;
+  QuietHere& operator=(const QuietHere&) = delete;
+};
+
+}  // namespace
+
 forecast::Result PlayForecast(const forecast::Request& q, const std::atomic<bool>& stop) {
+  const QuietHere quiet;
   ff::MemoryStore store;
   store.apply(q.store);
   store.setInt(automation::kRebirthKey, 0);  // the forecast's run goes on without a rebirth
@@ -34,6 +48,13 @@ forecast::Result PlayForecast(const forecast::Request& q, const std::atomic<bool
     keys = DataBaseScript::instance ? DataBaseScript::instance->GetKey_Rebirth(wave, 0) : 0;
   };
   look(r.waveNow, r.keysNow);
+  if (Game_Script* g = Game_Script::instance; g && q.gold >= 0) g->GOLD = q.gold;
+  if (Game_Script* g = Game_Script::instance; g && q.buyLevel) {
+    const int h = forecast::CheapestLevel(*g);
+    const double gold = g->GOLD;
+    if (h >= 0) g->Upgrade_Hero(h);
+    r.bought = g->GOLD < gold;
+  }
   const long long frames = static_cast<long long>(q.seconds * 60.0 + 0.5);
   for (long long i = 0; i < frames; ++i) {
     if (stop) return r;

@@ -13,6 +13,7 @@
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
 #include "screens/away_panel.hpp"
+#include "screens/forecast.hpp"
 #include "screens/game_script_ui.hpp"
 #include "screens/hotkeys.hpp"
 #include "screens/menu_pages.hpp"
@@ -26,10 +27,15 @@ namespace {
 
 using namespace menu;
 
+// The hero rows sit a little closer than the other pages' rows, to leave the forecast's line room
+// under them.
+constexpr float kHeroRowTop = kRowTop - 3;
+constexpr float kHeroRowStep = kRowStep - 3;
+
 void buildHeroRows(Builder& b, Game_Script_UI& m, ff::Object& pageLevels) {
   for (int h = 0; h < 5; ++h) {
     const auto s = static_cast<std::size_t>(h);
-    auto& row = b.node(pageLevels, "Row_" + std::to_string(h), {0, kRowTop + kRowStep * static_cast<float>(h)});
+    auto& row = b.node(pageLevels, "Row_" + std::to_string(h), {0, kHeroRowTop + kHeroRowStep * static_cast<float>(h)});
     row.add<ff::Sprite>("Row_Frame", ff::Vec2{712, 62}, kPage);
     auto& face = b.button(row, "Portrait", {-326, 0}, {56, 60}, b.ui, "tocharinfor", h);
     auto& faceBack = b.node(face, "Back", {0, 0});
@@ -60,6 +66,11 @@ void buildHeroRows(Builder& b, Game_Script_UI& m, ff::Object& pageLevels) {
     m.Label_Upgrade_Multy[s] =
         &b.label(many, "Label_Multy", {0, -2}, 22, ff::Align::Center, ff::colors::white, kPage + 3, 76);
   }
+  // What the cheapest next level does to the next ten minutes, once it is worked out.
+  auto& line = b.label(pageLevels, "Label_Level_Forecast", {0, kHeroRowTop + kHeroRowStep * 4 + 39}, 14,
+                       ff::Align::Center, kDim, kPage + 2, 690);
+  line.object().setActive(false);
+  pageLevels.add<Level_Forecast>().Label = &line;
 }
 
 // The plate that stands in for both buy buttons of a row once its hero's levels are no longer

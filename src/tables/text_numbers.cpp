@@ -80,7 +80,7 @@ constexpr int kLanguageTexts[] = {
     1950,                                            // the rebirth page: keys per minute of this run
     2050,                                            // options: the window saving CPU in the background
     2070, 2071, 2072, 2073, 2074, 2075, 2076, 2077, 2078, 2079,  // options: the automation earned by play
-    2080, 2082,                                                  // the rebirth panel's forecast and its switch
+    2080, 2082, 2085,  // the rebirth panel's forecast and its switch; the hero page's next level
     1580, 1581, 1582, 1583, 1584, 1585, 1586, 1587, 1588, 1589, 1590, 1591,  // statistics: title, counters, plots
     1592, 1593, 1594, 1595, 1596, 1610, 1611, 1612, 1613,  // accessibility: the group, text size, reduced motion, clear
                                                            // rank colours

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "battle/fx_calls.hpp"
+#include "battle/game_script.hpp"
 #include "record/data_manager.hpp"
 #include "rules/data_base_script.hpp"
 #include "scenes/away_run.hpp"
@@ -44,8 +45,9 @@ class ForecastTest : public MenuFixture {
   }
 };
 
-// The same ten minutes played the catch-up's way on a copy of the store, on this thread.
-forecast::Result Played(const forecast::Request& q) {
+// The same ten minutes played the catch-up's way on a copy of the store, on this thread; with
+// `buyLevel` the copy first buys its cheapest hero level, as a tap on that row would.
+forecast::Result Played(const forecast::Request& q, bool buyLevel = false) {
   ff::MemoryStore copy;
   copy.apply(q.store);
   copy.setInt(automation::kRebirthKey, 0);
@@ -64,6 +66,18 @@ forecast::Result Played(const forecast::Request& q) {
   forecast::Result r;
   r.waveNow = DataManager::Instance().gameData.ClearStage;
   r.keysNow = DataBaseScript::instance->GetKey_Rebirth(r.waveNow, 0);
+  if (q.gold >= 0) Game_Script::instance->GOLD = q.gold;
+  if (buyLevel) {
+    Game_Script& g = *Game_Script::instance;
+    int cheapest = 0;
+    for (int h = 1; h < 5; ++h)
+      if (g.Player_Data[static_cast<std::size_t>(h)].Price_Upgrade <
+          g.Player_Data[static_cast<std::size_t>(cheapest)].Price_Upgrade)
+        cheapest = h;
+    const int lv = DataManager::Instance().gameData.HeroLv[static_cast<std::size_t>(cheapest)];
+    g.Upgrade_Hero(cheapest);
+    r.bought = DataManager::Instance().gameData.HeroLv[static_cast<std::size_t>(cheapest)] == lv + 1;
+  }
   scenes::PlayIdle(e, static_cast<long long>(q.seconds * 60 + 0.5));
   r.waveLater = DataManager::Instance().gameData.ClearStage;
   r.keysLater = DataBaseScript::instance->GetKey_Rebirth(r.waveLater, 0);
@@ -113,6 +127,55 @@ TEST_F(ForecastTest, ThePanelShowsItOnceReadyAsksAgainWhenTheRunChangesAndTheSet
   store.setInt(forecast::kKey, 0);
   frames(1);
   EXPECT_FALSE(shown("UI_INVEN_7_Rebirth/Label_Forecast"));
+}
+
+// The hero page's line: the run with the cheapest next level bought against the run as it is,
+// both from one copy of the store, as two catch-up plays of the two copies reach them.
+TEST_F(ForecastTest, TheHeroPageLineIsTheCheapestLevelsPlayAgainstThePlayAsItIs) {
+  constexpr const char* kLine = "UI Root/UI_ALL_ACTIVE/UI_INVEN_0_Hero/Levels/Label_Level_Forecast";
+  launch([](GameData& g) {
+    g.ClearStage = 60;
+    g.MAX_DUNGEON = 60;
+    g.MAX_REBIRTH = 5;
+    g.HeroLv = {60, 61, 62, 63, 64};
+    g.gold = 1e3;
+  });
+  g().PLAYDATASAVE();
+  forecast::Request q = forecast::Snapshot(*engine);
+  q.gold = 1e12;  // the purse now: more than the record saved
+  g().GOLD = q.gold;
+  const forecast::Result asIs = Played(q);
+  const forecast::Result bought = Played(q, true);
+  ASSERT_TRUE(bought.bought);
+  EXPECT_NE(bought.waveLater, asIs.waveLater) << "the level moves the run on";
+
+  frames(1);
+  ui().Select_Bot(0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!shown(kLine) && std::chrono::steady_clock::now() < until) {
+    frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(shown(kLine));
+  EXPECT_EQ(object(kLine).get<ff::Label>()->text, "This level: wave " + std::to_string(bought.waveLater) +
+                                                      " in 10 min instead of " + std::to_string(asIs.waveLater));
+
+  auto* f = object("UI Root/UI_ALL_ACTIVE/UI_INVEN_0_Hero/Levels").get<Level_Forecast>();
+  ASSERT_NE(f, nullptr);
+  frames(60);
+  EXPECT_FALSE(f->Working()) << "nothing changed, nothing asked";
+  // Without the gold for it there is no purchase to weigh.
+  g().GOLD = 0;
+  frames(31);
+  EXPECT_FALSE(shown(kLine));
+  EXPECT_FALSE(f->Working()) << "nor a forecast of it";
+  g().GOLD = 1e12;
+  frames(31);
+  EXPECT_TRUE(shown(kLine));
+  EXPECT_FALSE(f->Working()) << "the same run, the same answer";
+  store.setInt(forecast::kKey, 0);
+  frames(1);
+  EXPECT_FALSE(shown(kLine));
 }
 
 }  // namespace
