@@ -279,6 +279,10 @@ std::vector<bench::Figure> windowFigures() {
     const std::string set =
         std::string(FIVEFOLD_TOOL_EXE) + " pref set HELP 1 --profile " + dir.string() + " >/dev/null 2>&1";
     if (std::system(set.c_str()) != 0) std::fprintf(stderr, "cannot prepare the profile %s\n", dir.string().c_str());
+    // The forecasts' own threads are not the window's cost.
+    const std::string quiet =
+        std::string(FIVEFOLD_TOOL_EXE) + " pref set REBIRTH_FORECAST 0 --profile " + dir.string() + " >/dev/null 2>&1";
+    if (std::system(quiet.c_str()) != 0) std::fprintf(stderr, "cannot prepare the profile %s\n", dir.string().c_str());
     profiles.push_back(dir);
   }
   // The start, as a player starts the game a second time: the first start probes the renderer

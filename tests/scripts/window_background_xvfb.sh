@@ -51,6 +51,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export SDL_AUDIODRIVER=dummy
 server="-screen 0 1024x1280x24 -noreset"
 "$tool" pref set HELP 1 --profile "$dir/p" >/dev/null
+# The forecasts run on threads of their own and would add their CPU to the window's.
+"$tool" pref set REBIRTH_FORECAST 0 --profile "$dir/p" >/dev/null
 
 # A start probes and keeps the answer; a kept answer for other drivers is asked again.
 probe="$dir/p/renderer-probe"
