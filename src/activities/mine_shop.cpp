@@ -22,10 +22,7 @@ constexpr float kDimmed = 0.45f;
 
 std::string perGemText(const std::string& seconds) {
   std::string t = DataTableManager::instance ? DataTableManager::instance->GetLanguageData(kPerGemText) : std::string();
-  if (t.empty()) t = "1 gem / {0} s";
-  const std::size_t at = t.find("{0}");
-  if (at != std::string::npos) t.replace(at, 3, seconds);
-  return t;
+  return FillText(t.empty() ? "1 gem / {0} s" : std::move(t), {seconds});
 }
 
 std::string wholeOrDecimal(float v) {
@@ -51,7 +48,10 @@ void Mine_Shop::update(float) {
   if (Label_Price_Speed) Label_Price_Speed->text = std::to_string(Price_Speed);
   if (Label_Price_Max) Label_Price_Max->text = std::to_string(Price_Max);
   // One gem every so many seconds, said so in the player's language.
-  if (Label_NowSpeed) Label_NowSpeed->text = perGemText(wholeOrDecimal(mine.GetInterval));
+  if (Label_NowSpeed && mine.GetInterval != shownInterval_) {
+    shownInterval_ = mine.GetInterval;
+    Label_NowSpeed->text = perGemText(wholeOrDecimal(mine.GetInterval));
+  }
   if (Label_NowMax) Label_NowMax->text = std::string("Max : ") + std::to_string(mine.MaxGetGem);
   const bool speedSold = s < kLastLevel;
   const bool maxSold = m < kLastLevel;

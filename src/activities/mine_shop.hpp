@@ -42,4 +42,5 @@ class Mine_Shop : public ff::Component {
 
  private:
   void buy(int& price, std::size_t level, const char* done);
+  float shownInterval_ = -1;  // the speed row is worded again only when the interval changes
 };

@@ -114,10 +114,7 @@ void Select_Script::ShowLocked(int stage) {
   if (!Label_Locked) return;
   std::string t =
       DataTableManager::instance ? DataTableManager::instance->GetLanguageData(kClearFirstText) : std::string();
-  if (t.empty()) t = "Clear stage {0} first";
-  const std::size_t at = t.find("{0}");
-  if (at != std::string::npos) t.replace(at, 3, std::to_string(stage - 1));
-  Label_Locked->setText(t);
+  Label_Locked->setText(FillText(t.empty() ? "Clear stage {0} first" : std::move(t), {std::to_string(stage - 1)}));
   Label_Locked->object().setActive(true);
   lockedLeft_ = kLockedShown;
 }

@@ -75,14 +75,8 @@ class Automation_Row : public ff::Component {
     } else if (v < 0) {
       value->setText(Text(2078));
     } else {
-      std::string s = Text(2079);
-      const auto at = s.find("{0}");
-      const std::string floor = std::to_string(automation::RebirthFloor(v));
-      if (at == std::string::npos)
-        s = floor;
-      else
-        s.replace(at, 3, floor);
-      value->setText(s);
+      const std::string s = Text(2079), floor = std::to_string(automation::RebirthFloor(v));
+      value->setText(s.find("{0}") == std::string::npos ? floor : FillText(s, {floor}));
     }
   }
   std::span<const ff::OpEntry> ops() const override {

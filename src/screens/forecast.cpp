@@ -8,20 +8,6 @@
 
 namespace forecast {
 
-namespace {
-
-std::string Fill(std::string s, const std::string& a, const std::string& b, const std::string& c) {
-  const std::string* values[3] = {&a, &b, &c};
-  constexpr const char* kMarks[3] = {"{0}", "{1}", "{2}"};
-  for (int n = 0; n < 3; ++n) {
-    const auto at = s.find(kMarks[n]);
-    if (at != std::string::npos) s.replace(at, 3, *values[n]);
-  }
-  return s;
-}
-
-}  // namespace
-
 Request Snapshot(ff::Engine& e) {
   Request q;
   // A dungeon fight cut short is the player's to hear of, not the forecast's.
@@ -36,14 +22,14 @@ std::string Text(const Result& r) {
   DataTableManager* t = DataTableManager::instance;
   DataBaseScript* rules = DataBaseScript::instance;
   if (!t || !rules) return {};
-  return Fill(t->GetLanguageData(2080), rules->Get_String_Number_Gold(r.keysNow),
-              rules->Get_String_Number_Gold(r.keysLater), std::to_string(r.waveLater));
+  return FillText(t->GetLanguageData(2080), {rules->Get_String_Number_Gold(r.keysNow),
+                                             rules->Get_String_Number_Gold(r.keysLater), std::to_string(r.waveLater)});
 }
 
 std::string LevelText(int withLevel, int without) {
   DataTableManager* t = DataTableManager::instance;
   if (!t) return {};
-  return Fill(t->GetLanguageData(2085), std::to_string(withLevel), std::to_string(without), {});
+  return FillText(t->GetLanguageData(2085), {std::to_string(withLevel), std::to_string(without)});
 }
 
 bool Enabled(const ff::PrefStore& prefs) { return prefs.getInt(kKey, 1) != 0; }

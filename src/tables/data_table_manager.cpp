@@ -340,3 +340,16 @@ void DataTableManager::AddDictionaryRefFastquest(const CsvFields& fields) {
   q.Q_ETC = r.Text(9);
   file(refFastquest, Table::Fastquest, key, std::move(q));
 }
+
+std::string FillText(std::string text, std::initializer_list<std::string_view> values) {
+  int n = 0;
+  for (std::string_view v : values) {
+    // Appended, not "{" + n + "}": g++ 12 warns falsely (-Wrestrict) on that once inlined.
+    std::string mark = "{";
+    mark += std::to_string(n++);
+    mark += '}';
+    const std::size_t at = text.find(mark);
+    if (at != std::string::npos) text.replace(at, mark.size(), v);
+  }
+  return text;
+}

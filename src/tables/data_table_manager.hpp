@@ -2,8 +2,10 @@
 // The reference tables: every balance table and both text tables, read once and kept in one
 // dictionary per table, keyed by the integer in each row's first column.
 #include <array>
+#include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/engine.hpp"
@@ -119,3 +121,7 @@ class DataTableManager : public ff::Component {
   std::array<std::unordered_map<int, int>, kTableCount> lines_;  // per table: key -> line read from
   int loadingLine_ = 0;
 };
+
+// A text with the game's numbers put in: "{0}", "{1}", ... stand for values[0], values[1], ...
+// wherever a language puts them; a mark the text does not hold is left out.
+std::string FillText(std::string text, std::initializer_list<std::string_view> values);
